@@ -1,0 +1,43 @@
+# The JUCE modules are compiled once, into one static library that every
+# project library, test, benchmark and the plug-in link.
+
+pkg_check_modules(VANTOR_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+
+add_library(vantor_juce STATIC)
+
+target_link_libraries(vantor_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_basics
+        juce::juce_audio_formats
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_recommended_config_flags
+    PUBLIC
+        PkgConfig::VANTOR_AUDIO_CODECS)
+
+target_compile_definitions(vantor_juce
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_STANDALONE_APPLICATION=0
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+# Re-export what the modules need of their users: include paths and definitions.
+target_include_directories(vantor_juce INTERFACE
+    $<TARGET_PROPERTY:vantor_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(vantor_juce INTERFACE
+    $<TARGET_PROPERTY:vantor_juce,COMPILE_DEFINITIONS>)
+
+set_target_properties(vantor_juce PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)

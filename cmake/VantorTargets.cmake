@@ -1,0 +1,31 @@
+# Helpers that give every project target the same flags and layout.
+
+set(VANTOR_WARNING_FLAGS -Wall -Wextra)
+
+# A static library made of every source in a subsystem folder.
+#   vantor_add_subsystem(name DEPENDS lib...)
+function(vantor_add_subsystem name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC vantor_juce ${ARG_DEPENDS})
+    target_compile_options(${name} PRIVATE ${VANTOR_WARNING_FLAGS})
+endfunction()
+
+# A test executable made of every source in a tests/ subfolder, registered with CTest.
+#   vantor_add_test_suite(name DEPENDS lib...)
+function(vantor_add_test_suite name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vantor_test_support GTest::gtest)
+    target_compile_options(${name} PRIVATE ${VANTOR_WARNING_FLAGS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "VANTOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()

@@ -1,0 +1,29 @@
+// main() of every test binary: JUCE set up for headless use, and a fresh VANTOR_ROOT so
+// that no test reads or writes the real home folder.
+
+#include "TestFolders.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    auto base = juce::File (juce::SystemStats::getEnvironmentVariable ("VANTOR_TEST_TMP", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()));
+    base.createDirectory();
+    auto root = base.getNonexistentChildFile ("vantor-test", {}, false);
+    root.createDirectory();
+    ::setenv ("VANTOR_ROOT", root.getFullPathName().toRawUTF8(), 1);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    root.deleteRecursively();
+    return result;
+}

@@ -1,0 +1,59 @@
+#include "utilities/platform/SpecialFolders.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using brackvane_utilities::SpecialFolders;
+
+namespace
+{
+/** Sets an environment variable for one scope and restores it afterwards. */
+struct ScopedEnv
+{
+    ScopedEnv (const char* n, const char* value) : name (n)
+    {
+        if (const char* old = std::getenv (n)) { hadOld = true; oldValue = old; }
+        if (value != nullptr) ::setenv (n, value, 1); else ::unsetenv (n);
+    }
+    ~ScopedEnv() { if (hadOld) ::setenv (name, oldValue.c_str(), 1); else ::unsetenv (name); }
+
+    const char* name;
+    bool hadOld = false;
+    std::string oldValue;
+};
+} // namespace
+
+TEST (SpecialFolders, RootMovesBothFoldersBelowIt)
+{
+    auto root = vantor_test::testRoot();
+    EXPECT_EQ (SpecialFolders::commonApplicationData(), root.getChildFile ("share"));
+    EXPECT_EQ (SpecialFolders::userApplicationData(), root.getChildFile ("config"));
+}
+
+TEST (SpecialFolders, WithoutRootFollowsXdgThenHome)
+{
+    ScopedEnv root ("VANTOR_ROOT", nullptr);
+    auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    {
+        ScopedEnv data ("XDG_DATA_HOME", "/tmp/xdg-data");
+        ScopedEnv config ("XDG_CONFIG_HOME", "/tmp/xdg-config");
+        EXPECT_EQ (SpecialFolders::commonApplicationData(), juce::File ("/tmp/xdg-data"));
+        EXPECT_EQ (SpecialFolders::userApplicationData(), juce::File ("/tmp/xdg-config"));
+    }
+    {
+        ScopedEnv data ("XDG_DATA_HOME", "relative/ignored");
+        ScopedEnv config ("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ (SpecialFolders::commonApplicationData(), home.getChildFile (".local/share"));
+        EXPECT_EQ (SpecialFolders::userApplicationData(), home.getChildFile (".config"));
+    }
+}
+
+TEST (SpecialFolders, ModuleFolderHoldsThisBinary)
+{
+    auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (SpecialFolders::moduleFolder(), self.getParentDirectory());
+    EXPECT_TRUE (SpecialFolders::moduleFolder().isDirectory());
+}
