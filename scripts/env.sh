@@ -4,6 +4,7 @@ build_dir="${VANTOR_BUILD_DIR:-$repo_root/build}"
 jobs="${VANTOR_JOBS:-$(nproc)}"
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR="$repo_root"
+export CCACHE_NOHASHDIR=true
 
 configure_and_build() {
     cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${VANTOR_BUILD_TYPE:-RelWithDebInfo}"
