@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -40,6 +42,34 @@ struct ParameterInfo
 
     /** Global id meaning "no parameter". */
     static constexpr std::int32_t noParameter = std::numeric_limits<std::int32_t>::max();
+
+    /** True when the row takes only the whole numbers minimum .. minimum + steps. */
+    static bool isStepped (const ParameterInfo& r) noexcept { return r.steps > 1.0f; }
+
+    /** Real value of a normalised value x. A stepped row gives each of its steps + 1 values an
+        equal share of 0..1; a continuous row maps 0..1 linearly onto minimum..maximum.
+        x is clamped into 0..1 in both forms. */
+    static float fromNormalised (const ParameterInfo& r, float x) noexcept
+    {
+        const auto clamped = std::clamp (x, 0.0f, 1.0f);
+
+        if (isStepped (r))
+            return std::floor (std::min ((r.steps + 1.0f) * clamped, r.steps) + r.minimum);
+
+        return r.minimum + (r.maximum - r.minimum) * clamped;
+    }
+
+    /** Normalised value of a real value v: (v - minimum) / steps for a stepped row, else
+        (v - minimum) / (maximum - minimum). Not clamped. A row without a span (minimum equal to
+        maximum and not stepped: text rows, placeholders) has no normalised form and gives 0. */
+    static float toNormalised (const ParameterInfo& r, float v) noexcept
+    {
+        if (isStepped (r))
+            return (v - r.minimum) / r.steps;
+
+        const auto span = r.maximum - r.minimum;
+        return span != 0.0f ? (v - r.minimum) / span : 0.0f;
+    }
 };
 
 } // namespace Morvex

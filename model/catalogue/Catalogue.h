@@ -13,6 +13,10 @@ struct Table
     int numRows = 0;
 };
 
+/** The degree sign "°" (UTF-8). Every row whose unit is degrees points to this one text, so
+    rows can be told apart by pointer as well as by content. */
+extern const char degreeUnit[];
+
 Table automationTable();  // part 0, 40 rows
 Table instrumentTable();  // part 3, 2705 rows; the mirror rows are derived on first use
 Table busTable();         // part 4, 142 rows
@@ -26,3 +30,17 @@ Table globalTable();      // part 8, 297 rows
 Table effectTypeTable (int effectType);
 
 } // namespace Morvex::catalogue
+
+namespace Morvex
+{
+
+/** The first record of an effect type's parameter table and, in count, its row count; null and
+    0 for a type outside 0 to 8. Types 6, 7 and 8 (the reverbs) share one table. */
+inline ParameterInfo* getEffectParameterTable (int effectType, int& count)
+{
+    const auto table = catalogue::effectTypeTable (effectType);
+    count = table.numRows;
+    return table.rows;
+}
+
+} // namespace Morvex
