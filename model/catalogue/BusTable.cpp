@@ -45,6 +45,7 @@ struct BusRows
     {
         rows[0] = row (0, versionGroup, "Bus Version", "", internal, internalValue, 999.0f, 999.0f, 20.0f, 0, -1);
 
+        // The slots have the shape of a sound's effect slots; every slot names the first one's rows as prototypes.
         for (int s = 0; s < slotCount; ++s)
         {
             const auto n = std::to_string (s + 1);
