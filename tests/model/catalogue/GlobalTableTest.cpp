@@ -1,5 +1,7 @@
 #include "TableChecks.h"
 
+#include "model/ParameterManager.h"
+
 #include <string>
 
 using namespace catalogue_test;
@@ -176,4 +178,23 @@ TEST (CatalogueTables, NamesAreUniqueAcrossAutomationBusAndGlobal)
     }
 
     EXPECT_EQ (names.size(), 40u + 141u + 257u);
+}
+
+TEST (CatalogueTables, NameHashesAreUniqueWithinEachPart)
+{
+    // Documents store values under the name hash, so two rows of one part must never share one.
+    for (const auto& table : { Morvex::catalogue::automationTable(), Morvex::catalogue::busTable(),
+                               Morvex::catalogue::globalTable() })
+    {
+        std::set<std::int32_t> hashes;
+
+        for (int i = 0; i < table.numRows; ++i)
+        {
+            if (! isPlaceholder (table.rows[i]))
+            {
+                EXPECT_TRUE (hashes.insert (Morvex::ParameterManager::hashName (table.rows[i].name)).second)
+                    << table.rows[i].name;
+            }
+        }
+    }
 }
