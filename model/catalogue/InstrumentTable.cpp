@@ -1,10 +1,10 @@
 #include "model/catalogue/InstrumentTable.h"
 
+#include "model/catalogue/NamePool.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <string>
-#include <vector>
 
 namespace Morvex::catalogue
 {
@@ -20,20 +20,14 @@ struct InstrumentRows
         assert (sound.numRows == firstOwnInstrumentRow);
         const auto numMirrored = std::min (sound.numRows, firstOwnInstrumentRow);
 
-        // Reserved up front: the rows keep pointers into these strings, so they must never move.
-        mirrorNames.reserve ((size_t) numMirrored);
-
         for (int i = 0; i < numMirrored; ++i)
-        {
-            mirrorNames.push_back (std::string (instrumentNamePrefix) + sound.rows[i].name);
-            rows[(size_t) i] = mirrorOfSoundRow (sound.rows[i], mirrorNames.back().c_str());
-        }
+            rows[(size_t) i] = mirrorOfSoundRow (sound.rows[i], names.add (std::string (instrumentNamePrefix) + sound.rows[i].name));
 
         std::copy (std::begin (ownInstrumentRows), std::end (ownInstrumentRows), rows.begin() + firstOwnInstrumentRow);
     }
 
+    NamePool names;
     std::array<ParameterInfo, instrumentRowCount> rows {};
-    std::vector<std::string> mirrorNames;
 };
 } // namespace
 
