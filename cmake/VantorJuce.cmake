@@ -19,7 +19,8 @@ target_link_libraries(vantor_juce
         juce::juce_dsp
         juce::juce_recommended_config_flags
     PUBLIC
-        PkgConfig::VANTOR_AUDIO_CODECS)
+        PkgConfig::VANTOR_AUDIO_CODECS
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS) # system libpng/libjpeg of the de-bundled image loaders
 
 target_compile_definitions(vantor_juce
     PUBLIC

@@ -1,0 +1,158 @@
+#include "utilities/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace brackvane_utilities;
+
+TEST (TextHelpers, FloatToTextUsesFixedDecimals)
+{
+    struct Case { double value; int decimals; const char* expected; };
+    const Case cases[] = {
+        { 3.14159, 2, "3.14" },
+        { -0.5, 1, "-0.5" },
+        { 1.0, 3, "1.000" },
+        { 1234567.0, 0, "1234567" },
+        { 0.125, -2, "0" },       // negative decimals read as 0
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (floatToText (c.value, c.decimals), c.expected) << c.value << " with " << c.decimals;
+}
+
+TEST (TextHelpers, FloatToDisplayTextChoosesDecimalsBeforeRounding)
+{
+    struct Case { double value; int digits; const char* expected; };
+    const Case cases[] = {
+        { 0.01234, 3, "0.01" },
+        { 1.5, 3, "1.50" },
+        { 12.345, 3, "12.3" },
+        { 123.45, 3, "123" },
+        { 5000.0, 3, "5000" },
+        { 9.999, 3, "10.00" },
+        { 99.99, 3, "100.0" },
+        { 0.0, 4, "0.000" },
+        { -12.5, 3, "-12.5" },
+        { 10.0, 3, "10.0" },      // exactly 10 has two integer digits
+        { 1.0e12, 3, "1000000000000" },
+        { 7.0, 0, "7" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (floatToDisplayText (c.value, c.digits), c.expected) << c.value << " with " << c.digits;
+
+    const auto inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ (floatToDisplayText (inf, 3), "-oo");
+    EXPECT_EQ (floatToDisplayText (-inf, 3), "-oo");
+    EXPECT_EQ (floatToDisplayText (std::nan (""), 3), "NaN");
+}
+
+TEST (TextHelpers, NoteNamesAreOctaveMinusTwoBased)
+{
+    struct Case { int note; const char* expected; };
+    const Case cases[] = {
+        { 0, "C -2" }, { 60, "C 3" }, { 61, "C#3" }, { 127, "G 8" },
+        { -1, "B -3" }, { -12, "C -3" }, { -13, "B -4" }, { 11, "B -2" }, { 12, "C -1" },
+        { std::numeric_limits<int>::max(), "G 178956968" },
+        { std::numeric_limits<int>::min(), "E -178956973" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (noteNumberToName (c.note), c.expected) << c.note;
+
+        char buffer[noteNameBufferSize];
+        std::memset (buffer, 'x', sizeof (buffer));
+        noteNumberToNameBuffer (buffer, c.note);
+        EXPECT_STREQ (buffer, c.expected) << c.note;
+    }
+}
+
+TEST (TextHelpers, DelimitedFieldsSplitIgnoringCase)
+{
+    struct Case { int index; const char* text; const char* separator; const char* expected; };
+    const Case cases[] = {
+        { 0, "a|b|c", "|", "a" },
+        { 1, "a|b|c", "|", "b" },
+        { 2, "a|b|c", "|", "c" },
+        { 3, "a|b|c", "|", "" },
+        { 1, "a||c", "|", "" },
+        { 2, "a||c", "|", "c" },
+        { 1, "oneSEPtwosepthree", "sep", "two" },   // separator found ignoring case
+        { 2, "oneSEPtwosepthree", "Sep", "three" },
+        { 0, "no separator", ",", "no separator" },
+        { 1, "no separator", ",", "" },
+        { 0, "a|b", "", "" },                         // empty separator
+        { -1, "a|b", "|", "a" },
+        { 1, "", "|", "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (getDelimitedField (c.index, c.text, c.separator), c.expected)
+            << c.index << " of '" << c.text << "' at '" << c.separator << "'";
+}
+
+TEST (TextHelpers, LinesHeadingsAndIdentifiers)
+{
+    EXPECT_EQ (countTextLines (""), 1);
+    EXPECT_EQ (countTextLines ("one"), 1);
+    EXPECT_EQ (countTextLines ("one\ntwo"), 2);
+    EXPECT_EQ (countTextLines ("one\r\ntwo"), 3);
+    EXPECT_EQ (countTextLines ("\n\r\n"), 4);
+
+    EXPECT_EQ (underlineHeading ("Report"), "Report\n======\n");
+    EXPECT_EQ (underlineHeading (juce::String (juce::CharPointer_UTF8 ("\xc3\x84rger"))),
+               juce::String (juce::CharPointer_UTF8 ("\xc3\x84rger\n=====\n")));   // characters, not bytes
+    EXPECT_EQ (underlineHeading (""), "\n\n");
+
+    EXPECT_EQ (makeSafeIdentifier ("Vantor2Editor.xml"), "Vantor2Editor_xml");
+    EXPECT_EQ (makeSafeIdentifier ("Algorithms 2.png"), "Algorithms_2_png");
+    EXPECT_EQ (makeSafeIdentifier ("knob-large.v2.png"), "knoblarge_v2_png");
+}
+
+TEST (TextHelpers, TokenizeListSplitsAtEveryBreakCharacter)
+{
+    EXPECT_EQ (tokenizeList ("1, 2;;3"), juce::StringArray ({ "1", "2", "3" }));
+    EXPECT_EQ (tokenizeList ("  a\tb\r\nc ,, d  "), juce::StringArray ({ "a", "b", "c", "d" }));
+    EXPECT_EQ (tokenizeList ("\"a b\""), juce::StringArray ({ "\"a", "b\"" }));   // no quoting
+    EXPECT_TRUE (tokenizeList (" ,; \n").isEmpty());
+}
+
+TEST (TextHelpers, WildcardPatternsAreNormalised)
+{
+    struct Case { const char* list; const char* expected; };
+    const Case cases[] = {
+        { "wav; .aif;*.sf2;;WAV", "*.wav;*.aif;*.sf2" },
+        { "", "" },
+        { " ; ;", "" },
+        { "*", "*" },
+        { "*.WAV;*.wav", "*.WAV" },      // the first spelling wins
+        { "*.vantor2sample;", "*.vantor2sample" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (makeWildcardPattern (c.list), c.expected) << "'" << c.list << "'";
+}
+
+TEST (TextHelpers, FloatPairsReadTheFirstTwoItems)
+{
+    struct Case { const char* text; float x, y; };
+    const Case cases[] = {
+        { "12, 7.5", 12.0f, 7.5f },
+        { "3", 3.0f, 0.0f },
+        { "", 0.0f, 0.0f },
+        { " -1.5;\t2e1 99", -1.5f, 20.0f },
+        { "4px 8px", 4.0f, 8.0f },        // leading numbers only
+        { "x, 5", 0.0f, 5.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto pair = parseFloatPair (c.text);
+        EXPECT_FLOAT_EQ (pair.x, c.x) << c.text;
+        EXPECT_FLOAT_EQ (pair.y, c.y) << c.text;
+    }
+}

@@ -1,0 +1,141 @@
+#include "TextHelpers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+namespace brackvane_utilities
+{
+
+juce::String floatToText (double value, int decimals)
+{
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+    stream.setf (std::ios::fixed, std::ios::floatfield);
+    stream.precision (std::max (0, decimals));
+    stream << value;
+    return juce::String (stream.str());
+}
+
+juce::String floatToDisplayText (double value, int significantDigits)
+{
+    if (std::isnan (value))
+        return "NaN";
+
+    if (std::isinf (value))
+        return "-oo";
+
+    // Digits before the point of the unrounded magnitude; 0 counts as one digit.
+    const auto magnitude = std::abs (value);
+    int integerDigits = 1;
+
+    for (double limit = 10.0; magnitude >= limit; limit *= 10.0)
+        ++integerDigits;
+
+    return floatToText (value, std::max (0, significantDigits - integerDigits));
+}
+
+void noteNumberToNameBuffer (char* buffer, int noteNumber)
+{
+    static constexpr const char* names[] = { "C ", "C#", "D ", "D#", "E ", "F ",
+                                              "F#", "G ", "G#", "A ", "A#", "B " };
+
+    // 64-bit so that floor division stays exact for every int.
+    const auto note = (long long) noteNumber;
+    const auto index = ((note % 12) + 12) % 12;
+    const auto octave = (note - index) / 12 - 2;
+
+    std::snprintf (buffer, (size_t) noteNameBufferSize, "%s%lld", names[index], octave);
+}
+
+juce::String noteNumberToName (int noteNumber)
+{
+    char buffer[noteNameBufferSize];
+    noteNumberToNameBuffer (buffer, noteNumber);
+    return juce::String (buffer);
+}
+
+juce::String getDelimitedField (int fieldIndex, const juce::String& text, const juce::String& separator)
+{
+    if (separator.isEmpty())
+        return {};
+
+    auto rest = text;
+
+    for (int i = 0; i < fieldIndex && rest.isNotEmpty(); ++i)
+    {
+        const auto at = rest.indexOfIgnoreCase (separator);
+        rest = at < 0 ? juce::String() : rest.substring (at + separator.length());
+    }
+
+    const auto end = rest.indexOfIgnoreCase (separator);
+    return end < 0 ? rest : rest.substring (0, end);
+}
+
+int countTextLines (const juce::String& text)
+{
+    int lines = 1;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == '\n' || c == '\r')
+            ++lines;
+    }
+
+    return lines;
+}
+
+juce::String underlineHeading (const juce::String& text)
+{
+    return text + "\n" + juce::String::repeatedString ("=", text.length()) + "\n";
+}
+
+juce::String makeSafeIdentifier (const juce::String& text)
+{
+    return text.replaceCharacters (". ", "__").removeCharacters ("-");
+}
+
+juce::StringArray tokenizeList (const juce::String& text)
+{
+    juce::StringArray items;
+    items.addTokens (text.trim(), ",; \t\r\n", {});
+    items.trim();
+    items.removeEmptyStrings();
+    return items;
+}
+
+juce::String makeWildcardPattern (const juce::String& list)
+{
+    juce::StringArray items;
+    items.addTokens (list, ";", {});
+
+    juce::StringArray patterns;
+
+    for (auto item : items)
+    {
+        item = item.trim();
+
+        if (item.isEmpty())
+            continue;
+
+        if (item.startsWithChar ('.'))
+            item = "*" + item;
+        else if (! item.startsWithChar ('*'))
+            item = "*." + item;
+
+        patterns.addIfNotAlreadyThere (item, true);
+    }
+
+    return patterns.joinIntoString (";");
+}
+
+juce::Point<float> parseFloatPair (const juce::String& text)
+{
+    const auto items = tokenizeList (text);
+    return { items[0].getFloatValue(), items[1].getFloatValue() };
+}
+
+} // namespace brackvane_utilities
