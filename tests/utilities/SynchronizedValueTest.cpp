@@ -15,16 +15,17 @@ void heldLockMakesTryApplyFailOnce()
 {
     SynchronizedValue<std::vector<int>, Lock> value;
     std::atomic<bool> firstInside { false }, secondDone { false };
-    std::optional<int> secondResult { 42 };
+    std::optional<int> firstResult, secondResult { 42 };
 
     std::thread first ([&]
     {
-        value.apply ([&] (std::vector<int>& v)
+        firstResult = value.tryApply ([&] (std::vector<int>& v)
         {
             firstInside = true;
             while (! secondDone)
                 std::this_thread::yield();
             v.push_back (1);
+            return 1;
         });
     });
 
@@ -40,6 +41,7 @@ void heldLockMakesTryApplyFailOnce()
     second.join();
     first.join();
 
+    EXPECT_EQ (firstResult, std::optional<int> (1));
     EXPECT_FALSE (secondResult.has_value());
     EXPECT_EQ (value.apply ([] (auto& v) { return v; }), std::vector<int> { 1 });
 }
