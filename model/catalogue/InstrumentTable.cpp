@@ -11,6 +11,17 @@ namespace Morvex::catalogue
 
 namespace
 {
+/** The instrument's copy of a Sound row: part 3, the automatable bit cleared (class 1 becomes 0,
+    class 2 stays 2), every other field unchanged. The name is kept alive by the caller. */
+ParameterInfo mirrorOfSoundRow (const ParameterInfo& soundRow, const char* name) noexcept
+{
+    auto row = soundRow;
+    row.name = name;
+    row.part = 3;
+    row.flags &= ~ParameterInfo::Flags::automatable;
+    return row;
+}
+
 /** The rows of the Instrument table and the names of its mirror rows, which the rows point into. */
 struct InstrumentRows
 {

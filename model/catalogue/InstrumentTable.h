@@ -18,16 +18,4 @@ constexpr const char* instrumentNamePrefix = "Instrument ";
     runs. instrumentTable() copies them behind the mirror rows. */
 extern const ParameterInfo ownInstrumentRows[ownInstrumentRowCount];
 
-/** The instrument's copy of a Sound row: part 3, the automatable bit cleared (class 1 becomes 0,
-    class 2 stays 2), every other field unchanged. The name is given by the caller, who keeps it
-    alive; it should be instrumentNamePrefix followed by the Sound row's name. */
-constexpr ParameterInfo mirrorOfSoundRow (const ParameterInfo& soundRow, const char* name) noexcept
-{
-    auto row = soundRow;
-    row.name = name;
-    row.part = 3;
-    row.flags &= ~ParameterInfo::Flags::automatable;
-    return row;
-}
-
 } // namespace Morvex::catalogue
