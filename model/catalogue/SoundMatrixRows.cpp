@@ -8,7 +8,7 @@ namespace
 void addAssignmentRows (SoundTableBuilder& b)
 {
     // 200 assignments 001 to 200 of four rows from row 1308. The destination holds a Sound row index.
-    const auto assign = [&b] (int position, const SoundRowSpec& spec) { b.family (1308 + position, 4, 200, MemberLabel { 1, 3 }, spec); };
+    const auto assign = [&b] (int position, const SoundRowFields& fields) { b.family (1308 + position, 4, 200, MemberLabel { 1, 3 }, fields); };
 
     //                 name                           short   unit flg kind ctl min max   steps default proto group
     assign (0, { "Sound Assign # Source 1",    "A#S1", "",  0,  17,  0, 0,  95,   95,   0,      1308, 19 });
@@ -37,7 +37,7 @@ void addAssignmentRows (SoundTableBuilder& b)
 void addModifierRows (SoundTableBuilder& b)
 {
     // 32 modifiers 001 to 032 of five rows from row 2108.
-    const auto modifier = [&b] (int position, const SoundRowSpec& spec) { b.family (2108 + position, 5, 32, MemberLabel { 1, 3 }, spec); };
+    const auto modifier = [&b] (int position, const SoundRowFields& fields) { b.family (2108 + position, 5, 32, MemberLabel { 1, 3 }, fields); };
 
     //                   name                          short   unit flg kind ctl min max steps default proto group
     modifier (0, { "Sound Modifier # Source A",  "X# A", "",  0,  17,  0, 0,  95, 95,   0,      2108, 20 });

@@ -1,4 +1,3 @@
-#include "model/catalogue/CatalogueTexts.h"
 #include "model/catalogue/SoundTableBuilder.h"
 
 namespace Morvex::catalogue
@@ -12,7 +11,7 @@ constexpr MemberLabel envelopeNumber { 1, 1 };
 void addLfoRows (SoundTableBuilder& b)
 {
     // Eight LFOs of 57 rows from row 237; LFO N has group N + 20 and names LFO 1's rows.
-    const auto header = [&b] (int position, const SoundRowSpec& spec) { b.family (237 + position, 57, 8, lfoNumber, spec, 1); };
+    const auto header = [&b] (int position, const SoundRowFields& fields) { b.family (237 + position, 57, 8, lfoNumber, fields, 1); };
 
     //                 name                         short     unit flg kind ctl min max steps default proto group
     header (0, { "Sound LFO # Active",       "L# Act", "",  0,  47,  0, 0,  1,  1,    1,      237,  21 });
@@ -33,16 +32,16 @@ void addLfoRows (SoundTableBuilder& b)
         b.set (245 + 57 * lfo, soundPlaceholder (245, 21));
 
     // Eight slots of six rows from row 246 of each LFO; every slot names slot 1 of LFO 1.
-    const auto slot = [&b] (int position, const SoundRowSpec& spec)
+    const auto slot = [&b] (int position, const SoundRowFields& fields)
     {
-        b.grid (246 + position, 57, 8, lfoNumber, 6, 8, MemberLabel { 1, 1 }, spec, 1);
+        b.grid (246 + position, 57, 8, lfoNumber, 6, 8, MemberLabel { 1, 1 }, fields, 1);
     };
 
     //               name                          short     unit        flg kind ctl min max steps default proto group
     slot (0, { "Sound LFO # Shape @",       "L#Shp@", "",         0,  29,  0, 0,  11, 11,   0,      246,  21 });
     slot (1, { "Sound LFO # Rate @",        "L#Rt@",  "",         1,  98,  0, 0,  1,  0,    0.5f,   247,  21 });
     slot (2, { "Sound LFO # Clock Rate @",  "L#CRt@", "",         1,  99,  0, 0,  1,  0,    0,      248,  21 });
-    slot (3, { "Sound LFO # Start Phase @", "L#Phs@", degreeSign, 1,  80,  0, 0,  1,  0,    0,      249,  21 });
+    slot (3, { "Sound LFO # Start Phase @", "L#Phs@", degreeUnit, 1,  80,  0, 0,  1,  0,    0,      249,  21 });
     slot (4, { "Sound LFO # Symmetry @",    "L#Sym@", "%",        1,  48,  0, 0,  1,  0,    0.5f,   250,  21 });
     slot (5, { "Sound LFO # Depth @",       "L#Dpt@", "%",        1,  48,  0, -1, 1,  0,    1,      251,  21 });
 
@@ -55,7 +54,7 @@ void addLfoRows (SoundTableBuilder& b)
 void addEnvelopeRows (SoundTableBuilder& b)
 {
     // Four envelopes of 118 rows from row 693; envelope N has group N + 28 and names envelope 1's rows.
-    const auto header = [&b] (int position, const SoundRowSpec& spec) { b.family (693 + position, 118, 4, envelopeNumber, spec, 1); };
+    const auto header = [&b] (int position, const SoundRowFields& fields) { b.family (693 + position, 118, 4, envelopeNumber, fields, 1); };
 
     //                  name                                short     unit flg kind ctl min max steps default proto group
     header (0,  { "Sound Env # Type",                "E#Type", "",  0,  18,  0, 0,  1,  1,    0,      693,  29 });
@@ -80,9 +79,9 @@ void addEnvelopeRows (SoundTableBuilder& b)
         header (position, soundPlaceholder (705, 29));
 
     // 32 stages 00 to 31 of three rows from row 711 of each envelope.
-    const auto stage = [&b] (int position, const SoundRowSpec& spec)
+    const auto stage = [&b] (int position, const SoundRowFields& fields)
     {
-        b.grid (711 + position, 118, 4, envelopeNumber, 3, 32, MemberLabel { 0, 2 }, spec, 1);
+        b.grid (711 + position, 118, 4, envelopeNumber, 3, 32, MemberLabel { 0, 2 }, fields, 1);
     };
 
     //                name                    short   unit flg kind ctl min max steps default proto group

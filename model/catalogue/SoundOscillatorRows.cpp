@@ -1,4 +1,3 @@
-#include "model/catalogue/CatalogueTexts.h"
 #include "model/catalogue/SoundTableBuilder.h"
 
 namespace Morvex::catalogue
@@ -19,7 +18,7 @@ void addOscillatorSectionRows (SoundTableBuilder& b)
 void addMainOscillatorRows (SoundTableBuilder& b)
 {
     // Four oscillators of 23 rows from row 101; every row names oscillator 1's row as prototype.
-    const auto osc = [&b] (int position, const SoundRowSpec& spec) { b.family (101 + position, 23, 4, oscillator, spec); };
+    const auto osc = [&b] (int position, const SoundRowFields& fields) { b.family (101 + position, 23, 4, oscillator, fields); };
 
     //                name                             short      unit        flg kind ctl min   max   steps default         proto group
     osc (0,  { "Sound Osc # Active",           "O#Act",   "",         0,  47, 0,  0,    1,    1,    0,              101,  2 });
@@ -31,7 +30,7 @@ void addMainOscillatorRows (SoundTableBuilder& b)
     osc (6,  { "Sound Osc # Ratio",            "O#Rat",   "",         0,  37, 0,  0,    1,    0,    0,              107,  2 });
     osc (7,  { "Sound Osc # Pitch",            "O#Pitc",  "Hz",       1,  78, 0,  0,    1,    0,    0,              108,  2 });
     osc (8,  { "Sound Osc # Sync Frequency",   "O#Sync",  "",         1,  97, 0,  0,    1,    0,    0,              109,  2 });
-    osc (9,  { "Sound Osc # Start Phase",      "O#Strt",  degreeSign, 1,  80, 0,  0,    1,    0,    0,              110,  2 });
+    osc (9,  { "Sound Osc # Start Phase",      "O#Strt",  degreeUnit, 1,  80, 0,  0,    1,    0,    0,              110,  2 });
     osc (10, { "Sound Osc # Saturation",       "O#Sat",   "%",        1,  52, 0,  0,    1,    0,    0.5f,           111,  2 });
     osc (11, { "Sound Osc # Asymmetry",        "O#Asym",  "%",        1,  48, 0,  0,    1,    0,    1,              112,  2 });
     osc (12, { "Sound Osc # Shape",            "O#Shp",   "%",        1,  52, 0,  0,    1,    0,    0.5f,           113,  2 });
@@ -62,7 +61,7 @@ void addMainOscillatorRows (SoundTableBuilder& b)
 void addOscillatorExtensionRows (SoundTableBuilder& b)
 {
     // Four blocks of 23 rows from row 2398; block N has group N + 1.
-    const auto ext = [&b] (int position, const SoundRowSpec& spec) { b.family (2398 + position, 23, 4, oscillator, spec, 1); };
+    const auto ext = [&b] (int position, const SoundRowFields& fields) { b.family (2398 + position, 23, 4, oscillator, fields, 1); };
 
     //               name                                    short     unit   flg kind ctl min max   steps default proto group
     ext (0,  { "Sound Osc # Grain Density",         "O#GNm",  "",    1,  139, 0, 0,  1,    0,    0.5f,   114,  2 });

@@ -6,61 +6,50 @@
 namespace Morvex::catalogue
 {
 
-namespace
-{
-std::string labelText (MemberLabel label, int member)
-{
-    auto digits = std::to_string (label.first + member);
-    if (static_cast<int> (digits.size()) < label.digits)
-        digits.insert (0, static_cast<size_t> (label.digits) - digits.size(), '0');
-    return digits;
-}
-} // namespace
-
 SoundTableBuilder::SoundTableBuilder()
     : rows (static_cast<size_t> (numRows)), filled (static_cast<size_t> (numRows), false)
 {
 }
 
-void SoundTableBuilder::set (int row, const SoundRowSpec& spec)
+void SoundTableBuilder::set (int row, const SoundRowFields& fields)
 {
     assert (row >= 0 && row < numRows && ! filled[static_cast<size_t> (row)]);
     filled[static_cast<size_t> (row)] = true;
 
-    rows[static_cast<size_t> (row)] = ParameterInfo { row, part, 0, row, spec.group,
-                                                      spec.name, spec.shortName, spec.unit,
-                                                      spec.flags, spec.kind, spec.midiController,
-                                                      spec.minimum, spec.maximum, spec.steps,
-                                                      spec.defaultValue, 0, spec.prototype };
+    rows[static_cast<size_t> (row)] = ParameterInfo { row, part, 0, row, fields.group,
+                                                      fields.name, fields.shortName, fields.unit,
+                                                      fields.flags, fields.kind, fields.midiController,
+                                                      fields.minimum, fields.maximum, fields.steps,
+                                                      fields.defaultValue, 0, fields.prototype };
 }
 
-void SoundTableBuilder::setRange (int first, int last, const SoundRowSpec& spec)
+void SoundTableBuilder::setRange (int first, int last, const SoundRowFields& fields)
 {
     for (int row = first; row <= last; ++row)
-        set (row, spec);
+        set (row, fields);
 }
 
 void SoundTableBuilder::family (int firstRow, int rowStride, int count, MemberLabel label,
-                                const SoundRowSpec& spec, int groupStep)
+                                const SoundRowFields& fields, int groupStep)
 {
-    grid (firstRow, rowStride, count, label, 0, 1, MemberLabel { 0, 0 }, spec, groupStep);
+    grid (firstRow, rowStride, count, label, 0, 1, MemberLabel { 0, 0 }, fields, groupStep);
 }
 
 void SoundTableBuilder::grid (int firstRow, int outerStride, int outerCount, MemberLabel outer,
                               int innerStride, int innerCount, MemberLabel inner,
-                              const SoundRowSpec& spec, int groupStep)
+                              const SoundRowFields& fields, int groupStep)
 {
     for (int n = 0; n < outerCount; ++n)
     {
-        const auto outerLabel = labelText (outer, n);
+        const auto outerLabel = zeroPadded (outer.first + n, outer.digits);
 
         for (int j = 0; j < innerCount; ++j)
         {
-            const auto innerLabel = labelText (inner, j);
-            auto member = spec;
-            member.name = expand (spec.name, outerLabel, innerLabel);
-            member.shortName = expand (spec.shortName, outerLabel, innerLabel);
-            member.group = spec.group + n * groupStep;
+            const auto innerLabel = zeroPadded (inner.first + j, inner.digits);
+            auto member = fields;
+            member.name = expand (fields.name, outerLabel, innerLabel);
+            member.shortName = expand (fields.shortName, outerLabel, innerLabel);
+            member.group = fields.group + n * groupStep;
             set (firstRow + n * outerStride + j * innerStride, member);
         }
     }
@@ -94,7 +83,7 @@ const char* SoundTableBuilder::expand (const char* pattern, const std::string& l
         else
             text += *c;
     }
-    return texts.keep (std::move (text));
+    return texts.add (std::move (text));
 }
 
 } // namespace Morvex::catalogue

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/catalogue/Catalogue.h"
-#include "model/catalogue/TextStore.h"
+#include "model/catalogue/NamePool.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,10 +20,10 @@ inline float floatFromBits (std::uint32_t bits) noexcept
     return value;
 }
 
-/** The fields of one Sound row in table order. In the spec of a family, the name and short name
-    may hold '#' where the member's label goes and '@' where the label of an inner member goes
-    (an LFO's slot, an envelope's stage, an effect slot's parameter). */
-struct SoundRowSpec
+/** The fields of one Sound row in table order. For a family, the name and short name may hold
+    '#' where the member's label goes and '@' where the label of an inner member goes (an LFO's
+    slot, an envelope's stage, an effect slot's parameter). */
+struct SoundRowFields
 {
     const char* name;
     const char* shortName;
@@ -40,7 +40,7 @@ struct SoundRowSpec
 };
 
 /** A placeholder row: it holds no parameter, is never registered by name and never saved. */
-inline SoundRowSpec soundPlaceholder (std::int32_t prototype, std::int32_t group, std::int32_t flags = 2)
+inline SoundRowFields soundPlaceholder (std::int32_t prototype, std::int32_t group, std::int32_t flags = 2)
 {
     return { "Sound ", "", "", flags, 37, 0, 0.0f, 1.0f, 0.0f, 0.0f, prototype, group };
 }
@@ -71,21 +71,21 @@ public:
     SoundTableBuilder();
 
     /** Fills one row. Texts without a label mark are used as they are (not copied). */
-    void set (int row, const SoundRowSpec& spec);
+    void set (int row, const SoundRowFields& fields);
 
-    /** Fills rows first to last (inclusive) with the same spec. */
-    void setRange (int first, int last, const SoundRowSpec& spec);
+    /** Fills rows first to last (inclusive) with the same fields. */
+    void setRange (int first, int last, const SoundRowFields& fields);
 
     /** Fills a family: member m (0 to count - 1) sits at firstRow + m * rowStride, its label
-        replaces '#' and its group is spec.group + m * groupStep. */
+        replaces '#' and its group is fields.group + m * groupStep. */
     void family (int firstRow, int rowStride, int count, MemberLabel label,
-                 const SoundRowSpec& spec, int groupStep = 0);
+                 const SoundRowFields& fields, int groupStep = 0);
 
     /** Fills a family of families: member n at firstRow + n * outerStride, and within it
         inner member j at + j * innerStride; '#' takes n's label and '@' j's. */
     void grid (int firstRow, int outerStride, int outerCount, MemberLabel outer,
                int innerStride, int innerCount, MemberLabel inner,
-               const SoundRowSpec& spec, int groupStep = 0);
+               const SoundRowFields& fields, int groupStep = 0);
 
     /** A row already filled, for the few fields in which a member differs from its family. */
     ParameterInfo& operator[] (int row);
@@ -98,7 +98,7 @@ private:
 
     std::vector<ParameterInfo> rows;
     std::vector<bool> filled;
-    TextStore texts;
+    NamePool texts;
 };
 
 // The sections of the Sound table, each filled by its own file.

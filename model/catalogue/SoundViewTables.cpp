@@ -1,5 +1,5 @@
 #include "model/catalogue/Catalogue.h"
-#include "model/catalogue/TextStore.h"
+#include "model/catalogue/NamePool.h"
 
 #include <string>
 #include <vector>
@@ -47,8 +47,8 @@ public:
             const bool isSoundPlaceholder = row.kind == placeholderKind && row.index != firstRuntimeSoundRow;
             const Shape& shape = isLive (row) ? live : isSoundPlaceholder ? placeholder : other;
 
-            row.name = texts.keep (namePrefix + (row.name + soundPrefixLength));
-            row.shortName = texts.keep (shortPrefix + row.shortName);
+            row.name = texts.add (namePrefix + (row.name + soundPrefixLength));
+            row.shortName = texts.add (shortPrefix + row.shortName);
             row.unit = unit;
             row.kind = shape.kind;
             row.flags = shape.flags;
@@ -82,7 +82,7 @@ private:
     }
 
     std::vector<ParameterInfo> rows;
-    TextStore texts;
+    NamePool texts;
 };
 } // namespace
 

@@ -22,6 +22,21 @@ struct ViewCase
     const char* shortPrefix;
 };
 
+/** The parameter manager re-marks the Dest rows of the five pitch destinations (kind 83, unit
+    "s.c") once it is built; a test binary that also builds the manager may see either form.
+    Returns the row with those two fields as the table itself gives them. */
+ParameterInfo asTableGivesIt (ParameterInfo row)
+{
+    const bool pitchRow = row.index == 100 || row.index == 108 || row.index == 131
+                       || row.index == 154 || row.index == 177;
+    if (pitchRow && row.kind == 83 && std::strcmp (row.unit, "s.c") == 0)
+    {
+        row.kind = 82;
+        row.unit = "%";
+    }
+    return row;
+}
+
 const ViewCase views[] = {
     { "Sound Source", soundSourceTable, "Sound Source ", "S" },
     { "Sound Dest", soundDestTable, "Sound Dest ", "D" },
@@ -70,7 +85,7 @@ TEST (SoundViewTables, CountsOfLiveRowsAndPlaceholders)
     for (int i = 0; i < source.numRows; ++i)
     {
         const auto& s = source.rows[i];
-        const auto& d = dest.rows[i];
+        const auto d = asTableGivesIt (dest.rows[i]);
         sourceLive += s.kind == 147 ? 1 : 0;
         destLive += d.kind == 82 ? 1 : 0;
         sourceFree += s.kind == 37 && s.flags == 0 ? 1 : 0;
@@ -78,7 +93,7 @@ TEST (SoundViewTables, CountsOfLiveRowsAndPlaceholders)
         sourceInternal += s.kind == 37 && s.flags == 2 ? 1 : 0;
         destInternal += d.kind == 37 && d.flags == 2 ? 1 : 0;
         EXPECT_STREQ (s.unit, "") << i;
-        EXPECT_STREQ (d.unit, "%") << i; // before the parameter manager's pitch-row edits
+        EXPECT_STREQ (d.unit, "%") << i;
     }
 
     EXPECT_EQ (sourceLive, 1475);
@@ -157,7 +172,7 @@ TEST (SoundViewTables, RowShapeFollowsTheSoundRow)
     {
         SCOPED_TRACE (c.row);
         const auto& s = source.rows[c.row];
-        const auto& d = dest.rows[c.row];
+        const auto d = asTableGivesIt (dest.rows[c.row]);
         EXPECT_EQ (std::string (s.name), std::string ("Sound Source ") + c.soundName);
         EXPECT_EQ (std::string (d.name), std::string ("Sound Dest ") + c.soundName);
 
@@ -192,11 +207,11 @@ TEST (SoundViewTables, SpotRowsCarryEveryField)
     EXPECT_EQ (volume.prototype, 230);
     EXPECT_EQ (volume.midiController, 0);
 
-    const auto& pitch = dest.rows[100];
+    const auto pitch = asTableGivesIt (dest.rows[100]);
     EXPECT_STREQ (pitch.name, "Sound Dest Pitch");
     EXPECT_STREQ (pitch.shortName, "DPitch");
     EXPECT_STREQ (pitch.unit, "%");
-    EXPECT_EQ (pitch.kind, 82); // the parameter manager, not the table, makes it kind 83
+    EXPECT_EQ (pitch.kind, 82);
 
     const auto& version = dest.rows[0];
     EXPECT_STREQ (version.name, "Sound Dest Version");
