@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Morvex
+{
+
+/** The random source of the blocks: values 0..32767 with the bipolar mapping r * 2/32767 - 1
+    (32767 gives exactly 1) and the unipolar mapping r / 32767.
+
+    Each thread draws from its own generator, so any rendering thread may call it without a lock.
+    A block takes `forThisThread` once per processing call and draws from the reference per sample.
+*/
+class DspRandom
+{
+public:
+    /** The generator of the calling thread (seeded once per thread). */
+    static DspRandom& forThisThread() noexcept;
+
+    /** 0..32767. */
+    int nextInt() noexcept
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return (int) (state >> 49);
+    }
+
+    /** -1..1 in steps of 2/32767. */
+    float nextBipolar() noexcept { return (float) nextInt() * (2.0f / 32767.0f) - 1.0f; }
+
+    /** 0..1 in steps of 1/32767. */
+    float nextUnipolar() noexcept { return (float) nextInt() * (1.0f / 32767.0f); }
+
+    static float bipolar() noexcept { return forThisThread().nextBipolar(); }
+    static float unipolar() noexcept { return forThisThread().nextUnipolar(); }
+
+    explicit DspRandom (std::uint64_t seed) noexcept : state (seed) {}
+
+private:
+    std::uint64_t state;
+};
+
+} // namespace Morvex
