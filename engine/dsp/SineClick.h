@@ -2,6 +2,8 @@
 
 #include "engine/AudioObject.h"
 
+#include <climits>
+
 /** A few sine cycles of the note's frequency subtracted from the input after a note-on, the last
     one faded linearly to zero; an event count of 100 or more repeats without end.
 
@@ -23,5 +25,6 @@ public:
     void processChannel (const float* input, float* output, std::size_t count) override;
 
 private:
-    int eventCount = 1, counter = 0;
+    int eventCount = 1;
+    int counter = INT_MAX; // no events until the first note-on
 };

@@ -2,6 +2,8 @@
 
 #include "engine/AudioObject.h"
 
+#include <climits>
+
 /** A train of single-sample spikes added to the input: one right after the note-on and one more
     per cycle of the note's frequency, up to the event count (100 or more repeats without end).
 
@@ -21,5 +23,6 @@ public:
     void processChannel (const float* input, float* output, std::size_t count) override;
 
 private:
-    int eventCount = 1, counter = 0;
+    int eventCount = 1;
+    int counter = INT_MAX; // no events until the first note-on
 };

@@ -1,0 +1,98 @@
+#include "tests/support/AllocationCounter.h"
+
+#include "engine/dsp/PinkBurstNoise.h"
+#include "engine/dsp/PinkNoise.h"
+#include "engine/dsp/PulseOscillator.h"
+#include "engine/dsp/SineClick.h"
+#include "engine/dsp/SineOsc.h"
+#include "engine/dsp/Spike.h"
+#include "engine/dsp/SuperWaveOscillator.h"
+#include "engine/dsp/WaveOscillator.h"
+#include "engine/dsp/WhiteBurstNoise.h"
+#include "engine/dsp/WhiteNoise.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+const WaveTableSet& sawSet()
+{
+    static const WaveTableSet set = [] { WaveTableSet s; makeSawWaveTableSet (s); return s; }();
+    return set;
+}
+
+struct BlockCase
+{
+    const char* name;
+    std::function<std::unique_ptr<Morvex::AudioObject>()> make;
+    std::vector<int> automated; // parameter indices that change while it plays (normalised values)
+};
+
+template <typename T>
+std::unique_ptr<Morvex::AudioObject> makeWithSet()
+{
+    auto block = std::make_unique<T>();
+    block->setWaveTableSet (&sawSet());
+    return block;
+}
+
+template <typename T>
+std::unique_ptr<Morvex::AudioObject> make()
+{
+    return std::make_unique<T>();
+}
+
+std::vector<BlockCase> blockCases()
+{
+    return {
+        { "WaveOscillator", makeWithSet<Morvex::WaveOscillator>, { 0, 1, 2, 5 } },
+        { "PulseOscillator", makeWithSet<Morvex::PulseOscillator>, { 0, 1, 5, 9 } },
+        { "SineOsc", make<Morvex::SineOsc>, { 0, 1, 5, 6, 7, 8 } },
+        { "SuperWaveOscillator", makeWithSet<Morvex::SuperWaveOscillator<>>, { 0, 1, 5, 8, 9 } },
+        { "WhiteNoise", make<WhiteNoise>, {} },
+        { "PinkNoise", make<PinkNoise>, {} },
+        { "WhiteBurstNoise", make<WhiteBurstNoise>, { 0 } },
+        { "PinkBurstNoise", make<PinkBurstNoise>, { 0 } },
+        { "Spike", make<Spike>, { 0, 2, 4 } },
+        { "SineClick", make<SineClick>, { 0, 1, 3, 5 } },
+    };
+}
+
+} // namespace
+
+TEST (RealTimeSafety, NoBlockAllocatesWhileItPlays)
+{
+    std::vector<float> input (64), output (64);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 0.8f * std::sin (0.3f * (float) i);
+
+    for (const auto& c : blockCases())
+    {
+        auto block = c.make();
+        block->prepare (48000.0f, 16);
+        block->setMasterTune (440.0f);
+        block->processChannel (input.data(), output.data(), 16); // first-use work before counting
+
+        vantor_test::AllocationCounter counter;
+        for (int step = 0; step < 300; ++step)
+        {
+            const float x = (float) ((step * 37) % 101) / 100.0f;
+            for (int index : c.automated)
+                block->setParameterNormalised (index, x);
+            if (step % 50 == 0)
+                block->noteOn (0, 0, 60, 0.0f, 1.0f, step % 100 == 0 ? 1 : 0, 0);
+            if (step % 50 == 25)
+                block->noteOff (0, 0, 60, 0.5f, 0);
+            block->processChannel16 (input.data(), output.data());
+            block->processChannel (input.data(), output.data(), 64);
+            block->processSample (input[0]);
+        }
+        EXPECT_EQ (counter.count(), 0) << c.name;
+    }
+}
