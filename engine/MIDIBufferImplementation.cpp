@@ -26,15 +26,25 @@ bool MIDIBufferImplementation::addEvent (const MIDIMessage& message)
     if (used >= numSlots)
         return false;
 
-    const double time = message.getTime();
-    auto position = used;
-    slots[position] = message;
+    MIDIMessage* const events = slots.get();
+    events[used] = message;
 
-    // Move the new event down past every later one: contents are exchanged, never reallocated.
-    while (position > 0 && slots[position - 1].getTime() > time)
-    {
-        slots[position].swapContents (slots[position - 1]);
+    const double time = events[used].getTime();
+    auto position = used;
+
+    while (position > 0 && events[position - 1].getTime() > time)
         --position;
+
+    if (position < used)
+    {
+        // Rotate the later events up one slot; contents move, nothing is reallocated.
+        MIDIMessage held { MIDIMessage::NoId {} };
+        held.takeContents (events[used]);
+
+        for (auto i = used; i > position; --i)
+            events[i].takeContents (events[i - 1]);
+
+        events[position].takeContents (held);
     }
 
     ++used;
@@ -49,7 +59,7 @@ void MIDIBufferImplementation::setCapacity (std::uint64_t count)
     std::unique_ptr<MIDIMessage[]> resized (count > 0 ? new MIDIMessage[count] : nullptr);
 
     for (std::uint64_t i = 0, kept = std::min (count, numSlots); i < kept; ++i)
-        resized[i].swapContents (slots[i]);
+        resized[i].takeContents (slots[i]);
 
     slots = std::move (resized);
     numSlots = count;

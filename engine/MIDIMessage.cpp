@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <utility>
 
 namespace Morvex
 {
@@ -230,23 +229,15 @@ bool MIDIMessage::fitsForm() const noexcept
     return size <= 4 && inlineBytes[0] != 0xF0;
 }
 
-void MIDIMessage::swapContents (MIDIMessage& other) noexcept
+void MIDIMessage::takeContents (MIDIMessage& source) noexcept
 {
-    const bool mineInline = data == inlineBytes;
-    const bool othersInline = other.data == other.inlineBytes;
-
-    std::swap (id, other.id);
-    std::swap (tag, other.tag);
-    std::swap (time, other.time);
-    std::swap (size, other.size);
-    std::swap (inlineBytes, other.inlineBytes);
-    std::swap (data, other.data);
-
-    if (mineInline)
-        other.data = other.inlineBytes;
-
-    if (othersInline)
-        data = inlineBytes;
+    id = source.id;
+    tag = source.tag;
+    time = source.time;
+    size = source.size;
+    std::memcpy (inlineBytes, source.inlineBytes, sizeof (inlineBytes));
+    data = source.data == source.inlineBytes ? inlineBytes : source.data;
+    source.data = source.inlineBytes;
 }
 
 void MIDIMessage::releaseStorage() noexcept

@@ -112,8 +112,13 @@ private:
     /** A new array of length bytes filled by writeToBytes; null when that writes nothing. */
     std::unique_ptr<std::uint8_t[]> createFormBytes (std::int64_t length, std::int64_t& outLength) const;
 
-    /** Exchanges everything but the object itself, ids included; never allocates. */
-    void swapContents (MIDIMessage& other) noexcept;
+    /** A message that draws no id, for holding contents in transit. */
+    struct NoId {};
+    explicit MIDIMessage (NoId) noexcept : id (0), data (inlineBytes) {}
+
+    /** Takes source's contents, id and owned storage included, without allocating. This message
+        must own no storage; source is left owning none (its contents are stale). */
+    void takeContents (MIDIMessage& source) noexcept;
 
     void releaseStorage() noexcept;
     void setInline (std::int32_t newTag, const std::uint8_t (&bytes)[4], std::uint64_t newSize, double newTime) noexcept;
