@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/ParameterInfo.h"
+
+#include <juce_core/juce_core.h>
+
+namespace Morvex
+{
+
+class ParameterManager;
+
+/** The product's value <-> text conversion, driven by a record's display kind.
+
+    Conversions allocate (strings per call): message thread and file work only, never the audio
+    thread. They read only constant tables and the record, so any thread may call them at once.
+*/
+namespace ParameterText
+{
+    /** The text of a normalised value, without the record's unit. Kind 91 names a Sound row, which
+        `names` supplies. Kinds without a form give "impl me"; a choice value outside its list
+        gives "value exceeds range". */
+    juce::String valueToText (const ParameterInfo& record, float normalised, const ParameterManager& names);
+
+    /** The normalised value of a typed text, clamped into 0..1. A text without a number reads as
+        the number 0; a text with no real value (a negative time or ratio) gives 0. */
+    float textToValue (const ParameterInfo& record, const juce::String& text);
+
+    /** Fixed-point text with exactly `decimals` decimals ("3.14" for 3.14159 and 2). */
+    juce::String fixed (double value, int decimals);
+
+    /** Text with `digits` significant digits as far as the integer part allows: fixed with
+        max(0, digits - D) decimals, D the number of integer digits of the unrounded absolute value.
+        NaN gives "NaN" and an infinite value "-oo". */
+    juce::String significant (double value, int digits);
+
+    /** MIDI note name: "C " ... "B " at n mod 12, then floor(n / 12) - 2 ('C 3' for 60). */
+    juce::String noteName (int noteNumber);
+
+    /** Frequency in hertz of a (fractional) note number, 440 Hz at note 69; a non-finite note
+        counts as 0. */
+    float noteToFrequency (float note) noexcept;
+
+    /** Note number of a frequency in hertz; the inverse of noteToFrequency. */
+    float frequencyToNote (float hertz) noexcept;
+}
+
+} // namespace Morvex
