@@ -1,10 +1,12 @@
 #include "model/ParameterManager.h"
 
+#include "utilities/TextHelpers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
+#include <string>
 
 namespace Morvex
 {
@@ -382,11 +384,7 @@ juce::String ParameterManager::valueToText (const ParameterInfo* record, float n
     if (record == nullptr)
         return {};
 
-    std::ostringstream out;
-    out.setf (std::ios::fixed);
-    out.precision (2);
-    out << ParameterInfo::fromNormalised (*record, normalised);
-    return out.str();
+    return brackvane_utilities::floatToText (ParameterInfo::fromNormalised (*record, normalised), 2);
 }
 
 float ParameterManager::textToValue (const ParameterInfo* record, const juce::String& text, float fallback) const
@@ -555,7 +553,7 @@ bool ParameterManager::isInternalIndex (int id) const
 
 juce::String ParameterManager::reportDuplicateHashes() const
 {
-    juce::String report;
+    std::string report;
     std::map<std::int32_t, const char*> namesByHash;
 
     for (int partNumber = 0; partNumber < numParts; ++partNumber)
@@ -565,7 +563,7 @@ juce::String ParameterManager::reportDuplicateHashes() const
         if (! p.isRegistered())
             continue;
 
-        report << p.heading << "\n";
+        report += p.heading.toStdString() + "\n";
         const auto instance = std::max (0, p.currentInstance);
 
         for (int i = 0; i < p.count; ++i)
@@ -580,7 +578,7 @@ juce::String ParameterManager::reportDuplicateHashes() const
             if (known == namesByHash.end())
                 namesByHash.emplace (hash, name);
             else if (std::strcmp (known->second, name) != 0)
-                report << "The following string's hash code is a duplicate:\n";
+                report += "The following string's hash code is a duplicate:\n";
 
             const auto defaultText = isStringParameter (partNumber, instance, i)
                                          ? juce::String()
@@ -589,11 +587,11 @@ juce::String ParameterManager::reportDuplicateHashes() const
             char line[255];
             std::snprintf (line, sizeof (line), "%8i    %8i   %17i    %s    %s\n", getGlobalId (partNumber, instance, i), i,
                            getParameterHash (partNumber, instance, i), name, defaultText.toRawUTF8());
-            report << juce::String::fromUTF8 (line);
+            report += line;
         }
     }
 
-    return report;
+    return juce::String::fromUTF8 (report.data(), static_cast<int> (report.size()));
 }
 
 } // namespace Morvex

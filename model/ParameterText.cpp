@@ -2,15 +2,19 @@
 
 #include "model/ParameterChoices.h"
 #include "model/ParameterManager.h"
+#include "utilities/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Morvex::ParameterText
 {
 namespace
 {
+    using brackvane_utilities::floatToDisplayText;
+    using brackvane_utilities::floatToText;
+    using brackvane_utilities::noteNumberToName;
+
     /** A logarithmic range: normalised u maps to minimum * ratio^u. */
     struct LogRange
     {
@@ -70,7 +74,7 @@ namespace
         if (y > -0.01f && y < 0.0f)
             y = 0.0f;
 
-        return significant (y, 3);
+        return floatToDisplayText (y, 3);
     }
 
     /** Inverts levelInDecibels by a short search around a closed-form first guess. */
@@ -106,16 +110,16 @@ namespace
         if (v > 99.0)
             return "R";
 
-        return (v < 0.0 ? "L" : "R") + fixed (std::abs (v), 0);
+        return (v < 0.0 ? "L" : "R") + floatToText (std::abs (v), 0);
     }
 
     /** Seconds as "<n> ms" below one second, else "<n> s". */
     juce::String timeText (double seconds, const char* millisecondUnit, const char* secondUnit)
     {
         if (seconds < 1.0)
-            return significant (1000.0 * seconds, 3) + millisecondUnit;
+            return floatToDisplayText (1000.0 * seconds, 3) + millisecondUnit;
 
-        return significant (seconds, 3) + secondUnit;
+        return floatToDisplayText (seconds, 3) + secondUnit;
     }
 
     juce::String fadeText (double d)
@@ -132,12 +136,12 @@ namespace
         const auto f = slowRate().fromNormalised (u);
 
         if (f < 1.0f)
-            return significant (1000.0f * f, 3) + " mHz";
+            return floatToDisplayText (1000.0f * f, 3) + " mHz";
 
         if (f < 1000.0f)
-            return significant (f, 3) + " Hz";
+            return floatToDisplayText (f, 3) + " Hz";
 
-        return significant (f / 1000.0f, 3) + " kHz";
+        return floatToDisplayText (f / 1000.0f, 3) + " kHz";
     }
 
     juce::String envelopeTimeText (double u)
@@ -145,7 +149,7 @@ namespace
         const auto t = 60.0 * std::pow (u, 4.0);
 
         if (t < 0.001)
-            return significant (1000000.0 * t, 3) + " us";
+            return floatToDisplayText (1000000.0 * t, 3) + " us";
 
         return timeText (t, " ms", " s");
     }
@@ -155,10 +159,10 @@ namespace
         const auto v = 2.0 * u - 1.0;
 
         if (v <= -0.01)
-            return "Exp " + fixed (-100.0 * v, 0) + " %";
+            return "Exp " + floatToText (-100.0 * v, 0) + " %";
 
         if (v >= 0.01)
-            return "Inv " + fixed (100.0 * v, 0) + " %";
+            return "Inv " + floatToText (100.0 * v, 0) + " %";
 
         return "Linear";
     }
@@ -166,7 +170,7 @@ namespace
     juce::String grainLengthText (double u)
     {
         const auto t = std::pow (10000.0, u);
-        return t < 1000.0 ? significant (t, 3) + " ms" : significant (t / 1000.0, 3) + " s";
+        return t < 1000.0 ? floatToDisplayText (t, 3) + " ms" : floatToDisplayText (t / 1000.0, 3) + " s";
     }
 
     bool isNumberCharacter (juce::juce_wchar c) noexcept
@@ -379,36 +383,6 @@ namespace
 
 //==================================================================================================
 
-juce::String fixed (double value, int decimals)
-{
-    char text[400]; // room for the integer digits of any double
-    std::snprintf (text, sizeof (text), "%.*f", std::max (0, decimals), value);
-    return text;
-}
-
-juce::String significant (double value, int digits)
-{
-    if (std::isnan (value))
-        return "NaN";
-
-    if (std::isinf (value))
-        return "-oo";
-
-    int integerDigits = 1;
-
-    for (auto a = std::abs (value); a >= 10.0; a /= 10.0)
-        ++integerDigits;
-
-    return fixed (value, digits - integerDigits);
-}
-
-juce::String noteName (int noteNumber)
-{
-    static const char* const names[] = { "C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B " };
-    const auto octave = static_cast<int> (std::floor (noteNumber / 12.0)) - 2;
-    return names[((noteNumber % 12) + 12) % 12] + juce::String (octave);
-}
-
 float noteToFrequency (float note) noexcept
 {
     if (! std::isfinite (note))
@@ -433,73 +407,73 @@ juce::String valueToText (const ParameterInfo& r, float u, const ParameterManage
     switch (r.kind)
     {
         case 37: case 38:   return {};
-        case 39: case 43:   return fixed (d, 4);
-        case 40: case 64:   return fixed (d, 1);
-        case 41:            return fixed (d, 2);
-        case 42:            return fixed (d, 3);
-        case 44: case 121:  return fixed (d, 0);
-        case 45:            return fixed (d + 1.0, 0);
-        case 46:            return fixed (std::clamp (128.0 * d, 0.0, 127.0), 0);
+        case 39: case 43:   return floatToText (d, 4);
+        case 40: case 64:   return floatToText (d, 1);
+        case 41:            return floatToText (d, 2);
+        case 42:            return floatToText (d, 3);
+        case 44: case 121:  return floatToText (d, 0);
+        case 45:            return floatToText (d + 1.0, 0);
+        case 46:            return floatToText (std::clamp (128.0 * d, 0.0, 127.0), 0);
         case 47:            return d < 0.5 ? "Off" : "On";
-        case 48:            return significant (100.0 * d, 3);
-        case 49:            return fixed (100.0 * d, 0);
-        case 50:            return fixed (100.0 * d, 1);
-        case 51:            return fixed (100.0 * d, 2);
-        case 52:            return significant (200.0 * d - 100.0, 3);
-        case 53:            return fixed (200.0 * d - 100.0, 0);
-        case 54:            return fixed (200.0 * d - 100.0, 1);
-        case 55:            return fixed (200.0 * d - 100.0, 2);
+        case 48:            return floatToDisplayText (100.0 * d, 3);
+        case 49:            return floatToText (100.0 * d, 0);
+        case 50:            return floatToText (100.0 * d, 1);
+        case 51:            return floatToText (100.0 * d, 2);
+        case 52:            return floatToDisplayText (200.0 * d - 100.0, 3);
+        case 53:            return floatToText (200.0 * d - 100.0, 0);
+        case 54:            return floatToText (200.0 * d - 100.0, 1);
+        case 55:            return floatToText (200.0 * d - 100.0, 2);
         case 61:            return decibelText (static_cast<float> (d));
         case 62:            return panText (d);
-        case 65:            return fixed (50.0 * d + 50.0, 1);
-        case 66: case 67:   return d == 0.0 ? juce::String ("Kit") : fixed (d, 0);
-        case 68:            return d <= 0.0 ? juce::String ("Omni") : d > 16.0 ? juce::String ("Off") : fixed (d, 0);
-        case 72:            return noteName (truncToInt (192.0 * x - 60.0));
-        case 73:            return noteName (truncToInt (std::min (128.0 * x, 127.0)));
-        case 74:            return fixed (std::trunc (4.0 * d) + 0.0, 0);  // + 0.0 turns -0 into 0
-        case 75:            return fixed (std::trunc (12.9 * d) + 0.0, 0);
-        case 76:            return significant (100.0 * d, 4);
-        case 78:            return significant (noteToFrequency (static_cast<float> (192.0 * x - 60.0)), 4);
-        case 79:            return fixed (360.0 * d, 1);
-        case 80:            return d == 0.0 ? juce::String ("Free") : fixed (360.0 * d, 1);
-        case 82:            return significant (std::abs (d) * d * 100.0, 3);
-        case 83:            return significant (std::abs (d) * d * 128.0, 3);
-        case 84:            return significant (std::abs (d) * d * 10.0 + 1.0, 3);
-        case 86:            return fixed (1000.0 * d, 0);
-        case 88: case 129:  return significant (1000.0 * x * x, 3);
+        case 65:            return floatToText (50.0 * d + 50.0, 1);
+        case 66: case 67:   return d == 0.0 ? juce::String ("Kit") : floatToText (d, 0);
+        case 68:            return d <= 0.0 ? juce::String ("Omni") : d > 16.0 ? juce::String ("Off") : floatToText (d, 0);
+        case 72:            return noteNumberToName (truncToInt (192.0 * x - 60.0));
+        case 73:            return noteNumberToName (truncToInt (std::min (128.0 * x, 127.0)));
+        case 74:            return floatToText (std::trunc (4.0 * d) + 0.0, 0);  // + 0.0 turns -0 into 0
+        case 75:            return floatToText (std::trunc (12.9 * d) + 0.0, 0);
+        case 76:            return floatToDisplayText (100.0 * d, 4);
+        case 78:            return floatToDisplayText (noteToFrequency (static_cast<float> (192.0 * x - 60.0)), 4);
+        case 79:            return floatToText (360.0 * d, 1);
+        case 80:            return d == 0.0 ? juce::String ("Free") : floatToText (360.0 * d, 1);
+        case 82:            return floatToDisplayText (std::abs (d) * d * 100.0, 3);
+        case 83:            return floatToDisplayText (std::abs (d) * d * 128.0, 3);
+        case 84:            return floatToDisplayText (std::abs (d) * d * 10.0 + 1.0, 3);
+        case 86:            return floatToText (1000.0 * d, 0);
+        case 88: case 129:  return floatToDisplayText (1000.0 * x * x, 3);
         case 89: case 130:  return lookUpChoiceName (u, syncDivisionTable());
         case 90:            return d == 0.0 ? juce::String ("Constant") : choiceText (17, d);
         case 91:            return names.getName (5, 0, truncToInt (d));
-        case 97:            return fixed (60.0 * x, 2);
+        case 97:            return floatToText (60.0 * x, 2);
         case 98:            return rateText (u);
         case 99:            return lookUpChoiceName (u, clockRateTable());
         case 100:           return timeText (10.0 * std::pow (x, 4.0), " ms", " s");
         case 101:           return fadeText (d);
-        case 104: case 118: return significant (noteToFrequency (static_cast<float> (128.0 * x + 9.0)), 4);
+        case 104: case 118: return floatToDisplayText (noteToFrequency (static_cast<float> (128.0 * x + 9.0)), 4);
         case 105:           return envelopeTimeText (x);
         case 106:           return slopeText (x);
-        case 109:           return x == 0.0 ? juce::String ("Inf") : fixed (d, 0);
-        case 110:           return x == 0.0 ? juce::String ("Pat") : fixed (d, 0);
-        case 111:           return fixed (x <= 0.5 ? 150.0 * x + 25.0 : 600.0 * x - 200.0, 0);
-        case 112:           return significant (0.70710677 / (1.0 - 0.99 * x), 4);
-        case 113:           return significant (20.0 * d, 3);
-        case 122:           return significant (effectRate().fromNormalised (u), 4);
-        case 123:           return significant (20.0 * std::log10 (0.1 * std::pow (100.0, x)), 3);
-        case 124:           return significant (20.0 * std::log10 (0.001 * std::pow (1000.0, x)), 3);
-        case 125:           return significant (std::pow (100.0, x), 3);
-        case 126:           return significant (-20.0 * std::log10 (0.001 * std::pow (1000.0, 1.0 - x)), 3);
-        case 127:           return significant (0.1 * std::pow (1000.0, x), 3);
-        case 128:           return significant (std::pow (1000.0, x), 3);
-        case 131:           return significant (99.0 * x + 1.0, 3);
-        case 132:           return significant (475.0 * x + 25.0, 3);
-        case 133:           return significant (120.0 * x * x * x, 3);
-        case 137:           return significant (d, 3);
+        case 109:           return x == 0.0 ? juce::String ("Inf") : floatToText (d, 0);
+        case 110:           return x == 0.0 ? juce::String ("Pat") : floatToText (d, 0);
+        case 111:           return floatToText (x <= 0.5 ? 150.0 * x + 25.0 : 600.0 * x - 200.0, 0);
+        case 112:           return floatToDisplayText (0.70710677 / (1.0 - 0.99 * x), 4);
+        case 113:           return floatToDisplayText (20.0 * d, 3);
+        case 122:           return floatToDisplayText (effectRate().fromNormalised (u), 4);
+        case 123:           return floatToDisplayText (20.0 * std::log10 (0.1 * std::pow (100.0, x)), 3);
+        case 124:           return floatToDisplayText (20.0 * std::log10 (0.001 * std::pow (1000.0, x)), 3);
+        case 125:           return floatToDisplayText (std::pow (100.0, x), 3);
+        case 126:           return floatToDisplayText (-20.0 * std::log10 (0.001 * std::pow (1000.0, 1.0 - x)), 3);
+        case 127:           return floatToDisplayText (0.1 * std::pow (1000.0, x), 3);
+        case 128:           return floatToDisplayText (std::pow (1000.0, x), 3);
+        case 131:           return floatToDisplayText (99.0 * x + 1.0, 3);
+        case 132:           return floatToDisplayText (475.0 * x + 25.0, 3);
+        case 133:           return floatToDisplayText (120.0 * x * x * x, 3);
+        case 137:           return floatToDisplayText (d, 3);
         case 138:           return lookUpChoiceName (u, factorTable());
-        case 139:           return fixed (20.0 * std::pow (0.0025, 1.0 - x), 2);
+        case 139:           return floatToText (20.0 * std::pow (0.0025, 1.0 - x), 2);
         case 140:           return grainLengthText (x);
-        case 141:           return significant (10.0 * d, 4);
-        case 142:           return significant (48.0 * d, 3);
-        case 143:           return fixed (std::exp2 (std::clamp (d, 0.0, 2.0)) * 32768.0, 0);
+        case 141:           return floatToDisplayText (10.0 * d, 4);
+        case 142:           return floatToDisplayText (48.0 * d, 3);
+        case 143:           return floatToText (std::exp2 (std::clamp (d, 0.0, 2.0)) * 32768.0, 0);
         default:            return "impl me";
     }
 }

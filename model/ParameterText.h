@@ -25,17 +25,6 @@ namespace ParameterText
         the number 0; a text with no real value (a negative time or ratio) gives 0. */
     float textToValue (const ParameterInfo& record, const juce::String& text);
 
-    /** Fixed-point text with exactly `decimals` decimals ("3.14" for 3.14159 and 2). */
-    juce::String fixed (double value, int decimals);
-
-    /** Text with `digits` significant digits as far as the integer part allows: fixed with
-        max(0, digits - D) decimals, D the number of integer digits of the unrounded absolute value.
-        NaN gives "NaN" and an infinite value "-oo". */
-    juce::String significant (double value, int digits);
-
-    /** MIDI note name: "C " ... "B " at n mod 12, then floor(n / 12) - 2 ('C 3' for 60). */
-    juce::String noteName (int noteNumber);
-
     /** Frequency in hertz of a (fractional) note number, 440 Hz at note 69; a non-finite note
         counts as 0. */
     float noteToFrequency (float note) noexcept;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 using Morvex::ParameterInfo;
 namespace Text = Morvex::ParameterText;
@@ -413,30 +412,8 @@ TEST (ParameterText, EveryChoiceNameRoundTripsUnlessAnEarlierEntryContainsIt)
     }
 }
 
-TEST (ParameterText, NumberAndNoteTexts)
+TEST (ParameterText, NotesAndFrequencies)
 {
-    struct Case { double value; int digits; const char* text; };
-    const Case significant[] = {
-        { 0.01234, 3, "0.01" }, { 1.5, 3, "1.50" }, { 12.345, 3, "12.3" }, { 123.45, 3, "123" },
-        { 5000.0, 3, "5000" }, { 9.999, 3, "10.00" }, { 0.0, 4, "0.000" }, { -12.5, 3, "-12.5" },
-        { 1234.6, 3, "1235" },
-        { std::numeric_limits<double>::infinity(), 3, "-oo" }, { -std::numeric_limits<double>::infinity(), 3, "-oo" },
-        { std::numeric_limits<double>::quiet_NaN(), 3, "NaN" },
-    };
-
-    for (const auto& c : significant)
-        EXPECT_EQ (Text::significant (c.value, c.digits), c.text) << c.value;
-
-    EXPECT_EQ (Text::fixed (3.14159, 2), "3.14");
-    EXPECT_EQ (Text::fixed (-0.5, 1), "-0.5");
-    EXPECT_EQ (Text::fixed (12.5, 0), "12");
-
-    const std::pair<int, const char*> notes[] = { { 0, "C -2" }, { 60, "C 3" }, { 61, "C#3" }, { 127, "G 8" },
-                                                  { -1, "B -3" }, { -13, "B -4" } };
-
-    for (const auto& [n, text] : notes)
-        EXPECT_EQ (Text::noteName (n), text) << n;
-
     EXPECT_FLOAT_EQ (Text::noteToFrequency (69.0f), 440.0f);
     EXPECT_FLOAT_EQ (Text::noteToFrequency (57.0f), 220.0f);
     EXPECT_FLOAT_EQ (Text::noteToFrequency (std::nanf ("")), Text::noteToFrequency (0.0f));
