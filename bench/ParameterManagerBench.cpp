@@ -71,16 +71,21 @@ void constructProductManager (benchmark::State& state)
 }
 BENCHMARK (constructProductManager)->Unit (benchmark::kMillisecond);
 
-void decodeGlobalIdMixedParts (benchmark::State& state)
+/** Runs a lookup over valid ids of every part in random order. */
+template <typename Lookup>
+void overMixedIds (benchmark::State& state, Lookup&& lookup)
 {
     const auto& m = sharedManager();
     const auto ids = mixedIds (m, 4096);
     size_t n = 0;
 
     for (auto _ : state)
-    {
-        benchmark::DoNotOptimize (m.decodeGlobalId (ids[n++ & 4095]));
-    }
+        benchmark::DoNotOptimize (lookup (m, ids[n++ & 4095]));
+}
+
+void decodeGlobalIdMixedParts (benchmark::State& state)
+{
+    overMixedIds (state, [] (const CorvantParameterManager& m, int id) { return m.decodeGlobalId (id); });
 }
 BENCHMARK (decodeGlobalIdMixedParts);
 
@@ -98,14 +103,7 @@ BENCHMARK (decodeGlobalIdOnePart);
 
 void parameterInfoById (benchmark::State& state)
 {
-    const auto& m = sharedManager();
-    const auto ids = mixedIds (m, 4096);
-    size_t n = 0;
-
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize (&m.getParameterInfo (ids[n++ & 4095]));
-    }
+    overMixedIds (state, [] (const CorvantParameterManager& m, int id) { return &m.getParameterInfo (id); });
 }
 BENCHMARK (parameterInfoById);
 
@@ -138,14 +136,7 @@ BENCHMARK (findIndexByHash);
 
 void valueToTextMixedKinds (benchmark::State& state)
 {
-    const auto& m = sharedManager();
-    const auto ids = mixedIds (m, 4096);
-    size_t n = 0;
-
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize (m.getText (ids[n++ & 4095], 0.37f));
-    }
+    overMixedIds (state, [] (const CorvantParameterManager& m, int id) { return m.getText (id, 0.37f); });
 }
 BENCHMARK (valueToTextMixedKinds);
 } // namespace
