@@ -14,8 +14,7 @@ using Morvex::CorvantParameterManager;
 
 const CorvantParameterManager& sharedManager()
 {
-    static const CorvantParameterManager manager;
-    return manager;
+    return *CorvantParameterManager::getInstance();
 }
 
 /** Valid global ids spread over every part, in random order, so the last-matched cache misses often. */

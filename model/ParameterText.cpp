@@ -299,13 +299,21 @@ namespace
                 return decibelsToGain (w);
 
             case 62:
+            {
+                // A bare "L" or "R" (the display's text for the hard positions) means hard left or right.
+                const auto hasDigits = in.t.containsAnyOf ("0123456789");
+
                 if (in.word.startsWithIgnoreCase ("C") || in.word.startsWithIgnoreCase ("M"))
                     return 0.5;
 
                 if (in.word.startsWithIgnoreCase ("L"))
-                    return -std::abs (w) / 200.0 + 0.5;
+                    return hasDigits ? -std::abs (w) / 200.0 + 0.5 : 0.0;
+
+                if (in.word.startsWithIgnoreCase ("R") && ! hasDigits)
+                    return 1.0;
 
                 return w / 200.0 + 0.5;
+            }
 
             case 65: return w / 50.0 - 1.0;
 

@@ -244,6 +244,8 @@ TEST (ParameterText, TextToValueForEveryDisplayKind)
         { 62, unit, "-25", 0.375f },
         { 62, unit, "R30", 0.65f },
         { 62, unit, "30", 0.65f },
+        { 62, unit, "L", 0.0f },                           // the hard positions as the display names them
+        { 62, unit, "r", 1.0f },
         { 65, unit, "75", 0.5f },
         { 68, stepped (17), "omni", 0.0f },
         { 68, stepped (17), "Off", 1.0f },
@@ -339,6 +341,8 @@ TEST (ParameterText, TextToValueToTextRoundTrips)
         { 61, unit, 0, "0.00" },
         { 62, unit, 0, "L25" },
         { 62, unit, 0, "Ctr" },
+        { 62, unit, 0, "L" },
+        { 62, unit, 0, "R" },
         { 65, unit, 0, "62.5" },
         { 68, stepped (17), 0, "Omni" },
         { 68, stepped (17), 0, "Off" },
