@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -39,116 +40,57 @@ private:
     Morvex::RampValue gain;
 };
 
-struct Buffers
+enum class Node { plain, rampGain, stereoRampGain };
+
+std::unique_ptr<Morvex::AudioObject> makeNode (Node kind)
 {
-    explicit Buffers (std::size_t numSamples) : left (numSamples, 0.5f), right (numSamples, -0.5f) {}
-
-    float* const* channels() { return pointers; }
-
-    std::vector<float> left, right;
-    float* pointers[2] { left.data(), right.data() };
-};
-
-/** Alternating gain targets keep the ramp moving. */
-void toggleTarget (Morvex::AudioObject& node, std::int64_t iteration)
-{
-    node.setParameter (0, (iteration & 64) != 0 ? 0.25f : 1.0f);
-}
-
-void BM_DefaultNodeBlock256 (benchmark::State& state)
-{
-    Morvex::AudioObject node;
-    Buffers buffers (256);
-
-    for (auto _ : state)
+    switch (kind)
     {
-        node.process (buffers.channels(), buffers.channels(), 256);
-        benchmark::ClobberMemory();
+        case Node::rampGain: return std::make_unique<RampGain>();
+        case Node::stereoRampGain: return std::make_unique<Morvex::StereoAudioObject> (new RampGain, new RampGain);
+        case Node::plain: break;
     }
 
-    state.SetItemsProcessed (state.iterations() * 256);
+    return std::make_unique<Morvex::AudioObject>();
 }
 
-void BM_RampGainBlock256 (benchmark::State& state)
+/** Renders 256-sample blocks in place, whole (step 256, `process`) or in 16-sample steps
+    (`process16`, as voices do). The gain target flips every 64 blocks so the ramp keeps moving. */
+void renderBlocks (benchmark::State& state, Node kind, std::size_t step)
 {
-    RampGain node;
-    Buffers buffers (256);
-    std::int64_t i = 0;
+    constexpr std::size_t blockSize = 256;
+    const auto node = makeNode (kind);
+    const auto numChannels = (std::size_t) node->getNumChannels();
+    std::vector<std::vector<float>> channels (numChannels, std::vector<float> (blockSize, 0.5f));
+    std::vector<float*> pointers (numChannels);
+    std::int64_t block = 0;
 
     for (auto _ : state)
     {
-        toggleTarget (node, i++);
-        node.process (buffers.channels(), buffers.channels(), 256);
-        benchmark::ClobberMemory();
-    }
+        if (kind != Node::plain)
+            node->setParameter (0, (block++ & 64) != 0 ? 0.25f : 1.0f);
 
-    state.SetItemsProcessed (state.iterations() * 256);
-}
-
-void BM_RampGainBlock256In16SampleSteps (benchmark::State& state)
-{
-    RampGain node;
-    Buffers buffers (256);
-    std::int64_t i = 0;
-
-    for (auto _ : state)
-    {
-        toggleTarget (node, i++);
-
-        for (std::size_t offset = 0; offset < 256; offset += 16)
+        for (std::size_t offset = 0; offset < blockSize; offset += step)
         {
-            float* step[] { buffers.left.data() + offset };
-            node.process16 (step, step);
+            for (std::size_t c = 0; c < numChannels; ++c)
+                pointers[c] = channels[c].data() + offset;
+
+            if (step == 16)
+                node->process16 (pointers.data(), pointers.data());
+            else
+                node->process (pointers.data(), pointers.data(), step);
         }
 
         benchmark::ClobberMemory();
     }
 
-    state.SetItemsProcessed (state.iterations() * 256);
-}
-
-void BM_StereoRampGainBlock256 (benchmark::State& state)
-{
-    Morvex::StereoAudioObject node (new RampGain, new RampGain);
-    Buffers buffers (256);
-    std::int64_t i = 0;
-
-    for (auto _ : state)
-    {
-        toggleTarget (node, i++);
-        node.process (buffers.channels(), buffers.channels(), 256);
-        benchmark::ClobberMemory();
-    }
-
-    state.SetItemsProcessed (state.iterations() * 256 * 2);
-}
-
-void BM_StereoRampGainBlock256In16SampleSteps (benchmark::State& state)
-{
-    Morvex::StereoAudioObject node (new RampGain, new RampGain);
-    Buffers buffers (256);
-    std::int64_t i = 0;
-
-    for (auto _ : state)
-    {
-        toggleTarget (node, i++);
-
-        for (std::size_t offset = 0; offset < 256; offset += 16)
-        {
-            float* step[] { buffers.left.data() + offset, buffers.right.data() + offset };
-            node.process16 (step, step);
-        }
-
-        benchmark::ClobberMemory();
-    }
-
-    state.SetItemsProcessed (state.iterations() * 256 * 2);
+    state.SetItemsProcessed (state.iterations() * (std::int64_t) (blockSize * numChannels));
 }
 
 } // namespace
 
-BENCHMARK (BM_DefaultNodeBlock256);
-BENCHMARK (BM_RampGainBlock256);
-BENCHMARK (BM_RampGainBlock256In16SampleSteps);
-BENCHMARK (BM_StereoRampGainBlock256);
-BENCHMARK (BM_StereoRampGainBlock256In16SampleSteps);
+BENCHMARK_CAPTURE (renderBlocks, DefaultNodeBlock256, Node::plain, 256);
+BENCHMARK_CAPTURE (renderBlocks, RampGainBlock256, Node::rampGain, 256);
+BENCHMARK_CAPTURE (renderBlocks, RampGainBlock256In16SampleSteps, Node::rampGain, 16);
+BENCHMARK_CAPTURE (renderBlocks, StereoRampGainBlock256, Node::stereoRampGain, 256);
+BENCHMARK_CAPTURE (renderBlocks, StereoRampGainBlock256In16SampleSteps, Node::stereoRampGain, 16);

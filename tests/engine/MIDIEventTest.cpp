@@ -130,29 +130,17 @@ TEST (MIDIEvent, CorruptOrTruncatedFormsAreRefusedAndChangeNothing)
     std::array<std::uint8_t, 60> good {};
     ASSERT_EQ (makeNote().writeToBytes (good.data(), 60), 60);
 
-    auto withByte = [&] (int index, std::uint8_t value) {
-        auto form = good;
-        form[(std::size_t) index] = value;
-        return form;
-    };
-
-    struct Case
-    {
-        const char* what;
-        std::array<std::uint8_t, 60> form;
-        std::int64_t length;
-    };
-
-    const std::vector<Case> cases {
+    using vantor_test::withByte;
+    const std::vector<vantor_test::RefusedForm<60>> cases {
         { "one byte short", good, 59 },
         { "only the first message", good, 32 },
         { "negative length", good, -1 },
         { "most negative length", good, std::numeric_limits<std::int64_t>::min() },
-        { "wrong tag", withByte (0, 'X'), 60 },
-        { "message tag in place of the event tag", withByte (1, 'M'), 60 },
-        { "first message corrupt", withByte (4, 'X'), 60 },
-        { "note-off corrupt", withByte (35, 'X'), 60 },
-        { "note-off system exclusive", withByte (59, 0xF0), 60 },
+        { "wrong tag", withByte (good, 0, 'X'), 60 },
+        { "message tag in place of the event tag", withByte (good, 1, 'M'), 60 },
+        { "first message corrupt", withByte (good, 4, 'X'), 60 },
+        { "note-off corrupt", withByte (good, 35, 'X'), 60 },
+        { "note-off system exclusive", withByte (good, 59, 0xF0), 60 },
     };
 
     for (const auto& c : cases)

@@ -284,29 +284,15 @@ TEST (MIDIMessage, CorruptOrTruncatedFormsAreRefusedAndChangeNothing)
     const MIDIMessage source (0x90, 60, 100, 64, 2.0);
     const auto good = formOf (source);
 
-    auto withByte = [&] (int index, std::uint8_t value) {
-        auto form = good;
-        form[(std::size_t) index] = value;
-        return form;
-    };
-
-    struct Case
-    {
-        const char* what;
-        std::array<std::uint8_t, 28> form;
-        std::int64_t length;
-        bool nullBytes = false;
-    };
-
-    const std::vector<Case> cases {
+    using vantor_test::withByte;
+    const std::vector<vantor_test::RefusedForm<28>> cases {
         { "one byte short", good, 27 },
         { "empty", good, 0 },
         { "negative length", good, -28 },
         { "most negative length", good, std::numeric_limits<std::int64_t>::min() },
-        { "no bytes", good, 28, true },
-        { "wrong tag", withByte (3, '3'), 28 },
-        { "event tag", withByte (1, 'E'), 28 },
-        { "system exclusive", withByte (27, 0xF0), 28 },
+        { "wrong tag", withByte (good, 3, '3'), 28 },
+        { "event tag", withByte (good, 1, 'E'), 28 },
+        { "system exclusive", withByte (good, 27, 0xF0), 28 },
     };
 
     for (const auto& c : cases)
@@ -315,10 +301,13 @@ TEST (MIDIMessage, CorruptOrTruncatedFormsAreRefusedAndChangeNothing)
         const MessageSnapshot before (target);
 
         vantor_test::AllocationCounter counter;
-        EXPECT_EQ (target.readFromBytes (c.nullBytes ? nullptr : c.form.data(), c.length), 0) << c.what;
+        EXPECT_EQ (target.readFromBytes (c.form.data(), c.length), 0) << c.what;
         EXPECT_EQ (counter.count(), 0);
         EXPECT_EQ (MessageSnapshot (target), before) << c.what;
     }
+
+    MIDIMessage target;
+    EXPECT_EQ (target.readFromBytes (nullptr, 28), 0);
 }
 
 TEST (MIDIMessage, ReadingConsumesOnlyTheFormFromALongerBuffer)

@@ -2,6 +2,8 @@
 
 #include "engine/MIDIMessage.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -47,6 +49,23 @@ inline std::ostream& operator<< (std::ostream& out, const MessageSnapshot& s)
     for (auto b : s.bytes)
         out << ' ' << b;
     return out << '}';
+}
+
+/** A byte form for a reader that must refuse it: what is wrong, the bytes, the length claimed. */
+template <std::size_t N>
+struct RefusedForm
+{
+    const char* what;
+    std::array<std::uint8_t, N> form;
+    std::int64_t length;
+};
+
+/** A copy of form with one byte replaced. */
+template <std::size_t N>
+std::array<std::uint8_t, N> withByte (std::array<std::uint8_t, N> form, std::size_t index, std::uint8_t value)
+{
+    form[index] = value;
+    return form;
 }
 
 } // namespace vantor_test
