@@ -238,6 +238,7 @@ void MIDIMessage::takeContents (MIDIMessage& source) noexcept
     std::memcpy (inlineBytes, source.inlineBytes, sizeof (inlineBytes));
     data = source.data == source.inlineBytes ? inlineBytes : source.data;
     source.data = source.inlineBytes;
+    source.size = 0;
 }
 
 void MIDIMessage::releaseStorage() noexcept

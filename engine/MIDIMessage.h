@@ -117,7 +117,7 @@ private:
     explicit MIDIMessage (NoId) noexcept : id (0), data (inlineBytes) {}
 
     /** Takes source's contents, id and owned storage included, without allocating. This message
-        must own no storage; source is left owning none (its contents are stale). */
+        must own no storage; source is left empty and owning none (its other fields are stale). */
     void takeContents (MIDIMessage& source) noexcept;
 
     void releaseStorage() noexcept;
