@@ -1,0 +1,154 @@
+#include "utilities/platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace brackvane_utilities;
+
+namespace
+{
+const std::string keyPath = "SOFTWARE\\Test Maker\\Registry Test";
+
+std::uint32_t readDword (const RegistryKey& key, const std::string& name, bool& found)
+{
+    std::uint32_t value = 0xdeadbeef, type = 0, size = sizeof value;
+    found = key.queryValue (name, type, &value, size) && type == regDword && size == 4;
+    return value;
+}
+} // namespace
+
+TEST (Registry, ValuesOfEveryTypeReadBackByteForByte)
+{
+    auto key = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (key, nullptr);
+
+    const std::uint32_t dword = 0x80000001u;
+    const std::uint64_t qword = 0xfedcba9876543210ull;
+    const char text[] = "Grüße \"quoted\" <tag> & line\nbreak";
+    const unsigned char binary[] = { 0, 1, 2, 255, 0, 128 };
+    const char unterminated[] = { 'a', 'b' };
+
+    struct Case { const char* name; std::uint32_t type; const void* data; std::uint32_t size; };
+    const Case cases[] = {
+        { "dword", regDword, &dword, 4 },
+        { "qword", regQword, &qword, 8 },
+        { "text", regSz, text, sizeof text },
+        { "binary", regBinary, binary, sizeof binary },
+        { "empty text", regSz, "", 1 },
+        { "text without NUL", regSz, unterminated, 2 },
+        { "odd type", 77, binary, 3 },
+        { "empty", regBinary, binary, 0 },
+    };
+
+    for (const auto& c : cases)
+        ASSERT_TRUE (key->setValue (c.name, c.type, c.data, c.size)) << c.name;
+
+    // A second handle reads the file, so nothing comes from a cache.
+    auto reader = RegistryKey::createOrOpen (keyPath);
+
+    for (const auto& c : cases)
+    {
+        char buffer[64];
+        std::memset (buffer, 0x55, sizeof buffer);
+        std::uint32_t type = 0, size = sizeof buffer;
+        ASSERT_TRUE (reader->queryValue (c.name, type, buffer, size)) << c.name;
+        EXPECT_EQ (type, c.type) << c.name;
+        ASSERT_EQ (size, c.size) << c.name;
+        EXPECT_EQ (std::memcmp (buffer, c.data, c.size), 0) << c.name;
+    }
+}
+
+TEST (Registry, ATooSmallBufferIsLeftAloneAndTheNeededSizeReported)
+{
+    auto key = RegistryKey::createOrOpen (keyPath);
+    const std::uint64_t qword = 42;
+    ASSERT_TRUE (key->setValue ("big", regQword, &qword, 8));
+
+    std::uint32_t small = 7, type = 0, size = 4;
+    EXPECT_FALSE (key->queryValue ("big", type, &small, size));
+    EXPECT_EQ (small, 7u);
+    EXPECT_EQ (size, 8u);
+
+    size = 0;
+    EXPECT_TRUE (key->queryValue ("big", type, nullptr, size));
+    EXPECT_EQ (size, 8u);
+    EXPECT_EQ (type, static_cast<std::uint32_t> (regQword));
+}
+
+TEST (Registry, NamesIgnoreCaseAndDeletingOneValueKeepsTheOthers)
+{
+    auto key = RegistryKey::createOrOpen (keyPath);
+    const std::uint32_t one = 1, two = 2;
+    ASSERT_TRUE (key->setValue ("Global Health", regDword, &one, 4));
+    ASSERT_TRUE (key->setValue ("GLOBAL HEALTH", regDword, &two, 4)); // the same value
+    ASSERT_TRUE (key->setValue ("Other", regDword, &one, 4));
+
+    bool found = false;
+    EXPECT_EQ (readDword (*key, "global health", found), 2u);
+    EXPECT_TRUE (found);
+
+    EXPECT_TRUE (key->deleteValue ("Global Health"));
+    EXPECT_FALSE (key->deleteValue ("Global Health"));
+    readDword (*key, "Global Health", found);
+    EXPECT_FALSE (found);
+    EXPECT_EQ (readDword (*key, "Other", found), 1u);
+    EXPECT_TRUE (found);
+}
+
+TEST (Registry, AHandleOnADeletedKeyFailsEvenAfterTheKeyIsMadeAgain)
+{
+    auto old = RegistryKey::createOrOpen (keyPath);
+    const std::uint32_t one = 1;
+    ASSERT_TRUE (old->setValue ("a", regDword, &one, 4));
+
+    ASSERT_TRUE (RegistryKey::deleteKey (keyPath));
+    EXPECT_FALSE (RegistryKey::fileForKey (keyPath).exists());
+    EXPECT_FALSE (RegistryKey::deleteKey (keyPath));
+    EXPECT_FALSE (old->setValue ("a", regDword, &one, 4));
+
+    auto fresh = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_FALSE (old->setValue ("a", regDword, &one, 4));
+    bool found = true;
+    readDword (*fresh, "a", found);
+    EXPECT_FALSE (found); // the new key starts empty
+    EXPECT_TRUE (fresh->setValue ("a", regDword, &one, 4));
+}
+
+TEST (Registry, KeyPathsStayInsideTheStore)
+{
+    for (const auto* bad : { "", "SOFTWARE\\\\X", "SOFTWARE\\", "\\SOFTWARE" })
+    {
+        EXPECT_EQ (RegistryKey::fileForKey (bad), juce::File()) << bad;
+        EXPECT_EQ (RegistryKey::createOrOpen (bad), nullptr) << bad;
+    }
+
+    const auto root = RegistryKey::rootFolder();
+
+    for (const auto* odd : { "..\\..\\etc", "a/../../b\\c", ".hidden\\%41" })
+    {
+        const auto file = RegistryKey::fileForKey (odd);
+        EXPECT_TRUE (file.isAChildOf (root)) << odd << " -> " << file.getFullPathName();
+        ASSERT_NE (RegistryKey::createOrOpen (odd), nullptr) << odd;
+        EXPECT_TRUE (file.existsAsFile()) << odd;
+    }
+
+    // Escaping keeps distinct names apart.
+    EXPECT_NE (RegistryKey::fileForKey ("a%2F"), RegistryKey::fileForKey ("a/"));
+}
+
+TEST (Registry, AnUnreadableKeyFileIsReplacedByAnEmptyKey)
+{
+    const auto file = RegistryKey::fileForKey (keyPath);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (file.replaceWithText ("<RegistryKey id=\"x\"><Value name=\"a\" type=\"REG_DW"));
+
+    auto key = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (key, nullptr);
+    const std::uint32_t one = 1;
+    EXPECT_TRUE (key->setValue ("a", regDword, &one, 4));
+    bool found = false;
+    EXPECT_EQ (readDword (*key, "a", found), 1u);
+    EXPECT_TRUE (found);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+namespace brackvane_utilities
+{
+
+/** Replaces a file's whole content in one step, so that a reader (or the next run after a crash)
+    sees either the old file or the complete new one, never a part of either.
+
+    The bytes go to a temporary file beside the target ("." + name + ".tmp" + random suffix, same
+    folder, so the final rename never crosses file systems). commit() flushes them to the disk and
+    renames the temporary file over the target; a writer destroyed without a successful commit
+    removes its temporary file and leaves the target untouched. A process that dies mid-write
+    leaves at most a stray temporary file, which nothing reads.
+
+    The new file keeps the permission bits of the file it replaces; a new file gets 0666 less the
+    process umask. Missing parent folders are created. Not thread-safe: one writer per thread.
+*/
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter (const juce::File& target);
+    ~AtomicFileWriter();
+
+    AtomicFileWriter (const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator= (const AtomicFileWriter&) = delete;
+
+    /** Appends bytes to the temporary file. After the first failure every later call fails too
+        and commit() reports that failure. */
+    bool write (const void* data, std::size_t numBytes);
+
+    /** Flushes the temporary file to the disk and renames it over the target. Fails when the
+        temporary file could not be made or written, or the rename fails (the target is a folder,
+        the folder is read-only ...); the message names the file and the reason. */
+    juce::Result commit();
+
+    /** Writes the bytes and commits them in one call. */
+    static juce::Result replaceFile (const juce::File& target, const void* data, std::size_t numBytes);
+
+private:
+    void fail (const juce::String& what, int errorNumber);
+    void discard();
+
+    juce::File target, temporary;
+    int descriptor = -1;
+    juce::Result status = juce::Result::ok();
+    bool committed = false;
+};
+
+} // namespace brackvane_utilities

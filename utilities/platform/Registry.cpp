@@ -1,0 +1,354 @@
+#include "Registry.h"
+
+#include "AtomicFileWriter.h"
+#include "SpecialFolders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace brackvane_utilities
+{
+namespace
+{
+const juce::Identifier keyTag ("RegistryKey");
+const juce::Identifier valueTag ("Value");
+const juce::Identifier idAttribute ("id");
+const juce::Identifier nameAttribute ("name");
+const juce::Identifier typeAttribute ("type");
+const juce::Identifier dwordAttribute ("dword");
+const juce::Identifier qwordAttribute ("qword");
+const juce::Identifier textAttribute ("text");
+const juce::Identifier hexAttribute ("hex");
+
+/** Holds the store's lock: a mutex for the threads of this process and an exclusive flock on the
+    store's lock file for other processes. Without a lock file (unwritable folder) only the mutex. */
+class StoreLock
+{
+public:
+    StoreLock() : guard (mutex())
+    {
+        const auto folder = RegistryKey::rootFolder();
+        folder.createDirectory();
+        descriptor = ::open (folder.getChildFile (".lock").getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+
+        if (descriptor >= 0)
+            while (::flock (descriptor, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+
+    ~StoreLock()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor); // releases the flock
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+
+    std::lock_guard<std::mutex> guard;
+    int descriptor = -1;
+};
+
+/** A file-name form of one key component: letters, digits, ' ', '_', '-' and inner '.' stay;
+    every other byte becomes %XX, so "..", "/" or a leading '.' cannot name anything but a plain
+    file in its folder. */
+juce::String escapeComponent (const std::string& component)
+{
+    juce::String result;
+
+    for (std::size_t i = 0; i < component.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char> (component[i]);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                           || c == ' ' || c == '_' || c == '-' || (c == '.' && i > 0);
+
+        if (plain)
+            result << static_cast<char> (c);
+        else
+            result << "%" << juce::String::toHexString (static_cast<int> (c)).paddedLeft ('0', 2).toUpperCase();
+    }
+
+    return result;
+}
+
+const char* typeName (std::uint32_t type)
+{
+    switch (type)
+    {
+        case regSz:     return "REG_SZ";
+        case regBinary: return "REG_BINARY";
+        case regDword:  return "REG_DWORD";
+        case regQword:  return "REG_QWORD";
+        default:        return nullptr;
+    }
+}
+
+std::uint32_t typeFromName (const juce::String& name)
+{
+    for (auto type : { regNone, regSz, regBinary, regDword, regQword })
+        if (auto* known = typeName (type); known != nullptr && name == known)
+            return type;
+
+    return static_cast<std::uint32_t> (name.getLargeIntValue());
+}
+
+template <typename Int>
+Int readLittleEndian (const juce::MemoryBlock& data)
+{
+    Int value = 0;
+
+    for (std::size_t i = sizeof (Int); i-- > 0;)
+        value = static_cast<Int> ((value << 8) | static_cast<unsigned char> (data[i]));
+
+    return value;
+}
+
+template <typename Int>
+juce::MemoryBlock writeLittleEndian (Int value)
+{
+    juce::MemoryBlock data (sizeof (Int));
+
+    for (std::size_t i = 0; i < sizeof (Int); ++i)
+        data[i] = static_cast<char> ((value >> (8 * i)) & 0xff);
+
+    return data;
+}
+
+/** A text value is written readably when it is valid UTF-8 with exactly one NUL, at its end. */
+bool isPlainText (const juce::MemoryBlock& data)
+{
+    const auto size = data.getSize();
+
+    if (size == 0 || data[size - 1] != 0)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+    return std::strlen (bytes) == size - 1 && juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (size - 1));
+}
+
+/** Records a value in its element: numbers and texts in a readable form, anything else as hex. */
+void storeData (juce::XmlElement& element, std::uint32_t type, const juce::MemoryBlock& data)
+{
+    if (auto* name = typeName (type))
+        element.setAttribute (typeAttribute, name);
+    else
+        element.setAttribute (typeAttribute, juce::String (static_cast<juce::int64> (type)));
+
+    if (type == regDword && data.getSize() == 4)
+        element.setAttribute (dwordAttribute, juce::String (readLittleEndian<std::uint32_t> (data)));
+    else if (type == regQword && data.getSize() == 8)
+        element.setAttribute (qwordAttribute, juce::String (readLittleEndian<std::uint64_t> (data)));
+    else if (type == regSz && isPlainText (data))
+        element.setAttribute (textAttribute, juce::String::fromUTF8 (static_cast<const char*> (data.getData()), static_cast<int> (data.getSize() - 1)));
+    else
+        element.setAttribute (hexAttribute, juce::String::toHexString (data.getData(), static_cast<int> (data.getSize()), 0));
+}
+
+juce::MemoryBlock loadData (const juce::XmlElement& element)
+{
+    if (element.hasAttribute (dwordAttribute))
+        return writeLittleEndian (static_cast<std::uint32_t> (element.getStringAttribute (dwordAttribute).getLargeIntValue()));
+
+    if (element.hasAttribute (qwordAttribute))
+        return writeLittleEndian (static_cast<std::uint64_t> (std::strtoull (element.getStringAttribute (qwordAttribute).toRawUTF8(), nullptr, 10)));
+
+    if (element.hasAttribute (textAttribute))
+    {
+        const auto text = element.getStringAttribute (textAttribute).toStdString();
+        return juce::MemoryBlock (text.c_str(), text.size() + 1);
+    }
+
+    juce::MemoryBlock data;
+    data.loadFromHexString (element.getStringAttribute (hexAttribute));
+    return data;
+}
+
+juce::XmlElement* findValue (const juce::XmlElement& key, const std::string& name)
+{
+    const auto wanted = juce::String::fromUTF8 (name.c_str(), static_cast<int> (name.size()));
+
+    for (auto* value : key.getChildWithTagNameIterator (valueTag))
+        if (value->getStringAttribute (nameAttribute).equalsIgnoreCase (wanted))
+            return value;
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> readKeyFile (const juce::File& file)
+{
+    auto xml = juce::parseXMLIfTagMatches (file, keyTag);
+
+    if (xml != nullptr && xml->getStringAttribute (idAttribute).isEmpty())
+        return {};
+
+    return xml;
+}
+
+bool writeKeyFile (const juce::File& file, const juce::XmlElement& key)
+{
+    const auto text = key.toString().toStdString();
+    return AtomicFileWriter::replaceFile (file, text.data(), text.size()).wasOk();
+}
+
+bool isValidPath (const std::string& keyPath)
+{
+    if (keyPath.empty())
+        return false;
+
+    for (std::size_t start = 0;;)
+    {
+        const auto end = keyPath.find ('\\', start);
+
+        if (end == start || start == keyPath.size())
+            return false; // an empty component
+
+        if (end == std::string::npos)
+            return true;
+
+        start = end + 1;
+    }
+}
+} // namespace
+
+RegistryKey::RegistryKey (juce::File f, juce::String id) : file (std::move (f)), identity (std::move (id)) {}
+
+RegistryKey::~RegistryKey() = default;
+
+juce::File RegistryKey::rootFolder()
+{
+    return SpecialFolders::userApplicationData().getChildFile ("Brackvane").getChildFile ("Registry");
+}
+
+juce::File RegistryKey::fileForKey (const std::string& keyPath)
+{
+    if (! isValidPath (keyPath))
+        return {};
+
+    auto file = rootFolder();
+    std::size_t start = 0;
+
+    for (auto end = keyPath.find ('\\'); end != std::string::npos; start = end + 1, end = keyPath.find ('\\', start))
+        file = file.getChildFile (escapeComponent (keyPath.substr (start, end - start)));
+
+    return file.getChildFile (escapeComponent (keyPath.substr (start)) + ".xml");
+}
+
+std::unique_ptr<RegistryKey> RegistryKey::createOrOpen (const std::string& keyPath)
+{
+    const auto file = fileForKey (keyPath);
+
+    if (file == juce::File())
+        return {};
+
+    StoreLock lock;
+
+    if (auto existing = readKeyFile (file))
+        return std::unique_ptr<RegistryKey> (new RegistryKey (file, existing->getStringAttribute (idAttribute)));
+
+    juce::XmlElement key (keyTag);
+    const auto id = juce::Uuid().toString();
+    key.setAttribute (idAttribute, id);
+
+    if (! writeKeyFile (file, key))
+        return {};
+
+    return std::unique_ptr<RegistryKey> (new RegistryKey (file, id));
+}
+
+bool RegistryKey::deleteKey (const std::string& keyPath)
+{
+    const auto file = fileForKey (keyPath);
+
+    if (file == juce::File())
+        return false;
+
+    StoreLock lock;
+    return file.existsAsFile() && file.deleteFile();
+}
+
+bool RegistryKey::setValue (const std::string& name, std::uint32_t type, const void* data, std::uint32_t size)
+{
+    StoreLock lock;
+    auto key = readKeyFile (file);
+
+    if (key == nullptr || key->getStringAttribute (idAttribute) != identity)
+        return false;
+
+    auto* value = findValue (*key, name);
+
+    if (value == nullptr)
+    {
+        value = key->createNewChildElement (valueTag);
+        value->setAttribute (nameAttribute, juce::String::fromUTF8 (name.c_str(), static_cast<int> (name.size())));
+    }
+    else
+    {
+        for (auto attribute : { dwordAttribute, qwordAttribute, textAttribute, hexAttribute })
+            value->removeAttribute (attribute);
+    }
+
+    storeData (*value, type, juce::MemoryBlock (data, data != nullptr ? size : 0));
+    return writeKeyFile (file, *key);
+}
+
+bool RegistryKey::deleteValue (const std::string& name)
+{
+    StoreLock lock;
+    auto key = readKeyFile (file);
+
+    if (key == nullptr || key->getStringAttribute (idAttribute) != identity)
+        return false;
+
+    auto* value = findValue (*key, name);
+
+    if (value == nullptr)
+        return false;
+
+    key->removeChildElement (value, true);
+    return writeKeyFile (file, *key);
+}
+
+bool RegistryKey::queryValue (const std::string& name, std::uint32_t& type, void* buffer, std::uint32_t& size) const
+{
+    std::unique_ptr<juce::XmlElement> key;
+
+    {
+        StoreLock lock;
+        key = readKeyFile (file);
+    }
+
+    if (key == nullptr || key->getStringAttribute (idAttribute) != identity)
+        return false;
+
+    const auto* value = findValue (*key, name);
+
+    if (value == nullptr)
+        return false;
+
+    const auto data = loadData (*value);
+    const auto needed = static_cast<std::uint32_t> (data.getSize());
+    type = typeFromName (value->getStringAttribute (typeAttribute));
+
+    if (buffer != nullptr && needed > size)
+    {
+        size = needed;
+        return false;
+    }
+
+    if (buffer != nullptr && needed > 0)
+        std::memcpy (buffer, data.getData(), needed);
+
+    size = needed;
+    return true;
+}
+
+} // namespace brackvane_utilities
