@@ -1,0 +1,150 @@
+#include "engine/Gain.h"
+
+#include "engine/GainRamps.h"
+#include "engine/NanReporter.h"
+#include "engine/dsp/PitchLaw.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Morvex
+{
+
+Gain::Gain()
+{
+    setNumParameters (numGainParameters);
+    parameters[gainParameter] = 1.0f;
+    parameters[levelParameter] = 1.0f;
+    target() = 1.0f;
+    current() = 1.0f;
+}
+
+float Gain::toValue (int index, float normalised) const
+{
+    if (index == gainParameter)
+        return std::pow (25.0f, normalised) * normalised * 0.04f;
+
+    return normalised;
+}
+
+void Gain::setParameter (int index, float value)
+{
+    if (value == parameters[(std::uint64_t) index])
+        return;
+
+    parameters[(std::uint64_t) index] = isNonFinite (value) ? 0.0f : value;
+
+    if (index == gainParameter || index == levelParameter)
+    {
+        target() = std::max (0.0f, parameters[gainParameter] * parameters[levelParameter]);
+        recompute = true;
+    }
+}
+
+void Gain::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
+{
+    jump = true;
+}
+
+void Gain::computeRamp()
+{
+    const auto samples = std::max<std::int64_t> (1, (std::int64_t) (sampleRate * 0.01f)); // 10 ms
+    step() = (target() - current()) / (float) samples;
+    rampRemaining = step() != 0.0f ? samples : 0;
+    recompute = false;
+}
+
+void Gain::beginBlock()
+{
+    if (recompute)
+        computeRamp();
+
+    if (jump)
+    {
+        current() = target();
+        rampRemaining = 0;
+        jump = false;
+    }
+}
+
+void Gain::processChannel (const float* inputSamples, float* outputSamples, std::size_t count)
+{
+    if (count == 0)
+        return;
+
+    const auto ramped = runRamp (count, [&] (float& gain, float rampStep, std::size_t n)
+                                 { applyGainRamp (inputSamples, outputSamples, gain, rampStep, n); });
+
+    juce::FloatVectorOperations::multiply (outputSamples + ramped, inputSamples + ramped, target(), count - ramped);
+
+    if (NanReporter::repairNonFinite (outputSamples + ramped, count - ramped))
+    {
+        static NanReporter reporter ("Gain");
+        reporter.reportNan();
+    }
+
+    parameters[lastOutputParameter] = outputSamples[count - 1];
+}
+
+void Gain::process (const float* const* inputs, float* const* outputs, std::size_t count)
+{
+    if (count == 0)
+        return;
+
+    const auto ramped = runRamp (count, [&] (float& gain, float rampStep, std::size_t n)
+                                 { applyGainRampStereo (inputs[0], inputs[1], outputs[0], outputs[1], gain, rampStep, n); });
+
+    const auto rest = count - ramped;
+    juce::FloatVectorOperations::multiply (outputs[0] + ramped, inputs[0] + ramped, target(), rest);
+    juce::FloatVectorOperations::multiply (outputs[1] + ramped, inputs[1] + ramped, target(), rest);
+
+    const bool leftRepaired = NanReporter::repairNonFinite (outputs[0] + ramped, rest);
+    const bool rightRepaired = NanReporter::repairNonFinite (outputs[1] + ramped, rest);
+
+    if (leftRepaired || rightRepaired)
+    {
+        static NanReporter reporter ("DryWetMix");
+        reporter.reportNan();
+    }
+
+    parameters[lastOutputParameter] = outputs[0][count - 1];
+}
+
+void Gain::run16 (const float* inputSamples, float* outputSamples, bool adding)
+{
+    beginBlock();
+    constexpr std::size_t n = 16;
+
+    if (target() != current())
+    {
+        const float ramp = (target() - current()) / (float) n;
+        float gain = current();
+
+        if (adding)
+            addWithGainRamp (inputSamples, outputSamples, gain, ramp, n);
+        else
+            applyGainRamp (inputSamples, outputSamples, gain, ramp, n);
+
+        current() = target();
+        rampRemaining = 0;
+    }
+    else if (adding)
+    {
+        juce::FloatVectorOperations::addWithMultiply (outputSamples, inputSamples, target(), n);
+    }
+    else
+    {
+        juce::FloatVectorOperations::multiply (outputSamples, inputSamples, target(), n);
+    }
+
+    parameters[lastOutputParameter] = outputSamples[n - 1];
+}
+
+void Gain::processChannel16 (const float* inputSamples, float* outputSamples)
+{
+    run16 (inputSamples, outputSamples, false);
+}
+
+} // namespace Morvex

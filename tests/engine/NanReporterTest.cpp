@@ -1,0 +1,91 @@
+#include "engine/NanReporter.h"
+
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using Morvex::NanReporter;
+using vantor_test::LogCapture;
+using vantor_test::tickNanReporters;
+
+TEST (NanReporter, WritesTheRunningCountOnTicksWithNewEvents)
+{
+    LogCapture log;
+    NanReporter reporter ("DC");
+    EXPECT_EQ (reporter.getOrder(), 0);
+
+    reporter.reportNan();
+    const auto order = reporter.getOrder();
+    ASSERT_GT (order, 0);
+
+    juce::SharedResourcePointer<NanReporter::Timer> timer;
+    EXPECT_TRUE (timer->isTimerRunning()); // the first event registers the reporter
+
+    tickNanReporters();
+    const auto prefix = juce::String ("DC order: ") + juce::String (order);
+    EXPECT_EQ (log.linesStartingWith ("DC "), juce::StringArray (prefix + " count: 1"));
+
+    for (int i = 0; i < 11; ++i)
+        reporter.reportNan();
+
+    tickNanReporters();
+    tickNanReporters(); // no new events: nothing more
+    EXPECT_EQ (log.linesStartingWith ("DC "), juce::StringArray (prefix + " count: 1", prefix + " count: 12"));
+}
+
+TEST (NanReporter, OrderFollowsFirstEventsNotConstruction)
+{
+    NanReporter createdFirst ("first"), createdSecond ("second");
+    createdSecond.reportNan();
+    createdFirst.reportNan();
+    createdSecond.reportNan();
+
+    EXPECT_GT (createdSecond.getOrder(), 0);
+    EXPECT_EQ (createdFirst.getOrder(), createdSecond.getOrder() + 1);
+}
+
+TEST (NanReporter, ReportersOfOneNameCountSeparately)
+{
+    LogCapture log;
+    NanReporter a ("OnePole"), b ("OnePole");
+    a.reportNan();
+    a.reportNan();
+    b.reportNan();
+    tickNanReporters();
+
+    EXPECT_EQ (a.getCount(), 2);
+    EXPECT_EQ (b.getCount(), 1);
+    EXPECT_NE (a.getOrder(), b.getOrder());
+    EXPECT_EQ (log.linesStartingWith ("OnePole ").size(), 2);
+}
+
+TEST (NanReporter, CountsEveryEventFromConcurrentThreads)
+{
+    NanReporter reporter ("Threads");
+    constexpr int threads = 8, perThread = 5000;
+    std::vector<std::thread> workers;
+
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back ([&reporter] {
+            for (int i = 0; i < perThread; ++i)
+                reporter.reportNan();
+        });
+
+    for (auto& worker : workers)
+        worker.join();
+
+    EXPECT_EQ (reporter.getCount(), threads * perThread);
+    EXPECT_GT (reporter.getOrder(), 0);
+}
+
+TEST (NanReporter, RepairsNonFiniteSamples)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    float samples[] { 1.0f, std::nanf (""), -inf, inf, -2.0f, 1e-40f };
+    EXPECT_TRUE (NanReporter::repairNonFinite (samples, 6));
+    EXPECT_EQ (std::vector<float> (samples, samples + 6), (std::vector<float> { 1.0f, 0.0f, 0.0f, 0.0f, -2.0f, 1e-40f }));
+    EXPECT_FALSE (NanReporter::repairNonFinite (samples, 6));
+}
