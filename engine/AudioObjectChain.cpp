@@ -150,24 +150,4 @@ void AudioObjectChain::setChild (std::uint64_t index, AudioObject* child)
     delete previous;
 }
 
-void AudioObjectChain::setChildParameterNormalised (std::uint64_t child, int index, float normalised)
-{
-    children[child]->setParameterNormalised (index, normalised);
-}
-
-void AudioObjectChain::setChildParameter (std::uint64_t child, int index, float value)
-{
-    children[child]->setParameter (index, value);
-}
-
-float AudioObjectChain::getChildParameterNormalised (std::uint64_t child, int index) const
-{
-    return children[child]->getParameterNormalised (index);
-}
-
-float AudioObjectChain::getChildParameter (std::uint64_t child, int index) const
-{
-    return children[child]->getParameter (index);
-}
-
 } // namespace Morvex

@@ -2,6 +2,7 @@
 
 #include "engine/AlignedChannelSet.h"
 #include "engine/AudioObject.h"
+#include "engine/ChildParameterAccess.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ namespace Morvex
     arise only through setChild). Processing allocates nothing; counts stay within the prepared
     block size.
 */
-class AudioObjectChain : public AudioObject
+class AudioObjectChain : public AudioObject, public ChildParameterAccess<AudioObjectChain>
 {
 public:
     AudioObjectChain();
@@ -57,10 +58,6 @@ public:
         deleted. */
     void setChild (std::uint64_t index, AudioObject* child);
 
-    void setChildParameterNormalised (std::uint64_t child, int index, float normalised);
-    void setChildParameter (std::uint64_t child, int index, float value);
-    float getChildParameterNormalised (std::uint64_t child, int index) const;
-    float getChildParameter (std::uint64_t child, int index) const;
 
 private:
     template <typename ProcessChild>

@@ -194,24 +194,4 @@ void AudioObjectSwitch::setChild (std::uint64_t index, AudioObject* child)
     children[index] = child;
 }
 
-void AudioObjectSwitch::setChildParameterNormalised (std::uint64_t child, int index, float normalised)
-{
-    children[child]->setParameterNormalised (index, normalised);
-}
-
-void AudioObjectSwitch::setChildParameter (std::uint64_t child, int index, float value)
-{
-    children[child]->setParameter (index, value);
-}
-
-float AudioObjectSwitch::getChildParameterNormalised (std::uint64_t child, int index) const
-{
-    return children[child]->getParameterNormalised (index);
-}
-
-float AudioObjectSwitch::getChildParameter (std::uint64_t child, int index) const
-{
-    return children[child]->getParameter (index);
-}
-
 } // namespace Morvex

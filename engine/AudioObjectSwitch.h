@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioObject.h"
+#include "engine/ChildParameterAccess.h"
 
 namespace Morvex
 {
@@ -14,7 +15,7 @@ namespace Morvex
     The switch does not own its children (whoever built it does); empty places count as outside
     the children.
 */
-class AudioObjectSwitch : public AudioObject
+class AudioObjectSwitch : public AudioObject, public ChildParameterAccess<AudioObjectSwitch>
 {
 public:
     /** The parameter index of the selector. */
@@ -67,10 +68,6 @@ public:
 
     AudioObject* getCurrentChild() const noexcept { return current; }
 
-    void setChildParameterNormalised (std::uint64_t child, int index, float normalised);
-    void setChildParameter (std::uint64_t child, int index, float value);
-    float getChildParameterNormalised (std::uint64_t child, int index) const;
-    float getChildParameter (std::uint64_t child, int index) const;
 
 private:
     brackvane_utilities::GrowableArray<AudioObject*> children;

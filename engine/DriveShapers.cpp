@@ -19,6 +19,21 @@ inline float clampTo (float x, float lower, float upper) noexcept
     x = x < lower ? lower : x;
     return x > upper ? upper : x;
 }
+
+/** output = curve (input clamped to [lower, upper]) * makeup; a copy for amounts of 0 or less. */
+template <typename Curve>
+void shape (const float* input, float* output, float amount, float lower, float upper, float makeup,
+            std::uint64_t count, Curve&& curve) noexcept
+{
+    if (! (amount > 0.0f))
+    {
+        copyUnlessSame (input, output, count);
+        return;
+    }
+
+    for (std::uint64_t i = 0; i < count; ++i)
+        output[i] = curve (clampTo (input[i], lower, upper)) * makeup;
+}
 } // namespace
 
 float cubicDriveClipLevel (float amount) noexcept
@@ -43,33 +58,15 @@ float cubicDriveOutputGain (float amount) noexcept
 void applyCubicDrive (const float* input, float* output, float amount, float lower, float upper, float makeup,
                       std::uint64_t count) noexcept
 {
-    if (! (amount > 0.0f))
-    {
-        copyUnlessSame (input, output, count);
-        return;
-    }
-
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        const float x = clampTo (input[i], lower, upper);
-        output[i] = (x - x * amount * x * x) * makeup;
-    }
+    shape (input, output, amount, lower, upper, makeup, count,
+           [amount] (float x) noexcept { return x - x * amount * x * x; });
 }
 
 void applyQuadraticDrive (const float* input, float* output, float amount, float lower, float upper, float makeup,
                           std::uint64_t count) noexcept
 {
-    if (! (amount > 0.0f))
-    {
-        copyUnlessSame (input, output, count);
-        return;
-    }
-
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
-        const float x = clampTo (input[i], lower, upper);
-        output[i] = (x - std::abs (x) * (x * amount)) * makeup;
-    }
+    shape (input, output, amount, lower, upper, makeup, count,
+           [amount] (float x) noexcept { return x - std::abs (x) * (x * amount); });
 }
 
 } // namespace Morvex

@@ -193,40 +193,39 @@ void MIDIMap::assign (std::int32_t id, int channel, int controller)
     notifyChanged();
 }
 
-void MIDIMap::setRangeMinimum (std::int32_t id, float value)
+MIDIMap::Entry* MIDIMap::findAssignedEntry (std::int32_t id) noexcept
 {
-    const juce::ScopedLock sl (lock);
     const auto found = assignments.find (id);
 
     if (found == assignments.end())
-        return;
+        return nullptr;
 
     auto& entry = entryAt (found->second.channel, found->second.controller);
+    return entry.parameter == unassigned || entry.parameter == blocked ? nullptr : &entry;
+}
 
-    if (entry.parameter == unassigned || entry.parameter == blocked || ! (value < entry.maximum))
-        return;
+void MIDIMap::setRangeMinimum (std::int32_t id, float value)
+{
+    const juce::ScopedLock sl (lock);
 
-    entry.minimum = value;
-    entry.span = entry.maximum - value;
-    changed = 1;
+    if (auto* entry = findAssignedEntry (id); entry != nullptr && value < entry->maximum)
+    {
+        entry->minimum = value;
+        entry->span = entry->maximum - value;
+        changed = 1;
+    }
 }
 
 void MIDIMap::setRangeMaximum (std::int32_t id, float value)
 {
     const juce::ScopedLock sl (lock);
-    const auto found = assignments.find (id);
 
-    if (found == assignments.end())
-        return;
-
-    auto& entry = entryAt (found->second.channel, found->second.controller);
-
-    if (entry.parameter == unassigned || entry.parameter == blocked || ! (value > entry.minimum))
-        return;
-
-    entry.maximum = value;
-    entry.span = value - entry.minimum;
-    changed = 1;
+    if (auto* entry = findAssignedEntry (id); entry != nullptr && value > entry->minimum)
+    {
+        entry->maximum = value;
+        entry->span = value - entry->minimum;
+        changed = 1;
+    }
 }
 
 MIDIMap::Entry MIDIMap::getEntry (int channel, int controller) const

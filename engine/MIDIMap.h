@@ -148,6 +148,9 @@ private:
 
     static void setEntryParameter (Entry& entry, std::int32_t id) noexcept;
 
+    /** The entry of an assigned id (neither unassigned nor blocked); call under the lock. */
+    Entry* findAssignedEntry (std::int32_t id) noexcept;
+
     /** Releases id's controller under the lock; answers whether it did. */
     bool releaseAssignment (std::int32_t id);
 
