@@ -1,0 +1,168 @@
+#include "PlaceholderPaths.h"
+
+namespace brackvane_utilities
+{
+namespace
+{
+bool isAbsolute (const juce::String& path)
+{
+    return path.startsWithChar ('/');
+}
+
+/** The text after the last separator, the whole text when it has none. */
+juce::String lastComponent (const juce::String& normalisedPath)
+{
+    return normalisedPath.fromLastOccurrenceOf ("/", false, false);
+}
+
+/** The first library file with that name; no file for an empty name. */
+juce::File findByName (const LibraryRegistry& registry, const juce::String& name)
+{
+    if (name.isEmpty())
+        return {};
+
+    const auto found = registry.findFilesInLibraries (name);
+    return found.isEmpty() ? juce::File() : found.getFirst();
+}
+
+/** The path of a bracketed text with a registered library, joined as it stands; nothing for
+    another text. */
+std::optional<juce::String> joinLibraryPath (const LibraryRegistry& registry, const juce::String& normalised)
+{
+    if (! normalised.startsWithChar ('['))
+        return std::nullopt;
+
+    const auto library = registry.find (normalised);
+
+    if (! library)
+        return std::nullopt;
+
+    return library->folder.getFullPathName() + LibraryRegistry::restOf (normalised);
+}
+} // namespace
+
+juce::String normalisePathSeparators (const juce::String& text)
+{
+    return text.replaceCharacter ('\\', '/');
+}
+
+juce::String resolvePlaceholderPath (const LibraryRegistry& registry, const juce::String& text)
+{
+    if (text.isEmpty())
+        return text;
+
+    const auto normalised = normalisePathSeparators (text);
+
+    if (isAbsolute (normalised))
+        return normalised;
+
+    return joinLibraryPath (registry, normalised).value_or (normalised);
+}
+
+juce::String makePlaceholderPath (const LibraryRegistry& registry, const juce::File& file)
+{
+    const auto fullPath = file.getFullPathName();
+
+    if (fullPath.startsWithChar ('['))
+        return fullPath;
+
+    juce::String keptName, keptRelative;
+
+    for (const auto& [name, library] : registry.getLibraries())
+    {
+        if (! file.isAChildOf (library.folder))
+            continue;
+
+        const auto relative = file.getRelativePathFrom (library.folder);
+
+        if (keptName.isEmpty() || relative.length() < keptRelative.length())
+        {
+            keptName = name;
+            keptRelative = relative;
+        }
+    }
+
+    return keptName.isEmpty() ? fullPath : "[" + keptName + "]/" + keptRelative;
+}
+
+juce::String toPlaceholderPathIfAbsolute (const LibraryRegistry& registry, const juce::String& text)
+{
+    if (! text.startsWithChar ('[') && isAbsolute (text))
+        return makePlaceholderPath (registry, juce::File (text));
+
+    return text;
+}
+
+juce::File resolvePlaceholderFile (const LibraryRegistry& registry, const juce::String& text)
+{
+    if (text.isEmpty())
+        return {};
+
+    const auto normalised = normalisePathSeparators (text);
+    juce::File candidate;
+
+    if (isAbsolute (normalised))
+    {
+        candidate = juce::File (normalised);
+    }
+    else if (const auto library = normalised.startsWithChar ('[') ? registry.find (normalised) : std::nullopt)
+    {
+        const auto rest = LibraryRegistry::restOf (normalised);
+        const auto joined = library->folder.getFullPathName() + rest;
+
+        if (rest.isEmpty())
+            candidate = library->folder;
+        else if (isAbsolute (joined))
+            candidate = juce::File (joined);
+    }
+
+    if (candidate.exists())
+        return candidate;
+
+    if (auto found = findByName (registry, lastComponent (normalised)); found != juce::File())
+        return found;
+
+    return candidate;
+}
+
+juce::File resolvePlaceholderFileForContent (const LibraryRegistry& registry, const juce::String& text)
+{
+    if (text.isEmpty())
+        return {};
+
+    const auto normalised = normalisePathSeparators (text);
+
+    if (isAbsolute (normalised))
+    {
+        const juce::File file (normalised);
+        return file.existsAsFile() ? file : juce::File();
+    }
+
+    if (normalised.startsWithChar ('[') && LibraryRegistry::restOf (normalised).isNotEmpty())
+        if (const auto joined = joinLibraryPath (registry, normalised); joined && isAbsolute (*joined))
+            return resolvePlaceholderFileForContent (registry, *joined);
+
+    return {};
+}
+
+juce::File resolveSamplePath (const LibraryRegistry& registry, const juce::String& text)
+{
+    if (text.isEmpty())
+        return {};
+
+    const auto normalised = normalisePathSeparators (text);
+
+    if (auto direct = resolvePlaceholderFileForContent (registry, normalised); direct != juce::File())
+        return direct;
+
+    return findByName (registry, lastComponent (normalised));
+}
+
+juce::String resolvePlaceholderPath (const juce::String& text) { return resolvePlaceholderPath (getLibraryRegistry(), text); }
+juce::String makePlaceholderPath (const juce::File& file) { return makePlaceholderPath (getLibraryRegistry(), file); }
+juce::String toPlaceholderPathIfAbsolute (const juce::String& text) { return toPlaceholderPathIfAbsolute (getLibraryRegistry(), text); }
+juce::File resolvePlaceholderFile (const juce::String& text) { return resolvePlaceholderFile (getLibraryRegistry(), text); }
+juce::File resolvePlaceholderFileForContent (const juce::String& text) { return resolvePlaceholderFileForContent (getLibraryRegistry(), text); }
+juce::File resolveSamplePath (const juce::String& text) { return resolveSamplePath (getLibraryRegistry(), text); }
+
+} // namespace brackvane_utilities
