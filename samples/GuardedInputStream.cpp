@@ -1,0 +1,96 @@
+#include "GuardedInputStream.h"
+
+namespace Morvex
+{
+
+GuardedInputStream::GuardedInputStream (std::unique_ptr<juce::InputStream> sourceStream)
+    : source (std::move (sourceStream)), position (source->getPosition())
+{
+}
+
+juce::int64 GuardedInputStream::getTotalLength() { return source->getTotalLength(); }
+
+bool GuardedInputStream::isExhausted()
+{
+    return position >= pastAnyEnd || source->isExhausted();
+}
+
+int GuardedInputStream::read (void* destBuffer, int maxBytesToRead)
+{
+    if (maxBytesToRead <= 0)
+        return 0;
+
+    if (position >= pastAnyEnd)
+        return 0;
+
+    const int got = juce::jmax (0, source->read (destBuffer, maxBytesToRead));
+    position = got < maxBytesToRead ? pastAnyEnd : position + got;
+    return got;
+}
+
+juce::int64 GuardedInputStream::getPosition() { return position; }
+
+bool GuardedInputStream::setPosition (juce::int64 newPosition)
+{
+    newPosition = juce::jlimit ((juce::int64) 0, pastAnyEnd, newPosition);
+
+    if (newPosition >= pastAnyEnd)
+    {
+        position = pastAnyEnd;
+        return true;
+    }
+
+    const bool ok = source->setPosition (newPosition);
+    position = source->getPosition();
+    return ok;
+}
+
+bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
+{
+    const auto start = stream.getPosition();
+    const auto total = stream.getTotalLength();
+    char header[12] = {};
+    const bool gotHeader = stream.read (header, 12) == 12;
+    bool plausible = true;
+
+    if (gotHeader && total > 0)
+    {
+        const juce::String outer (header, 4);
+        const bool riff = outer == "RIFF" || outer == "RF64";
+        const bool form = outer == "FORM";
+
+        if (riff || form)
+        {
+            // Chunk positions are relative to the stream start (an audio file inside a set file).
+            auto position = start + 12;
+
+            // Each step moves at least 8 bytes ahead, so the walk ends within total / 8 steps.
+            while (position + 8 <= total)
+            {
+                char chunk[8];
+                stream.setPosition (position);
+
+                if (stream.read (chunk, 8) != 8)
+                    break;
+
+                const juce::String id (chunk, 4);
+                const auto size = (juce::int64) (riff ? juce::ByteOrder::littleEndianInt (chunk + 4)
+                                                      : juce::ByteOrder::bigEndianInt (chunk + 4));
+                const auto end = position + 8 + size;
+
+                if (end > total)
+                {
+                    plausible = id == "data" || id == "SSND";
+                    break;
+                }
+
+                position = end + (size & 1);
+            }
+        }
+    }
+
+    stream.setPosition (start);
+    return plausible;
+}
+
+} // namespace Morvex

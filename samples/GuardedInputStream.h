@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace Morvex
+{
+
+/** An input stream over another (owned) that ends every chunk walk of a damaged audio file.
+
+    The framework's WAV and AIFF readers walk chunks with loops like "while position < end"; on a
+    truncated file a read at the end returns nothing and the position stops moving, so such a loop
+    would never end. Here the first read that comes back short moves the position far past any
+    chunk end (2^62) and the stream reports itself exhausted until the next seek. Everything else
+    is the source stream's. */
+class GuardedInputStream : public juce::InputStream
+{
+public:
+    explicit GuardedInputStream (std::unique_ptr<juce::InputStream> source);
+
+    juce::int64 getTotalLength() override;
+    bool isExhausted() override;
+    int read (void* destBuffer, int maxBytesToRead) override;
+    juce::int64 getPosition() override;
+    bool setPosition (juce::int64 newPosition) override;
+
+    /** True when the stream's chunk sizes are plausible for the framework's readers: for a RIFF,
+        RF64 or FORM file, every chunk other than the audio data ("data", "SSND") lies inside the
+        file. Those readers allocate metadata chunks by their declared size, so a 4 GB "smpl" in
+        a small file is refused here. Other content answers true. Leaves the position at start. */
+    static bool hasPlausibleChunks (juce::InputStream& stream);
+
+    static constexpr juce::int64 pastAnyEnd = (juce::int64) 1 << 62;
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+    juce::int64 position = 0;
+};
+
+} // namespace Morvex

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Morvex
+{
+
+/** One registered sample container type: the files with its extension are scrambled with its key. */
+struct SampleFileType
+{
+    juce::String extension;            // without the dot, e.g. "vantor2sample"
+    juce::String wildcard;             // ";"-separated patterns for file choosers
+    const std::uint8_t* keyData = nullptr; // not owned: an embedded key table
+    std::int32_t keySize = 0;
+};
+
+/** The process-wide registry of sample container types.
+
+    Every part of the system that opens a sample file asks it for the stream: a container
+    (a file whose extension belongs to a type) is unscrambled on the fly, any other file is read
+    plainly. It also turns a plain file into a container. Types are registered at start-up and
+    never removed; reads may come from any thread. */
+class SampleFileTypeRegistry
+{
+public:
+    static SampleFileTypeRegistry& getInstance();
+
+    /** Registers a type under name unless the name is known already (the first registration
+        wins). With makeDefault the default name and extension take these values either way.
+        The key is the embedded key table named keyResource (none and size 0 when missing). */
+    void registerType (const juce::String& name, const juce::String& keyResource,
+                       const juce::String& extension, const juce::String& wildcard, bool makeDefault);
+
+    /** The first type in name order whose extension the file has (ignoring case), or none. */
+    std::unique_ptr<SampleFileType> findTypeForFile (const juce::File& file) const;
+
+    /** The type registered under exactly this name, or none. */
+    std::unique_ptr<SampleFileType> findTypeByName (const juce::String& name) const;
+
+    juce::String getDefaultTypeName() const;
+    juce::String getDefaultExtension() const;
+
+    /** A new stream the caller owns: none for an empty path, a missing file or a folder; an
+        unscrambling stream for a container; a plain file stream otherwise. A file that exists
+        but cannot be opened still gives a stream, whose status reports the failure. */
+    std::unique_ptr<juce::InputStream> openInputStream (const juce::File& file) const;
+
+    /** Writes the file into destinationFolder as a container with the given extension (the
+        file's name with its extension replaced). True on success, and then file names the new
+        container; a file that is a container already answers true with nothing written. The
+        source file stays in place. */
+    bool scrambleFile (juce::File& file, const juce::File& destinationFolder, const juce::String& extension) const;
+
+    /** The wildcards of every type in name order, normalised into one ";"-separated list. */
+    juce::String getWildcardForAllTypes() const;
+
+private:
+    SampleFileTypeRegistry() = default;
+
+    mutable std::mutex lock;
+    juce::String defaultTypeName, defaultExtension;
+    std::map<std::string, SampleFileType> types;
+};
+
+} // namespace Morvex

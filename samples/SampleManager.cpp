@@ -1,0 +1,474 @@
+#include "SampleManager.h"
+
+#include "samples/GuardedInputStream.h"
+#include "samples/SampleFileTypeRegistry.h"
+#include "utilities/PathHelpers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace Morvex
+{
+namespace
+{
+constexpr int maxChannels = 64;
+constexpr unsigned int maxBitsPerSample = 64;
+
+/** The value under key as a C decimal conversion (white space, sign, digits; no digits gives 0),
+    saturated to the 32-bit range; the default's text when the key is missing. */
+int metadataInt (const juce::StringPairArray& values, const juce::String& key, int defaultValue)
+{
+    if (! values.containsKey (key))
+        return defaultValue;
+
+    const auto text = values[key].toStdString();
+    errno = 0;
+    const long long value = std::strtoll (text.c_str(), nullptr, 10);
+    return (int) std::clamp<long long> (value, INT_MIN, INT_MAX);
+}
+
+std::uint32_t metadataUnsigned (const juce::StringPairArray& values, const juce::String& key, int defaultValue)
+{
+    return (std::uint32_t) metadataInt (values, key, defaultValue);
+}
+
+juce::File fileForPath (const std::string& longPath)
+{
+    return juce::File (juce::String::fromUTF8 (longPath.c_str()));
+}
+
+void applyWavMetadata (Sample& sample, const juce::StringPairArray& values, const juce::AudioFormatReader& reader)
+{
+    const int unityNote = metadataInt (values, "MidiUnityNote", -1);
+    float rootNote = -1.0f;
+
+    if (unityNote >= 0)
+        rootNote = (float) unityNote + (float) metadataInt (values, "MidiPitchFraction", 0) * (1.0f / 4294967296.0f)
+                   + (float) metadataInt (values, "Detune", 0) / 127.0f;
+    else if (metadataInt (values, "acid root set", 0) == 1)
+        rootNote = (float) metadataInt (values, "acid root note", -1);
+
+    sample.setRootNote (rootNote);
+
+    const int numLoops = metadataInt (values, "NumSampleLoops", 0);
+
+    // The count is the file's claim; the framework lists only the loops the chunk really holds,
+    // so the first missing entry ends the table (a count of 0x7FFFFFFF costs nothing).
+    for (int i = 0; i < numLoops; ++i)
+    {
+        const juce::String prefix ("Loop" + juce::String (i));
+
+        if (! values.containsKey (prefix + "Start"))
+            break;
+
+        const auto fraction = metadataUnsigned (values, prefix + "Fraction", 0);
+        const int type = metadataInt (values, prefix + "Type", -1);
+        const auto start = (double) metadataUnsigned (values, prefix + "Start", 0);
+        const auto end = (double) metadataUnsigned (values, prefix + "End", 0);
+        const int playCount = metadataInt (values, prefix + "PlayCount", 0);
+        const int identifier = metadataInt (values, prefix + "Identifier", 0);
+        const int loopType = end < start ? 0 : type == 0 ? 1 : type == 1 ? 2 : 0;
+
+        sample.setLoop (identifier, loopType, playCount, start, std::max (end, start) + fraction / 4294967295.0, 0.0,
+                        0.0f);
+    }
+
+    if (numLoops == 0 && metadataInt (values, "acid one shot", 1) == 0)
+    {
+        const auto tempo = values.containsKey ("acid tempo") ? values["acid tempo"].getDoubleValue() : 120.0;
+        const auto beats = metadataUnsigned (values, "acid beats", 0);
+        const float length = (float) beats * (float) reader.sampleRate * 60.0f / (float) tempo;
+
+        if (length > 0.0f)
+            sample.setLoop (0, 1, 0, 0.0, std::min ((double) reader.lengthInSamples, (double) length), 0.0, 0.0f);
+    }
+}
+
+void applyAiffMetadata (Sample& sample, const juce::StringPairArray& values)
+{
+    const int unityNote = metadataInt (values, "MidiUnityNote", -1);
+    sample.setRootNote (unityNote >= 0 ? (float) unityNote + (float) metadataInt (values, "Detune", 0) / 127.0f : -1.0f);
+
+    const auto markerOffset = [&values] (int identifier) -> std::uint32_t
+    {
+        for (int k = 0;; ++k)
+        {
+            const juce::String prefix ("Cue" + juce::String (k));
+
+            if (! values.containsKey (prefix + "Identifier"))
+                return 0;
+
+            if (metadataInt (values, prefix + "Identifier", 0) == identifier)
+                return metadataUnsigned (values, prefix + "Offset", 0);
+        }
+    };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const juce::String prefix ("Loop" + juce::String (i));
+        const int type = metadataInt (values, prefix + "Type", 0);
+        const auto start = (double) markerOffset (metadataInt (values, prefix + "StartIdentifier", 1));
+        const auto end = (double) markerOffset (metadataInt (values, prefix + "EndIdentifier", 1));
+        const int loopType = end < start ? 0 : type == 1 ? 1 : type == 2 ? 2 : 0;
+
+        sample.setLoop (i, loopType, 0, start, std::max (end, start), 0.0, 0.0f);
+    }
+}
+} // namespace
+
+SampleManager& SampleManager::getInstance()
+{
+    static SampleManager manager;
+    return manager;
+}
+
+SampleManager::SampleManager()
+{
+    formatManager.registerFormat (new juce::WavAudioFormat(), true);
+    formatManager.registerFormat (new juce::AiffAudioFormat(), false);
+}
+
+SampleManager::~SampleManager() = default;
+
+std::int64_t SampleManager::plausibleLength (const juce::AudioFormatReader& reader, std::int64_t streamLength)
+{
+    const auto length = std::max<std::int64_t> (0, reader.lengthInSamples);
+
+    if (streamLength < 0 || reader.numChannels == 0 || reader.bitsPerSample == 0)
+        return length;
+
+    const auto bitsPerFrame = (std::int64_t) reader.numChannels * (std::int64_t) reader.bitsPerSample;
+    return std::min (length, streamLength * 8 / bitsPerFrame + 1);
+}
+
+std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderFor (std::unique_ptr<juce::InputStream> stream)
+{
+    if (stream == nullptr || ! GuardedInputStream::hasPlausibleChunks (*stream))
+        return {};
+
+    const auto streamLength = stream->getTotalLength();
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        formatManager.createReaderFor (std::make_unique<GuardedInputStream> (std::move (stream))));
+
+    if (reader == nullptr)
+        return {};
+
+    if (reader->numChannels == 0 || reader->numChannels > (unsigned int) maxChannels || reader->bitsPerSample == 0
+        || reader->bitsPerSample > maxBitsPerSample || ! (reader->sampleRate > 0.0))
+        return {};
+
+    reader->lengthInSamples = plausibleLength (*reader, streamLength);
+    return reader;
+}
+
+std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderFor (const std::string& path, int& error)
+{
+    error = ok;
+
+    if (! brackvane_utilities::hasDrivePrefix (path))
+    {
+        error = cannotOpen;
+        return {};
+    }
+
+    auto stream = SampleFileTypeRegistry::getInstance().openInputStream (fileForPath (brackvane_utilities::toLongPath (path)));
+
+    if (stream == nullptr)
+    {
+        error = cannotOpen;
+        return {};
+    }
+
+    stream->setPosition (0);
+    auto reader = createReaderFor (std::move (stream));
+
+    if (reader == nullptr)
+        error = noFormat;
+
+    return reader;
+}
+
+int SampleManager::checkFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return noFormat;
+
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+
+    if (! stream->openedOk())
+        return noFormat;
+
+    return createReaderFor (std::move (stream)) != nullptr ? ok : noFormat;
+}
+
+Sample* SampleManager::loadSample (const std::string& path, int& error)
+{
+    const auto reader = createReaderFor (path, error);
+
+    if (reader == nullptr)
+        return nullptr;
+
+    auto* sample = createSample (brackvane_utilities::toLongPath (path), *reader, true);
+
+    if (! sample->hasData())
+    {
+        error = noData;
+        sample->decReferenceCount();
+        return nullptr;
+    }
+
+    return sample;
+}
+
+Sample* SampleManager::loadSampleAt (const std::string& setFile, const std::string& samplePath, std::int64_t byteOffset,
+                                     std::int64_t byteCount, int& error)
+{
+    juce::ignoreUnused (byteCount);
+    error = ok;
+
+    if (! brackvane_utilities::hasDrivePrefix (samplePath))
+    {
+        error = cannotOpen;
+        return nullptr;
+    }
+
+    auto stream = SampleFileTypeRegistry::getInstance().openInputStream (fileForPath (brackvane_utilities::toLongPath (setFile)));
+
+    if (stream == nullptr)
+    {
+        error = cannotOpen;
+        return nullptr;
+    }
+
+    stream->setPosition (std::max<std::int64_t> (0, byteOffset));
+    const auto reader = createReaderFor (std::move (stream));
+
+    if (reader == nullptr)
+    {
+        error = noFormat;
+        return nullptr;
+    }
+
+    auto* sample = createSample (brackvane_utilities::toLongPath (samplePath), *reader, true);
+
+    if (! sample->hasData())
+    {
+        error = noData;
+        sample->decReferenceCount();
+        return nullptr;
+    }
+
+    return sample;
+}
+
+namespace
+{
+/** The first file below folder (at any depth) named like path's file name, ignoring case. */
+juce::File findByFileName (const std::string& path, const juce::File& folder)
+{
+    const auto name = juce::String::fromUTF8 (brackvane_utilities::fileNameFromPath (path, "/\\").c_str());
+
+    if (name.isEmpty() || ! folder.isDirectory())
+        return {};
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        if (entry.getFile().getFileName().equalsIgnoreCase (name))
+            return entry.getFile();
+
+    return {};
+}
+} // namespace
+
+Sample* SampleManager::findAndLoadSample (const std::string& path, const juce::File& searchFolder, int& error)
+{
+    const auto found = findByFileName (path, searchFolder);
+
+    if (found == juce::File())
+    {
+        error = noData;
+        return nullptr;
+    }
+
+    return loadSample (found.getFullPathName().toStdString(), error);
+}
+
+Sample* SampleManager::createSample (const std::string& path, juce::AudioFormatReader& reader, bool convert)
+{
+    auto* sample = new Sample (path);
+    applyMetadata (*sample, reader);
+    auto* data = loadSampleData (path, reader, convert);
+    sample->setSampleData (data);
+    data->decReferenceCount();
+    return sample;
+}
+
+SampleData* SampleManager::loadSampleData (const std::string& path, juce::AudioFormatReader& reader, bool convert)
+{
+    auto* data = SampleData::getOrCreate (path);
+
+    data->fillOnce ([&reader, convert] (SampleData& fresh)
+    {
+        if (fresh.getNumChannels() > 0)
+            return;
+
+        const auto channels = (int) reader.numChannels;
+        const auto length = std::max<std::int64_t> (0, reader.lengthInSamples);
+        fresh.setSize ((std::uint64_t) channels, (std::uint64_t) length, reader.bitsPerSample, convert);
+
+        if (length == 0 || channels == 0)
+            return;
+
+        std::vector<float*> pointers ((std::size_t) channels);
+
+        for (int c = 0; c < channels; ++c)
+            pointers[(std::size_t) c] = fresh.getWritePointer ((std::uint64_t) c);
+
+        // Read in pieces: the framework's reads take an int frame count.
+        constexpr std::int64_t piece = 1 << 20;
+
+        for (std::int64_t done = 0; done < length; done += piece)
+        {
+            const auto count = (int) std::min (piece, length - done);
+            std::vector<float*> at ((std::size_t) channels);
+
+            for (int c = 0; c < channels; ++c)
+                at[(std::size_t) c] = pointers[(std::size_t) c] + done;
+
+            if (convert)
+            {
+                juce::AudioBuffer<float> view (at.data(), channels, count);
+                reader.read (&view, 0, count, done, true, true);
+            }
+            else
+            {
+                reader.read (reinterpret_cast<int* const*> (at.data()), channels, done, count, false);
+            }
+        }
+    });
+
+    return data;
+}
+
+StreamingSample* SampleManager::loadStreamingSample (const std::string& path, int& error)
+{
+    auto reader = createReaderFor (path, error);
+
+    if (reader == nullptr)
+        return nullptr;
+
+    return createStreamingSample (brackvane_utilities::toLongPath (path), std::move (reader), true);
+}
+
+StreamingSample* SampleManager::loadStreamingSampleAt (const std::string& setFile, const std::string& samplePath,
+                                                       std::int64_t byteOffset, std::int64_t byteCount, int& error)
+{
+    juce::ignoreUnused (byteCount);
+    error = ok;
+
+    if (! brackvane_utilities::hasDrivePrefix (samplePath))
+    {
+        error = cannotOpen;
+        return nullptr;
+    }
+
+    auto stream = SampleFileTypeRegistry::getInstance().openInputStream (fileForPath (brackvane_utilities::toLongPath (setFile)));
+
+    if (stream == nullptr)
+    {
+        error = cannotOpen;
+        return nullptr;
+    }
+
+    stream->setPosition (std::max<std::int64_t> (0, byteOffset));
+    auto reader = createReaderFor (std::move (stream));
+
+    if (reader == nullptr)
+    {
+        error = noFormat;
+        return nullptr;
+    }
+
+    return createStreamingSample (brackvane_utilities::toLongPath (samplePath), std::move (reader), true);
+}
+
+StreamingSample* SampleManager::findAndLoadStreamingSample (const std::string& path, const juce::File& searchFolder,
+                                                            int& error)
+{
+    const auto found = findByFileName (path, searchFolder);
+
+    if (found == juce::File())
+    {
+        error = noData;
+        return nullptr;
+    }
+
+    return loadStreamingSample (found.getFullPathName().toStdString(), error);
+}
+
+StreamingSample* SampleManager::createStreamingSample (const std::string& path,
+                                                       std::unique_ptr<juce::AudioFormatReader> reader, bool convert)
+{
+    auto* sample = new StreamingSample (path);
+    auto* data = getStreamingSampleData (path, std::move (reader), convert);
+    sample->setStreamingData (data);
+
+    if (auto* dataReader = data->getReader())
+        applyMetadata (*sample, *dataReader);
+
+    data->decReferenceCount();
+    return sample;
+}
+
+StreamingSampleData* SampleManager::getStreamingSampleData (const std::string& path,
+                                                            std::unique_ptr<juce::AudioFormatReader> reader,
+                                                            bool convert)
+{
+    if (auto* cached = StreamingSampleData::find (path))
+        return cached;
+
+    return StreamingSampleData::create (path, std::move (reader), convert);
+}
+
+void SampleManager::applyMetadata (Sample& sample, juce::AudioFormatReader& reader)
+{
+    sample.setSampleRate ((float) reader.sampleRate);
+
+    const auto& values = reader.metadataValues;
+
+    if (reader.getFormatName() == "WAV file")
+        applyWavMetadata (sample, values, reader);
+    else if (reader.getFormatName() == "AIFF file")
+        applyAiffMetadata (sample, values);
+
+    const auto length = (double) std::max<std::int64_t> (0, reader.lengthInSamples);
+
+    for (std::int64_t i = 0; i < sample.getNumLoops(); ++i)
+    {
+        auto& loop = sample.getLoop (i);
+
+        if (loop.end == 0.0)
+            loop.end = length;
+
+        if (loop.start > loop.end || loop.start > length || loop.end > length)
+        {
+            loop.type = 0;
+            loop.start = 0.0;
+            loop.end = 0.0;
+        }
+    }
+}
+
+juce::String SampleManager::getWildcardForAllFormats() const
+{
+    auto wildcard = formatManager.getWildcardForAllFormats();
+    const auto containers = SampleFileTypeRegistry::getInstance().getWildcardForAllTypes();
+
+    if (containers.isNotEmpty())
+        wildcard += (wildcard.isNotEmpty() ? ";" : "") + containers;
+
+    return wildcard;
+}
+
+} // namespace Morvex
