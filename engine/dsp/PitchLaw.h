@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Morvex
@@ -18,6 +19,19 @@ inline float noteToFrequency (float note, float reference) noexcept
 inline bool isNonFinite (float x) noexcept
 {
     return ! std::isfinite (x);
+}
+
+/** True when any of the n values is NaN or infinite (exponent bits all set); branch-free. */
+inline bool hasNonFinite (const float* x, std::size_t n) noexcept
+{
+    unsigned int found = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        unsigned int bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        found |= (unsigned int) ((bits & 0x7F800000u) == 0x7F800000u);
+    }
+    return found != 0;
 }
 
 /** Zero for magnitudes below about 2^-119 (float exponent field below 8), denormals and zero

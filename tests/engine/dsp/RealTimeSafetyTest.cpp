@@ -1,11 +1,21 @@
 #include "tests/support/AllocationCounter.h"
 
+#include "engine/dsp/BiQuadFilter.h"
+#include "engine/dsp/CKorgThreeFiveFilter.h"
+#include "engine/dsp/CombFilter.h"
+#include "engine/dsp/DCFilter.h"
+#include "engine/dsp/FormantFilter.h"
+#include "engine/dsp/LadderFilter.h"
+#include "engine/dsp/OnePole.h"
 #include "engine/dsp/PinkBurstNoise.h"
 #include "engine/dsp/PinkNoise.h"
 #include "engine/dsp/PulseOscillator.h"
 #include "engine/dsp/SineClick.h"
 #include "engine/dsp/SineOsc.h"
 #include "engine/dsp/Spike.h"
+#include "engine/dsp/StereoBiQuadFilter.h"
+#include "engine/dsp/StereoStateVariableFilterOversample.h"
+#include "engine/dsp/StereoStateVariableFilterOversample24.h"
 #include "engine/dsp/SuperWaveOscillator.h"
 #include "engine/dsp/WaveOscillator.h"
 #include "engine/dsp/WhiteBurstNoise.h"
@@ -61,6 +71,18 @@ std::vector<BlockCase> blockCases()
         { "PinkBurstNoise", make<PinkBurstNoise>, { 0 } },
         { "Spike", make<Spike>, { 0, 2, 4 } },
         { "SineClick", make<SineClick>, { 0, 1, 3, 5 } },
+        { "BiQuadFilter", make<BiQuadFilter>, { 0, 1, 2, 4 } },
+        { "StereoBiQuadFilter", make<StereoBiQuadFilter>, { 0, 1, 2 } },
+        { "StateVariableFilterOversample", make<StateVariableFilterOversample>, { 0, 1, 3, 4 } },
+        { "StateVariableFilterOversample24", make<StateVariableFilterOversample24>, { 0, 1, 3, 4 } },
+        { "StereoStateVariableFilterOversample", make<StereoStateVariableFilterOversample>, { 0, 1 } },
+        { "StereoStateVariableFilterOversample24", make<StereoStateVariableFilterOversample24>, { 0, 1 } },
+        { "LadderFilter", make<LadderFilter>, { 0, 1, 3, 4 } },
+        { "CKorgThreeFiveFilter", make<CKorgThreeFiveFilter>, { 0, 1 } },
+        { "OnePole", make<OnePole>, { 0, 1 } },
+        { "DCFilter", make<DCFilter>, { 0 } },
+        { "CombFilter", make<CombFilter>, { 0, 1 } },
+        { "FormantFilter", make<FormantFilter>, { 0, 1, 2 } },
     };
 }
 

@@ -1,0 +1,39 @@
+#include "engine/dsp/DCFilter.h"
+
+#include "engine/dsp/NanReportSite.h"
+#include "engine/dsp/PitchLaw.h"
+
+#include <cmath>
+
+DCFilter::DCFilter()
+{
+    setNumParameters (1);
+}
+
+float DCFilter::toValue (int index, float x) const
+{
+    return index == 0 ? std::exp (-2.0f * 3.14159265f * x) : x;
+}
+
+void DCFilter::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+    const float R = parameters[0];
+    float sx1 = x1, sy1 = y1;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const float x = input[i];
+        sy1 = Morvex::flushTiny (R * sy1 + (x - sx1));
+        sx1 = x;
+        output[i] = sy1;
+    }
+    x1 = sx1;
+    y1 = sy1;
+    if (! std::isfinite (y1))
+    {
+        static Morvex::NanReportSite site ("DC");
+        site.report();
+        reset();
+    }
+}

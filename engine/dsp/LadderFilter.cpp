@@ -1,0 +1,142 @@
+#include "engine/dsp/LadderFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+struct LadderCoefficients
+{
+    float p, k;
+
+    explicit LadderCoefficients (float a) noexcept
+        : p ((1.8f - 0.8f * a) * a), k (2.0f * std::sin (3.14159265f * a * 0.5f) - 1.0f)
+    {
+    }
+
+    /** q e^E with E = 1.386249 (1 - p), by its [2/2] Pade approximation. */
+    float resonanceGain (float q) const noexcept
+    {
+        const float e = 1.386249f * (1.0f - p);
+        return q * (12.0f + 6.0f * e + e * e) / (12.0f - 6.0f * e + e * e);
+    }
+};
+
+} // namespace
+
+LadderFilter::LadderFilter()
+{
+    setNumParameters (6);
+    parameters[0] = 0.5f;
+    parameters[2] = 1.0f;
+}
+
+void LadderFilter::reset()
+{
+    xp = y1 = y2 = y3 = y4 = 0.0f;
+    resonanceGain = 0.0f;
+    stale = snap = true;
+}
+
+float LadderFilter::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
+    resonance.step = 100.0f / newSampleRate;
+    reset();
+    return duration;
+}
+
+void LadderFilter::setParameter (int index, float value)
+{
+    if (value == parameters[(std::uint64_t) index])
+        return;
+    if (std::isnan (value))
+        value = 0.0f;
+    switch (index)
+    {
+        case 0: case 1: stale = true; break;
+        case 2: value = std::clamp (value, 0.0f, 1.0f); break;
+        case 3: modulationDepth = 3.0f * std::min (value * value, 1.0f); break;
+        case 4: mode = value + 0.5f > 0.0f ? (std::uint64_t) std::min (value + 0.5f, 1.0e9f) : 0; stale = true; break;
+        default: break;
+    }
+    parameters[(std::uint64_t) index] = value;
+}
+
+void LadderFilter::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
+{
+    reset();
+}
+
+void LadderFilter::updateCoefficients()
+{
+    cutoff.setTarget (std::clamp (2.0f * parameters[0], 0.0f, 1.0f));
+    cutoff.coefficient = std::min (1.0f, (std::abs (cutoff.target - cutoff.current) * 44100.0f + 10.0f) * blockDuration);
+    const float r = parameters[1], h = r * 0.5f;
+    resonance.setTarget (h * r + h);
+    stale = false;
+    if (snap)
+    {
+        cutoff.current = cutoff.target;
+        cutoff.moving = false;
+        resonance.current = resonance.target;
+        resonance.moving = false;
+        snap = false;
+    }
+}
+
+template <int stage, bool withFm>
+void LadderFilter::run (const float* input, float* output, std::size_t count, float h, float q) noexcept
+{
+    const float level = parameters[2], m = modulationDepth;
+    LadderCoefficients c (h);
+    float l = withFm ? resonanceGain : c.resonanceGain (q);
+    float sxp = xp, s1 = y1, s2 = y2, s3 = y3, s4 = y4;
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const float s = level * input[i];
+        const float x = s - l * (s4 - inputFeedback * s);
+        if constexpr (withFm)
+            c = LadderCoefficients (std::clamp (h + x * m * h, 0.0f, 1.0f));
+        const float n1 = (sxp + x) * c.p - c.k * s1;
+        const float n2 = (n1 + s1) * c.p - c.k * s2;
+        const float n3 = (n2 + s2) * c.p - c.k * s3;
+        float n4 = (n3 + s3) * c.p - c.k * s4;
+        n4 = n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4);
+        if constexpr (withFm)
+            l = c.resonanceGain (q);
+        sxp = x;
+        s1 = n1; s2 = n2; s3 = n3; s4 = n4;
+        output[i] = stage == 0 ? s1 : stage == 1 ? s2 : stage == 2 ? s3 : s4;
+    }
+
+    resonanceGain = l;
+    xp = sxp; y1 = s1; y2 = s2; y3 = s3; y4 = s4;
+}
+
+void LadderFilter::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (stale)
+        updateCoefficients();
+    const float h = cutoff.next(), q = resonance.next();
+    const bool fm = modulationDepth > 0.0f;
+
+    switch (mode)
+    {
+        case 1: fm ? run<1, true> (input, output, count, h, q) : run<1, false> (input, output, count, h, q); break;
+        case 2: fm ? run<2, true> (input, output, count, h, q) : run<2, false> (input, output, count, h, q); break;
+        case 3: fm ? run<3, true> (input, output, count, h, q) : run<3, false> (input, output, count, h, q); break;
+        default: fm ? run<0, true> (input, output, count, h, q) : run<0, false> (input, output, count, h, q); break;
+    }
+
+    // A non-finite value would otherwise stay in the stages for good.
+    if (! std::isfinite (xp + y1 + y2 + y3 + y4 + resonanceGain))
+    {
+        xp = y1 = y2 = y3 = y4 = 0.0f;
+        resonanceGain = 0.0f;
+    }
+}

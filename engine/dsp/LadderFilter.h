@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/AudioObject.h"
+#include "engine/RampValue.h"
+#include "engine/dsp/FilterValue.h"
+
+/** Four-stage ladder low-pass with a selectable output stage (mode 0..3: 6, 12, 18 or 24 dB per
+    octave; others 6 dB), resonance feedback with a Pade-approximated gain correction, a soft
+    clipper in the last stage and optional cutoff modulation by the signal (FM).
+
+    Cutoff changes follow an adaptive one-pole smoother (large jumps at once), resonance a linear
+    ramp of 100 / sample rate per block. Without FM the coefficients cost one sine per block.
+
+    Parameters: 0 cutoff as a fraction of the sample rate (0..0.5; 0.5), 1 resonance,
+    2 input level (0..1; 1), 3 FM amount, 4 mode.
+*/
+class LadderFilter : public Morvex::AudioObject
+{
+public:
+    LadderFilter();
+
+    void reset() override;
+    bool respondsToNotes() const override { return true; }
+    float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
+    void setParameter (int index, float value) override;
+    void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
+                 std::int32_t legato, std::int32_t voiceNumber) override;
+    void processChannel (const float* input, float* output, std::size_t count) override;
+
+    /** Sets the smoother and ramp targets (and jumps to them after a reset). */
+    virtual void updateCoefficients();
+
+private:
+    template <int stage, bool withFm>
+    void run (const float* input, float* output, std::size_t count, float h, float q) noexcept;
+
+    std::uint64_t mode = 0;
+    Morvex::FilterValue cutoff;
+    Morvex::RampValue resonance;
+    static constexpr float inputFeedback = 0.125f;
+    float modulationDepth = 0.0f;
+    float resonanceGain = 0.0f;
+    float xp = 0.0f, y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
+    bool stale = true, snap = true;
+};

@@ -1,0 +1,167 @@
+#include "engine/dsp/StateVariableFilterOversample.h"
+
+#include "engine/dsp/NanReportSite.h"
+#include "engine/dsp/SvfStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+Morvex::NanReportSite& reporter()
+{
+    static Morvex::NanReportSite site ("SFilter12");
+    return site;
+}
+
+constexpr float offset = 1e-20f;
+
+} // namespace
+
+StateVariableFilterOversample::StateVariableFilterOversample()
+{
+    setNumParameters (6);
+    parameters[0] = 0.5f;
+    parameters[2] = 1.0f;
+    parameters[5] = 0.02f;
+}
+
+void StateVariableFilterOversample::reset()
+{
+    stale = snap = true;
+    band = low = 0.0f;
+}
+
+float StateVariableFilterOversample::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
+    parameters[5] = std::min (1.0f - std::exp (-12566.371f * duration), 1.0f);
+    return duration;
+}
+
+void StateVariableFilterOversample::setParameter (int index, float value)
+{
+    if (value == parameters[(std::uint64_t) index])
+        return;
+    if (! std::isfinite (value))
+        value = 0.0f;
+    switch (index)
+    {
+        case 0: case 1: stale = true; break;
+        case 2: value = std::clamp (value, 0.0f, 1.0f); break;
+        case 3: modulationDepth = 3.0f * std::min (value * value, 1.0f); break;
+        case 4: mode = value + 0.5f > 0.0f ? (std::uint64_t) (value + 0.5f) : 0; stale = true; break;
+        default: break;
+    }
+    parameters[(std::uint64_t) index] = value;
+}
+
+void StateVariableFilterOversample::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
+{
+    reset();
+}
+
+void StateVariableFilterOversample::updateCoefficients()
+{
+    const float c = std::clamp (parameters[0], 0.0f, 0.5f);
+    const float F = 2.0f * std::sin (3.14159265f * c / 3.0f);
+    const float qMax = std::min (2.0f, 2.0f / F - 0.6f * F);
+    const float r = std::clamp (parameters[1], 0.0f, 1.0f);
+    cutoffTarget = F;
+    dampingTarget = std::min (2.0f - 2.0f * std::pow (r, 0.25f), qMax);
+
+    switch (mode)
+    {
+        case 1: gainTarget = (2.0f - F) * 0.385f; break;
+        case 2: gainTarget = (4.0f - F * F) * 0.09375f; break;
+        case 3: gainTarget = (4.0f - F * F) * 0.0707f; break;
+        default: gainTarget = gain = 0.33333334f; break;
+    }
+
+    stale = false;
+    if (snap)
+    {
+        cutoff = cutoffTarget;
+        damping = dampingTarget;
+        gain = gainTarget;
+        snap = false;
+    }
+}
+
+StateVariableFilterOversample::Working StateVariableFilterOversample::glideAndGuard (bool secondStage)
+{
+    const float a = parameters[5];
+    cutoff += (cutoffTarget - cutoff) * a;
+    damping += (dampingTarget - damping) * a;
+    gain += (gainTarget - gain) * a;
+
+    Working w { std::clamp (cutoff, 0.0f, 1.0f), std::clamp (damping, -1.0f, 2.0f), std::clamp (gain, 0.0f, 1.0f) };
+    if (! std::isfinite (w.f))
+    {
+        juce::Logger::writeToLog ("SFilter Cutoff: " + juce::String ((double) w.f));
+        juce::Logger::writeToLog ("SFilter Cutoff internal: " + juce::String ((double) parameters[0]));
+        w.f = parameters[0] > 0.5f ? 1.0f : 0.0f;
+        cutoffTarget = w.f;
+        if (secondStage)
+            cutoff = w.f;
+    }
+    if (! std::isfinite (w.d))
+    {
+        juce::Logger::writeToLog ("SFilter Resonance: " + juce::String ((double) w.d));
+        juce::Logger::writeToLog ("SFilter Resonance internal: " + juce::String ((double) parameters[1]));
+        w.d = parameters[1] > 0.5f ? -1.0f : 2.0f;
+        dampingTarget = w.d;
+        if (secondStage)
+            damping = w.d;
+    }
+    if (! std::isfinite (w.g))
+        w.g = gain = 0.0f;
+    return w;
+}
+
+void StateVariableFilterOversample::storeCurrent (const Working& w, float lastModulatedCutoff, std::size_t count) noexcept
+{
+    gain = w.g;
+    damping = w.d;
+    cutoff = (modulationDepth > 0.0f && count > 0) ? lastModulatedCutoff : w.f;
+}
+
+void StateVariableFilterOversample::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (stale)
+        updateCoefficients();
+
+    const Working w = glideAndGuard (false);
+    const float level = parameters[2], m = modulationDepth;
+    float b = band + offset, l = low + offset, fn = w.f;
+
+    Morvex::withTap (mode, [&] (auto tap) {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float s = level * input[i];
+            fn = m == 0.0f ? w.f : std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
+            output[i] = Morvex::svfThreeSteps<decltype (tap)::value> (s * w.g, fn, w.d, b, l);
+        }
+    });
+
+    band = b - offset;
+    low = l - offset;
+    storeCurrent (w, fn, count);
+
+    if (! std::isfinite (l))
+    {
+        reporter().report();
+        band = low = 0.0f; // a non-finite value would otherwise stay in the integrators for good
+    }
+}
+
+std::complex<float> StateVariableFilterOversample::getResponse (float x)
+{
+    const float w = std::clamp (2.0f * 3.14159265f * x, 0.0f, 3.14159265f);
+    const std::complex<float> z = std::polar (1.0f, -w);
+    const float F = cutoffTarget, q = dampingTarget;
+    return F * F * z / (1.0f - (2.0f - F * q - F * F) * z + (1.0f - F * q) * z * z);
+}

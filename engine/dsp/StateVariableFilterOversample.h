@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/AudioObject.h"
+
+#include <complex>
+
+/** The voice's 12 dB multimode filter: a Chamberlin state-variable stage run three times per
+    input sample on the held sample, its band integrator limited to +-1, the output the sum of the
+    three taps of the mode (0 low-pass, 1 band-pass, 2 high-pass, 3 notch; others low-pass).
+
+    Cutoff, damping and the mode's gain compensation glide once per block by the glide
+    coefficient; a new filter, a reset and a note-on start at the targets. The cutoff may follow
+    the input signal (FM). A 1e-20 offset on the two integrators keeps them out of denormals.
+    Processing allocates nothing.
+
+    Parameters: 0 cutoff as a fraction of the sample rate (0..0.5; 0.5), 1 resonance (0..1),
+    2 input level (0..1; 1), 3 FM amount, 4 mode, 5 glide coefficient (set by prepare).
+*/
+class StateVariableFilterOversample : public Morvex::AudioObject
+{
+public:
+    StateVariableFilterOversample();
+
+    void reset() override;
+    bool respondsToNotes() const override { return true; }
+    float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
+    void setParameter (int index, float value) override;
+    void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
+                 std::int32_t legato, std::int32_t voiceNumber) override;
+    void processChannel (const float* input, float* output, std::size_t count) override;
+
+    /** The low-pass response of one step of the stage at x, a fraction of the sample rate. */
+    virtual std::complex<float> getResponse (float x);
+    /** Recomputes the targets from the parameters (and the current values after a reset). */
+    virtual void updateCoefficients();
+
+protected:
+    /** Per-block values after glide and guards. */
+    struct Working
+    {
+        float f, d, g;
+    };
+    Working glideAndGuard (bool secondStage);
+    void storeCurrent (const Working& w, float lastModulatedCutoff, std::size_t count) noexcept;
+
+    std::uint64_t mode = 0;
+    float cutoffTarget = 0.0f, dampingTarget = 0.0f;
+    float cutoff = 0.0f, damping = 0.0f, gain = 0.0f;
+    float modulationDepth = 0.0f;
+    float band = 0.0f, low = 0.0f;
+    float gainTarget = 0.0f;
+    bool stale = true, snap = true;
+};

@@ -1,0 +1,82 @@
+#include "engine/dsp/StateVariableFilterOversample24.h"
+
+#include "engine/dsp/NanReportSite.h"
+#include "engine/dsp/SvfStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+Morvex::NanReportSite& reporter()
+{
+    static Morvex::NanReportSite site ("SFilter24");
+    return site;
+}
+
+constexpr float offset = 1e-20f;
+
+} // namespace
+
+void StateVariableFilterOversample24::reset()
+{
+    StateVariableFilterOversample::reset();
+    band2 = low2 = 0.0f;
+}
+
+void StateVariableFilterOversample24::updateCoefficients()
+{
+    const bool snapping = snap;
+    StateVariableFilterOversample::updateCoefficients();
+    const float F = cutoffTarget;
+    damping2Target = std::min (2.0f, 2.0f / F - 0.6f * F);
+    if (snapping)
+        damping2 = damping2Target;
+}
+
+void StateVariableFilterOversample24::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (stale)
+        updateCoefficients();
+
+    damping2 += (damping2Target - damping2) * parameters[5];
+    const Working w = glideAndGuard (true);
+    float d2 = std::clamp (damping2, -1.0f, 2.0f);
+    if (! std::isfinite (d2))
+    {
+        juce::Logger::writeToLog ("SFilter Resonance2: " + juce::String ((double) d2));
+        const float F = cutoffTarget;
+        d2 = damping2Target = damping2 = std::min (2.0f, 2.0f / F - 0.6f * F);
+    }
+
+    const float level = parameters[2], m = modulationDepth;
+    float b = band + offset, l = low + offset, b2 = band2 + offset, l2 = low2 + offset, fn = w.f;
+
+    Morvex::withTap (mode, [&] (auto tap) {
+        constexpr int kind = decltype (tap)::value;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float s = level * input[i];
+            fn = m == 0.0f ? w.f : std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
+            const float s1 = Morvex::svfThreeSteps<kind> (s * w.g, fn, w.d, b, l);
+            output[i] = Morvex::svfThreeSteps<kind> (s1 * w.g, fn, d2, b2, l2);
+        }
+    });
+
+    band = b - offset;
+    low = l - offset;
+    band2 = b2 - offset;
+    low2 = l2 - offset;
+    damping2 = d2;
+    storeCurrent (w, fn, count);
+
+    if (! std::isfinite (l2))
+    {
+        reporter().report();
+        reset();
+        std::fill (output, output + count, 0.0f);
+    }
+}

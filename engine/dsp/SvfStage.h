@@ -1,0 +1,41 @@
+#pragma once
+
+#include <algorithm>
+
+namespace Morvex
+{
+
+/** Three Chamberlin steps on one held input with the band integrator limited to +-1; returns the
+    sum of the three taps of kind `tap` (0 low, 1 band, 2 high, 3 notch). */
+template <int tap>
+inline float svfThreeSteps (float u, float f, float d, float& band, float& low) noexcept
+{
+    float sum = 0.0f;
+    for (int step = 0; step < 3; ++step)
+    {
+        const float notch = u - d * band;
+        low += f * band;
+        const float high = notch - low;
+        band = std::clamp (band + f * high, -1.0f, 1.0f);
+        if constexpr (tap == 0) sum += low;
+        else if constexpr (tap == 1) sum += band;
+        else if constexpr (tap == 2) sum += high;
+        else sum += notch;
+    }
+    return sum;
+}
+
+/** Calls `body` with the tap kind of a filter mode as a compile-time constant (other modes: low). */
+template <typename Body>
+inline void withTap (std::uint64_t mode, Body&& body)
+{
+    switch (mode)
+    {
+        case 1: body (std::integral_constant<int, 1>()); break;
+        case 2: body (std::integral_constant<int, 2>()); break;
+        case 3: body (std::integral_constant<int, 3>()); break;
+        default: body (std::integral_constant<int, 0>()); break;
+    }
+}
+
+} // namespace Morvex
