@@ -1,7 +1,7 @@
 #include "engine/dsp/CombFilter.h"
 
 #include "engine/dsp/NanReportSite.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/dsp/DCFilter.h"
 
 #include "engine/dsp/NanReportSite.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <cmath>
 

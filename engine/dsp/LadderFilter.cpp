@@ -1,5 +1,7 @@
 #include "engine/dsp/LadderFilter.h"
 
+#include "engine/dsp/DspMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,8 +59,8 @@ void LadderFilter::setParameter (int index, float value)
     {
         case 0: case 1: stale = true; break;
         case 2: value = std::clamp (value, 0.0f, 1.0f); break;
-        case 3: modulationDepth = 3.0f * std::min (value * value, 1.0f); break;
-        case 4: mode = value + 0.5f > 0.0f ? (std::uint64_t) std::min (value + 0.5f, 1.0e9f) : 0; stale = true; break;
+        case 3: modulationDepth = Morvex::modulationDepthFor (value); break;
+        case 4: mode = Morvex::modeFromValue (value); stale = true; break;
         default: break;
     }
     parameters[(std::uint64_t) index] = value;

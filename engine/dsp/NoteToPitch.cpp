@@ -1,6 +1,6 @@
 #include "engine/dsp/NoteToPitch.h"
 
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <cmath>
 

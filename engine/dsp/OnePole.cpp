@@ -1,7 +1,7 @@
 #include "engine/dsp/OnePole.h"
 
 #include "engine/dsp/NanReportSite.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +37,7 @@ void OnePole::setParameter (int index, float value)
 {
     parameters[(std::uint64_t) index] = value;
     if (index == 1)
-    {
-        const double m = (double) value + 0.5;
-        mode = m > 0.0 ? (std::uint64_t) std::min (m, 1.0e9) : 0;
-    }
+        mode = Morvex::modeFromValue (value);
     if (index == 0 || index == 1)
         updateCoefficients();
 }

@@ -1,7 +1,7 @@
 #include "engine/dsp/SineClick.h"
 
 #include "engine/dsp/OneShotEvents.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/PhaseMath.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 #include "engine/dsp/WaveTableSet.h"
 
 #include <algorithm>

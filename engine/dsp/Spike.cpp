@@ -1,7 +1,7 @@
 #include "engine/dsp/Spike.h"
 
 #include "engine/dsp/OneShotEvents.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/RampValue.h"
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/PhaseMath.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 #include "engine/dsp/WaveTableSet.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/dsp/WaveOscillator.h"
 
 #include "engine/dsp/DspRandom.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <algorithm>
 

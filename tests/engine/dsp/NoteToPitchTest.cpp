@@ -1,5 +1,5 @@
 #include "engine/dsp/NoteToPitch.h"
-#include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/DspMath.h"
 
 #include <gtest/gtest.h>
 

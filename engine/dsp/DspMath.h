@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace Morvex
@@ -13,6 +15,19 @@ inline float noteToFrequency (float note, float reference) noexcept
 {
     static const float semitoneRatio = std::pow (2.0f, 0.083333336f);
     return reference * std::pow (semitoneRatio, note - 69.0f);
+}
+
+/** A filter mode from its stored value: value + 0.5 truncated (negative values give 0). */
+inline std::uint64_t modeFromValue (double value) noexcept
+{
+    const double m = value + 0.5;
+    return m > 0.0 ? (std::uint64_t) std::min (m, 1.0e9) : 0;
+}
+
+/** The signal-driven cutoff modulation depth of the voice filters: 3 min(amount^2, 1). */
+inline float modulationDepthFor (float amount) noexcept
+{
+    return 3.0f * std::min (amount * amount, 1.0f);
 }
 
 /** True for NaN and both infinities: the magnitude bits are at or above those of infinity. */
