@@ -1,6 +1,6 @@
 #include "engine/dsp/BiQuadFilter.h"
 
-#include "engine/dsp/NanReportSite.h"
+#include "engine/NanReporter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,9 +14,9 @@ namespace
     written back at its end (the sequence need not be reproducible, only the size of its values). */
 std::atomic<std::uint32_t> noiseState { 1 };
 
-Morvex::NanReportSite& reporter()
+Morvex::NanReporter& reporter()
 {
-    static Morvex::NanReportSite site ("BFilter");
+    static Morvex::NanReporter site ("BFilter");
     return site;
 }
 
@@ -201,7 +201,7 @@ void BiQuadFilter::processChannel (const float* input, float* output, std::size_
 
     if (! std::isfinite (y))
     {
-        reporter().report();
+        reporter().reportNan();
         clearState(); // a non-finite value would otherwise stay in the recursion for good
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/dsp/CombFilter.h"
 
-#include "engine/dsp/NanReportSite.h"
+#include "engine/NanReporter.h"
 #include "engine/dsp/DspMath.h"
 
 #include <algorithm>
@@ -97,8 +97,8 @@ void CombFilter::processChannel (const float* input, float* output, std::size_t 
     // in this block and has not come round yet).
     if (! std::isfinite (y) || Morvex::hasNonFinite (input, count))
     {
-        static Morvex::NanReportSite site ("CombFilter");
-        site.report();
+        static Morvex::NanReporter site ("CombFilter");
+        site.reportNan();
         reset();
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/dsp/DCFilter.h"
 
-#include "engine/dsp/NanReportSite.h"
+#include "engine/NanReporter.h"
 #include "engine/dsp/DspMath.h"
 
 #include <cmath>
@@ -32,8 +32,8 @@ void DCFilter::processChannel (const float* input, float* output, std::size_t co
     y1 = sy1;
     if (! std::isfinite (y1))
     {
-        static Morvex::NanReportSite site ("DC");
-        site.report();
+        static Morvex::NanReporter site ("DC");
+        site.reportNan();
         reset();
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/dsp/OnePole.h"
 
-#include "engine/dsp/NanReportSite.h"
+#include "engine/NanReporter.h"
 #include "engine/dsp/DspMath.h"
 
 #include <algorithm>
@@ -9,15 +9,15 @@
 namespace
 {
 
-Morvex::NanReportSite& sampleReporter()
+Morvex::NanReporter& sampleReporter()
 {
-    static Morvex::NanReportSite site ("OnePole");
+    static Morvex::NanReporter site ("OnePole");
     return site;
 }
 
-Morvex::NanReportSite& blockReporter()
+Morvex::NanReporter& blockReporter()
 {
-    static Morvex::NanReportSite site ("OnePole");
+    static Morvex::NanReporter site ("OnePole");
     return site;
 }
 
@@ -76,7 +76,7 @@ float OnePole::processSample (float x)
     const float y = step (x);
     if (! std::isfinite (y))
     {
-        sampleReporter().report();
+        sampleReporter().reportNan();
         reset(); // a non-finite value would otherwise stay in the recursion for good
     }
     return y;
@@ -90,7 +90,7 @@ void OnePole::processChannel (const float* input, float* output, std::size_t cou
         output[i] = step (input[i]);
     if (! std::isfinite (y1))
     {
-        blockReporter().report();
+        blockReporter().reportNan();
         reset();
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/dsp/StateVariableFilterOversample.h"
 
-#include "engine/dsp/NanReportSite.h"
+#include "engine/NanReporter.h"
 #include "engine/dsp/SvfStage.h"
 
 #include "engine/dsp/DspMath.h"
@@ -11,9 +11,9 @@
 namespace
 {
 
-Morvex::NanReportSite& reporter()
+Morvex::NanReporter& reporter()
 {
-    static Morvex::NanReportSite site ("SFilter12");
+    static Morvex::NanReporter site ("SFilter12");
     return site;
 }
 
@@ -155,7 +155,7 @@ void StateVariableFilterOversample::processChannel (const float* input, float* o
 
     if (! std::isfinite (l))
     {
-        reporter().report();
+        reporter().reportNan();
         band = low = 0.0f; // a non-finite value would otherwise stay in the integrators for good
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/dsp/StateVariableFilterOversample24.h"
 
-#include "engine/dsp/NanReportSite.h"
+#include "engine/NanReporter.h"
 #include "engine/dsp/SvfStage.h"
 
 #include <algorithm>
@@ -9,9 +9,9 @@
 namespace
 {
 
-Morvex::NanReportSite& reporter()
+Morvex::NanReporter& reporter()
 {
-    static Morvex::NanReportSite site ("SFilter24");
+    static Morvex::NanReporter site ("SFilter24");
     return site;
 }
 
@@ -75,7 +75,7 @@ void StateVariableFilterOversample24::processChannel (const float* input, float*
 
     if (! std::isfinite (l2))
     {
-        reporter().report();
+        reporter().reportNan();
         reset();
         std::fill (output, output + count, 0.0f);
     }
