@@ -1,0 +1,405 @@
+#include "SetFileFixtures.h"
+#include "samples/EXSMultiSampleSetFormat.h"
+#include "samples/EXSMultiSampleSetFormatReader.h"
+#include "samples/SoundFontFormat.h"
+#include "samples/SoundFontFormatReader.h"
+#include "samples/WaldorfMultiSampleFormat.h"
+#include "samples/WaldorfMultiSampleSetFormatReader.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace Morvex;
+using namespace set_test;
+
+namespace
+{
+juce::File writeFile (const juce::String& name, const std::vector<std::uint8_t>& bytes)
+{
+    const auto file = vantor_test::makeTempFolder().getChildFile (name);
+    EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    return file;
+}
+
+template <typename Reader>
+std::unique_ptr<Reader> readFile (const juce::File& file)
+{
+    return std::make_unique<Reader> (file.createInputStream().release());
+}
+
+template <typename Reader>
+std::unique_ptr<Reader> readBytes (const std::vector<std::uint8_t>& bytes)
+{
+    return std::make_unique<Reader> (new juce::MemoryInputStream (bytes.data(), bytes.size(), true));
+}
+
+std::vector<std::int16_t> ramp (int n, int first)
+{
+    std::vector<std::int16_t> v ((std::size_t) n);
+    for (int i = 0; i < n; ++i)
+        v[(std::size_t) i] = (std::int16_t) (first + i);
+    return v;
+}
+
+SoundFontSpec threePresets()
+{
+    SoundFontSpec spec;
+    spec.smplPadBytes = 2000; // the first sample starts at frame 1000 of the data
+    spec.samples = { { "Mono", ramp (500, 100), 32000, 62, 0, 1, 0, 100, 300 },
+                     { "Right", ramp (200, 5000), 44100, 60, 0, 2, 3, 0, 0 },
+                     { "Unused", ramp (10, 0), 44100, 60, 0, 1, 0, 0, 0 },
+                     { "Left", ramp (200, -5000), 44100, 60, 0, 4, 1, 0, 0 } };
+    SfZone mono;
+    mono.keyLow = 10;
+    mono.keyHigh = 70;
+    mono.velLow = 5;
+    mono.velHigh = 100;
+    mono.sampleModes = 1;
+    mono.coarseTune = 2;
+    mono.fineTune = -50;
+    mono.attenuation = 60;
+    SfZone sustain = mono;
+    sustain.keyLow = 71;
+    sustain.keyHigh = 127;
+    sustain.sampleModes = 3;
+    SfZone right;
+    right.sample = 1;
+    SfZone left;
+    left.sample = 3;
+    spec.instruments = { { "Keys", { mono, sustain } }, { "Stereo", { right, left } }, { "LeftOnly", { left } } };
+    spec.presets = { { "Piano", 0, 0 }, { "Pad", 1, 1 }, { "Lefty", 2, 2 } };
+    return spec;
+}
+} // namespace
+
+TEST (SoundFontFormatReader, PresetsBecomeItemsAndRegionsZones)
+{
+    const auto file = writeFile ("Grand Piano.sf2", makeSoundFont (threePresets()));
+    const auto reader = readFile<SoundFontFormatReader> (file);
+    const auto path = file.getFullPathName();
+
+    ASSERT_EQ (reader->getNumMultiSamples(), 3);
+    EXPECT_EQ (reader->getMultiSampleSet()[SetIds::name].toString(), "Grand Piano");
+    EXPECT_EQ (reader->readBankName(), "Test Bank");
+
+    const char* names[] = { "Piano", "Pad", "Lefty" };
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (reader->getMultiSample (i)[SetIds::name].toString(), names[i]);
+        EXPECT_EQ (reader->getMultiSample (i)[SetIds::fullPath].toString(), path + "/" + names[i]);
+    }
+
+    // Preset 0: the mono sample starts at frame 1000 of the smpl data.
+    ASSERT_EQ (reader->getNumZones (0), 2);
+    const auto zone = reader->getZone (0, 0);
+    const auto byteOffset = reader->getSampleDataPosition() + 2000;
+    EXPECT_EQ ((juce::int64) zone[SetIds::byteOffset], byteOffset);
+    EXPECT_EQ (zone[SetIds::name].toString(), juce::String (byteOffset));
+    EXPECT_EQ (zone[SetIds::fullPath].toString(), path + "/" + juce::String (byteOffset));
+    EXPECT_EQ ((juce::int64) zone[SetIds::byteCount], 1000);
+    EXPECT_EQ ((juce::int64) zone[SetIds::end], 500);
+    EXPECT_TRUE ((bool) zone[SetIds::monolithic]);
+    EXPECT_TRUE ((bool) zone[SetIds::overrideSampleMetaData]);
+    EXPECT_DOUBLE_EQ ((double) zone[SetIds::transpose], 1.5);
+    EXPECT_EQ ((int) zone[SetIds::rootNote], 62);
+    EXPECT_DOUBLE_EQ ((double) zone[SetIds::level], -6.0);
+    EXPECT_DOUBLE_EQ ((double) zone[SetIds::sampleRate], 32000.0);
+    EXPECT_EQ ((int) zone[SetIds::lowKey], 10);
+    EXPECT_EQ ((int) zone[SetIds::highKey], 70);
+    EXPECT_EQ ((int) zone[SetIds::lowVel], 5);
+    EXPECT_EQ ((int) zone[SetIds::highVel], 100);
+    const auto loop = zone.getChild (0);
+    EXPECT_EQ (loop[SetIds::type].toString(), "Forward");
+    EXPECT_EQ ((juce::int64) loop[SetIds::start], 100);
+    EXPECT_EQ ((juce::int64) loop[SetIds::end], 300);
+    EXPECT_EQ (reader->getZone (0, 1).getChild (0)[SetIds::type].toString(), "ForwardSustain");
+
+    // Preset 1: the left half is reached through the right one.
+    ASSERT_EQ (reader->getNumZones (1), 1);
+    const auto stereo = reader->getZone (1, 0);
+    EXPECT_TRUE ((bool) stereo[SetIds::isStereo]);
+    const auto noLoop = stereo.getChild (0);
+    EXPECT_EQ (noLoop[SetIds::type].toString(), "Off");
+    EXPECT_EQ ((int) noLoop[SetIds::start], 0);
+    EXPECT_EQ ((int) noLoop[SetIds::end], 0);
+
+    // Preset 2 holds only a left sample: an empty item.
+    EXPECT_EQ (reader->getNumZones (2), 0);
+
+    // Out of range.
+    EXPECT_FALSE (reader->getMultiSample (-1).isValid());
+    EXPECT_FALSE (reader->getMultiSample (3).isValid());
+    EXPECT_EQ (reader->getNumZones (3), 0);
+    EXPECT_FALSE (reader->getZone (0, 2).isValid());
+}
+
+TEST (SoundFontFormatReader, SamplesComeFromTheSmplDataAndAreShared)
+{
+    const auto file = writeFile ("set.sf2", makeSoundFont (threePresets()));
+    const auto reader = readFile<SoundFontFormatReader> (file);
+    int error = -1;
+
+    auto* mono = reader->createSample (reader->getZone (0, 0), error);
+    ASSERT_NE (mono, nullptr);
+    EXPECT_EQ (error, 0);
+    EXPECT_EQ (mono->getSampleRate(), 32000.0f);
+    ASSERT_EQ (mono->getNumSamples(), 500u);
+    EXPECT_EQ (mono->getReadPointer (0)[0], 100.0f / 32768.0f);
+    EXPECT_EQ (mono->getReadPointer (0)[499], 599.0f / 32768.0f);
+
+    auto* again = reader->createSample (reader->getZone (0, 1), error); // same sample data
+    EXPECT_EQ (again->getSampleData(), mono->getSampleData());
+
+    auto* stereo = reader->createSample (reader->getZone (1, 0), error);
+    ASSERT_EQ (stereo->getNumChannels(), 2u);
+    EXPECT_EQ (stereo->getReadPointer (0)[10], -4990.0f / 32768.0f); // left
+    EXPECT_EQ (stereo->getReadPointer (1)[10], 5010.0f / 32768.0f);  // right
+
+    EXPECT_EQ (reader->createSample (reader->getMultiSample (0), error), nullptr); // not a zone
+
+    auto* streamed = reader->createStreamingSample (reader->getZone (0, 0), file.getFullPathName(), error);
+    ASSERT_NE (streamed, nullptr);
+    EXPECT_EQ (streamed->getNumSamples(), 500u);
+    EXPECT_EQ (streamed->getStreamingData()->getPreloadBuffer().getSample (0, 8 + 499), 599.0f / 32768.0f);
+    EXPECT_EQ (reader->createStreamingSample (reader->getZone (1, 0), "/no/such.sf2", error), nullptr);
+    EXPECT_EQ (error, 1);
+
+    for (auto* s : { (Sample*) mono, (Sample*) again, (Sample*) stereo, (Sample*) streamed })
+        s->decReferenceCount();
+}
+
+TEST (SoundFontFormat, RejectsFilesWithoutPresetsOrSampleData)
+{
+    auto spec = threePresets();
+    spec.withSmplChunk = false;
+    const auto noSmpl = readBytes<SoundFontFormatReader> (makeSoundFont (spec));
+    EXPECT_EQ (noSmpl->getNumMultiSamples(), 0);
+    EXPECT_TRUE (noSmpl->getSound().errors.contains ("SF2 is missing its \"smpl\" chunk."));
+
+    SoundFontFormat format;
+    for (const auto& bytes : { makeSoundFont (spec), makeSoundFont (SoundFontSpec()), std::vector<std::uint8_t> (100, 7) })
+    {
+        auto* stream = new juce::MemoryInputStream (bytes.data(), bytes.size(), true);
+        EXPECT_EQ (format.createReaderFor (stream, false), nullptr);
+        delete stream; // given back to the caller
+    }
+
+    EXPECT_TRUE (format.canHandleFile (juce::File ("/x/Piano.SF2")));
+    EXPECT_TRUE (format.canHandleFile (juce::File ("/x/old.corvantsample")));
+    EXPECT_EQ (format.createMemoryMappedReader (juce::File ("/x/none.sf2")), nullptr);
+    juce::MemoryOutputStream out;
+    EXPECT_EQ (format.createWriterFor (&out, 44100.0, 1, 16, {}, 0), nullptr);
+}
+
+namespace
+{
+ExsSpec threeGroups (bool bigEndian)
+{
+    ExsSpec spec;
+    spec.bigEndian = bigEndian;
+    spec.groups = { { "Soft", 1, 64, 48, 60 }, { "Empty", 0, 127, 0, 127 }, { "Loud", 65, 127, 0, 127 } };
+    spec.samples = { { "C3.wav", "/Users/user/Samples", {} }, { "Inside.wav", "", { 1, 2, 3, 4, 5, 6 } },
+                     { "D3.aif", "Disk:Samples:Piano", {} } };
+
+    ExsZone narrowed;
+    narrowed.name = "Z0";
+    narrowed.lowKey = 36;
+    narrowed.highKey = 96;
+    narrowed.group = 0;
+    narrowed.coarseTune = 2;
+    narrowed.fineTune = -25;
+    narrowed.level = -6;
+    narrowed.loopOn = true;
+    narrowed.loopStart = 100;
+    narrowed.loopEnd = 900;
+    narrowed.crossfade = 50;
+    narrowed.sampleStart = 0x80000000u;
+    ExsZone loud;
+    loud.name = "Z1";
+    loud.group = 2;
+    loud.velocityRange = false;
+    loud.sample = 1;
+    ExsZone ungrouped;
+    ungrouped.name = "Z2";
+    ungrouped.sample = 2;
+    ungrouped.lowVel = 20;
+    ExsZone missingSample = ungrouped;
+    missingSample.sample = 7;
+    ExsZone missingGroup = ungrouped;
+    missingGroup.group = 9;
+    spec.zones = { ungrouped, narrowed, loud, missingSample, missingGroup };
+    spec.parameterChunks = 2;
+    return spec;
+}
+} // namespace
+
+TEST (EXSMultiSampleSetFormatReader, ReadsBothByteOrdersAlike)
+{
+    for (bool bigEndian : { false, true })
+    {
+        SCOPED_TRACE (bigEndian ? "SOBT" : "TBOS");
+        const auto file = writeFile ("Piano.exs", makeExs (threeGroups (bigEndian)));
+        const auto reader = readFile<EXSMultiSampleSetFormatReader> (file);
+        const auto setPath = file.getFullPathName();
+        const auto set = reader->getMultiSampleSet();
+
+        EXPECT_EQ (set[SetIds::fullPath].toString(), setPath);
+        EXPECT_EQ (set[SetIds::name].toString(), "Test Instrument");
+        ASSERT_EQ (reader->getNumMultiSamples(), 3); // "Empty" has no zones; "Default" last
+        EXPECT_EQ (reader->getMultiSample (0)[SetIds::name].toString(), "Soft");
+        EXPECT_EQ (reader->getMultiSample (1)[SetIds::name].toString(), "Loud");
+        EXPECT_EQ (reader->getMultiSample (2)[SetIds::name].toString(), "Default");
+        EXPECT_EQ (reader->getMultiSample (2)[SetIds::fullPath].toString(), setPath + "/Default");
+
+        const auto soft = reader->getZone (0, 0);
+        EXPECT_EQ (soft[SetIds::fullPath].toString(), "/Users/user/Samples/C3.wav");
+        EXPECT_EQ (soft[SetIds::rootNote].toString(), "60");
+        EXPECT_DOUBLE_EQ ((double) soft[SetIds::transpose], 1.75);
+        EXPECT_EQ ((int) soft[SetIds::level], -6);
+        EXPECT_EQ ((int) soft[SetIds::lowKey], 48);
+        EXPECT_EQ ((int) soft[SetIds::highKey], 60);
+        EXPECT_EQ ((int) soft[SetIds::lowVel], 1);
+        EXPECT_EQ ((int) soft[SetIds::highVel], 64);
+        EXPECT_EQ ((juce::int64) soft[SetIds::start], (juce::int64) 0x80000000u);
+        EXPECT_FALSE ((bool) soft[SetIds::monolithic]);
+        const auto loop = soft.getChild (0);
+        EXPECT_EQ (loop[SetIds::type].toString(), "Forward");
+        EXPECT_EQ ((juce::int64) loop[SetIds::start], 100);
+        EXPECT_EQ ((juce::int64) loop[SetIds::end], 900);
+        EXPECT_EQ ((juce::int64) loop[SetIds::crossfade], 50);
+
+        // Velocity bit clear: 0..127, narrowed by the group to 65..127; embedded data.
+        const auto loud = reader->getZone (1, 0);
+        EXPECT_EQ ((int) loud[SetIds::lowVel], 65);
+        EXPECT_EQ ((int) loud[SetIds::highVel], 127);
+        EXPECT_TRUE ((bool) loud[SetIds::monolithic]);
+        EXPECT_EQ (loud[SetIds::fullPath].toString(), setPath + "/Loud/Inside.wav");
+        EXPECT_EQ ((juce::int64) loud[SetIds::byteCount], 6);
+        const auto offset = (int) (juce::int64) loud[SetIds::byteOffset];
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        EXPECT_EQ (bytes[offset], 1);
+        EXPECT_EQ (bytes[offset + 5], 6);
+
+        // Without a group the zone's own values stand; the zones naming a missing sample or
+        // group are skipped.
+        ASSERT_EQ (reader->getNumZones (2), 1);
+        const auto ungrouped = reader->getZone (2, 0);
+        EXPECT_EQ (ungrouped[SetIds::fullPath].toString(), "/Disk/Samples/Piano/D3.aif");
+        EXPECT_EQ ((int) ungrouped[SetIds::lowVel], 20);
+        EXPECT_EQ (ungrouped.getChild (0)[SetIds::type].toString(), "Off");
+    }
+}
+
+TEST (EXSMultiSampleSetFormatReader, LocalSamplePaths)
+{
+    struct Case { const char* field; const char* expected; };
+    for (const auto& c : { Case { "/Users/user/Samples", "/Users/user/Samples" }, Case { "Disk:Samples:Piano", "/Disk/Samples/Piano" },
+                           Case { "D:\\Sounds", "D:\\Sounds" }, Case { "D:/Sounds", "D:/Sounds" }, Case { "ab", "ab" },
+                           Case { "Relative", "Relative" } })
+    {
+        char field[256] = {};
+        std::strncpy (field, c.field, sizeof field - 1);
+        EXPECT_EQ (EXSMultiSampleSetFormatReader::toLocalSamplePath (field), c.expected) << c.field;
+    }
+}
+
+TEST (EXSMultiSampleSetFormat, DamagedFilesKeepWhatWasReadOrAreRejected)
+{
+    auto good = makeExs (threeGroups (false));
+    auto wrongMagic = good;
+    std::memcpy (wrongMagic.data() + 16, "XXXX", 4);
+    auto truncated = good;
+    truncated.resize (124 + 84 + 128 + 40); // the first zone and part of the next chunk
+    auto hugeCounts = good;
+    std::memset (hugeCounts.data() + 92, 0xFF, 12);
+    auto shortSample = makeExs (threeGroups (false));
+    // The first sample chunk declares fewer bytes than its fixed record.
+    const auto firstSample = 124 + 5 * (84 + 128) + 3 * (84 + 120);
+    shortSample[(std::size_t) firstSample + 4] = 10;
+    shortSample[(std::size_t) firstSample + 5] = 0;
+
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; int items; };
+    const std::vector<Case> cases { { "wrong magic", wrongMagic, 0 }, { "truncated", truncated, 0 },
+                                    { "header counts 0xFFFFFFFF", hugeCounts, 4 }, { "short sample chunk", shortSample, 0 },
+                                    { "empty", {}, 0 } };
+
+    EXSMultiSampleSetFormat format;
+    for (const auto& c : cases)
+    {
+        const auto reader = readBytes<EXSMultiSampleSetFormatReader> (c.bytes);
+        EXPECT_EQ (reader->getNumMultiSamples(), c.items) << c.name;
+
+        auto* stream = new juce::MemoryInputStream (c.bytes.data(), c.bytes.size(), true);
+        std::unique_ptr<juce::AudioFormatReader> fromFormat (format.createReaderFor (stream, true));
+        EXPECT_EQ (fromFormat != nullptr, c.items > 0) << c.name;
+    }
+}
+
+namespace
+{
+const char* waldorfSet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<WaldorfSampleSet Version="1.0" Path="/sets/w.xml">
+  <SampleProgram Name="Bass">
+    <Sample HighKey="35" Filename="a.wav" Path="/s/a.wav" RelativePath="a.wav" Pitch="36" Level="-3" FixedPitch="1"/>
+    <Sample HighKey="36" Filename="b.wav" Path="/s/b.wav"/>
+    <Sample HighKey="20" Filename="bad.wav"/>
+    <Other/>
+    <Sample HighKey="37" Filename="c.wav"/>
+    <Sample Filename="d.wav"/>
+  </SampleProgram>
+  <Ignored/>
+  <SampleProgram/>
+</WaldorfSampleSet>)";
+
+std::vector<std::uint8_t> bytesOf (const std::string& text) { return { text.begin(), text.end() }; }
+} // namespace
+
+TEST (WaldorfMultiSampleSetFormatReader, ProgramsBecomeItemsWithConsecutiveKeyZones)
+{
+    const auto reader = readBytes<WaldorfMultiSampleSetFormatReader> (bytesOf (waldorfSet));
+    EXPECT_EQ (reader->getMultiSampleSet()[SetIds::fullPath].toString(), "/sets/w.xml");
+    ASSERT_EQ (reader->getNumMultiSamples(), 2);
+    EXPECT_EQ (reader->getMultiSample (0)[SetIds::name].toString(), "Bass");
+    EXPECT_EQ (reader->getMultiSample (1)[SetIds::name].toString(), "");
+    ASSERT_EQ (reader->getNumZones (0), 4);
+
+    const int keys[][2] = { { 0, 35 }, { 36, 36 }, { 37, 37 }, { 38, 38 } };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto zone = reader->getZone (0, i);
+        EXPECT_EQ ((int) zone[SetIds::lowKey], keys[i][0]) << i;
+        EXPECT_EQ ((int) zone[SetIds::highKey], keys[i][1]) << i;
+        EXPECT_EQ ((int) zone[SetIds::lowVel], 1);
+        EXPECT_EQ ((int) zone[SetIds::highVel], 127);
+    }
+
+    const auto first = reader->getZone (0, 0);
+    EXPECT_EQ (first[SetIds::name].toString(), "a.wav");
+    EXPECT_EQ (first[SetIds::fullPath].toString(), "/s/a.wav");
+    EXPECT_EQ (first[SetIds::relativePath].toString(), "a.wav");
+    EXPECT_EQ ((int) first[SetIds::rootNote], 36);
+    EXPECT_EQ ((int) first[SetIds::level], -3);
+    EXPECT_EQ (reader->getZone (0, 3)[SetIds::rootNote].toString(), "-1");
+
+    // From a file, the file's path wins over the "Path" attribute; "SampleSet" reads the same.
+    auto text = juce::String (waldorfSet).replace ("WaldorfSampleSet", "SampleSet");
+    const auto file = writeFile ("w.xml", bytesOf (text.toStdString()));
+    const auto fromFile = readFile<WaldorfMultiSampleSetFormatReader> (file);
+    EXPECT_EQ (fromFile->getMultiSampleSet()[SetIds::fullPath].toString(), file.getFullPathName());
+    EXPECT_EQ (fromFile->getNumZones (0), 4);
+}
+
+TEST (WaldorfMultiSampleFormat, RejectsOtherDocuments)
+{
+    WaldorfMultiSampleFormat format;
+    for (const std::string& text : { std::string ("\xEF\xBB\xBF") + waldorfSet, std::string (" ") + waldorfSet,
+                                    std::string ("<?xml version=\"1.0\"?><Other/>"),
+                                    std::string ("<?xml version=\"1.0\"?><WaldorfSampleSet>"),
+                                    std::string ("<?xml version=\"1.0\"?><WaldorfSampleSet/>") })
+    {
+        const auto bytes = bytesOf (text);
+        auto* stream = new juce::MemoryInputStream (bytes.data(), bytes.size(), true);
+        EXPECT_EQ (format.createReaderFor (stream, true), nullptr) << text.substr (0, 40);
+    }
+}
