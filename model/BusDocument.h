@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/BaseDocument.h"
+
+namespace Morvex
+{
+
+/** The document of one bus (part 4): its four effect slots, whose generic rows take their
+    meaning from the effect in the slot (as a sound's do). */
+class BusDocument : public BaseDocument
+{
+public:
+    static constexpr int documentType = 4;
+
+    // Slot s: Active 1 + 32 s, Type 2 + 32 s, generic rows 3 + 32 s .. 32 + 32 s.
+    static constexpr int firstEffectSlotRow = 1;
+    static constexpr int rowsPerEffectSlot = 32;
+    static constexpr int numEffectSlots = 4;
+
+    BusDocument (BaseDocument* parent, ParameterManager* manager, int partIndex);
+
+    juce::String getParameterUnit (int index) override;
+    juce::String getParameterText (int index, float normalisedValue) override;
+
+    /** The effect's record for an effect row, else the catalogue record. */
+    const ParameterInfo& getParameterInfo (int index) override;
+
+    virtual juce::String getEffectParameterText (int slot, int effectType, int rowWithinSlot, float normalisedValue);
+
+    /** Where an effect row lies (slots of 32 from row 3); false for any other row. */
+    virtual bool getEffectSlotLocation (int index, const ParameterInfo& record, int& slot, int& rowsPerSlot,
+                                        int& rowWithinSlot, int& slotBase);
+
+private:
+    /** The effect type in the slot that starts at slotBase. */
+    int effectTypeAt (int slotBase);
+};
+
+} // namespace Morvex

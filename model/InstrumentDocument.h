@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/MasterDocument.h"
+
+namespace Morvex
+{
+
+/** The master document of an instrument (part 3): its own rows, and as children the automation
+    slots (not persistent), the buses and the sounds. Every successful load runs the content
+    migration (see ContentMigration) and keeps its result as the master value. */
+class InstrumentDocument : public MasterDocument
+{
+public:
+    static constexpr int documentType = 3;
+
+    // Rows of the Instrument part used by the documents.
+    static constexpr int versionRow = 0;            // "Instrument Sound Version"
+    static constexpr int firstMacroPolarityRow = 2268;
+    static constexpr int firstMacroRow = 2300;      // 32 macros
+    static constexpr int firstMacroNameRow = 2332;  // 32 names
+    static constexpr int numMacros = 32;
+    static constexpr int pitchBendRow = 2530;
+    static constexpr int instrumentVersionRow = 2603;
+    static constexpr int soundSelectRow = 2616;
+    static constexpr int nameRow = 2638;
+
+    explicit InstrumentDocument (ParameterManager* manager);
+
+    void setName (const juce::String& name) override;
+    juce::String getName() override;
+
+    /** The base load, then the migration; false (nothing migrated) when the load fails. */
+    bool loadFromValueTree (const juce::ValueTree& tree) override;
+
+    /** The instrument migration of older content. */
+    bool upgradeAfterLoad (juce::String& report) override;
+
+    /** Automation slots carry the macro names; sound and bus names carry their number
+        ("Sound 2 Osc 1 Pitch" for sound part 1). */
+    juce::String getParameterName (int id) override;
+
+    /** A macro's default follows its polarity (0.5 bipolar, 0 unipolar). */
+    float getParameterDefault (int id) override;
+
+    /** The sound select shows the selected sound's name; macros show -100..100 or 0..100 by
+        polarity; other parts' ids are answered by their documents. */
+    juce::String getParameterText (int id, float normalisedValue) override;
+
+    /** Automation (not persistent), bus and sound documents; a plain document for other types. */
+    std::unique_ptr<BaseDocument> createChildDocument (BaseDocument* parent, int documentType, int partIndex) override;
+};
+
+} // namespace Morvex

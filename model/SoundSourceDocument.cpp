@@ -1,0 +1,16 @@
+#include "model/SoundSourceDocument.h"
+
+namespace Morvex
+{
+
+SoundSourceDocument::SoundSourceDocument (ParameterManager* parameterManager)
+    : MasterDocument (parameterManager, documentType)
+{
+}
+
+std::unique_ptr<BaseDocument> SoundSourceDocument::createChildDocument (BaseDocument*, int, int)
+{
+    return {};
+}
+
+} // namespace Morvex

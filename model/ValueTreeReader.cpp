@@ -1,0 +1,267 @@
+#include "model/ValueTreeReader.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Morvex
+{
+namespace
+{
+/** Walks the binary value-tree form without building anything, checking every count against
+    the bytes left. The layout is the framework's: a tree is its type (a NUL-terminated text),
+    a compressed property count, per property a name (NUL-terminated) and a value, a compressed
+    child count and the children; a value is a compressed byte count followed by a marker byte
+    and its payload. */
+class BinaryTreeCheck
+{
+public:
+    BinaryTreeCheck (const void* data, std::size_t size) : bytes (static_cast<const std::uint8_t*> (data)), end (size) {}
+
+    bool tree (int depth)
+    {
+        if (depth > ValueTreeReader::maxDepth || ! nonEmptyText())
+            return false;
+
+        int numProperties = 0;
+
+        if (! count (numProperties))
+            return false;
+
+        for (int i = 0; i < numProperties; ++i)
+            if (! nonEmptyText() || ! value (depth))
+                return false;
+
+        int numChildren = 0;
+
+        if (! count (numChildren))
+            return false;
+
+        for (int i = 0; i < numChildren; ++i)
+            if (! tree (depth + 1))
+                return false;
+
+        return true;
+    }
+
+private:
+    std::size_t remaining() const noexcept { return end - position; }
+
+    bool skip (std::size_t n)
+    {
+        if (n > remaining())
+            return false;
+
+        position += n;
+        return true;
+    }
+
+    /** A NUL-terminated text with at least one character before the NUL. */
+    bool nonEmptyText()
+    {
+        const auto* start = bytes + position;
+        const auto* nul = static_cast<const std::uint8_t*> (std::memchr (start, 0, remaining()));
+
+        if (nul == nullptr || nul == start)
+            return false;
+
+        position += static_cast<std::size_t> (nul - start) + 1;
+        return true;
+    }
+
+    /** A compressed int: a size byte (1 to 4 bytes follow, top bit for negative), or 0. Every
+        item it counts needs at least one byte, so a count beyond the bytes left is corrupt. */
+    bool count (int& result)
+    {
+        if (remaining() < 1)
+            return false;
+
+        const auto sizeByte = bytes[position++];
+        const int numBytes = sizeByte & 0x7f;
+
+        if (numBytes > 4 || (sizeByte & 0x80) != 0 || remaining() < static_cast<std::size_t> (numBytes))
+            return false;
+
+        std::uint32_t n = 0;
+
+        for (int i = numBytes; --i >= 0;)
+            n = (n << 8) | bytes[position + static_cast<std::size_t> (i)];
+
+        position += static_cast<std::size_t> (numBytes);
+
+        if (n > remaining())
+            return false;
+
+        result = static_cast<int> (n);
+        return true;
+    }
+
+    bool value (int depth)
+    {
+        int numBytes = 0;
+
+        if (! count (numBytes) || numBytes == 0 || depth > ValueTreeReader::maxDepth)
+            return false;
+
+        const auto marker = bytes[position];
+        const auto payload = static_cast<std::size_t> (numBytes - 1);
+        position += 1;
+
+        switch (marker)
+        {
+            case 1:  return payload == 4 && skip (4);          // int
+            case 2:                                              // true
+            case 3:                                              // false
+            case 9:  return payload == 0;                        // undefined
+            case 4:                                              // double
+            case 6:  return payload == 8 && skip (8);          // int64
+            case 5:                                              // string
+            case 8:  return skip (payload);                      // binary
+            case 7:                                              // array
+            {
+                const auto arrayEnd = position + payload;
+
+                if (payload > remaining())
+                    return false;
+
+                int numItems = 0;
+
+                if (! count (numItems))
+                    return false;
+
+                for (int i = 0; i < numItems; ++i)
+                    if (! value (depth + 1))
+                        return false;
+
+                return position == arrayEnd;
+            }
+            default: return false;
+        }
+    }
+
+    const std::uint8_t* bytes;
+    std::size_t end;
+    std::size_t position = 0;
+};
+} // namespace
+
+bool ValueTreeReader::looksLikeXml (const juce::MemoryBlock& bytes)
+{
+    return bytes.getSize() >= 5 && std::memcmp (bytes.getData(), "<?xml", 5) == 0;
+}
+
+bool ValueTreeReader::isSafeXmlText (const juce::String& text)
+{
+    int depth = 0;
+    auto p = text.getCharPointer();
+
+    auto skipPast = [&p] (const char* terminator) {
+        const auto found = p.indexOf (juce::CharPointer_ASCII (terminator));
+
+        if (found < 0)
+            return false;
+
+        p += found + static_cast<int> (std::strlen (terminator));
+        return true;
+    };
+
+    while (! p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        ++p;
+
+        if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
+        {
+            if (! skipPast ("-->"))
+                return true; // unterminated: the parser rejects it
+            continue;
+        }
+
+        if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
+        {
+            if (! skipPast ("]]>"))
+                return true;
+            continue;
+        }
+
+        if (*p == '!')
+            return false; // a document type declaration or another markup declaration
+
+        if (*p == '?')
+        {
+            if (! skipPast ("?>"))
+                return true;
+            continue;
+        }
+
+        const bool closing = *p == '/';
+        juce::juce_wchar quote = 0, previous = 0;
+
+        // To the end of the tag, stepping over quoted attribute values.
+        for (; ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                break;
+            }
+
+            previous = c;
+        }
+
+        if (closing)
+            --depth;
+        else if (previous != '/' && ++depth > maxDepth)
+            return false;
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> ValueTreeReader::parseXml (const juce::MemoryBlock& bytes, bool outerElementOnly)
+{
+    if (! looksLikeXml (bytes))
+        return {};
+
+    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+    if (! isSafeXmlText (text))
+        return {};
+
+    return juce::XmlDocument (text).getDocumentElement (outerElementOnly);
+}
+
+bool ValueTreeReader::isSafeBinaryTree (const juce::MemoryBlock& bytes)
+{
+    BinaryTreeCheck check (bytes.getData(), bytes.getSize());
+    return check.tree (0);
+}
+
+juce::ValueTree ValueTreeReader::read (const juce::MemoryBlock& bytes)
+{
+    if (auto xml = parseXml (bytes, false))
+        if (auto tree = juce::ValueTree::fromXml (*xml); tree.isValid())
+            return tree;
+
+    if (! isSafeBinaryTree (bytes))
+        return {};
+
+    juce::MemoryInputStream stream (bytes, false);
+    return juce::ValueTree::readFromStream (stream);
+}
+
+} // namespace Morvex

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace Morvex
+{
+
+/** Reads a value tree from untrusted bytes: XML text that starts with "<?xml", or the
+    framework's binary value-tree stream.
+
+    Both are checked before the framework parses them, so that no file can make the reader
+    recurse without bound, expand entities, allocate far more than the input's size or spin
+    through counts that the input cannot hold:
+    - XML: no document type declaration (and so no entities), elements nested at most maxDepth deep;
+    - binary: every count (properties, children, array items, byte sizes) fits in the bytes that
+      remain, every value marker is known, trees nested at most maxDepth deep.
+    Input that fails a check reads as nothing (an invalid tree), as unreadable input does.
+*/
+struct ValueTreeReader
+{
+    /** Nesting allowed; documents use four levels (instrument, sound, params, param). */
+    static constexpr int maxDepth = 32;
+
+    /** True when the bytes start with "<?xml" (exactly, case-sensitive). */
+    static bool looksLikeXml (const juce::MemoryBlock& bytes);
+
+    /** The tree of XML text or, when that gives none, of the binary form; invalid when neither. */
+    static juce::ValueTree read (const juce::MemoryBlock& bytes);
+
+    /** The XML element of the text, or null for text that is not XML, fails a check or does not
+        parse. With outerElementOnly, only the root element and its attributes are parsed. */
+    static std::unique_ptr<juce::XmlElement> parseXml (const juce::MemoryBlock& bytes, bool outerElementOnly);
+
+    /** True when the bytes hold one well-formed binary value tree within the limits. */
+    static bool isSafeBinaryTree (const juce::MemoryBlock& bytes);
+
+    /** True when the XML text has no declaration of a document type and nests within maxDepth. */
+    static bool isSafeXmlText (const juce::String& text);
+};
+
+} // namespace Morvex
