@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/dsp/Envelope.h"
+
+namespace Morvex
+{
+
+/** The envelope stepped once per sample (a voice's amplitude envelope). Its release runs down to
+    zero instead of the 1e-5 floor, it has no release loop, and once past its end stage it outputs
+    zeros. */
+class SampleEnvelope : public Envelope
+{
+public:
+    SampleEnvelope();
+
+    void processChannel (const float* input, float* output, std::size_t count) override;
+
+protected:
+    float stepRate() const override { return sampleRate; }
+};
+
+} // namespace Morvex
