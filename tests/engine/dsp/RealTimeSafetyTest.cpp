@@ -4,12 +4,18 @@
 #include "engine/dsp/CKorgThreeFiveFilter.h"
 #include "engine/dsp/CombFilter.h"
 #include "engine/dsp/DCFilter.h"
+#include "engine/dsp/Envelope.h"
 #include "engine/dsp/FormantFilter.h"
+#include "engine/dsp/LFO.h"
 #include "engine/dsp/LadderFilter.h"
+#include "engine/dsp/MultiLFO.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/PinkBurstNoise.h"
 #include "engine/dsp/PinkNoise.h"
 #include "engine/dsp/PulseOscillator.h"
+#include "engine/dsp/RampDown.h"
+#include "engine/dsp/RampUp.h"
+#include "engine/dsp/SampleEnvelope.h"
 #include "engine/dsp/SineClick.h"
 #include "engine/dsp/SineOsc.h"
 #include "engine/dsp/Spike.h"
@@ -83,6 +89,12 @@ std::vector<BlockCase> blockCases()
         { "DCFilter", make<DCFilter>, { 0 } },
         { "CombFilter", make<CombFilter>, { 0, 1 } },
         { "FormantFilter", make<FormantFilter>, { 0, 1, 2 } },
+        { "Envelope", make<Morvex::Envelope>, { 5, 7, 9, 10, 21, 22, 25, 26, 27, 28, 29, 30 } },
+        { "SampleEnvelope", make<Morvex::SampleEnvelope>, { 7, 10, 21, 25, 28, 31 } },
+        { "RampDown", make<RampDown>, { 0 } },
+        { "RampUp", make<RampUp>, { 0 } },
+        { "MultiLFO", make<Morvex::MultiLFO>, { 12, 13, 15, 16, 17, 23, 24, 26, 28, 29, 30, 31 } },
+        { "LFO", make<Morvex::LFO>, { 1, 2, 4, 5, 6, 9, 10, 11 } },
     };
 }
 
