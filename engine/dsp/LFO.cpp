@@ -64,7 +64,7 @@ void LFO::setParameter (int index, float value)
         case 1: shape = (int) value; needsSetup = true; break;
         case 2: parameters[3] = minimumRate() * std::pow (maximumRate() / minimumRate(), value); needsSetup = true; break;
         case 3: case 4: case 6: case 7: case 11: needsSetup = true; break;
-        case 10: fadeIncrement = LfoShaper::fadeIncrementFor (value, parameters[26], blocksPerSecond); break;
+        case 10: clock.fadeIncrement = LfoShaper::fadeIncrementFor (value, parameters[26], blocksPerSecond); break;
         case 13: parameters[21] = value > 0.0f ? 1.0f / value : 0.0f; break;
         case 14: parameters[22] = value > 0.0f ? 1.0f / value : 0.0f; break;
         case 27: stepTable.resize ((std::size_t) std::clamp ((int) value, 0, 4096), 0.0f); break;
@@ -79,7 +79,7 @@ void LFO::setupShape()
     if (parameters[6] >= 0.5f)
     {
         increment = blockDuration * 0.8f / parameters[7];
-        cyclesPerBeat = (double) multiplier * 24.0 / (double) parameters[7];
+        clock.cyclesPerBeat = (double) multiplier * 24.0 / (double) parameters[7];
     }
     else
     {
@@ -94,64 +94,27 @@ void LFO::setupShape()
 
 float LFO::processSample (float)
 {
-    bool fadeHeld = false;
-    if (delayCounter > 0)
+    bool fadeHeld;
+    if (clock.silentInDelay (fadeHeld))
     {
-        --delayCounter;
-        if (fadeIncrement >= 0.0f)
-        {
-            parameters[0] = 0.0f;
-            return 0.0f;
-        }
-        fadeHeld = true;
+        parameters[0] = 0.0f;
+        return 0.0f;
     }
     if (needsSetup)
         setupShape();
 
     float f = parameters[16];
-    float l;
-    if (parameters[6] >= 0.5f)
-    {
-        const Engine& source = engine != nullptr ? *engine : Engine::getDefaultEngine();
-        const auto& transport = source.getTransport();
-        l = (float) (source.getHostTempo() * parameters[17]);
-        const bool playing = (transport.transportFlags & Engine::transportPlaying) != 0;
-        if (parameters[8] + parameters[5] != 0.0f && playing && transport.ppqPosition != lastSongPosition)
-        {
-            lastSongPosition = transport.ppqPosition;
-            f = LfoShaper::lockedPhase (transport.ppqPosition * cyclesPerBeat + parameters[5], shape);
-        }
-    }
-    else
-    {
-        l = parameters[17];
-    }
+    const Engine& source = engine != nullptr ? *engine : Engine::getDefaultEngine();
+    const float l = clock.phaseStep (source, parameters[6] >= 0.5f, parameters[17], parameters[8] + parameters[5] != 0.0f,
+                                     parameters[5], shape, f);
     parameters[20] = l;
 
+    // the random and step shapes continue from the previous output (after the fade)
     float v = shaper.segments (f);
     switch (shape)
     {
-        case 10: // sample and hold: holds the previous output
-            if (wrapped)
-            {
-                v = DspRandom::bipolar();
-                wrapped = false;
-            }
-            else
-            {
-                v = parameters[0];
-            }
-            break;
-        case 11: // smooth random: from the previous output towards the target
-            v = parameters[0];
-            if (wrapped)
-            {
-                parameters[18] = parameters[19];
-                parameters[19] = DspRandom::bipolar();
-                wrapped = false;
-            }
-            v += (parameters[19] - v) * parameters[20];
-            break;
+        case 10: v = clock.sampleAndHold (parameters[0]); break;
+        case 11: v = clock.smoothRandom (parameters[0], parameters[18], parameters[19], parameters[20]); break;
         case 12: case 13:
             if (! stepTable.empty())
             {
@@ -165,25 +128,15 @@ float LFO::processSample (float)
             break;
     }
 
-    f += l;
-    if (f >= 1.0f)
-    {
-        f = LfoShaper::wrapPhase (f - 2.0f);
-        wrapped = true;
-    }
-    parameters[16] = f;
-
-    v *= fadeLevel;
-    if (! fadeHeld)
-        fadeLevel = std::clamp (fadeLevel + fadeIncrement, 0.0f, 1.0f);
+    parameters[16] = clock.advance (f, l);
+    v = clock.fade (v, fadeHeld);
     parameters[0] = v;
     return v;
 }
 
 void LFO::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
 {
-    delayCounter = LfoShaper::delayBlocks ((double) parameters[26] * parameters[9] * blocksPerSecond);
-    fadeLevel = parameters[10] > 0.0f ? 0.0f : 1.0f;
+    clock.restart ((double) parameters[26] * parameters[9] * blocksPerSecond, parameters[10] > 0.0f);
 
     float phase = parameters[5] > 0.0f ? 2.0f * parameters[5] - 1.0f : DspRandom::bipolar();
     if (phase >= 1.0f)
@@ -191,7 +144,6 @@ void LFO::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32
     parameters[16] = phase;
     sequencer.currentStep = -1;
     sequencer.stepOffset = parameters[11];
-    lastSongPosition = -1.0;
     needsSetup = true;
 }
 

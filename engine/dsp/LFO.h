@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/AudioObject.h"
-#include "engine/dsp/LfoShaper.h"
+#include "engine/dsp/LfoClock.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,8 +37,8 @@ public:
 
     /** The tempo, song position and play state source (the default engine until set). */
     virtual void setEngine (Engine* engineToUse);
-    virtual std::int64_t getDelayCounter() const { return delayCounter; }
-    virtual void setDelayCounter (std::int64_t blocks) { delayCounter = blocks; }
+    virtual std::int64_t getDelayCounter() const { return clock.delayCounter; }
+    virtual void setDelayCounter (std::int64_t blocks) { clock.delayCounter = blocks; }
     /** Computes the increment and, for shapes 0 to 9, the segment shaping. */
     virtual void setupShape();
 
@@ -53,10 +53,7 @@ private:
     bool needsSetup = true;
     LfoShaper shaper;
     Engine* engine = nullptr;
-    double lastSongPosition = -1.0, cyclesPerBeat = 0.0;
-    std::int64_t delayCounter = 0;
-    float fadeLevel = 1.0f, fadeIncrement = 1.0f;
-    bool wrapped = false;
+    LfoClock clock;
     LfoStepSequencer sequencer;
     std::vector<float> stepTable;
 };

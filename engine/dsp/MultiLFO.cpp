@@ -121,7 +121,7 @@ void MultiLFO::setParameter (int index, float value)
         case 10: stepTable.resize ((std::size_t) std::clamp ((int) value, 0, 4096), 0.0f); break;
         case 12: selectedRecord = std::clamp ((int) value, 0, (int) records.size() - 1); needsSetup = true; break;
         case 13: needsSetup = true; break;
-        case 16: fadeIncrement = LfoShaper::fadeIncrementFor (value, parameters[8], blocksPerSecond); break;
+        case 16: clock.fadeIncrement = LfoShaper::fadeIncrementFor (value, parameters[8], blocksPerSecond); break;
         case 20: slewUp = value > 0.0f ? 1.0f / value : 0.0f; break;
         case 21: slewDown = value > 0.0f ? 1.0f / value : 0.0f; break;
         default: break;
@@ -152,7 +152,7 @@ void MultiLFO::setupShape()
     if (parameters[13] >= 0.5f)
     {
         increment = blockDuration * 0.8f / record.field[4];
-        cyclesPerBeat = (double) parameters[17] * 24.0 / (double) record.field[4];
+        clock.cyclesPerBeat = (double) parameters[17] * 24.0 / (double) record.field[4];
     }
     else
     {
@@ -168,16 +168,11 @@ void MultiLFO::setupShape()
 
 float MultiLFO::processSample (float)
 {
-    bool fadeHeld = false;
-    if (delayCounter > 0)
+    bool fadeHeld;
+    if (clock.silentInDelay (fadeHeld))
     {
-        --delayCounter;
-        if (fadeIncrement >= 0.0f)
-        {
-            parameters[0] = 0.0f;
-            return 0.0f;
-        }
-        fadeHeld = true;
+        parameters[0] = 0.0f;
+        return 0.0f;
     }
 
     if (needsSetup)
@@ -195,49 +190,15 @@ float MultiLFO::processSample (float)
     const Record& record = current();
     const float amount = record.field[6] * parameters[18];
     float f = parameters[2];
-    float l;
-    if (parameters[13] >= 0.5f)
-    {
-        const Engine& source = tempoSource();
-        const auto& transport = source.getTransport();
-        l = (float) (source.getHostTempo() * parameters[3]);
-        const float startPhase = record.field[3];
-        const bool playing = (transport.transportFlags & Engine::transportPlaying) != 0;
-        if (parameters[14] * startPhase > 0.0f && playing && transport.ppqPosition != lastSongPosition)
-        {
-            lastSongPosition = transport.ppqPosition;
-            f = LfoShaper::lockedPhase (transport.ppqPosition * cyclesPerBeat + startPhase, shape);
-        }
-    }
-    else
-    {
-        l = parameters[3];
-    }
+    const float startPhase = record.field[3];
+    const float l = clock.phaseStep (tempoSource(), parameters[13] >= 0.5f, parameters[3], parameters[14] * startPhase > 0.0f,
+                                     startPhase, shape, f);
 
     float v = shaper.segments (f);
     switch (shape)
     {
-        case 10:
-            if (wrapped)
-            {
-                v = DspRandom::bipolar();
-                wrapped = false;
-            }
-            else
-            {
-                v = parameters[1];
-            }
-            break;
-        case 11:
-            v = parameters[1];
-            if (wrapped)
-            {
-                parameters[4] = parameters[5];
-                parameters[5] = DspRandom::bipolar();
-                wrapped = false;
-            }
-            v += (parameters[5] - v) * l;
-            break;
+        case 10: v = clock.sampleAndHold (parameters[1]); break;
+        case 11: v = clock.smoothRandom (parameters[1], parameters[4], parameters[5], l); break;
         case 12: case 13:
             if (! stepTable.empty())
             {
@@ -261,28 +222,16 @@ float MultiLFO::processSample (float)
             break;
     }
 
-    f += l;
-    if (f >= 1.0f)
-    {
-        f = LfoShaper::wrapPhase (f - 2.0f);
-        wrapped = true;
-    }
-    parameters[2] = f;
+    parameters[2] = clock.advance (f, l);
     parameters[1] = v;
-
-    v *= fadeLevel;
-    if (! fadeHeld)
-        fadeLevel = std::clamp (fadeLevel + fadeIncrement, 0.0f, 1.0f);
-
-    const float output = v * amount;
+    const float output = clock.fade (v, fadeHeld) * amount;
     parameters[0] = output;
     return output;
 }
 
 void MultiLFO::noteOn (std::int64_t, int, int, float, float, std::int32_t legato, std::int32_t)
 {
-    delayCounter = LfoShaper::delayBlocks ((double) parameters[15] * parameters[8] * blocksPerSecond);
-    fadeLevel = parameters[16] > 0.0f ? 0.0f : 1.0f;
+    clock.restart ((double) parameters[15] * parameters[8] * blocksPerSecond, parameters[16] > 0.0f);
 
     const float startPhase = current().field[3];
     if (startPhase > 0.0f)
@@ -294,7 +243,6 @@ void MultiLFO::noteOn (std::int64_t, int, int, float, float, std::int32_t legato
 
     sequencer.currentStep = -1;
     sequencer.stepOffset = current().field[5];
-    lastSongPosition = -1.0;
     needsSetup = true;
 }
 
