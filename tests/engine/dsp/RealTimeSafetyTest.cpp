@@ -4,6 +4,12 @@
 #include "engine/dsp/CKorgThreeFiveFilter.h"
 #include "engine/dsp/CombFilter.h"
 #include "engine/dsp/DCFilter.h"
+#include "engine/dsp/Decimator.h"
+#include "engine/dsp/Drive2ndOrder.h"
+#include "engine/dsp/Drive3rdOrder.h"
+#include "engine/dsp/DriveClip.h"
+#include "engine/dsp/DriveFuzz.h"
+#include "engine/dsp/DriveTube.h"
 #include "engine/dsp/Envelope.h"
 #include "engine/dsp/FormantFilter.h"
 #include "engine/dsp/LFO.h"
@@ -95,6 +101,12 @@ std::vector<BlockCase> blockCases()
         { "RampUp", make<RampUp>, { 0 } },
         { "MultiLFO", make<Morvex::MultiLFO>, { 12, 13, 15, 16, 17, 23, 24, 26, 28, 29, 30, 31 } },
         { "LFO", make<Morvex::LFO>, { 1, 2, 4, 5, 6, 9, 10, 11 } },
+        { "Drive2ndOrder", make<Drive2ndOrder>, { 0, 1 } },
+        { "Drive3rdOrder", make<Drive3rdOrder>, { 0, 1 } },
+        { "DriveClip", make<DriveClip>, { 0, 1, 2 } },
+        { "DriveFuzz", make<DriveFuzz>, { 0 } },
+        { "DriveTube", make<DriveTube>, { 0, 1 } },
+        { "Decimator", make<Decimator>, { 0, 1 } },
     };
 }
 
