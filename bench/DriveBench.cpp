@@ -22,21 +22,10 @@ void drive (benchmark::State& state)
     d.setParameterNormalised (0, 0.7f);
     d.noteOn (0, 0, 60, 0.0f, 1.0f, 0, 0);
     const bool moving = state.range (0) != 0;
-    const auto input = testInput (1024);
-    std::vector<float> output (1024);
-    std::size_t offset = 0;
-    int block = 0;
-    for (auto _ : state)
-    {
+    runSteps (state, d, true, [&] (int stepNumber) {
         if (moving)
-            d.setParameterNormalised (0, 0.5f + 0.05f * (float) (block++ & 3));
-        d.processChannel (input.data() + offset, output.data() + offset, step);
-        benchmark::DoNotOptimize (output[offset]);
-        offset = (offset + step) & 1023;
-    }
-    state.SetItemsProcessed ((std::int64_t) state.iterations() * (std::int64_t) step);
-    state.counters["per_sample"] = benchmark::Counter ((double) state.iterations() * (double) step,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            d.setParameterNormalised (0, 0.5f + 0.05f * (float) (stepNumber & 3));
+    });
 }
 
 void decimator (benchmark::State& state)

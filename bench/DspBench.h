@@ -21,15 +21,19 @@ inline std::vector<float> testInput (std::size_t n)
     return x;
 }
 
-/** Runs `block` in 16-sample steps over a repeating input; reports seconds per sample as
-    "per_sample" (shown in ns) and samples per second. */
-inline void runSteps (benchmark::State& state, Morvex::AudioObject& block, bool withInput = true)
+/** Runs `block` in 16-sample steps over a repeating input, calling `beforeStep` (step number)
+    first each time; reports seconds per sample as "per_sample" (shown in ns) and samples per
+    second. */
+template <typename BeforeStep>
+void runSteps (benchmark::State& state, Morvex::AudioObject& block, bool withInput, BeforeStep&& beforeStep)
 {
     const auto input = testInput (1024);
     std::vector<float> output (1024);
     std::size_t offset = 0;
+    int stepNumber = 0;
     for (auto _ : state)
     {
+        beforeStep (stepNumber++);
         block.processChannel (withInput ? input.data() + offset : nullptr, output.data() + offset, step);
         benchmark::DoNotOptimize (output[offset]);
         offset = (offset + step) & 1023;
@@ -37,6 +41,11 @@ inline void runSteps (benchmark::State& state, Morvex::AudioObject& block, bool 
     state.SetItemsProcessed ((std::int64_t) state.iterations() * (std::int64_t) step);
     state.counters["per_sample"] = benchmark::Counter ((double) state.iterations() * (double) step,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+inline void runSteps (benchmark::State& state, Morvex::AudioObject& block, bool withInput = true)
+{
+    runSteps (state, block, withInput, [] (int) {});
 }
 
 /** Runs a control-rate block (one value per 16-sample step) and reports the cost per step. */

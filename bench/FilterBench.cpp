@@ -55,23 +55,11 @@ void filterBlock (benchmark::State& state)
             f.setParameter (3, 0.5f);
     }
 
-    const auto input = testInput (1024);
-    std::vector<float> output (1024);
-    std::size_t offset = 0;
-    int block = 0;
-    for (auto _ : state)
-    {
+    runSteps (state, f, true, [&] (int stepNumber) {
         if constexpr (std::is_same_v<Filter, BiQuadFilter>)
             if (modulated) // a new cutoff target every block keeps the ramp and the coefficients moving
-                f.setParameter (0, 0.1f + 0.05f * (float) (block & 7));
-        f.processChannel (input.data() + offset, output.data() + offset, step);
-        benchmark::DoNotOptimize (output[offset]);
-        offset = (offset + step) & 1023;
-        ++block;
-    }
-    state.SetItemsProcessed ((std::int64_t) state.iterations() * (std::int64_t) step);
-    state.counters["per_sample"] = benchmark::Counter ((double) state.iterations() * (double) step,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                f.setParameter (0, 0.1f + 0.05f * (float) (stepNumber & 7));
+    });
 }
 
 } // namespace
