@@ -34,6 +34,7 @@ public:
         // without a limit, since killing it would leave the lock and the reader in any state.
         signalThreadShouldExit();
         reader.cancel();
+        notify();
         waitForThreadToExit (-1);
         cancelPendingUpdate();
     }
@@ -48,6 +49,12 @@ public:
 
             if (result == DirectoryChangeReader::ReadResult::cancelled)
                 break;
+
+            if (result == DirectoryChangeReader::ReadResult::failed)
+            {
+                wait (1000); // no busy retries while reading keeps failing
+                continue;
+            }
 
             if (result == DirectoryChangeReader::ReadResult::dropped)
                 continue; // lost batches are not reported

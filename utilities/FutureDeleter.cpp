@@ -1,6 +1,8 @@
 #include "FutureDeleter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace brackvane_utilities
 {
@@ -55,24 +57,34 @@ int FutureDeleter::getNumKept() const
 
 void FutureDeleter::handleAsyncUpdate()
 {
-    const std::lock_guard<std::mutex> sl (lock);
+    std::vector<Kept> finished;
 
-    const auto isOver = [] (Kept& k)
     {
-        if (! k.future.valid())
-            return true;
+        const std::lock_guard<std::mutex> sl (lock);
 
-        // A task that set its end flag has only its return left: the wait is momentary.
-        if (k.ended != nullptr && k.ended->load())
+        const auto isOver = [] (Kept& k)
         {
-            k.future.wait();
-            return true;
-        }
+            if (! k.future.valid())
+                return true;
 
-        return k.future.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
-    };
+            // A task that set its end flag has only its return left: the wait is momentary.
+            if (k.ended != nullptr && k.ended->load())
+            {
+                k.future.wait();
+                return true;
+            }
 
-    kept.erase (std::remove_if (kept.begin(), kept.end(), isOver), kept.end());
+            return k.future.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
+        };
+
+        const auto firstOver = std::stable_partition (kept.begin(), kept.end(), [&] (Kept& k) { return ! isOver (k); });
+        std::move (firstOver, kept.end(), std::back_inserter (finished));
+        kept.erase (firstOver, kept.end());
+    }
+
+    // Released outside the lock: a task's state holds its callbacks, whose captures may start
+    // new tasks when they are destroyed.
+    finished.clear();
 }
 
 bool FutureDeleter::isClosed()

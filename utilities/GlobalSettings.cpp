@@ -89,6 +89,7 @@ void GlobalSettings::removeProperty (const juce::Identifier& name)
 
 juce::String GlobalSettings::getLastError() const
 {
+    const NamedInterProcessLock::ScopedLockType sl (lock);
     return lastError;
 }
 

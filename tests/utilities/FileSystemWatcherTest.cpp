@@ -92,15 +92,29 @@ int countThreads()
 {
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
+/** A fresh folder watched by a recording listener. */
+class WatchedFolder : public ::testing::Test
+{
+protected:
+    /** Makes the subfolders, then starts watching the folder. */
+    void watch (std::initializer_list<const char*> subfolders = {})
+    {
+        for (const auto* sub : subfolders)
+            ASSERT_TRUE (root.getChildFile (sub).createDirectory());
+
+        watcher.addListener (&listener);
+        watcher.addFolder (root);
+    }
+
+    juce::File root = vantor_test::makeTempFolder();
+    RecordingListener listener { root };
+    FileSystemWatcher watcher; // last: its threads stop before the listener goes
+};
 } // namespace
 
-TEST (FileSystemWatcher, ReportsCreateChangeRenameAndDeleteInOrder)
+TEST_F (WatchedFolder, ReportsCreateChangeRenameAndDeleteInOrder)
 {
-    const auto root = vantor_test::makeTempFolder();
-    FileSystemWatcher watcher;
-    RecordingListener listener (root);
-    watcher.addListener (&listener);
-    watcher.addFolder (root);
+    watch();
 
     const auto a = root.getChildFile ("a.txt"), b = root.getChildFile ("b.txt");
     ASSERT_TRUE (write (a, "one"));
@@ -125,13 +139,9 @@ TEST (FileSystemWatcher, ReportsCreateChangeRenameAndDeleteInOrder)
     EXPECT_EQ (listener.log[0], "folder .");
 }
 
-TEST (FileSystemWatcher, OneBatchHoldsEachPathAndKindOnceInOrder)
+TEST_F (WatchedFolder, OneBatchHoldsEachPathAndKindOnceInOrder)
 {
-    const auto root = vantor_test::makeTempFolder();
-    FileSystemWatcher watcher;
-    RecordingListener listener (root);
-    watcher.addListener (&listener);
-    watcher.addFolder (root);
+    watch();
 
     // The test runs on the message thread: nothing is delivered until it pumps messages.
     const auto file = root.getChildFile ("many.txt");
@@ -147,15 +157,9 @@ TEST (FileSystemWatcher, OneBatchHoldsEachPathAndKindOnceInOrder)
     EXPECT_EQ (listener.log, juce::StringArray ({ "folder .", "created many.txt", "updated many.txt" }));
 }
 
-TEST (FileSystemWatcher, WatchesSubfoldersIncludingNewOnes)
+TEST_F (WatchedFolder, WatchesSubfoldersIncludingNewOnes)
 {
-    const auto root = vantor_test::makeTempFolder();
-    ASSERT_TRUE (root.getChildFile ("old/deep").createDirectory());
-
-    FileSystemWatcher watcher;
-    RecordingListener listener (root);
-    watcher.addListener (&listener);
-    watcher.addFolder (root);
+    watch ({ "old/deep" });
 
     // Files made at once inside brand-new folders, before any watch could be set on them.
     ASSERT_TRUE (root.getChildFile ("new/inner").createDirectory());
@@ -171,15 +175,9 @@ TEST (FileSystemWatcher, WatchesSubfoldersIncludingNewOnes)
     EXPECT_TRUE (waitFor ([&] { return listener.has ("created new/inner/later.txt"); }));
 }
 
-TEST (FileSystemWatcher, EveryDeliveryStartsWithOneFolderChangedEvenForSubfolderChanges)
+TEST_F (WatchedFolder, EveryDeliveryStartsWithOneFolderChangedEvenForSubfolderChanges)
 {
-    const auto root = vantor_test::makeTempFolder();
-    ASSERT_TRUE (root.getChildFile ("sub").createDirectory());
-
-    FileSystemWatcher watcher;
-    RecordingListener listener (root);
-    watcher.addListener (&listener);
-    watcher.addFolder (root);
+    watch ({ "sub" });
 
     for (int round = 0; round < 3; ++round)
     {
@@ -206,16 +204,9 @@ TEST (FileSystemWatcher, EveryDeliveryStartsWithOneFolderChangedEvenForSubfolder
     EXPECT_GE (folderLines, 1);
 }
 
-TEST (FileSystemWatcher, RenamedAndMovedFoldersKeepReportingUnderTheirNewPaths)
+TEST_F (WatchedFolder, RenamedAndMovedFoldersKeepReportingUnderTheirNewPaths)
 {
-    const auto root = vantor_test::makeTempFolder();
-    ASSERT_TRUE (root.getChildFile ("before/inside").createDirectory());
-    ASSERT_TRUE (root.getChildFile ("other").createDirectory());
-
-    FileSystemWatcher watcher;
-    RecordingListener listener (root);
-    watcher.addListener (&listener);
-    watcher.addFolder (root);
+    watch ({ "before/inside", "other" });
 
     ASSERT_TRUE (root.getChildFile ("before").moveFileTo (root.getChildFile ("after")));
     ASSERT_TRUE (waitFor ([&] { return listener.has ("renamed-to after"); }));

@@ -38,13 +38,20 @@ struct CountingListener : FileWatcher::Listener
 };
 
 constexpr juce::int64 base = 1700000000000; // a fixed moment, in ms since 1970
+
+/** A new file last written at `ms`. */
+juce::File makeFileWrittenAt (juce::int64 ms)
+{
+    const auto file = vantor_test::makeTempFolder().getChildFile ("watched.txt");
+    EXPECT_TRUE (file.replaceWithText ("a"));
+    setWriteTime (file, ms);
+    return file;
+}
 } // namespace
 
 TEST (FileWatcher, ReportsLaterWriteTimesOnlyOncePerPoll)
 {
-    const auto file = vantor_test::makeTempFolder().getChildFile ("watched.txt");
-    ASSERT_TRUE (file.replaceWithText ("a"));
-    setWriteTime (file, base);
+    const auto file = makeFileWrittenAt (base);
 
     FileWatcher watcher (file);
     CountingListener listener;
@@ -122,9 +129,7 @@ TEST (FileWatcher, OwnWritesMarkedKnownAreNotReported)
 
 TEST (FileWatcher, ListenerMayRemoveItselfDuringTheCall)
 {
-    const auto file = vantor_test::makeTempFolder().getChildFile ("watched.txt");
-    ASSERT_TRUE (file.replaceWithText ("a"));
-    setWriteTime (file, base);
+    const auto file = makeFileWrittenAt (base);
 
     FileWatcher watcher (file);
     CountingListener leaving, staying;
@@ -143,9 +148,7 @@ TEST (FileWatcher, ListenerMayRemoveItselfDuringTheCall)
 
 TEST (FileWatcher, ItsTimerPollsOnTheMessageThread)
 {
-    const auto file = vantor_test::makeTempFolder().getChildFile ("watched.txt");
-    ASSERT_TRUE (file.replaceWithText ("a"));
-    setWriteTime (file, base);
+    const auto file = makeFileWrittenAt (base);
 
     FileWatcher watcher (file);
     CountingListener listener;

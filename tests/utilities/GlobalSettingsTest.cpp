@@ -12,15 +12,19 @@ using namespace brackvane_utilities;
 
 namespace
 {
-/** Counts the tree's property notifications and keeps the last one. */
+/** Counts the property notifications of a settings tree and keeps the last one. */
 struct TreeListener : juce::ValueTree::Listener
 {
+    explicit TreeListener (GlobalSettings& settings) : tree (settings.getValueTree()) { tree.addListener (this); }
+    ~TreeListener() override { tree.removeListener (this); }
+
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override
     {
         ++calls;
         last = property;
     }
 
+    juce::ValueTree tree;
     int calls = 0;
     juce::Identifier last;
 };
@@ -92,9 +96,7 @@ TEST (GlobalSettings, UnchangedValueNotifiesNobodyAndWritesNothing)
 {
     const auto file = settingsFileIn (vantor_test::makeTempFolder());
     GlobalSettings settings (file);
-    TreeListener listener;
-    auto tree = settings.getValueTree();
-    tree.addListener (&listener);
+    TreeListener listener (settings);
 
     settings.setProperty ("key", "value");
     EXPECT_EQ (listener.calls, 1);
@@ -186,9 +188,8 @@ TEST (GlobalSettings, OutsideChangesAreMergedIntoTheTreeAndToldToItsListeners)
 {
     const auto file = settingsFileIn (vantor_test::makeTempFolder());
     GlobalSettings mine (file), theirs (file); // one path, like two processes
-    TreeListener listener;
+    TreeListener listener (mine);
     auto tree = mine.getValueTree();
-    tree.addListener (&listener);
 
     mine.setProperty ("removed", "soon");
     mine.setProperty ("child-owner", "me");
@@ -247,9 +248,7 @@ TEST (GlobalSettings, ChangeByAnotherProcessReachesTheListenersHere)
 {
     const auto file = settingsFileIn (vantor_test::makeTempFolder());
     GlobalSettings settings (file);
-    TreeListener listener;
-    auto tree = settings.getValueTree();
-    tree.addListener (&listener);
+    TreeListener listener (settings);
     settings.setProperty ("gone", "soon");
     listener.calls = 0;
 

@@ -91,12 +91,12 @@ DirectoryChangeReader::ReadResult DirectoryChangeReader::read (std::vector<Chang
         return ReadResult::cancelled;
 
     if (! waitForInput (-1))
-        return cancelled ? ReadResult::cancelled : ReadResult::dropped;
+        return cancelled ? ReadResult::cancelled : ReadResult::failed;
 
     std::vector<RawEvent> events;
 
     if (! readEvents (events))
-        return ReadResult::dropped;
+        return ReadResult::failed;
 
     // A rename of which only the old name arrived: its new name is usually a read away.
     while (! events.empty() && (events.back().mask & IN_MOVED_FROM) != 0 && waitForInput (renamePartnerWaitMs))
@@ -143,6 +143,9 @@ bool DirectoryChangeReader::readEvents (std::vector<RawEvent>& events)
     do
         length = ::read (notifyFd, buffer, sizeof (buffer));
     while (length < 0 && errno == EINTR);
+
+    if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true; // nothing after all
 
     if (length <= 0)
         return false;

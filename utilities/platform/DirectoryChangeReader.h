@@ -39,7 +39,8 @@ public:
     enum class ReadResult
     {
         changes,   ///< `changes` holds one batch (never empty)
-        dropped,   ///< the batch was lost (it overflowed, or the read failed); read again
+        dropped,   ///< the batch was lost (it overflowed) or held nothing to report; read again
+        failed,    ///< the read itself failed; wait a while before reading again
         cancelled  ///< cancel() was called: every later read returns this at once
     };
 
