@@ -25,7 +25,7 @@ bool isText (int part, int row)
 
 juce::String randomText (juce::Random& random)
 {
-    static const juce::String pieces[] = { "Pad", " ", "\"q\"", "<&>", "Grüße", "\n", "\t", "ü", "'", "x" };
+    static const juce::String pieces[] = { "Pad", " ", "\"q\"", "<&>", juce::String::fromUTF8 ("Grüße"), "\n", "\t", juce::String::fromUTF8 ("€"), "'", "x" };
     juce::String text ("T");
 
     for (int i = random.nextInt (6); --i >= 0;)
