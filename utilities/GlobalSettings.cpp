@@ -235,6 +235,12 @@ bool GlobalSettings::writeFile()
     if (writesBlocked)
         return false;
 
+    if (file.getFullPathName().isEmpty())
+    {
+        reportProblem ("no settings file was given; settings are kept in memory only");
+        return false;
+    }
+
     juce::String text;
 
     if (auto xml = tree.createXml())

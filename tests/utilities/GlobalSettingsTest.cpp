@@ -182,6 +182,11 @@ TEST (GlobalSettings, WriteFailureIsReportedAndTheValueStaysInMemory)
 
     settings.setProperty ("key", "value");
     EXPECT_EQ (settings.getProperty ("key"), juce::var ("value"));
+
+    GlobalSettings nowhere ((juce::File()));
+    EXPECT_FALSE (nowhere.getLastError().isEmpty());
+    nowhere.setProperty ("key", "value");
+    EXPECT_EQ (nowhere.getProperty ("key"), juce::var ("value"));
 }
 
 TEST (GlobalSettings, OutsideChangesAreMergedIntoTheTreeAndToldToItsListeners)
