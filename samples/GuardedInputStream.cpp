@@ -84,6 +84,20 @@ bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
                     break;
                 }
 
+                // AIFF marker and comment lists: the framework reads as many entries as the count
+                // says, whatever the chunk holds; every entry takes at least 8 bytes.
+                if (form && (id == "MARK" || id == "COMT"))
+                {
+                    std::uint8_t count[2] = {};
+
+                    if (size < 2 || stream.read (count, 2) != 2
+                        || (juce::int64) juce::ByteOrder::bigEndianShort (count) * 8 > size - 2)
+                    {
+                        plausible = false;
+                        break;
+                    }
+                }
+
                 position = end + (size & 1);
             }
         }

@@ -27,8 +27,10 @@ public:
 
     /** True when the stream's chunk sizes are plausible for the framework's readers: for a RIFF,
         RF64 or FORM file, every chunk other than the audio data ("data", "SSND") lies inside the
-        file. Those readers allocate metadata chunks by their declared size, so a 4 GB "smpl" in
-        a small file is refused here. Other content answers true. Leaves the position at start. */
+        file, and every AIFF marker or comment list ("MARK", "COMT") can hold the entries it
+        counts. Those readers allocate metadata chunks by their declared size and read as many
+        entries as a count says, so a 4 GB "smpl" or 50000 markers in a small file are refused
+        here. Other content answers true. Leaves the position at start. */
     static bool hasPlausibleChunks (juce::InputStream& stream);
 
     static constexpr juce::int64 pastAnyEnd = (juce::int64) 1 << 62;

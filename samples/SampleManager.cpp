@@ -5,9 +5,9 @@
 #include "utilities/PathHelpers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace Morvex
 {
@@ -16,43 +16,72 @@ namespace
 constexpr int maxChannels = 64;
 constexpr unsigned int maxBitsPerSample = 64;
 
-/** The value under key as a C decimal conversion (white space, sign, digits; no digits gives 0),
-    saturated to the 32-bit range; the default's text when the key is missing. */
-int metadataInt (const juce::StringPairArray& values, const juce::String& key, int defaultValue)
+/** The reader's metadata with keys compared ignoring case (as the framework's table does),
+    hashed once so that loops over many entries stay linear. */
+class Metadata
 {
-    if (! values.containsKey (key))
-        return defaultValue;
+public:
+    explicit Metadata (const juce::StringPairArray& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            entries.emplace (values.getAllKeys()[i].toLowerCase().toStdString(), values.getAllValues()[i]);
+    }
 
-    const auto text = values[key].toStdString();
-    errno = 0;
-    const long long value = std::strtoll (text.c_str(), nullptr, 10);
-    return (int) std::clamp<long long> (value, INT_MIN, INT_MAX);
-}
+    bool contains (const juce::String& key) const { return find (key) != nullptr; }
 
-std::uint32_t metadataUnsigned (const juce::StringPairArray& values, const juce::String& key, int defaultValue)
-{
-    return (std::uint32_t) metadataInt (values, key, defaultValue);
-}
+    /** The value under key as a C decimal conversion (white space, sign, digits; no digits gives
+        0), saturated to the 32-bit range; the default when the key is missing. */
+    int getInt (const juce::String& key, int defaultValue) const
+    {
+        const auto* text = find (key);
+
+        if (text == nullptr)
+            return defaultValue;
+
+        const long long value = std::strtoll (text->toRawUTF8(), nullptr, 10);
+        return (int) std::clamp<long long> (value, INT_MIN, INT_MAX);
+    }
+
+    std::uint32_t getUnsigned (const juce::String& key, int defaultValue) const
+    {
+        return (std::uint32_t) getInt (key, defaultValue);
+    }
+
+    double getDouble (const juce::String& key, double defaultValue) const
+    {
+        const auto* text = find (key);
+        return text == nullptr ? defaultValue : text->getDoubleValue();
+    }
+
+private:
+    const juce::String* find (const juce::String& key) const
+    {
+        const auto found = entries.find (key.toLowerCase().toStdString());
+        return found == entries.end() ? nullptr : &found->second;
+    }
+
+    std::unordered_map<std::string, juce::String> entries;
+};
 
 juce::File fileForPath (const std::string& longPath)
 {
     return juce::File (juce::String::fromUTF8 (longPath.c_str()));
 }
 
-void applyWavMetadata (Sample& sample, const juce::StringPairArray& values, const juce::AudioFormatReader& reader)
+void applyWavMetadata (Sample& sample, const Metadata& values, const juce::AudioFormatReader& reader)
 {
-    const int unityNote = metadataInt (values, "MidiUnityNote", -1);
+    const int unityNote = values.getInt ("MidiUnityNote", -1);
     float rootNote = -1.0f;
 
     if (unityNote >= 0)
-        rootNote = (float) unityNote + (float) metadataInt (values, "MidiPitchFraction", 0) * (1.0f / 4294967296.0f)
-                   + (float) metadataInt (values, "Detune", 0) / 127.0f;
-    else if (metadataInt (values, "acid root set", 0) == 1)
-        rootNote = (float) metadataInt (values, "acid root note", -1);
+        rootNote = (float) unityNote + (float) values.getInt ("MidiPitchFraction", 0) * (1.0f / 4294967296.0f)
+                   + (float) values.getInt ("Detune", 0) / 127.0f;
+    else if (values.getInt ("acid root set", 0) == 1)
+        rootNote = (float) values.getInt ("acid root note", -1);
 
     sample.setRootNote (rootNote);
 
-    const int numLoops = metadataInt (values, "NumSampleLoops", 0);
+    const int numLoops = values.getInt ("NumSampleLoops", 0);
 
     // The count is the file's claim; the framework lists only the loops the chunk really holds,
     // so the first missing entry ends the table (a count of 0x7FFFFFFF costs nothing).
@@ -60,25 +89,25 @@ void applyWavMetadata (Sample& sample, const juce::StringPairArray& values, cons
     {
         const juce::String prefix ("Loop" + juce::String (i));
 
-        if (! values.containsKey (prefix + "Start"))
+        if (! values.contains (prefix + "Start"))
             break;
 
-        const auto fraction = metadataUnsigned (values, prefix + "Fraction", 0);
-        const int type = metadataInt (values, prefix + "Type", -1);
-        const auto start = (double) metadataUnsigned (values, prefix + "Start", 0);
-        const auto end = (double) metadataUnsigned (values, prefix + "End", 0);
-        const int playCount = metadataInt (values, prefix + "PlayCount", 0);
-        const int identifier = metadataInt (values, prefix + "Identifier", 0);
+        const auto fraction = values.getUnsigned (prefix + "Fraction", 0);
+        const int type = values.getInt (prefix + "Type", -1);
+        const auto start = (double) values.getUnsigned (prefix + "Start", 0);
+        const auto end = (double) values.getUnsigned (prefix + "End", 0);
+        const int playCount = values.getInt (prefix + "PlayCount", 0);
+        const int identifier = values.getInt (prefix + "Identifier", 0);
         const int loopType = end < start ? 0 : type == 0 ? 1 : type == 1 ? 2 : 0;
 
         sample.setLoop (identifier, loopType, playCount, start, std::max (end, start) + fraction / 4294967295.0, 0.0,
                         0.0f);
     }
 
-    if (numLoops == 0 && metadataInt (values, "acid one shot", 1) == 0)
+    if (numLoops == 0 && values.getInt ("acid one shot", 1) == 0)
     {
-        const auto tempo = values.containsKey ("acid tempo") ? values["acid tempo"].getDoubleValue() : 120.0;
-        const auto beats = metadataUnsigned (values, "acid beats", 0);
+        const auto tempo = values.getDouble ("acid tempo", 120.0);
+        const auto beats = values.getUnsigned ("acid beats", 0);
         const float length = (float) beats * (float) reader.sampleRate * 60.0f / (float) tempo;
 
         if (length > 0.0f)
@@ -86,10 +115,10 @@ void applyWavMetadata (Sample& sample, const juce::StringPairArray& values, cons
     }
 }
 
-void applyAiffMetadata (Sample& sample, const juce::StringPairArray& values)
+void applyAiffMetadata (Sample& sample, const Metadata& values)
 {
-    const int unityNote = metadataInt (values, "MidiUnityNote", -1);
-    sample.setRootNote (unityNote >= 0 ? (float) unityNote + (float) metadataInt (values, "Detune", 0) / 127.0f : -1.0f);
+    const int unityNote = values.getInt ("MidiUnityNote", -1);
+    sample.setRootNote (unityNote >= 0 ? (float) unityNote + (float) values.getInt ("Detune", 0) / 127.0f : -1.0f);
 
     const auto markerOffset = [&values] (int identifier) -> std::uint32_t
     {
@@ -97,20 +126,20 @@ void applyAiffMetadata (Sample& sample, const juce::StringPairArray& values)
         {
             const juce::String prefix ("Cue" + juce::String (k));
 
-            if (! values.containsKey (prefix + "Identifier"))
+            if (! values.contains (prefix + "Identifier"))
                 return 0;
 
-            if (metadataInt (values, prefix + "Identifier", 0) == identifier)
-                return metadataUnsigned (values, prefix + "Offset", 0);
+            if (values.getInt (prefix + "Identifier", 0) == identifier)
+                return values.getUnsigned (prefix + "Offset", 0);
         }
     };
 
     for (int i = 0; i < 2; ++i)
     {
         const juce::String prefix ("Loop" + juce::String (i));
-        const int type = metadataInt (values, prefix + "Type", 0);
-        const auto start = (double) markerOffset (metadataInt (values, prefix + "StartIdentifier", 1));
-        const auto end = (double) markerOffset (metadataInt (values, prefix + "EndIdentifier", 1));
+        const int type = values.getInt (prefix + "Type", 0);
+        const auto start = (double) markerOffset (values.getInt (prefix + "StartIdentifier", 1));
+        const auto end = (double) markerOffset (values.getInt (prefix + "EndIdentifier", 1));
         const int loopType = end < start ? 0 : type == 1 ? 1 : type == 2 ? 2 : 0;
 
         sample.setLoop (i, loopType, 0, start, std::max (end, start), 0.0, 0.0f);
@@ -435,7 +464,7 @@ void SampleManager::applyMetadata (Sample& sample, juce::AudioFormatReader& read
 {
     sample.setSampleRate ((float) reader.sampleRate);
 
-    const auto& values = reader.metadataValues;
+    const Metadata values (reader.metadataValues);
 
     if (reader.getFormatName() == "WAV file")
         applyWavMetadata (sample, values, reader);

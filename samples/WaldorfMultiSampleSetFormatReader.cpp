@@ -5,6 +5,85 @@
 
 namespace Morvex
 {
+namespace
+{
+constexpr int maxElementDepth = 256;
+
+/** The document with every processing instruction after the XML declaration removed: the
+    framework's parser drops them anyway, but one followed by text in element content makes it
+    loop forever. */
+juce::String withoutProcessingInstructions (const juce::String& text)
+{
+    const int prologEnd = text.indexOf ("?>");
+
+    if (prologEnd < 0)
+        return text;
+
+    juce::String result = text.substring (0, prologEnd + 2);
+    int position = prologEnd + 2;
+
+    for (;;)
+    {
+        const int open = text.indexOf (position, "<?");
+        const int close = open < 0 ? -1 : text.indexOf (open + 2, "?>");
+
+        if (close < 0)
+            return result + text.substring (position);
+
+        result += text.substring (position, open);
+        position = close + 2;
+    }
+}
+
+/** The deepest nesting of elements, roughly (tags counted, quoted attribute text skipped): the
+    framework's parser recurses once per level, so a document nested deeper is refused rather
+    than run out of stack. */
+int elementDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != '<')
+            continue;
+
+        const auto next = p[1];
+
+        if (next == '/')
+        {
+            --depth;
+            continue;
+        }
+
+        if (next == '!' || next == '?')
+            continue;
+
+        juce::juce_wchar quote = 0, previous = 0;
+
+        for (++p; ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (quote != 0)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                break;
+
+            previous = c;
+        }
+
+        if (previous != '/')
+            deepest = std::max (deepest, ++depth);
+
+        if (p.isEmpty())
+            break;
+    }
+
+    return deepest;
+}
+} // namespace
 
 WaldorfMultiSampleSetFormatReader::WaldorfMultiSampleSetFormatReader (juce::InputStream* stream)
     : MultiSampleFormatReader (stream, "Waldorf Multisample Set File")
@@ -27,7 +106,12 @@ void WaldorfMultiSampleSetFormatReader::parse()
     if (! text.startsWith ("<?xml"))
         return;
 
-    const auto xml = juce::parseXML (text);
+    const auto document = withoutProcessingInstructions (text);
+
+    if (elementDepth (document) > maxElementDepth)
+        return;
+
+    const auto xml = juce::parseXML (document);
 
     if (xml == nullptr)
         return;

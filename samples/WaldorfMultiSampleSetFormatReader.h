@@ -11,7 +11,8 @@ namespace Morvex
     the document gives them.
 
     Input must start with "<?xml" (no byte-order mark, no white space) and have the root
-    "WaldorfSampleSet" or "SampleSet"; anything else leaves the tree invalid. */
+    "WaldorfSampleSet" or "SampleSet"; anything else, and documents nested more than 256 elements
+    deep, leave the tree invalid. */
 class WaldorfMultiSampleSetFormatReader : public MultiSampleFormatReader
 {
 public:

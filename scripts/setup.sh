@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -308,6 +308,10 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
     manyChannels.id ("data").u32 (16).zeros (16);
     ByteWriter zeroChunks;
     zeroChunks.id ("FORM").u32 (0x7FFFFFF0).id ("AIFF").zeros (16);
+    ByteWriter manyMarkers; // 53250 markers counted in a 14-byte list
+    manyMarkers.id ("FORM").u32be (66).id ("AIFF").id ("COMM").u32be (18).u8 (0).u8 (1).u32be (8).u8 (0).u8 (16)
+        .u8 (0x40).u8 (0x0e).u8 (0xac).u8 (0x44).zeros (6).id ("MARK").u32be (14).u8 (0xd0).u8 (0x02).zeros (12)
+        .id ("SSND").u32be (24).zeros (24);
     ByteWriter truncatedList;
     truncatedList.id ("RIFF").u32 (0x7FFFFFF0).id ("WAVE").id ("LIST").u32 (12).id ("adtl").id ("labl").u32 (0x7FFFFFF0);
 
@@ -329,6 +333,7 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
         { "AIFF cut short", truncated (aiffBytes, aiffBytes.size() / 2), 0 },
         { "AIFF chunk walk at the end of the file", zeroChunks.bytes, 2 },
         { "truncated label list", truncatedList.bytes, 2 },
+        { "AIFF marker count past its chunk", manyMarkers.bytes, 2 },
         { "one byte", { 0x52 }, 2 },
     };
 

@@ -353,7 +353,27 @@ const char* waldorfSet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </WaldorfSampleSet>)";
 
 std::vector<std::uint8_t> bytesOf (const std::string& text) { return { text.begin(), text.end() }; }
+
+/** A Waldorf set with its program nested inside `depth` elements. */
+std::string deeplyNested (int depth)
+{
+    std::string text = "<?xml version=\"1.0\"?><WaldorfSampleSet>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "<SampleProgram/>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</WaldorfSampleSet>";
+}
 } // namespace
+
+TEST (WaldorfMultiSampleSetFormatReader, ProcessingInstructionsInContentAreDropped)
+{
+    // A processing instruction followed by text inside an element.
+    auto text = juce::String (waldorfSet).replace ("<Ignored/>", "<?note keep?>some text<Ignored/>").toStdString();
+    const auto reader = readBytes<WaldorfMultiSampleSetFormatReader> (bytesOf (text));
+    EXPECT_EQ (reader->getNumMultiSamples(), 2);
+}
 
 TEST (WaldorfMultiSampleSetFormatReader, ProgramsBecomeItemsWithConsecutiveKeyZones)
 {
@@ -396,7 +416,8 @@ TEST (WaldorfMultiSampleFormat, RejectsOtherDocuments)
     for (const std::string& text : { std::string ("\xEF\xBB\xBF") + waldorfSet, std::string (" ") + waldorfSet,
                                     std::string ("<?xml version=\"1.0\"?><Other/>"),
                                     std::string ("<?xml version=\"1.0\"?><WaldorfSampleSet>"),
-                                    std::string ("<?xml version=\"1.0\"?><WaldorfSampleSet/>") })
+                                    std::string ("<?xml version=\"1.0\"?><WaldorfSampleSet/>"),
+                                    deeplyNested (100000) })
     {
         const auto bytes = bytesOf (text);
         auto* stream = new juce::MemoryInputStream (bytes.data(), bytes.size(), true);
