@@ -396,6 +396,12 @@ void BaseDocument::copyAllValuesFrom (BaseDocument& other)
     }
 }
 
+juce::String BaseDocument::getRecordUnit (int indexOrId)
+{
+    const auto* unit = getParameterInfo (indexOrId).unit;
+    return unit != nullptr ? juce::String::fromUTF8 (unit) : juce::String();
+}
+
 const ParameterInfo& BaseDocument::getParameterInfo (int index)
 {
     return manager->getParameterInfo (documentType, partIndex, index);

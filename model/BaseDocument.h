@@ -285,6 +285,9 @@ public:
     juce::Result writeToFile (const juce::File& file);
 
 protected:
+    /** The unit text of the record that getParameterInfo gives; empty when it has none. */
+    juce::String getRecordUnit (int indexOrId);
+
     /** The raw value slot of a row, for loaders that write without clamping or telling. Null for
         an index outside the part. */
     float* valueSlot (int index) noexcept;

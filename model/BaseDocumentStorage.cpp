@@ -30,13 +30,19 @@ double realValueForFile (const ParameterInfo& r, float x)
     return static_cast<double> (r.minimum) + (static_cast<double> (r.maximum) - static_cast<double> (r.minimum)) * clamped;
 }
 
-/** The normalised value of a real value read from a file, in double precision; not clamped. */
+/** The normalised value of a real value read from a file; not clamped. Stepped rows hold whole
+    numbers and are normalised as the document's setters do (in float, so that a value reads back
+    as the very float that was saved; values far outside the range are first brought near it);
+    continuous rows in double precision. */
 double normalisedValueFromFile (const ParameterInfo& r, double v)
 {
     const auto minimum = static_cast<double> (r.minimum);
 
     if (ParameterInfo::isStepped (r))
-        return (v - minimum) / static_cast<double> (r.steps);
+    {
+        const auto near = juce::jlimit (minimum - 1.0, minimum + static_cast<double> (r.steps) + 1.0, v);
+        return static_cast<double> (ParameterInfo::toNormalised (r, static_cast<float> (near)));
+    }
 
     const auto span = static_cast<double> (r.maximum) - minimum;
     return span != 0.0 ? (v - minimum) / span : 0.0;

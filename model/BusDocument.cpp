@@ -12,8 +12,7 @@ BusDocument::BusDocument (BaseDocument* parent, ParameterManager* parameterManag
 
 juce::String BusDocument::getParameterUnit (int index)
 {
-    const auto* unit = getParameterInfo (index).unit;
-    return unit != nullptr ? juce::String::fromUTF8 (unit) : juce::String();
+    return getRecordUnit (index);
 }
 
 juce::String BusDocument::getParameterText (int index, float x)

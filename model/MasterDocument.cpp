@@ -18,8 +18,7 @@ bool MasterDocument::isAutomatable (int id) { return manager->isAutomatable (id)
 
 juce::String MasterDocument::getParameterUnit (int id)
 {
-    const auto* unit = getParameterInfo (id).unit;
-    return unit != nullptr ? juce::String::fromUTF8 (unit) : juce::String();
+    return getRecordUnit (id);
 }
 
 juce::String MasterDocument::getParameterText (int id, float x)

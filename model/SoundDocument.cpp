@@ -54,8 +54,7 @@ bool SoundDocument::upgradeAfterLoad (juce::String& report)
 
 juce::String SoundDocument::getParameterUnit (int index)
 {
-    const auto* unit = getParameterInfo (index).unit;
-    return unit != nullptr ? juce::String::fromUTF8 (unit) : juce::String();
+    return getRecordUnit (index);
 }
 
 juce::String SoundDocument::getParameterText (int index, float x)

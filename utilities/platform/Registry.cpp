@@ -199,6 +199,21 @@ bool writeKeyFile (const juce::File& file, const juce::XmlElement& key)
     return AtomicFileWriter::replaceFile (file, text.data(), text.size()).wasOk();
 }
 
+/** Rereads the key under the store's lock, applies the change and writes the key back. False
+    when the key is gone (or was made again since it was opened), the change reports nothing to
+    do, or the file cannot be written. */
+template <typename Change>
+bool changeKey (const juce::File& file, const juce::String& identity, Change&& change)
+{
+    StoreLock lock;
+    auto key = readKeyFile (file);
+
+    if (key == nullptr || key->getStringAttribute (idAttribute) != identity || ! change (*key))
+        return false;
+
+    return writeKeyFile (file, *key);
+}
+
 bool isValidPath (const std::string& keyPath)
 {
     if (keyPath.empty())
@@ -277,44 +292,35 @@ bool RegistryKey::deleteKey (const std::string& keyPath)
 
 bool RegistryKey::setValue (const std::string& name, std::uint32_t type, const void* data, std::uint32_t size)
 {
-    StoreLock lock;
-    auto key = readKeyFile (file);
+    return changeKey (file, identity, [&] (juce::XmlElement& key) {
+        auto* value = findValue (key, name);
 
-    if (key == nullptr || key->getStringAttribute (idAttribute) != identity)
-        return false;
+        if (value == nullptr)
+        {
+            value = key.createNewChildElement (valueTag);
+            value->setAttribute (nameAttribute, juce::String::fromUTF8 (name.c_str(), static_cast<int> (name.size())));
+        }
+        else
+        {
+            for (auto attribute : { dwordAttribute, qwordAttribute, textAttribute, hexAttribute })
+                value->removeAttribute (attribute);
+        }
 
-    auto* value = findValue (*key, name);
-
-    if (value == nullptr)
-    {
-        value = key->createNewChildElement (valueTag);
-        value->setAttribute (nameAttribute, juce::String::fromUTF8 (name.c_str(), static_cast<int> (name.size())));
-    }
-    else
-    {
-        for (auto attribute : { dwordAttribute, qwordAttribute, textAttribute, hexAttribute })
-            value->removeAttribute (attribute);
-    }
-
-    storeData (*value, type, juce::MemoryBlock (data, data != nullptr ? size : 0));
-    return writeKeyFile (file, *key);
+        storeData (*value, type, juce::MemoryBlock (data, data != nullptr ? size : 0));
+        return true;
+    });
 }
 
 bool RegistryKey::deleteValue (const std::string& name)
 {
-    StoreLock lock;
-    auto key = readKeyFile (file);
+    return changeKey (file, identity, [&] (juce::XmlElement& key) {
+        auto* value = findValue (key, name);
 
-    if (key == nullptr || key->getStringAttribute (idAttribute) != identity)
-        return false;
+        if (value != nullptr)
+            key.removeChildElement (value, true);
 
-    auto* value = findValue (*key, name);
-
-    if (value == nullptr)
-        return false;
-
-    key->removeChildElement (value, true);
-    return writeKeyFile (file, *key);
+        return value != nullptr;
+    });
 }
 
 bool RegistryKey::queryValue (const std::string& name, std::uint32_t& type, void* buffer, std::uint32_t& size) const

@@ -185,6 +185,23 @@ TEST (DocumentStorage, AnInstrumentReadsBackToIdenticalValues)
     EXPECT_EQ (loaded.getChild (loaded.getNumChildren() - 1)->getDocumentType(), 0);
 }
 
+TEST (DocumentStorage, ASoundFileReadsBackToIdenticalValues)
+{
+    juce::Random random (4321);
+    SoundDocument source (nullptr, manager(), 2);
+    randomise (source, random);
+    const auto text = xmlOf (source);
+
+    VantorInstrumentDocument instrument (manager());
+    juce::MemoryInputStream in (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
+    auto loaded = instrument.loadChildFromStream (&instrument, in);
+
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->getPartIndex(), 2);
+    expectSameStoredRows (source, *loaded);
+    EXPECT_EQ (xmlOf (*loaded), text);
+}
+
 TEST (DocumentStorage, TheBinaryValueTreeFormReadsLikeTheXml)
 {
     auto source = randomInstrument (2, 99);
