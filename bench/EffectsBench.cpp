@@ -2,6 +2,9 @@
 // and for an input in the denormal range (which must cost no more).
 
 #include "engine/dsp/Chorus.h"
+#include "engine/dsp/GriesingerLargeHall.h"
+#include "engine/dsp/GriesingerPlate.h"
+#include "engine/dsp/NonlinearReverb.h"
 #include "engine/dsp/Phaser.h"
 #include "engine/dsp/ShortModDelay.h"
 #include "engine/dsp/StereoCompressor.h"
@@ -111,8 +114,22 @@ void StereoCompressor (benchmark::State& state)
     runEffect (state, *compressor, (Input) state.range (0));
 }
 
+template <typename ReverbType>
+void Reverb (benchmark::State& state)
+{
+    auto reverb = prepared<ReverbType>();
+    reverb->setParameter (0, 0.3f);
+    reverb->setParameter (1, 0.02f);
+    reverb->setParameter (3, 2.5f);
+    reverb->setParameter (8, 0.001f);
+    runEffect (state, *reverb, (Input) state.range (0));
+}
+
 } // namespace
 
+BENCHMARK_TEMPLATE (Reverb, Morvex::GriesingerPlate)->ArgName ("denormal")->Arg (0)->Arg (1);
+BENCHMARK_TEMPLATE (Reverb, Morvex::GriesingerLargeHall)->ArgName ("denormal")->Arg (0)->Arg (1);
+BENCHMARK_TEMPLATE (Reverb, Morvex::NonlinearReverb)->ArgName ("denormal")->Arg (0)->Arg (1);
 BENCHMARK (Chorus)->ArgName ("denormal")->Arg (0)->Arg (1);
 BENCHMARK (ShortModDelay)->ArgName ("denormal")->Arg (0)->Arg (1);
 BENCHMARK (Phaser)->ArgName ("denormal")->Arg (0)->Arg (1);

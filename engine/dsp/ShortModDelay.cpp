@@ -109,8 +109,10 @@ void ShortModDelay::setParameter (int index, float value)
 {
     parameters[(std::size_t) index] = value;
     const auto both = [value] (OnePole* pair) {
-        pair[0].setParameter (0, value);
-        pair[1].setParameter (0, value);
+        // A non-finite cutoff counts as 0, so it cannot stick in the filters.
+        const float cutoff = EffectMath::finiteClamp (value, 0.0f, 1.0f);
+        pair[0].setParameter (0, cutoff);
+        pair[1].setParameter (0, cutoff);
     };
 
     switch (index)

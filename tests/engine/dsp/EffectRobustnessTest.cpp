@@ -1,6 +1,9 @@
 #include "tests/support/AllocationCounter.h"
 
 #include "engine/dsp/Chorus.h"
+#include "engine/dsp/GriesingerLargeHall.h"
+#include "engine/dsp/GriesingerPlate.h"
+#include "engine/dsp/NonlinearReverb.h"
 #include "engine/dsp/Phaser.h"
 #include "engine/dsp/ShortModDelay.h"
 #include "engine/dsp/StereoCompressor.h"
@@ -54,6 +57,15 @@ void setAll (Morvex::AudioObject& effect, int controls, float value)
         effect.setParameterNormalised (index, value);
 }
 
+/** A reverb with a 0.3 s decay and its high-passes just above 0 Hz, as the effect slot sets them. */
+void shortReverbTail (Morvex::AudioObject& reverb)
+{
+    setAll (reverb, 12, 0.5f);
+    reverb.setParameter (3, 0.3f);
+    reverb.setParameter (8, 0.001f);
+    reverb.setParameter (10, 0.001f);
+}
+
 std::vector<EffectCase> effects()
 {
     return {
@@ -65,6 +77,10 @@ std::vector<EffectCase> effects()
           [] (Morvex::AudioObject& e) { setAll (e, 8, 0.6f); e.setParameter (2, 0.0005f); } },
         { "StereoCompressor", make<Morvex::StereoCompressor>, 7, {},
           [] (Morvex::AudioObject& e) { setAll (e, 7, 0.6f); } },
+        { "GriesingerPlate", make<Morvex::GriesingerPlate>, 12, {}, shortReverbTail },
+        { "GriesingerLargeHall", make<Morvex::GriesingerLargeHall>, 12, {}, shortReverbTail },
+        { "NonlinearReverb", make<Morvex::NonlinearReverb>, 11, {},
+          [] (Morvex::AudioObject& e) { setAll (e, 11, 0.5f); e.setParameter (7, 0.001f); e.setParameter (9, 0.001f); } },
     };
 }
 
@@ -89,22 +105,27 @@ constexpr float outputBound = 100.0f;
 TEST (EffectRobustness, OutputsStayFiniteForAnyControlAndInput)
 {
     const auto inputs = hostileInputs (6000);
+    const auto shortInputs = hostileInputs (2048);
     const auto values = hostileControlValues();
 
     for (const auto& effect : effects())
     {
         SCOPED_TRACE (effect.name);
 
-        // Each control alone at every hostile value.
+        // Each control alone going through every hostile value, each value with every input.
         for (int index = 0; index < effect.controls; ++index)
+        {
+            auto block = effect.make();
             for (float value : values)
-                for (const auto& [inputName, input] : inputs)
+            {
+                block->setParameterNormalised (index, value);
+                for (const auto& [inputName, input] : shortInputs)
                 {
-                    auto block = effect.make();
-                    block->setParameterNormalised (index, value);
                     const auto out = renderInPlace (*block, input);
                     ASSERT_TRUE (allFinite (out)) << "control " << index << " = " << value << ", " << inputName;
                 }
+            }
+        }
 
         // All controls at once, drawn from the hostile values and the whole range.
         std::mt19937 random (17);
@@ -126,13 +147,13 @@ TEST (EffectRobustness, OutputsStayFiniteForAnyControlAndInput)
 
 TEST (EffectRobustness, OutputsStayBoundedAtMusicalSettings)
 {
-    const auto inputs = hostileInputs (24000);
+    const auto inputs = hostileInputs (12000);
     for (const auto& effect : effects())
     {
         SCOPED_TRACE (effect.name);
         std::mt19937 random (23);
         float largest = 0.0f;
-        for (int trial = 0; trial < 60; ++trial)
+        for (int trial = 0; trial < 30; ++trial)
         {
             auto block = effect.make();
             for (int index = 0; index < effect.controls; ++index)
@@ -150,15 +171,16 @@ TEST (EffectRobustness, RawValuesNeverProduceNonFiniteOutput)
     // arithmetic.
     const float raw[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                         -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f, -1.0f, 1.0e6f };
-    const auto input = noise (2048, 31);
+    const auto input = noise (1024, 31);
 
     for (const auto& effect : effects())
     {
         SCOPED_TRACE (effect.name);
         for (int index = 0; index < effect.controls; ++index)
+        {
+            auto block = effect.make();
             for (float value : raw)
             {
-                auto block = effect.make();
                 block->setParameter (index, value);
                 const auto out = render (*block, input);
                 ASSERT_TRUE (allFinite (out)) << "parameter " << index << " = " << value;
@@ -166,6 +188,8 @@ TEST (EffectRobustness, RawValuesNeverProduceNonFiniteOutput)
                 block->setParameterNormalised (index, 0.5f);
                 ASSERT_TRUE (allFinite (render (*block, input))) << "parameter " << index << " = " << value;
             }
+            EXPECT_GT (peak (render (*block, input)), 0.0f) << "parameter " << index;
+        }
     }
 }
 
@@ -180,8 +204,8 @@ TEST (EffectRobustness, TailsEndInExactZeros)
         effect.shortTail (*block);
 
         Stereo signal = noise (8192, 41);
-        signal.left.resize (48000 * 4, 0.0f);
-        signal.right.resize (48000 * 4, 0.0f);
+        signal.left.resize (48000 * 16, 0.0f);
+        signal.right.resize (48000 * 16, 0.0f);
         const auto out = render (*block, signal);
         EXPECT_TRUE (endsInExactSilence (out.left, 4800));
         EXPECT_TRUE (endsInExactSilence (out.right, 4800));

@@ -1,0 +1,169 @@
+#include "engine/dsp/ReverbBase.h"
+
+#include "engine/dsp/EffectMath.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Morvex
+{
+
+namespace
+{
+
+std::int32_t masked (std::int64_t position) noexcept
+{
+    return (std::int32_t) ((std::uint64_t) position & ReverbDelay::bufferMask);
+}
+
+} // namespace
+
+ReverbBase::ReverbBase()
+{
+    networkBuffer.setSize (bufferSize);
+    scratchBuffer.setSize (2, bufferSize);
+    scratch[0] = scratchBuffer.getChannel (0);
+    scratch[1] = scratchBuffer.getChannel (1);
+
+    const float modes[4] { 0.0f, 1.0f, 0.0f, 1.0f };
+    const float cutoffs[4] { 1.0f, 0.0f, 1.0f, 0.0f };
+    for (int pair = 0; pair < 4; ++pair)
+        for (auto& member : filters[pair])
+        {
+            member.setParameter (1, modes[pair]);
+            member.setParameter (0, cutoffs[pair]);
+        }
+}
+
+ReverbBase::~ReverbBase() = default;
+
+float ReverbBase::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
+    for (int channel = 0; channel < 2; ++channel)
+        for (auto& pair : filters)
+            pair[channel].prepare (newSampleRate, newBlockSize);
+
+    wetLeft.coefficient = wetRight.coefficient = 1.0f - std::exp (-628.31854f / sampleRate);
+    preDelayChanged = sizeChanged = true;
+    return duration;
+}
+
+void ReverbBase::reset()
+{
+    clearNetwork();
+    std::memset (scratch[0], 0, (std::size_t) bufferSize * sizeof (float));
+    std::memset (scratch[1], 0, (std::size_t) bufferSize * sizeof (float));
+    for (auto& pair : filters)
+        for (auto& member : pair)
+            member.reset();
+}
+
+void ReverbBase::setCutoff (int pair, int channel, float cutoff)
+{
+    filters[pair][channel].setParameter (0, EffectMath::finiteClamp (cutoff, 0.0f, 1.0f));
+}
+
+void ReverbBase::clearNetwork() noexcept
+{
+    std::memset (network(), 0, (std::size_t) bufferSize * sizeof (float));
+}
+
+void ReverbBase::attachToNetwork (ReverbDelay* lines, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        lines[i].buffer = network();
+        lines[i].mask = ReverbDelay::bufferMask;
+    }
+}
+
+void ReverbBase::layOut (const LineLayout* table, int count, float s, ReverbDelay* lines, std::int64_t* unmaskedReads) noexcept
+{
+    std::int64_t reads[32];
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& line = table[i];
+        const std::int64_t start = line.predecessor < 0 ? (std::int64_t) ReverbDelay::bufferMask : reads[line.predecessor];
+        const std::int64_t write = start - (std::int64_t) (line.scaledGap * s + line.fixedGap);
+        std::int64_t read = (std::int64_t) ((float) write - line.scaledLength * s);
+        if (i < count - 1 && read + 16 >= write)
+            read = write - 16;
+
+        reads[i] = read;
+        lines[i].write = masked (write);
+        lines[i].read = masked (read);
+        if (unmaskedReads != nullptr)
+            unmaskedReads[i] = read;
+    }
+}
+
+void ReverbBase::placeTaps (const TapLayout* table, int count, float s, const ReverbDelay* lines, ReverbDelay* taps) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        taps[i].read = masked ((std::int64_t) lines[table[i].line].read - (std::int64_t) (table[i].offset * s));
+}
+
+void ReverbBase::setPreDelay (float seconds, ReverbDelay* delays, int count) noexcept
+{
+    // Negative, huge and non-finite lengths all end at the longest delay the scratch holds.
+    const float samples = seconds * sampleRate;
+    auto n = (std::uint32_t) ReverbDelay::bufferMask;
+    if (samples >= 0.0f && samples < (float) ReverbDelay::bufferMask)
+        n = (std::uint32_t) samples;
+
+    for (int i = 0; i < count; ++i)
+    {
+        delays[i].write = (std::int32_t) n;
+        delays[i].read = 0;
+        delays[i].mask = ReverbDelay::bufferMask;
+        delays[i].buffer = scratch[i];
+    }
+    preDelayLength = (std::int32_t) n;
+    std::memset (scratch[0], 0, (std::size_t) bufferSize * sizeof (float));
+    std::memset (scratch[1], 0, (std::size_t) bufferSize * sizeof (float));
+    preDelayChanged = false;
+}
+
+float ReverbBase::reverbToValue (int index, float x, int preDelayIndex, int decayIndex) noexcept
+{
+    if (! std::isfinite (x))
+        return 0.0f;
+    if (index == preDelayIndex)
+        return EffectMath::finiteClamp (x, 0.0f, 60000.0f);
+    if (index == decayIndex)
+        return EffectMath::finiteClamp (x, 0.001f, 60000.0f);
+    return EffectMath::finiteClamp (x, 0.0f, 1.0f);
+}
+
+bool ReverbBase::storeIfChanged (int index, float value) noexcept
+{
+    if (parameters[(std::size_t) index] == value)
+        return false;
+    parameters[(std::size_t) index] = value;
+    return true;
+}
+
+void ReverbBase::setWetTargets (float mix, float pan) noexcept
+{
+    // Kept finite, so a stored NaN cannot stick in the smoothers.
+    mix = EffectMath::finiteClamp (mix, 0.0f, 1.0f);
+    pan = EffectMath::finiteClamp (pan, 0.0f, 1.0f);
+    wetLeft.setTarget ((1.0f - pan * pan) * mix);
+    wetRight.setTarget ((1.0f - (1.0f - pan) * (1.0f - pan)) * mix);
+}
+
+void ReverbBase::finishBlock (float* const* outputs, std::size_t count, float watched, NanReporter& reporter) noexcept
+{
+    if (count == 0)
+        return;
+    if (! std::isfinite (watched))
+        reporter.reportNan();
+    if (EffectMath::lastProductIsNonFinite (outputs, count))
+    {
+        reset();
+        EffectMath::silenceStereo (outputs, count);
+    }
+}
+
+} // namespace Morvex
