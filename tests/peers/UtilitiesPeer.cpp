@@ -9,7 +9,7 @@
 //                                                         lock, keeps it <ms>, creates <marker>,
 //                                                         then lets go
 
-#include "../utilities/MessageLoop.h"
+#include "support/MessageLoop.h"
 
 #include "utilities/GlobalSettings.h"
 

@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main (int argc, char** argv)
 {
@@ -14,7 +15,9 @@ int main (int argc, char** argv)
 
     auto base = juce::File (juce::SystemStats::getEnvironmentVariable ("VANTOR_TEST_TMP", juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()));
     base.createDirectory();
-    auto root = base.getNonexistentChildFile ("vantor-test", {}, false);
+    // Test processes run in parallel: the pid keeps their roots apart.
+    auto root = base.getChildFile ("vantor-test-" + juce::String (static_cast<int> (::getpid()))
+                                   + "-" + juce::String::toHexString (juce::Random().nextInt64()));
     root.createDirectory();
     ::setenv ("VANTOR_ROOT", root.getFullPathName().toRawUTF8(), 1);
 

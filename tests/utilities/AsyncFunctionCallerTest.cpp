@@ -1,6 +1,6 @@
 #include "utilities/AsyncFunctionCaller.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "utilities/BackgroundTasks.h"
 #include "utilities/FutureDeleter.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

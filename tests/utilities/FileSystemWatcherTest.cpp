@@ -1,6 +1,6 @@
 #include "utilities/FileSystemWatcher.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "utilities/GlobalSettings.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "Peer.h"
 #include "support/TestFolders.h"
 

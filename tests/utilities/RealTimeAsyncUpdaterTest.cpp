@@ -1,6 +1,6 @@
 #include "utilities/RealTimeAsyncUpdater.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "utilities/EmptyShapeButton.h"
 #include "utilities/ToggleShapeButton.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "utilities/SharedTimer.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,6 @@
 #include <thread>
 #include <vector>
 
-// JUCE 7.0.5 offers runDispatchLoopUntil only with modal loops enabled; its Linux message loop
-// dispatches one message at a time through this function, which the tests call directly.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 using namespace brackvane_utilities;
 
 namespace
@@ -21,15 +15,7 @@ namespace
 using DisplayTimer = SharedTimer<50>;
 using ReportTimer = SharedTimer<5000>;
 
-/** Runs the message loop on this (the message) thread until `done` or the time limit. */
-void runMessageLoopUntil (const std::function<bool()>& done, int limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
+using vantor_test::runMessageLoopUntil;
 
 /** A client that logs its name on each call and can run extra work inside the callback. */
 struct LoggingClient : SharedTimerClient

@@ -1,6 +1,6 @@
 #include "utilities/ValueChangedCallback.h"
 
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
