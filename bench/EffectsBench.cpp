@@ -2,6 +2,8 @@
 // and for an input in the denormal range (which must cost no more).
 
 #include "engine/dsp/Chorus.h"
+#include "engine/dsp/Convolution.h"
+#include "engine/dsp/StereoConvolutionFilter.h"
 #include "engine/dsp/GriesingerLargeHall.h"
 #include "engine/dsp/GriesingerPlate.h"
 #include "engine/dsp/NonlinearReverb.h"
@@ -10,6 +12,7 @@
 #include "engine/dsp/StereoCompressor.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdint>
 #include <limits>
@@ -125,8 +128,53 @@ void Reverb (benchmark::State& state)
     runEffect (state, *reverb, (Input) state.range (0));
 }
 
+/** A stereo WAV file in memory: `seconds` of decaying noise at 48 kHz. */
+juce::MemoryBlock responseFile (double seconds)
+{
+    const int length = (int) (seconds * rate);
+    juce::AudioBuffer<float> response (2, length);
+    const auto left = makeInput ((std::size_t) length, Input::fullScale, 3), right = makeInput ((std::size_t) length, Input::fullScale, 4);
+    for (int i = 0; i < length; ++i)
+    {
+        const float decay = std::exp (-6.0f * (float) i / (float) length);
+        response.setSample (0, i, left[(std::size_t) i] * decay);
+        response.setSample (1, i, right[(std::size_t) i] * decay);
+    }
+    juce::MemoryBlock bytes;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        juce::WavAudioFormat().createWriterFor (new juce::MemoryOutputStream (bytes, false), rate, 2, 32, {}, 0));
+    writer->writeFromAudioSampleBuffer (response, 0, length);
+    writer.reset();
+    return bytes;
+}
+
+/** Convolution with a response of state.range (1) milliseconds. */
+void Convolution (benchmark::State& state)
+{
+    const auto bytes = responseFile ((double) state.range (1) / 1000.0);
+    Morvex::Convolution convolution;
+    convolution.setNumChannels (2);
+    convolution.loadImpulseResponseStream (std::make_unique<juce::MemoryInputStream> (bytes, false), "bench");
+    convolution.prepare (rate, block);
+    runEffect (state, convolution, (Input) state.range (0));
+}
+
+void StereoConvolutionFilter (benchmark::State& state)
+{
+    const auto bytes = responseFile ((double) state.range (1) / 1000.0);
+    Morvex::StereoConvolutionFilter filter;
+    filter.loadImpulseResponseData (bytes.getData(), bytes.getSize());
+    filter.prepare (rate, block);
+    filter.setParameterNormalised (0, 0.5f);
+    filter.setParameterNormalised (2, 0.002f);
+    filter.setParameterNormalised (3, 0.3f);
+    runEffect (state, filter, (Input) state.range (0));
+}
+
 } // namespace
 
+BENCHMARK (Convolution)->ArgNames ({ "denormal", "ms" })->Args ({ 0, 100 })->Args ({ 0, 1000 })->Args ({ 1, 1000 });
+BENCHMARK (StereoConvolutionFilter)->ArgNames ({ "denormal", "ms" })->Args ({ 0, 1000 })->Args ({ 1, 1000 });
 BENCHMARK_TEMPLATE (Reverb, Morvex::GriesingerPlate)->ArgName ("denormal")->Arg (0)->Arg (1);
 BENCHMARK_TEMPLATE (Reverb, Morvex::GriesingerLargeHall)->ArgName ("denormal")->Arg (0)->Arg (1);
 BENCHMARK_TEMPLATE (Reverb, Morvex::NonlinearReverb)->ArgName ("denormal")->Arg (0)->Arg (1);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace Morvex
+{
+
+/** Reads an impulse response from an audio file's bytes (any format JUCE reads: WAV, AIFF, FLAC,
+    Ogg) into one or two channels of floats, refusing what a convolution cannot use: data that is
+    not audio, an empty response, one longer than `maxSeconds`, a sample rate that is not usable,
+    and samples that are not finite. Allocates and may block on I/O: never call it on the audio
+    thread.
+*/
+struct ImpulseResponseReader
+{
+    /** The longest response accepted, in seconds at its own rate. */
+    static constexpr double maxSeconds = 10.0;
+
+    /** Reads `stream` (taken over; null for a source that could not be opened). On success fills
+        `samples` (one or two channels, the first two of the file) and `sampleRate`; on failure
+        returns a message naming `sourceName` and leaves both untouched. */
+    static juce::Result read (std::unique_ptr<juce::InputStream> stream, const juce::String& sourceName,
+                              juce::AudioBuffer<float>& samples, double& sampleRate);
+};
+
+} // namespace Morvex
