@@ -1,0 +1,110 @@
+// Sample playback and import costs: the sample and grain oscillators per voice-sample, and the
+// import of a large generated SoundFont.
+#include "samples/GrainOscillator.h"
+#include "samples/SampleOscillator.h"
+#include "samples/SoundFontFormatReader.h"
+#include "tests/samples/SetFileFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace Morvex;
+
+const SincFIRManager& kernels()
+{
+    static const SincFIRManager instance;
+    return instance;
+}
+
+/** A 2 s mono sample of a sine with a looped second half. */
+Sample* benchSample (const std::string& path)
+{
+    auto* data = SampleData::getOrCreate (path);
+    data->setSize (1, 88200, 16, true);
+    for (int i = 0; i < 88200; ++i)
+        data->getWritePointer (0)[i] = 0.5f * (float) std::sin (i * 0.0627);
+    auto* sample = new Sample (path);
+    sample->setSampleData (data);
+    data->decReferenceCount();
+    sample->setRootNote (60.0f);
+    sample->setLoop (0, 1, 0, 44100.0, 88000.0, 2000.0, 0.0f);
+    return sample;
+}
+
+/** Per voice-sample: one oscillator rendering 16-sample blocks at the given note. */
+void BM_SampleOscillator (benchmark::State& state)
+{
+    auto* sample = benchSample ("/bench/sample");
+    SampleOscillator osc;
+    osc.prepare (44100.0f, 16);
+    osc.setInterpolator (&kernels());
+    osc.setSample (sample, 0);
+    osc.setParameter (0, (float) state.range (0));
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    float out[16];
+
+    for (auto _ : state)
+    {
+        osc.processChannel (nullptr, out, 16);
+        benchmark::DoNotOptimize (out);
+
+        if (osc.isFinished())
+            osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    }
+
+    state.SetItemsProcessed (state.iterations() * 16);
+    sample->decReferenceCount();
+}
+BENCHMARK (BM_SampleOscillator)->Arg (60)->Arg (67)->Arg (84);
+
+/** Per voice-sample, with about `range` grains sounding. */
+void BM_GrainOscillator (benchmark::State& state)
+{
+    auto* sample = benchSample ("/bench/grain");
+    GrainOscillator osc;
+    osc.prepare (44100.0f, 16);
+    osc.setInterpolator (&kernels());
+    osc.setMasterTune (440.0f);
+    osc.setSample (sample, 0);
+    osc.setParameter (0, 60.0f);
+    osc.setParameter (16, 0.6f);  // 250 ms grains
+    osc.setParameter (12, std::log (20.0f * (float) state.range (0)) / std::log (400.0f)); // about range grains at once
+    osc.setParameter (17, 0.5f);
+    osc.setParameter (18, 0.5f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    float out[16];
+
+    for (int i = 0; i < 2000; ++i)
+        osc.processChannel (nullptr, out, 16);
+
+    for (auto _ : state)
+    {
+        osc.processChannel (nullptr, out, 16);
+        benchmark::DoNotOptimize (out);
+    }
+
+    state.SetItemsProcessed (state.iterations() * 16);
+    sample->decReferenceCount();
+}
+BENCHMARK (BM_GrainOscillator)->Arg (1)->Arg (10)->Arg (20);
+
+/** Parsing and tree building of a SoundFont of 128 presets x 32 zones over 64 samples of 20000
+    frames (about 2.6 MB), from memory. */
+void BM_SoundFontImport (benchmark::State& state)
+{
+    static const auto bytes = set_test::makeLargeSoundFont (128, 32, 64, 20000);
+
+    for (auto _ : state)
+    {
+        SoundFontFormatReader reader (new juce::MemoryInputStream (bytes.data(), bytes.size(), false));
+        benchmark::DoNotOptimize (reader.getNumMultiSamples());
+    }
+
+    state.SetBytesProcessed (state.iterations() * (std::int64_t) bytes.size());
+}
+BENCHMARK (BM_SoundFontImport)->Unit (benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,437 @@
+#include "samples/GrainOscillator.h"
+#include "samples/SampleOscillator.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace Morvex;
+
+namespace
+{
+const SincFIRManager& kernels()
+{
+    static const SincFIRManager instance;
+    return instance;
+}
+
+/** A sample of n frames (one channel) from a function of the frame, with root note 60 at
+    44100 Hz; loops are added by the caller. */
+Sample* makeSample (int n, const std::function<float (int)>& frame, const std::string& path)
+{
+    auto* data = SampleData::getOrCreate (path);
+    data->setSize (1, (std::uint64_t) n, 16, true);
+    for (int i = 0; i < n; ++i)
+        data->getWritePointer (0)[i] = frame (i);
+
+    auto* sample = new Sample (path);
+    sample->setSampleData (data);
+    data->decReferenceCount();
+    sample->setRootNote (60.0f);
+    return sample;
+}
+
+struct SampleHolder
+{
+    Sample* sample;
+    ~SampleHolder() { sample->decReferenceCount(); }
+};
+
+void prepareOscillator (SampleOscillator& osc, const Sample* sample, float pitch)
+{
+    osc.prepare (44100.0f, 16);
+    osc.setInterpolator (&kernels());
+    osc.setSample (sample, 0);
+    osc.setParameter (0, pitch);
+}
+
+std::vector<float> render (AudioObject& block, std::size_t total, std::size_t step = 16)
+{
+    std::vector<float> out (total);
+    for (std::size_t at = 0; at < total; at += step)
+        block.processChannel (nullptr, out.data() + at, std::min (step, total - at));
+    return out;
+}
+
+/** Frequency from the rising zero crossings of a signal, in cycles per sample. */
+double measuredFrequency (const std::vector<float>& s, std::size_t from)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < s.size(); ++i)
+    {
+        if (s[i - 1] < 0.0f && s[i] >= 0.0f)
+        {
+            const double at = (double) (i - 1) + s[i - 1] / (s[i - 1] - s[i]);
+            if (first < 0.0)
+                first = at;
+            else
+                ++crossings;
+            last = at;
+        }
+    }
+    return crossings / (last - first);
+}
+
+float maxStep (const std::vector<float>& s, std::size_t from, std::size_t to)
+{
+    float step = 0.0f;
+    for (std::size_t i = from + 1; i < to; ++i)
+        step = std::max (step, std::abs (s[i] - s[i - 1]));
+    return step;
+}
+
+float sine (int i, double period) { return (float) std::sin (2.0 * M_PI * i / period); }
+} // namespace
+
+TEST (SampleOscillator, PitchFollowsTheNoteExactly)
+{
+    SampleHolder holder { makeSample (44100, [] (int i) { return 0.5f * sine (i, 100.0); }, "/osc/pitch") };
+
+    struct Case { float note; double expected; };
+    for (const auto& c : { Case { 60.0f, 0.01 }, Case { 72.0f, 0.02 }, Case { 48.0f, 0.005 }, Case { 67.0f, 0.01 * std::pow (2.0, 7.0 / 12.0) } })
+    {
+        SampleOscillator osc;
+        prepareOscillator (osc, holder.sample, c.note);
+        osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+        const auto out = render (osc, 10000);
+        EXPECT_NEAR (measuredFrequency (out, 100) / c.expected, 1.0, 2.0e-4) << c.note;
+    }
+
+    // The sample's own rate counts: a 22050 Hz recording at its root plays at half speed.
+    holder.sample->setSampleRate (22050.0f);
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    EXPECT_NEAR (osc.getSpeed(), 0.5, 1.0e-6);
+    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // linear below speed 1
+    osc.setParameter (0, 75.9f);
+    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (2)); // speed ~1.2: the ratio-2 set
+}
+
+TEST (SampleOscillator, LoopPlaysItsCountThenRunsOnToTheEnd)
+{
+    SampleHolder holder { makeSample (3000, [] (int i) { return (float) i / 4000.0f; }, "/osc/count") };
+    holder.sample->setLoop (0, 2, 2, 1000.0, 2000.0, 0.0, 0.0f); // alternating type still loops forward
+
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+    std::vector<double> positions;
+    float out;
+    while (! osc.isFinished() && positions.size() < 10000)
+    {
+        positions.push_back (osc.getPosition());
+        osc.processChannel (nullptr, &out, 1);
+    }
+
+    // 1000 frames up to the loop, the loop three times, then the last 1000: 5000 frames in all.
+    ASSERT_GE (positions.size(), 5000u);
+    EXPECT_LE (positions.size(), 5002u);
+    // Each jump goes back by exactly the loop length, from the first position at or past its end.
+    const double speed = osc.getSpeed();
+    int jumps = 0;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+    {
+        if (positions[i] < positions[i - 1])
+        {
+            ++jumps;
+            EXPECT_GE (positions[i - 1], 2000.0);
+            EXPECT_LT (positions[i - 1], 2000.0 + speed);
+            EXPECT_DOUBLE_EQ (positions[i] - (positions[i - 1] - 1000.0), speed);
+        }
+    }
+    EXPECT_EQ (jumps, 2);
+    EXPECT_NEAR (positions[4999], 2999.0, 1.0e-3);
+    EXPECT_TRUE (osc.isFinished());
+}
+
+TEST (SampleOscillator, LoopedOutputRepeatsTheLoopExactly)
+{
+    // A loop of exactly 10 periods, played below and above the root.
+    SampleHolder holder { makeSample (20000, [] (int i) { return 0.5f * sine (i, 100.0); }, "/osc/loop") };
+    holder.sample->setLoop (0, 1, 0, 5000.0, 6000.0, 0.0, 0.0f);
+
+    for (float note : { 60.0f, 55.0f, 65.0f })
+    {
+        SampleOscillator osc;
+        prepareOscillator (osc, holder.sample, note);
+        osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+        const auto out = render (osc, 40000);
+        const double speed = osc.getSpeed();
+        const auto period = (std::size_t) std::lround (1000.0 / speed);
+        const auto from = (std::size_t) (7000.0 / speed);
+
+        // After the first jump the output is periodic in the loop length and as smooth as the sine.
+        float worst = 0.0f;
+        for (std::size_t i = from; i + period < out.size() && i < from + 3 * period; ++i)
+            worst = std::max (worst, std::abs (out[i + period] - out[i]));
+        EXPECT_LT (worst, 0.01f) << note;
+        EXPECT_LT (maxStep (out, 100, out.size()), 0.5f * (float) (2.0 * M_PI * speed / 100.0) * 1.05f) << note;
+        EXPECT_NEAR (measuredFrequency (out, from), 0.01 * speed, 1.0e-5) << note;
+    }
+}
+
+TEST (SampleOscillator, CrossfadeRemovesTheClickAtALoopSeam)
+{
+    // A ramp loop: 0.1 at its start, 0.9 at its end; the jump back is a step of 0.8.
+    const auto ramp = [] (int i) { return 0.1f + 0.8f * (float) (i - 1000) / 1000.0f; };
+    const auto maxStepOfLoop = [&] (double crossfade, const std::string& path, float loopStartOffset = 0.0f)
+    {
+        SampleHolder holder { makeSample (4000, ramp, path) };
+        holder.sample->setLoop (0, 1, 0, 1000.0, 2000.0, crossfade, 0.0f);
+        SampleOscillator osc;
+        prepareOscillator (osc, holder.sample, 60.0f);
+        osc.setParameter (5, loopStartOffset);
+        osc.setParameter (4, 0.3f); // start inside the loop's lead-in, away from the sample's start
+        osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+        const auto out = render (osc, 8000);
+        return maxStep (out, 10, out.size());
+    };
+
+    EXPECT_GT (maxStepOfLoop (0.0, "/osc/xf0"), 0.5f);
+    EXPECT_LT (maxStepOfLoop (500.0, "/osc/xf500"), 0.01f);
+    // The loop start moved to 1500: a crossfade of 1000 is longer than the loop and covers all of it.
+    EXPECT_LT (maxStepOfLoop (1000.0, "/osc/xfall", 500.0f), 0.01f);
+}
+
+TEST (SampleOscillator, StartFadesAndRangeLimits)
+{
+    SampleHolder holder { makeSample (1000, [] (int) { return 1.0f; }, "/osc/range") };
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+
+    osc.setParameter (4, 0.5f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    EXPECT_EQ (osc.getPosition(), 500.0);
+    osc.setParameter (4, 3.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    EXPECT_EQ (osc.getPosition(), 999.0);
+
+    osc.setParameter (4, 0.2f);
+    osc.setParameter (8, 100.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    const auto out = render (osc, 200);
+    EXPECT_NEAR (out[0], 0.01f, 1.0e-5f);
+    EXPECT_NEAR (out[49], 0.5f, 1.0e-5f);
+    EXPECT_NEAR (out[150], 1.0f, 1.0e-5f);
+}
+
+TEST (SampleOscillator, OutOfRangeValuesBecomeSilence)
+{
+    SampleHolder holder { makeSample (1000, [] (int i) { return i >= 400 && i < 600 ? 5.0f : 0.5f; }, "/osc/loud") };
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    const auto out = render (osc, 1000);
+    EXPECT_NEAR (out[200], 0.5f, 1.0e-5f);
+    EXPECT_EQ (out[500], 0.0f);
+}
+
+TEST (SampleOscillator, NoteOffTriggerStartsTheSampleAtRelease)
+{
+    SampleHolder holder { makeSample (1000, [] (int) { return 0.5f; }, "/osc/trigger") };
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    osc.setParameter (12, 1.0f);
+    osc.setParameter (4, 0.1f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+    auto held = render (osc, 64);
+    EXPECT_TRUE (std::all_of (held.begin(), held.end(), [] (float v) { return v == 0.0f; }));
+    osc.noteOff (0, 0, 60, 0, 0);
+    EXPECT_NEAR (osc.getPosition(), 100.0, 1.0e-4);
+    EXPECT_NEAR (render (osc, 16)[0], 0.5f, 1.0e-5f);
+}
+
+TEST (SampleOscillator, PitchChangeInATunedLoopUsesTheUnloopedSpeedUntilTheNextJump)
+{
+    SampleHolder holder { makeSample (5000, [] (int) { return 0.25f; }, "/osc/tune") };
+    holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 12.0f); // the loop plays an octave up
+
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    render (osc, 1200);
+    EXPECT_NEAR (osc.getSpeed(), 2.0, 1.0e-5);
+
+    osc.setParameter (0, 62.0f);
+    EXPECT_NEAR (osc.getSpeed(), std::pow (2.0, 2.0 / 12.0), 1.0e-5);
+    render (osc, 200);
+    EXPECT_NEAR (osc.getSpeed(), std::pow (2.0, 14.0 / 12.0), 1.0e-5);
+}
+
+TEST (SampleOscillator, HostileParametersStayInsideTheSampleAndAllocateNothing)
+{
+    SampleHolder holder { makeSample (300, [] (int i) { return sine (i, 30.0); }, "/osc/hostile") };
+    holder.sample->setLoop (0, 1, 0, 10.0, 12.5, 1.0, 0.0f);
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    std::vector<float> fm (64, 1.0f), out (64);
+
+    const float settings[][3] = { { 7, 50 }, { 4, -3 }, { 8, 1.0e9f }, { 9, -1.0e9f }, { 5, -1.0e6f }, { 6, 1.0e6f },
+                                  { 0, 1.0e6f }, { 0, std::nanf ("") }, { 3, 1000 }, { 0, 200 } };
+    vantor_test::AllocationCounter allocations;
+    for (const auto& s : settings)
+    {
+        osc.setParameter ((int) s[0], s[1]);
+        osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+        for (int block = 0; block < 20; ++block)
+        {
+            osc.processChannel (block % 2 == 0 ? fm.data() : nullptr, out.data(), out.size());
+            for (float v : out)
+                ASSERT_TRUE (v >= -2.0f && v <= 2.0f);
+        }
+    }
+    EXPECT_EQ (allocations.count(), 0);
+}
+
+//==============================================================================
+namespace
+{
+void prepareGrains (GrainOscillator& osc, const Sample* sample)
+{
+    osc.prepare (44100.0f, 16);
+    osc.setInterpolator (&kernels());
+    osc.setMasterTune (440.0f);
+    osc.setSample (sample, 0);
+    osc.setParameter (0, 60.0f);
+}
+
+/** Runs the oscillator for `blocks` blocks of 16 and counts grain starts (free -> busy). */
+int countGrainStarts (GrainOscillator& osc, int blocks, int& busyAtEnd)
+{
+    std::array<bool, GrainOscillator::maxGrains> busy {};
+    int starts = 0;
+    float out[16];
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        osc.processChannel (nullptr, out, 16);
+        for (int g = 0; g < GrainOscillator::maxGrains; ++g)
+        {
+            const bool now = osc.getGrains()[g].stage != 4;
+            starts += now && ! busy[(std::size_t) g];
+            busy[(std::size_t) g] = now;
+        }
+    }
+
+    busyAtEnd = (int) std::count (busy.begin(), busy.end(), true);
+    return starts;
+}
+} // namespace
+
+TEST (GrainOscillator, DensityAndLengthSetTheGrainRate)
+{
+    SampleHolder holder { makeSample (88200, [] (int i) { return 0.5f * sine (i, 100.0); }, "/grain/rate") };
+    int busy = 0;
+
+    GrainOscillator sparse;
+    prepareGrains (sparse, holder.sample);
+    sparse.noteOn (0, 0, 60, 0, 1, 0, 0);
+    EXPECT_NEAR (countGrainStarts (sparse, 44100 / 16, busy), 50, 1); // 1 ms grains every 20 ms
+
+    GrainOscillator dense;
+    prepareGrains (dense, holder.sample);
+    dense.setParameter (12, 1.0f);
+    dense.setParameter (16, 0.75f); // 1 s grains, one every 50 ms
+    dense.noteOn (0, 0, 60, 0, 1, 0, 0);
+    countGrainStarts (dense, 2 * 44100 / 16, busy);
+    EXPECT_NEAR (busy, 20, 1);
+}
+
+TEST (GrainOscillator, BusyGrainsAreShortenedUntilOneIsFree)
+{
+    SampleHolder holder { makeSample (88200, [] (int) { return 0.1f; }, "/grain/busy") };
+    GrainOscillator osc;
+    prepareGrains (osc, holder.sample);
+    osc.setParameter (12, 2.0f); // past the normalised range: a start every 0.000125 grain lengths
+    osc.setParameter (16, 0.5f); // 100 ms grains
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    int busy = 0;
+    countGrainStarts (osc, 4, busy);
+    ASSERT_EQ (busy, 30);
+
+    // A start is overdue: each block takes one block more off every sustaining grain.
+    const auto before = osc.getGrains()[5].countdown;
+    ASSERT_EQ (osc.getGrains()[5].stage, 2);
+    float out[16];
+    osc.processChannel (nullptr, out, 16);
+    EXPECT_EQ (osc.getGrains()[5].countdown, before - 32);
+
+    // The first 30 grains ended long ago: whatever sounds a second later started since.
+    countGrainStarts (osc, 44100 / 16, busy);
+    osc.processChannel (nullptr, out, 16);
+    EXPECT_GT (std::abs (out[15]), 0.5f);
+}
+
+TEST (GrainOscillator, WindowCurves)
+{
+    struct Case { int shape; float x; float expected; };
+    for (const auto& c : { Case { 0, 1.0f, 1.0f }, Case { 0, 0.0f, 0.0f }, Case { 0, 0.5f, 0.75f }, Case { 1, 0.0f, 0.0f },
+                           Case { 1, 1.0f, 1.0f }, Case { 2, 0.0f, 0.08f }, Case { 2, 1.0f, 1.0f }, Case { 3, 0.3f, 0.3f },
+                           Case { 4, 0.5f, 0.25f }, Case { 5, 0.1f, 1.0f }, Case { 9, 1.0f, 1.0f } })
+        EXPECT_NEAR (GrainOscillator::window (c.shape, c.x), c.expected, 1.0e-6f) << c.shape << " " << c.x;
+}
+
+TEST (GrainOscillator, GrainsStartInsideTheRangeAndTogetherWithoutScanOrRandomness)
+{
+    SampleHolder holder { makeSample (10000, [] (int) { return 0.1f; }, "/grain/place") };
+    GrainOscillator osc;
+    prepareGrains (osc, holder.sample);
+    osc.setParameter (5, 0.1f);
+    osc.setParameter (9, 0.5f);
+    osc.setParameter (12, 1.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    int busy = 0;
+    countGrainStarts (osc, 100, busy);
+    for (int g = 0; g < busy; ++g)
+        EXPECT_NEAR (osc.getGrains()[g].position - osc.getGrains()[g].speed * 0, osc.getGrains()[0].position, 2000.0);
+
+    // Position pushed past either end: grains are placed at the start or the last frame.
+    for (float offset : { 1.0f, -1.0f })
+    {
+        osc.setParameter (13, offset * 5.0f);
+        osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+        float out[16];
+        osc.processChannel (nullptr, out, 16);
+        const auto& first = osc.getGrains()[0];
+        EXPECT_GE (first.position, 1000.0);
+        EXPECT_LE (first.position, 4999.0 + 16 * first.speed);
+    }
+}
+
+TEST (GrainOscillator, SilentWithoutASampleAndBoundedWithHostileParameters)
+{
+    GrainOscillator none;
+    prepareGrains (none, nullptr);
+    none.noteOn (0, 0, 60, 0, 1, 0, 0);
+    int busy = 0;
+    EXPECT_EQ (countGrainStarts (none, 100, busy), 0);
+
+    SampleHolder holder { makeSample (500, [] (int i) { return sine (i, 50.0); }, "/grain/hostile") };
+    holder.sample->setLoop (0, 1, 1, 100.0, 103.0, 0.0, 0.0f);
+    GrainOscillator osc;
+    prepareGrains (osc, holder.sample);
+    std::vector<float> fm (64, -1.0f), out (64);
+    osc.noteOn (0, 0, 72, 0, 1, 0, 0);
+    osc.processChannel (nullptr, out.data(), out.size()); // the thread's random source is made on first use
+    const std::pair<int, float> settings[] = { { 9, 40.0f }, { 13, 1.0f }, { 14, 1.0f }, { 15, 1.0f }, { 12, 1.0f },
+                                               { 16, 0.0f }, { 21, 1.0f }, { 5, -2.0f }, { 3, 1.0f }, { 15, -1.0f } };
+    vantor_test::AllocationCounter allocations;
+
+    for (const auto& s : settings)
+    {
+        osc.setParameter (s.first, s.second);
+        osc.noteOn (0, 0, 72, 0, 1, 0, 0);
+        for (int block = 0; block < 50; ++block)
+        {
+            osc.processChannel (block % 3 == 0 ? fm.data() : nullptr, out.data(), out.size());
+            for (float v : out)
+                ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 40.0f);
+        }
+    }
+    EXPECT_EQ (allocations.count(), 0);
+}
