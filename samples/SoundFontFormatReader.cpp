@@ -204,7 +204,10 @@ namespace
     its offset on (a damaged file cannot make a load allocate more than the file's size). */
 std::int64_t framesInStream (std::int64_t byteOffset, std::int64_t byteCount, std::int64_t streamLength)
 {
-    auto frames = std::max<std::int64_t> (0, byteCount / 2);
+    if (byteOffset < 0 || byteCount <= 0)
+        return 0;
+
+    auto frames = byteCount / 2;
 
     if (streamLength >= 0)
         frames = std::min (frames, std::max<std::int64_t> (0, (streamLength - byteOffset) / 2));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace Morvex
 {
@@ -12,42 +13,63 @@ constexpr int maxElementDepth = 256;
 /** The document with every processing instruction after the XML declaration removed: the
     framework's parser drops them anyway, but one followed by text in element content makes it
     loop forever. */
-juce::String withoutProcessingInstructions (const juce::String& text)
+std::string withoutProcessingInstructions (const std::string& text)
 {
-    const int prologEnd = text.indexOf ("?>");
+    const auto prologEnd = text.find ("?>");
 
-    if (prologEnd < 0)
+    if (prologEnd == std::string::npos)
         return text;
 
-    juce::String result = text.substring (0, prologEnd + 2);
-    int position = prologEnd + 2;
+    std::string result = text.substr (0, prologEnd + 2);
+    auto position = prologEnd + 2;
 
     for (;;)
     {
-        const int open = text.indexOf (position, "<?");
-        const int close = open < 0 ? -1 : text.indexOf (open + 2, "?>");
+        const auto open = text.find ("<?", position);
+        const auto close = open == std::string::npos ? std::string::npos : text.find ("?>", open + 2);
 
-        if (close < 0)
-            return result + text.substring (position);
+        if (close == std::string::npos)
+            return result + text.substr (position);
 
-        result += text.substring (position, open);
+        result += text.substr (position, open - position);
         position = close + 2;
     }
+}
+
+std::string latin1ToUtf8 (const std::string& text)
+{
+    std::string result;
+    result.reserve (text.size() * 2);
+
+    for (const unsigned char c : text)
+    {
+        if (c < 0x80)
+        {
+            result += (char) c;
+        }
+        else
+        {
+            result += (char) (0xC0 | (c >> 6));
+            result += (char) (0x80 | (c & 0x3F));
+        }
+    }
+
+    return result;
 }
 
 /** The deepest nesting of elements, roughly (tags counted, quoted attribute text skipped): the
     framework's parser recurses once per level, so a document nested deeper is refused rather
     than run out of stack. */
-int elementDepth (const juce::String& text)
+int elementDepth (const std::string& text)
 {
     int depth = 0, deepest = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (std::size_t i = 0; i < text.size(); ++i)
     {
-        if (*p != '<')
+        if (text[i] != '<' || i + 1 >= text.size())
             continue;
 
-        const auto next = p[1];
+        const char next = text[i + 1];
 
         if (next == '/')
         {
@@ -58,11 +80,11 @@ int elementDepth (const juce::String& text)
         if (next == '!' || next == '?')
             continue;
 
-        juce::juce_wchar quote = 0, previous = 0;
+        char quote = 0, previous = 0;
 
-        for (++p; ! p.isEmpty(); ++p)
+        for (++i; i < text.size(); ++i)
         {
-            const auto c = *p;
+            const char c = text[i];
 
             if (quote != 0)
                 quote = c == quote ? 0 : quote;
@@ -76,9 +98,6 @@ int elementDepth (const juce::String& text)
 
         if (previous != '/')
             deepest = std::max (deepest, ++depth);
-
-        if (p.isEmpty())
-            break;
     }
 
     return deepest;
@@ -101,17 +120,21 @@ void WaldorfMultiSampleSetFormatReader::parse()
         return;
 
     input->setPosition (start);
-    const auto text = input->readEntireStreamAsString();
+    juce::MemoryBlock bytes;
+    input->readIntoMemoryBlock (bytes);
+    auto document = withoutProcessingInstructions (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()));
 
-    if (! text.startsWith ("<?xml"))
+    // The framework's text handling expects valid UTF-8: other text is taken as Latin-1 (as sets
+    // written with 8-bit file names are). Nesting deeper than the parser's stack can take, and
+    // zero bytes, are refused.
+    if (! juce::CharPointer_UTF8::isValidString (document.data(), (int) document.size()))
+        document = latin1ToUtf8 (document);
+
+    if (document.compare (0, 5, "<?xml") != 0 || document.find ('\0') != std::string::npos
+        || elementDepth (document) > maxElementDepth)
         return;
 
-    const auto document = withoutProcessingInstructions (text);
-
-    if (elementDepth (document) > maxElementDepth)
-        return;
-
-    const auto xml = juce::parseXML (document);
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (document.data(), (int) document.size()));
 
     if (xml == nullptr)
         return;

@@ -168,6 +168,32 @@ TEST (SoundFontFormatReader, SamplesComeFromTheSmplDataAndAreShared)
         s->decReferenceCount();
 }
 
+TEST (SoundFontFormatReader, RegionsReachingOutsideTheDataLoadNoMoreThanTheFileHolds)
+{
+    auto spec = threePresets();
+    spec.instruments[0].zones[0].startOffset = -32000; // before the start of the file
+    spec.instruments[0].zones[1].sample = 2;
+    const auto bytes = makeSoundFont (spec);
+    const auto reader = readBytes<SoundFontFormatReader> (bytes);
+    ASSERT_EQ (reader->getNumZones (0), 2);
+    EXPECT_LT ((juce::int64) reader->getZone (0, 0)[SetIds::byteOffset], 0);
+
+    int error = -1;
+    auto* before = reader->createSample (reader->getZone (0, 0), error);
+    ASSERT_NE (before, nullptr);
+    EXPECT_EQ (before->getNumSamples(), 0u);
+
+    // A byte count far past the end of the file is cut to what the file holds.
+    auto zone = reader->getZone (0, 1).createCopy();
+    zone.setProperty (SetIds::byteCount, (juce::int64) 1 << 40, nullptr);
+    zone.setProperty (SetIds::fullPath, "/elsewhere", nullptr);
+    auto* huge = reader->createSample (zone, error);
+    EXPECT_LE (huge->getNumSamples() * 2, bytes.size());
+
+    before->decReferenceCount();
+    huge->decReferenceCount();
+}
+
 TEST (SoundFontFormat, RejectsFilesWithoutPresetsOrSampleData)
 {
     auto spec = threePresets();
@@ -366,6 +392,16 @@ std::string deeplyNested (int depth)
     return text + "</WaldorfSampleSet>";
 }
 } // namespace
+
+TEST (WaldorfMultiSampleSetFormatReader, EightBitTextIsReadAsLatin1)
+{
+    const std::string text = "<?xml version=\"1.0\"?><SampleSet><SampleProgram Name=\"Fl\xFCte\"><Sample Filename=\"\xE9t\xE9.wav\"/>"
+                             "</SampleProgram></SampleSet>";
+    const auto reader = readBytes<WaldorfMultiSampleSetFormatReader> (bytesOf (text));
+    ASSERT_EQ (reader->getNumMultiSamples(), 1);
+    EXPECT_EQ (reader->getMultiSample (0)[SetIds::name].toString(), juce::String (juce::CharPointer_UTF8 ("Fl\xc3\xbcte")));
+    EXPECT_EQ (reader->getZone (0, 0)[SetIds::name].toString(), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9.wav")));
+}
 
 TEST (WaldorfMultiSampleSetFormatReader, ProcessingInstructionsInContentAreDropped)
 {
