@@ -20,7 +20,8 @@ std::int64_t toSampleOffset (double samples) noexcept
 }
 } // namespace
 
-Synthesizer::Synthesizer (EngineListener* listenerToUse) : Engine (listenerToUse)
+Synthesizer::Synthesizer (EngineListener* listenerToUse)
+    : Engine (listenerToUse), sincFIRManager (std::make_unique<SincFIRManager>())
 {
     numChannels = 2;
     setNumInputs (numInputs);

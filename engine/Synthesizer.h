@@ -6,6 +6,7 @@
 #include "engine/MixerThreadPool.h"
 #include "engine/Sound.h"
 #include "engine/Voice.h"
+#include "engine/dsp/SincFIRManager.h"
 
 #include <array>
 #include <memory>
@@ -13,6 +14,8 @@
 
 namespace Morvex
 {
+
+class MultiSampleManager;
 
 /** Turns one block of MIDI into one block of audio, sample-accurately.
 
@@ -97,6 +100,15 @@ public:
     virtual bool isMultiCPU() const { return multiCPU; }
 
     virtual float getMasterTune() const { return masterTune; }
+
+    /** The interpolation kernels the sample oscillators of every voice share. */
+    virtual const SincFIRManager& getSincFIRManager() const { return *sincFIRManager; }
+
+    /** The process-wide multisample manager (not owned). The sample subsystem builds on the
+        engine, so whoever links both hands it over; null until then. */
+    virtual MultiSampleManager* getMultiSampleManager() const { return multiSampleManager; }
+    void setMultiSampleManager (MultiSampleManager* manager) noexcept { multiSampleManager = manager; }
+
     virtual AlignedChannelSet& getScratchBuffers() { return scratchBuffers; }
 
     virtual bool isSoloActive() const { return soloActive; }
@@ -228,6 +240,8 @@ protected:
     Sound* eventSound = nullptr;
     bool soloActive = false;
     bool mpeActive = false;
+    std::unique_ptr<SincFIRManager> sincFIRManager;
+    MultiSampleManager* multiSampleManager = nullptr;
     brackvane_utilities::OwnedGrowableArray<AudioObject> converters;
     std::vector<Sound*> sounds; // each holds one of the sound's references; null places allowed
     brackvane_utilities::OwnedGrowableArray<Bus> buses;

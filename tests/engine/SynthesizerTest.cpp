@@ -540,6 +540,9 @@ TEST (Synthesizer, SoundsMixIntoTheirBusAndBusesIntoTheOutput)
 TEST (Synthesizer, SoundsHoldReferencesWhileTheyBelongToIt)
 {
     Synthesizer synth;
+    EXPECT_NE (synth.getSincFIRManager().getKernelSet (1.0), nullptr);
+    EXPECT_EQ (synth.getMultiSampleManager(), nullptr);
+
     auto* a = new TestSound();
     auto* b = new TestSound();
 
