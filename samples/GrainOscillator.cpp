@@ -55,7 +55,7 @@ double GrainOscillator::speedForPitch (double pitch) const noexcept
 {
     const double rate = readPointer != nullptr ? (double) sample->getSampleRate() * samplePeriod : 1.0;
     const double speed = rate * noteToFrequency ((float) (pitch - parameters[4] + 69.0), parameters[1] * 0.0022727272f);
-    return std::isfinite (speed) ? std::clamp (speed, 0.0, maxSpeed) : 0.0;
+    return SamplePlayback::boundedSpeed (speed);
 }
 
 void GrainOscillator::setInterpolator (const SincFIRManager* manager)

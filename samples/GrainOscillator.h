@@ -3,6 +3,7 @@
 #include "engine/OscillatorBase.h"
 #include "engine/dsp/SincFIRManager.h"
 #include "samples/Sample.h"
+#include "samples/SamplePlayback.h"
 
 #include <array>
 
@@ -71,8 +72,6 @@ public:
     double getScanPosition() const { return scanPosition; }
 
 private:
-    static constexpr double maxSpeed = 4096.0;
-
     double speedForPitch (double pitch) const noexcept;
     void updateRange();
     void setupLoop();

@@ -1,6 +1,5 @@
 #include "SampleOscillator.h"
 
-#include "engine/dsp/PitchLaw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +63,7 @@ void SampleOscillator::setParameter (int index, float value)
         case 2:
             if (readPointer != nullptr)
             {
-                currentSpeed = std::clamp ((double) value * sample->getSampleRate() * samplePeriod, 0.0, maxSpeed);
+                currentSpeed = SamplePlayback::fixedSpeed (*sample, value, samplePeriod);
                 refreshKernel();
             }
             break;
@@ -86,14 +85,9 @@ void SampleOscillator::updatePitch()
         return;
     }
 
-    const float root = sample->getRootNote() < 0.0f ? 60.0f : sample->getRootNote();
-    const double base = (double) sample->getSampleRate() * (parameters[1] * 0.0022727272) * samplePeriod;
-    const float e = parameters[0] + 69.0f - root;
-    const auto bounded = [] (double speed) { return std::isfinite (speed) ? std::clamp (speed, 0.0, maxSpeed) : 0.0; };
-
-    currentSpeed = bounded (noteToFrequency (e, (float) base));
+    currentSpeed = SamplePlayback::speedFor (*sample, parameters[0], parameters[1], samplePeriod);
     loopSpeed = loopActive() && activeLoop < sample->getNumLoops()
-                    ? bounded (noteToFrequency (e + sample->getLoopTune (activeLoop), (float) base))
+                    ? SamplePlayback::speedFor (*sample, parameters[0], parameters[1], samplePeriod, sample->getLoopTune (activeLoop))
                     : currentSpeed;
     refreshKernel();
 }
@@ -107,19 +101,11 @@ void SampleOscillator::updateRange()
     auto start = (double) parameters[4] * n + (double) sample->getStartOffset();
     start = start < 0.0 ? 0.0 : std::min (start, std::max (0.0, n - 1.0));
 
-    if (position == startPosition)
+    if (position == range.start)
         position = start;
 
-    startPosition = start;
     // Past the last frame there is only silence: the end stays within the sample.
-    endPosition = std::clamp ((double) parameters[7] * n, 0.0, n);
-
-    const double fadeInEnd = std::clamp (start + parameters[8], start, std::max (start, endPosition));
-    fadeInSlope = fadeInEnd - start > 0.0 ? 1.0 / (fadeInEnd - start) : 1.0;
-    fadeInEndMinus1 = fadeInEnd - 1.0;
-
-    fadeOutStart = std::clamp (endPosition - parameters[9], start, std::max (start, endPosition));
-    fadeOutSlope = endPosition - fadeOutStart > 0.0 ? 1.0 / (endPosition - fadeOutStart) : 1.0;
+    range = SamplePlayback::Range::make (start, std::clamp ((double) parameters[7] * n, 0.0, n), parameters[8], parameters[9]);
 }
 
 void SampleOscillator::setupLoop()
@@ -165,9 +151,9 @@ void SampleOscillator::setupLoop()
 
     if (! loopActive())
     {
-        loopEnd = loopEndMinus8 = endPosition;
-        loopStartInt = loopEndInt = (std::int64_t) endPosition;
-        crossfadeStart = endPosition + 1.0;
+        loopEnd = loopEndMinus8 = range.end;
+        loopStartInt = loopEndInt = (std::int64_t) range.end;
+        crossfadeStart = range.end + 1.0;
         crossfadeStep = 0.0f;
     }
 
@@ -201,18 +187,18 @@ float SampleOscillator::fadeGain (double x) const noexcept
 {
     // Only the first pass fades in: a loop that starts before the start position plays its
     // frames there at full level.
-    if (x <= fadeInEndMinus1 && x >= startPosition)
-        return (float) std::clamp ((x + 1.0 - startPosition) * fadeInSlope, 0.0, 1.0);
+    if (range.inFadeIn (x))
+        return range.fadeInGain (x);
 
-    if (x > fadeOutStart && ! loopActive())
-        return (float) std::clamp ((endPosition - x) * fadeOutSlope, 0.0, 1.0);
+    if (x > range.fadeOutStart && ! loopActive())
+        return range.fadeOutGain (x);
 
     return 1.0f;
 }
 
 float SampleOscillator::readFaded (double x) const noexcept
 {
-    return x >= 0.0 && x < endPosition ? limit (read (x) * fadeGain (x)) : 0.0f;
+    return x >= 0.0 && x < range.end ? limit (read (x) * fadeGain (x)) : 0.0f;
 }
 
 // One output sample of the loop path; the position then moves by the speed plus fmOffset.
@@ -244,7 +230,7 @@ float SampleOscillator::loopSample (double fmOffset)
 
     float value = 0.0f;
 
-    if (position >= 0.0 && position < endPosition)
+    if (position >= 0.0 && position < range.end)
     {
         if (position >= crossfadeStart)
         {
@@ -291,12 +277,12 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
 
     const double blockEnd = (double) count * currentSpeed + position;
 
-    if (position <= fadeInEndMinus1 && position >= startPosition)
+    if (range.inFadeIn (position))
     {
         for (std::size_t i = 0; i < count; ++i, position += currentSpeed)
             output[i] = readFaded (position);
     }
-    else if (blockEnd > fadeOutStart && ! loopActive())
+    else if (blockEnd > range.fadeOutStart && ! loopActive())
     {
         for (std::size_t i = 0; i < count; ++i, position += currentSpeed)
             output[i] = readFaded (position);
@@ -321,7 +307,7 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
         position = x;
     }
 
-    if (! loopActive() && position >= endPosition + currentSpeed)
+    if (! loopActive() && position >= range.end + currentSpeed)
         finished = true;
 }
 
@@ -330,7 +316,7 @@ void SampleOscillator::noteOn (std::int64_t, int, int, float, float, std::int32_
     finished = false;
     noteHeld = true;
     noteOffTrigger = parameters[12] >= 0.5f;
-    position = startPosition;
+    position = range.start;
     activeLoop = 0;
     repeatCounter = 0;
     setupLoop();
@@ -342,7 +328,7 @@ void SampleOscillator::noteOff (std::int64_t, int, int, float, std::int32_t)
 
     if (noteOffTrigger)
     {
-        position = startPosition;
+        position = range.start;
         activeLoop = 0;
         repeatCounter = 0;
         setupLoop();

@@ -3,6 +3,7 @@
 #include "engine/OscillatorBase.h"
 #include "engine/dsp/SincFIRManager.h"
 #include "samples/Sample.h"
+#include "samples/SamplePlayback.h"
 
 namespace Morvex
 {
@@ -48,8 +49,6 @@ public:
     const SincFIR* getKernelSet() const { return kernelSet; }
 
 private:
-    static constexpr double maxSpeed = 4096.0;
-
     void updatePitch();
     void updateRange();
     void setupLoop();
@@ -69,7 +68,8 @@ private:
     const SincFIR* kernelSet = nullptr;
 
     double currentSpeed = 0.0, loopSpeed = 0.0;
-    double position = 0.0, startPosition = 0.0, endPosition = 0.0;
+    double position = 0.0;
+    SamplePlayback::Range range;
     std::int64_t activeLoop = 0;
     std::uint32_t repeatCounter = 0;
 
@@ -78,7 +78,6 @@ private:
     double crossfadeStart = 1.0;
     float crossfadeGain = 1.0f, crossfadeStep = 0.0f;
 
-    double fadeInEndMinus1 = -1.0, fadeInSlope = 1.0, fadeOutStart = 0.0, fadeOutSlope = 1.0;
     bool noteHeld = false, noteOffTrigger = false, finished = true;
 };
 

@@ -1,6 +1,5 @@
 #include "StreamingSampleGenerator.h"
 
-#include "engine/dsp/PitchLaw.h"
 #include "samples/SampleStreamer.h"
 
 #include <algorithm>
@@ -116,7 +115,7 @@ void StreamingSampleGenerator::setParameter (int index, float value)
         case 2:
             if (sample != nullptr)
             {
-                currentSpeed = std::clamp ((double) value * sample->getSampleRate() * samplePeriod, 0.0, maxSpeed);
+                currentSpeed = SamplePlayback::fixedSpeed (*sample, value, samplePeriod);
                 refreshKernel();
             }
             break;
@@ -138,14 +137,10 @@ void StreamingSampleGenerator::updatePitch()
         return;
     }
 
-    const float root = sample->getRootNote() < 0.0f ? 60.0f : sample->getRootNote();
-    const double base = (double) sample->getSampleRate() * (parameters[1] * 0.0022727272) * samplePeriod;
-    const float e = parameters[0] + 69.0f - root;
-    const auto bounded = [] (double speed) { return std::isfinite (speed) ? std::clamp (speed, 0.0, maxSpeed) : 0.0; };
-
-    currentSpeed = bounded (noteToFrequency (e, (float) base));
-    loopSpeed = activeLoop < sample->getNumLoops() ? bounded (noteToFrequency (e + sample->getLoopTune (activeLoop), (float) base))
-                                                   : currentSpeed;
+    currentSpeed = SamplePlayback::speedFor (*sample, parameters[0], parameters[1], samplePeriod);
+    loopSpeed = activeLoop < sample->getNumLoops()
+                    ? SamplePlayback::speedFor (*sample, parameters[0], parameters[1], samplePeriod, sample->getLoopTune (activeLoop))
+                    : currentSpeed;
     refreshKernel();
 }
 
@@ -156,15 +151,9 @@ void StreamingSampleGenerator::updateRange()
 
     const double n = (double) sample->getNumSamples();
     // The start must lie in the preloaded head.
-    startPosition = std::clamp ((double) parameters[3] * n + (double) sample->getStartOffset(), 0.0,
-                                std::max (0.0, std::min (n - 1.0, 32767.0)));
-    endPosition = std::clamp ((double) parameters[6] * n, 0.0, n);
-
-    const double fadeInEnd = std::clamp (startPosition + parameters[7], startPosition, std::max (startPosition, endPosition));
-    fadeInSlope = fadeInEnd - startPosition > 0.0 ? 1.0 / (fadeInEnd - startPosition) : 1.0;
-    fadeInEndMinus1 = fadeInEnd - 1.0;
-    fadeOutStart = std::clamp (endPosition - parameters[8], startPosition, std::max (startPosition, endPosition));
-    fadeOutSlope = endPosition - fadeOutStart > 0.0 ? 1.0 / (endPosition - fadeOutStart) : 1.0;
+    const double start = std::clamp ((double) parameters[3] * n + (double) sample->getStartOffset(), 0.0,
+                                     std::max (0.0, std::min (n - 1.0, 32767.0)));
+    range = SamplePlayback::Range::make (start, std::clamp ((double) parameters[6] * n, 0.0, n), parameters[7], parameters[8]);
 }
 
 void StreamingSampleGenerator::setupLoop()
@@ -196,8 +185,8 @@ void StreamingSampleGenerator::setupLoop()
     if (loopLength <= 0)
     {
         loopLength = 0;
-        loopEnd = endPosition;
-        loopStartInt = loopEndInt = (std::int64_t) endPosition;
+        loopEnd = range.end;
+        loopStartInt = loopEndInt = (std::int64_t) range.end;
     }
 
     updatePitch();
@@ -212,7 +201,7 @@ void StreamingSampleGenerator::restart()
     loopCopyMode = false;
     pendingRequest.store (0);
     setupLoop();
-    readPosition = std::max (0.0, startPosition + 8.0 - 2.0 * currentSpeed);
+    readPosition = std::max (0.0, range.start + 8.0 - 2.0 * currentSpeed);
 
     if (streamData != nullptr && ring != nullptr)
     {
@@ -452,9 +441,9 @@ void StreamingSampleGenerator::processChannel (const float*, float* output, std:
         float value = dotProduct8 (ring.get() + (g & ringMask), kernelSet->getTaps (phase));
         const double file = x - 8.0;
 
-        if (file <= fadeInEndMinus1)
+        if (range.inFadeIn (file))
         {
-            value *= (float) std::clamp ((file + 1.0 - startPosition) * fadeInSlope, 0.0, 1.0);
+            value *= range.fadeInGain (file);
         }
         else if (speedSwitches == 0 && x >= loopEndInRing && loopActive() && parameters[9] < 0.5f)
         {
@@ -462,16 +451,16 @@ void StreamingSampleGenerator::processChannel (const float*, float* output, std:
             refreshKernel();
             ++speedSwitches;
         }
-        else if (file > fadeOutStart && ! loopActive())
+        else if (file > range.fadeOutStart && ! loopActive())
         {
-            value *= (float) std::clamp ((endPosition - file) * fadeOutSlope, 0.0, 1.0);
+            value *= range.fadeOutGain (file);
         }
 
         output[i] = std::isfinite (value) && std::abs (value) <= 3.0f ? value : 0.0f;
         readPosition += currentSpeed;
     }
 
-    if (! loopActive() && readPosition - 8.0 >= endPosition + currentSpeed)
+    if (! loopActive() && readPosition - 8.0 >= range.end + currentSpeed)
         finished.store (true);
 
     if (! finished.load() && readPosition >= (double) refillThreshold.load())

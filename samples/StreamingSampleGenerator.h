@@ -2,6 +2,7 @@
 
 #include "engine/OscillatorBase.h"
 #include "engine/dsp/SincFIRManager.h"
+#include "samples/SamplePlayback.h"
 #include "samples/StreamingSample.h"
 
 #include <atomic>
@@ -84,8 +85,6 @@ public:
     const float* getRing() const { return ring.get(); }
 
 private:
-    static constexpr double maxSpeed = 1024.0;
-
     SampleStreamer& streamer() const;
     void updatePitch();
     void updateRange();
@@ -119,13 +118,13 @@ private:
     std::atomic<std::int64_t> refillThreshold { 0 };
     std::atomic<int> writePosition { 0 };
 
-    double readPosition = 0.0, startPosition = 0.0, endPosition = 0.0;
+    double readPosition = 0.0;
+    SamplePlayback::Range range;
     double currentSpeed = 0.0, loopSpeed = 0.0;
     std::int64_t activeLoop = 0;
     int speedSwitches = 0;
     double loopEnd = 0.0;
     std::int64_t loopStartInt = 0, loopEndInt = 0, loopLength = 0;
-    double fadeInEndMinus1 = -1.0, fadeInSlope = 1.0, fadeOutStart = 0.0, fadeOutSlope = 1.0;
 
     std::atomic<std::int64_t> pendingRequest { 0 };
     int zeroFills = 0;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/dsp/PitchLaw.h"
+#include "samples/Sample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Morvex
+{
+
+/** What the sample players (the sample oscillator and the streaming generator) compute alike:
+    speeds from the pitch and the play range with its fades. */
+struct SamplePlayback
+{
+    /** The fastest read speed (source samples per output sample) any player uses. */
+    static constexpr double maxSpeed = 1024.0;
+
+    /** A speed made safe: non-finite gives 0, the rest is limited to 0..maxSpeed. */
+    static double boundedSpeed (double speed) noexcept
+    {
+        return std::isfinite (speed) ? std::clamp (speed, 0.0, maxSpeed) : 0.0;
+    }
+
+    /** The speed for a note (with `extraSemitones`, a loop's tune) at tune Hz of note 69:
+        sample rate x sample period x (tune / 440) x 2^((note - root) / 12), the root 60 when
+        the sample gives none. */
+    static double speedFor (const Sample& sample, float note, float tune, float samplePeriod, float extraSemitones = 0.0f)
+    {
+        const float root = sample.getRootNote() < 0.0f ? 60.0f : sample.getRootNote();
+        const double base = (double) sample.getSampleRate() * (tune * 0.0022727272) * samplePeriod;
+        return boundedSpeed (noteToFrequency (note + 69.0f - root + extraSemitones, (float) base));
+    }
+
+    /** The speed of the fixed-rate mode: rate x the sample's rate x sample period. */
+    static double fixedSpeed (const Sample& sample, float rate, float samplePeriod)
+    {
+        return boundedSpeed ((double) rate * sample.getSampleRate() * samplePeriod);
+    }
+
+    /** The play range in frames and its linear fades. */
+    struct Range
+    {
+        double start = 0.0, end = 0.0;
+        double fadeInEndMinus1 = -1.0, fadeInSlope = 1.0;
+        double fadeOutStart = 0.0, fadeOutSlope = 1.0;
+
+        /** start and end as given (end below start counts as start); fades of the given lengths
+            kept inside the range. */
+        static Range make (double start, double end, double fadeIn, double fadeOut)
+        {
+            Range r;
+            r.start = start;
+            r.end = end;
+            const double top = std::max (start, end);
+            const double fadeInEnd = std::clamp (start + fadeIn, start, top);
+            r.fadeInSlope = fadeInEnd - start > 0.0 ? 1.0 / (fadeInEnd - start) : 1.0;
+            r.fadeInEndMinus1 = fadeInEnd - 1.0;
+            r.fadeOutStart = std::clamp (end - fadeOut, start, top);
+            r.fadeOutSlope = end - r.fadeOutStart > 0.0 ? 1.0 / (end - r.fadeOutStart) : 1.0;
+            return r;
+        }
+
+        /** The fade-in gain of the first pass (from the start to the fade-in end). */
+        bool inFadeIn (double x) const noexcept { return x <= fadeInEndMinus1 && x >= start; }
+        float fadeInGain (double x) const noexcept { return (float) std::clamp ((x + 1.0 - start) * fadeInSlope, 0.0, 1.0); }
+        float fadeOutGain (double x) const noexcept { return (float) std::clamp ((end - x) * fadeOutSlope, 0.0, 1.0); }
+    };
+};
+
+} // namespace Morvex
