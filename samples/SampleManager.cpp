@@ -239,28 +239,19 @@ Sample* SampleManager::loadSample (const std::string& path, int& error)
     if (reader == nullptr)
         return nullptr;
 
-    auto* sample = createSample (brackvane_utilities::toLongPath (path), *reader, true);
-
-    if (! sample->hasData())
-    {
-        error = noData;
-        sample->decReferenceCount();
-        return nullptr;
-    }
-
-    return sample;
+    return keepIfItHasData (createSample (brackvane_utilities::toLongPath (path), *reader, true), error);
 }
 
-Sample* SampleManager::loadSampleAt (const std::string& setFile, const std::string& samplePath, std::int64_t byteOffset,
-                                     std::int64_t byteCount, int& error)
+std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderAt (const std::string& setFile,
+                                                                       const std::string& samplePath,
+                                                                       std::int64_t byteOffset, int& error)
 {
-    juce::ignoreUnused (byteCount);
     error = ok;
 
     if (! brackvane_utilities::hasDrivePrefix (samplePath))
     {
         error = cannotOpen;
-        return nullptr;
+        return {};
     }
 
     auto stream = SampleFileTypeRegistry::getInstance().openInputStream (fileForPath (brackvane_utilities::toLongPath (setFile)));
@@ -268,28 +259,35 @@ Sample* SampleManager::loadSampleAt (const std::string& setFile, const std::stri
     if (stream == nullptr)
     {
         error = cannotOpen;
-        return nullptr;
+        return {};
     }
 
     stream->setPosition (std::max<std::int64_t> (0, byteOffset));
-    const auto reader = createReaderFor (std::move (stream));
+    auto reader = createReaderFor (std::move (stream));
 
     if (reader == nullptr)
-    {
         error = noFormat;
-        return nullptr;
-    }
 
-    auto* sample = createSample (brackvane_utilities::toLongPath (samplePath), *reader, true);
+    return reader;
+}
 
-    if (! sample->hasData())
-    {
-        error = noData;
-        sample->decReferenceCount();
-        return nullptr;
-    }
+Sample* SampleManager::keepIfItHasData (Sample* sample, int& error)
+{
+    if (sample->hasData())
+        return sample;
 
-    return sample;
+    error = noData;
+    sample->decReferenceCount();
+    return nullptr;
+}
+
+Sample* SampleManager::loadSampleAt (const std::string& setFile, const std::string& samplePath, std::int64_t byteOffset,
+                                     std::int64_t byteCount, int& error)
+{
+    juce::ignoreUnused (byteCount);
+    const auto reader = createReaderAt (setFile, samplePath, byteOffset, error);
+    return reader != nullptr ? keepIfItHasData (createSample (brackvane_utilities::toLongPath (samplePath), *reader, true), error)
+                             : nullptr;
 }
 
 namespace
@@ -394,32 +392,9 @@ StreamingSample* SampleManager::loadStreamingSampleAt (const std::string& setFil
                                                        std::int64_t byteOffset, std::int64_t byteCount, int& error)
 {
     juce::ignoreUnused (byteCount);
-    error = ok;
-
-    if (! brackvane_utilities::hasDrivePrefix (samplePath))
-    {
-        error = cannotOpen;
-        return nullptr;
-    }
-
-    auto stream = SampleFileTypeRegistry::getInstance().openInputStream (fileForPath (brackvane_utilities::toLongPath (setFile)));
-
-    if (stream == nullptr)
-    {
-        error = cannotOpen;
-        return nullptr;
-    }
-
-    stream->setPosition (std::max<std::int64_t> (0, byteOffset));
-    auto reader = createReaderFor (std::move (stream));
-
-    if (reader == nullptr)
-    {
-        error = noFormat;
-        return nullptr;
-    }
-
-    return createStreamingSample (brackvane_utilities::toLongPath (samplePath), std::move (reader), true);
+    auto reader = createReaderAt (setFile, samplePath, byteOffset, error);
+    return reader != nullptr ? createStreamingSample (brackvane_utilities::toLongPath (samplePath), std::move (reader), true)
+                             : nullptr;
 }
 
 StreamingSample* SampleManager::findAndLoadStreamingSample (const std::string& path, const juce::File& searchFolder,

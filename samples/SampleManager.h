@@ -94,6 +94,14 @@ protected:
     SampleManager();
 
 private:
+    /** A reader for the audio file image at byteOffset in setFile (the sample path must be
+        absolute); error 1 or 2 and none on failure. */
+    std::unique_ptr<juce::AudioFormatReader> createReaderAt (const std::string& setFile, const std::string& samplePath,
+                                                             std::int64_t byteOffset, int& error);
+
+    /** The sample, or none with error 3 (and the sample released) when it has no data. */
+    static Sample* keepIfItHasData (Sample* sample, int& error);
+
     juce::AudioFormatManager formatManager;
 };
 

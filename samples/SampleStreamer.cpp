@@ -1,6 +1,7 @@
 #include "SampleStreamer.h"
 
 #include "samples/StreamingSampleGenerator.h"
+#include "utilities/platform/RealtimeThreads.h"
 
 #include <chrono>
 
@@ -34,11 +35,12 @@ SampleStreamer::SampleStreamer (bool tryRealtime, bool startRunning) : juce::Thr
     juce::Thread::RealtimeOptions options;
     options.priority = 9;
     options.workDurationMs = 2;
-    realtime = tryRealtime && startRealtimeThread (options);
 
-    // Refused real-time priority (no permission): the same thread at high normal priority.
-    if (! realtime)
-        startThread (juce::Thread::Priority::high);
+    // Where real-time priority is refused, the same thread runs at high normal priority.
+    if (tryRealtime)
+        realtime = brackvane_utilities::RealtimeThreads::start (*this, options);
+    else
+        startThread (juce::Thread::Priority::highest);
 }
 
 SampleStreamer::~SampleStreamer()

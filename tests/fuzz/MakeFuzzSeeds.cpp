@@ -30,7 +30,7 @@ int main (int argc, char** argv)
     const juce::File root (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     using namespace set_test;
 
-    ExsSpec exs;
+    ExsLayout exs;
     exs.groups = { { "Soft", 1, 64, 36, 72 } };
     exs.samples = { { "a.wav", "/Samples/Piano", {} }, { "b.wav", "Disk:Samples", { 1, 2, 3, 4 } } };
     ExsZone zone;
@@ -46,7 +46,7 @@ int main (int argc, char** argv)
     exs.bigEndian = true;
     write (root.getChildFile ("exs"), "be.exs", makeExs (exs));
 
-    SoundFontSpec sf;
+    SoundFontLayout sf;
     sf.samples = { { "M", std::vector<std::int16_t> (64, 300), 44100, 60, 5, 1, 0, 8, 40 },
                    { "R", std::vector<std::int16_t> (32, 100), 22050, 62, 0, 2, 2, 0, 0 },
                    { "L", std::vector<std::int16_t> (32, -100), 22050, 62, 0, 4, 1, 0, 0 } };

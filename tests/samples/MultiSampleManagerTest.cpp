@@ -153,8 +153,8 @@ TEST (MultiSampleManager, OverriddenZoneMetadataReplacesTheFiles)
     ASSERT_TRUE (sample_test::writeWav (wav, 1, 2000));
 
     // An EXS set whose zones name the WAV file (in its folder) and override its metadata.
-    set_test::ExsSpec spec;
-    spec.samples = { { "s.wav", folder.getFullPathName().toStdString(), {} } };
+    set_test::ExsLayout layout;
+    layout.samples = { { "s.wav", folder.getFullPathName().toStdString(), {} } };
     set_test::ExsZone zone;
     zone.rootNote = 60;
     zone.coarseTune = 12;
@@ -167,9 +167,9 @@ TEST (MultiSampleManager, OverriddenZoneMetadataReplacesTheFiles)
     set_test::ExsZone unused = zone;
     unused.highVel = 0;
     unused.lowKey = 100;
-    spec.zones = { zone, unused };
+    layout.zones = { zone, unused };
     const auto exs = folder.getChildFile ("o.exs");
-    const auto bytes = set_test::makeExs (spec);
+    const auto bytes = set_test::makeExs (layout);
     ASSERT_TRUE (exs.replaceWithData (bytes.data(), bytes.size()));
 
     Loaded loaded;
@@ -187,17 +187,17 @@ TEST (MultiSampleManager, OverriddenZoneMetadataReplacesTheFiles)
 
 TEST (MultiSampleManager, SoundFontZonesShareTheirEmbeddedData)
 {
-    set_test::SoundFontSpec spec;
-    spec.samples = { { "S", std::vector<std::int16_t> (300, 1000), 44100, 60, 0, 1, 0, 10, 200 } };
+    set_test::SoundFontLayout layout;
+    layout.samples = { { "S", std::vector<std::int16_t> (300, 1000), 44100, 60, 0, 1, 0, 10, 200 } };
     set_test::SfZone low, high;
     low.keyHigh = 63;
     low.sampleModes = 1;
     high.keyLow = 64;
-    spec.instruments = { { "I", { low, high } } };
-    spec.presets = { { "A", 0, 0 }, { "B", 1, 0 } };
+    layout.instruments = { { "I", { low, high } } };
+    layout.presets = { { "A", 0, 0 }, { "B", 1, 0 } };
     const auto folder = vantor_test::makeTempFolder();
     const auto file = folder.getChildFile ("Kit.sf2");
-    const auto bytes = set_test::makeSoundFont (spec);
+    const auto bytes = set_test::makeSoundFont (layout);
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
 
     // Also through the older scrambled container.

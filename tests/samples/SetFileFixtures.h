@@ -71,7 +71,7 @@ struct SfPreset
     int instrument = 0;
 };
 
-struct SoundFontSpec
+struct SoundFontLayout
 {
     std::string bankName = "Test Bank";
     std::vector<SfSample> samples;
@@ -99,11 +99,11 @@ inline std::vector<std::uint8_t> list (const char* type, const std::vector<std::
 
 /** First frame of each sample in the "smpl" data: samples one after another, 46 zero frames
     after each, after smplPadBytes / 2 leading frames. */
-inline std::vector<std::uint32_t> sampleStarts (const SoundFontSpec& spec)
+inline std::vector<std::uint32_t> sampleStarts (const SoundFontLayout& layout)
 {
     std::vector<std::uint32_t> starts;
-    std::uint32_t at = (std::uint32_t) (spec.smplPadBytes / 2);
-    for (const auto& s : spec.samples)
+    std::uint32_t at = (std::uint32_t) (layout.smplPadBytes / 2);
+    for (const auto& s : layout.samples)
     {
         starts.push_back (at);
         at += (std::uint32_t) s.frames.size() + 46;
@@ -111,12 +111,12 @@ inline std::vector<std::uint32_t> sampleStarts (const SoundFontSpec& spec)
     return starts;
 }
 
-inline std::vector<std::uint8_t> makeSoundFont (const SoundFontSpec& spec)
+inline std::vector<std::uint8_t> makeSoundFont (const SoundFontLayout& layout)
 {
     Bytes smpl;
-    for (std::size_t i = 0; i < spec.smplPadBytes / 2; ++i)
+    for (std::size_t i = 0; i < layout.smplPadBytes / 2; ++i)
         smpl.u16 (0);
-    for (const auto& s : spec.samples)
+    for (const auto& s : layout.samples)
     {
         for (auto f : s.frames)
             smpl.u16 ((std::uint16_t) f);
@@ -124,23 +124,23 @@ inline std::vector<std::uint8_t> makeSoundFont (const SoundFontSpec& spec)
             smpl.u16 (0);
     }
 
-    const auto starts = sampleStarts (spec);
+    const auto starts = sampleStarts (layout);
     Bytes phdr, pbag, pgen, inst, ibag, igen, shdr, mod;
     mod.text ("", 10);
 
-    for (std::size_t p = 0; p < spec.presets.size(); ++p)
+    for (std::size_t p = 0; p < layout.presets.size(); ++p)
     {
-        phdr.text (spec.presets[p].name, 20).u16 ((std::uint32_t) spec.presets[p].program).u16 (0).u16 ((std::uint32_t) p)
+        phdr.text (layout.presets[p].name, 20).u16 ((std::uint32_t) layout.presets[p].program).u16 (0).u16 ((std::uint32_t) p)
             .u32 (0).u32 (0).u32 (0);
         pbag.u16 ((std::uint32_t) p).u16 (0);
-        pgen.u16 (41).u16 ((std::uint32_t) spec.presets[p].instrument);
+        pgen.u16 (41).u16 ((std::uint32_t) layout.presets[p].instrument);
     }
-    phdr.text ("EOP", 20).u16 (0).u16 (0).u16 ((std::uint32_t) spec.presets.size()).u32 (0).u32 (0).u32 (0);
-    pbag.u16 ((std::uint32_t) spec.presets.size()).u16 (0);
+    phdr.text ("EOP", 20).u16 (0).u16 (0).u16 ((std::uint32_t) layout.presets.size()).u32 (0).u32 (0).u32 (0);
+    pbag.u16 ((std::uint32_t) layout.presets.size()).u16 (0);
     pgen.u16 (0).u16 (0);
 
     std::uint32_t bag = 0, gen = 0;
-    for (const auto& instrument : spec.instruments)
+    for (const auto& instrument : layout.instruments)
     {
         inst.text (instrument.name, 20).u16 (bag);
         for (const auto& z : instrument.zones)
@@ -163,9 +163,9 @@ inline std::vector<std::uint8_t> makeSoundFont (const SoundFontSpec& spec)
     ibag.u16 (gen).u16 (0);
     igen.u16 (0).u16 (0);
 
-    for (std::size_t i = 0; i < spec.samples.size(); ++i)
+    for (std::size_t i = 0; i < layout.samples.size(); ++i)
     {
-        const auto& s = spec.samples[i];
+        const auto& s = layout.samples[i];
         const auto start = starts[i];
         shdr.text (s.name, 20).u32 (start).u32 (start + (std::uint32_t) s.frames.size()).u32 (start + s.loopStart)
             .u32 (start + s.loopEnd).u32 (s.rate).u8 ((std::uint32_t) s.originalPitch).u8 ((std::uint32_t) (std::uint8_t) s.pitchCorrection)
@@ -174,8 +174,8 @@ inline std::vector<std::uint8_t> makeSoundFont (const SoundFontSpec& spec)
     shdr.text ("EOS", 20).u32 (0).u32 (0).u32 (0).u32 (0).u32 (0).u8 (0).u8 (0).u16 (0).u16 (0);
 
     Bytes info, sdta, pdta;
-    info.append (chunk ("ifil", Bytes().u16 (2).u16 (1).data)).append (chunk ("INAM", Bytes().text (spec.bankName, spec.bankName.size() + 1).data));
-    if (spec.withSmplChunk)
+    info.append (chunk ("ifil", Bytes().u16 (2).u16 (1).data)).append (chunk ("INAM", Bytes().text (layout.bankName, layout.bankName.size() + 1).data));
+    if (layout.withSmplChunk)
         sdta.append (chunk ("smpl", smpl.data));
     else
         sdta.append (chunk ("sm24", smpl.data));
@@ -192,7 +192,7 @@ inline std::vector<std::uint8_t> makeSoundFont (const SoundFontSpec& spec)
     `samples` samples of `frames` frames: a large file for import timing. */
 inline std::vector<std::uint8_t> makeLargeSoundFont (int presets, int zonesPerPreset, int samples, int frames)
 {
-    SoundFontSpec spec;
+    SoundFontLayout layout;
     for (int s = 0; s < samples; ++s)
     {
         SfSample sample;
@@ -202,7 +202,7 @@ inline std::vector<std::uint8_t> makeLargeSoundFont (int presets, int zonesPerPr
             sample.frames[(std::size_t) i] = (std::int16_t) ((i * 37 + s * 101) % 20000 - 10000);
         sample.loopStart = (std::uint32_t) frames / 4;
         sample.loopEnd = (std::uint32_t) frames / 2;
-        spec.samples.push_back (sample);
+        layout.samples.push_back (sample);
     }
     for (int p = 0; p < presets; ++p)
     {
@@ -216,10 +216,10 @@ inline std::vector<std::uint8_t> makeLargeSoundFont (int presets, int zonesPerPr
             zone.sampleModes = 1;
             instrument.zones.push_back (zone);
         }
-        spec.instruments.push_back (instrument);
-        spec.presets.push_back ({ "Preset " + std::to_string (p), p, p });
+        layout.instruments.push_back (instrument);
+        layout.presets.push_back ({ "Preset " + std::to_string (p), p, p });
     }
-    return makeSoundFont (spec);
+    return makeSoundFont (layout);
 }
 
 //==============================================================================
@@ -249,7 +249,7 @@ struct ExsSample
     std::vector<std::uint8_t> embeddedData; // non-empty: the audio lies inside the EXS file
 };
 
-struct ExsSpec
+struct ExsLayout
 {
     bool bigEndian = false;
     std::string instrumentName = "Test Instrument";
@@ -267,17 +267,17 @@ inline void exsHeader (Bytes& b, int type, std::uint32_t size, std::uint32_t ind
         .text (b.bigEndian ? "SOBT" : "TBOS", 4).text (name, 64);
 }
 
-inline std::vector<std::uint8_t> makeExs (const ExsSpec& spec)
+inline std::vector<std::uint8_t> makeExs (const ExsLayout& layout)
 {
     Bytes b;
-    b.bigEndian = spec.bigEndian;
-    exsHeader (b, 0, 40, 0, 0, spec.instrumentName);
-    b.u32 (0).u32 (0).u32 ((std::uint32_t) spec.groups.size()).u32 ((std::uint32_t) spec.samples.size())
-        .u32 (spec.parameterChunks).u32 (0).u32 (0).u32 (0).u32 (0).u32 (0);
+    b.bigEndian = layout.bigEndian;
+    exsHeader (b, 0, 40, 0, 0, layout.instrumentName);
+    b.u32 (0).u32 (0).u32 ((std::uint32_t) layout.groups.size()).u32 ((std::uint32_t) layout.samples.size())
+        .u32 (layout.parameterChunks).u32 (0).u32 (0).u32 (0).u32 (0).u32 (0);
 
-    for (std::size_t i = 0; i < spec.zones.size(); ++i)
+    for (std::size_t i = 0; i < layout.zones.size(); ++i)
     {
-        const auto& z = spec.zones[i];
+        const auto& z = layout.zones[i];
         exsHeader (b, 1, 128, (std::uint32_t) i, 0, z.name);
         const auto start = b.size();
         b.u8 (z.velocityRange ? 8 : 0).u8 ((std::uint32_t) z.rootNote).u8 ((std::uint32_t) (std::uint8_t) z.fineTune).u8 (0)
@@ -293,9 +293,9 @@ inline std::vector<std::uint8_t> makeExs (const ExsSpec& spec)
         while (b.size() < start + 128) b.u8 (0);
     }
 
-    for (std::size_t i = 0; i < spec.groups.size(); ++i)
+    for (std::size_t i = 0; i < layout.groups.size(); ++i)
     {
-        const auto& g = spec.groups[i];
+        const auto& g = layout.groups[i];
         exsHeader (b, 2, 120, (std::uint32_t) i, 0, g.name);
         const auto start = b.size();
         while (b.size() < start + 5) b.u8 (0);
@@ -305,9 +305,9 @@ inline std::vector<std::uint8_t> makeExs (const ExsSpec& spec)
         while (b.size() < start + 120) b.u8 (0);
     }
 
-    for (std::size_t i = 0; i < spec.samples.size(); ++i)
+    for (std::size_t i = 0; i < layout.samples.size(); ++i)
     {
-        const auto& s = spec.samples[i];
+        const auto& s = layout.samples[i];
         const bool embedded = ! s.embeddedData.empty();
         exsHeader (b, 3, (std::uint32_t) (336 + s.embeddedData.size()), (std::uint32_t) i, embedded ? (1u << 24) : 0,
                    s.fileName);
@@ -317,7 +317,7 @@ inline std::vector<std::uint8_t> makeExs (const ExsSpec& spec)
         b.append (s.embeddedData);
     }
 
-    for (std::uint32_t p = 0; p < spec.parameterChunks; ++p)
+    for (std::uint32_t p = 0; p < layout.parameterChunks; ++p)
     {
         exsHeader (b, 4, 8, p, 0, "");
         b.u32 (1).u32 (2);

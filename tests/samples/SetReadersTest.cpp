@@ -41,11 +41,11 @@ std::vector<std::int16_t> ramp (int n, int first)
     return v;
 }
 
-SoundFontSpec threePresets()
+SoundFontLayout threePresets()
 {
-    SoundFontSpec spec;
-    spec.smplPadBytes = 2000; // the first sample starts at frame 1000 of the data
-    spec.samples = { { "Mono", ramp (500, 100), 32000, 62, 0, 1, 0, 100, 300 },
+    SoundFontLayout layout;
+    layout.smplPadBytes = 2000; // the first sample starts at frame 1000 of the data
+    layout.samples = { { "Mono", ramp (500, 100), 32000, 62, 0, 1, 0, 100, 300 },
                      { "Right", ramp (200, 5000), 44100, 60, 0, 2, 3, 0, 0 },
                      { "Unused", ramp (10, 0), 44100, 60, 0, 1, 0, 0, 0 },
                      { "Left", ramp (200, -5000), 44100, 60, 0, 4, 1, 0, 0 } };
@@ -66,9 +66,9 @@ SoundFontSpec threePresets()
     right.sample = 1;
     SfZone left;
     left.sample = 3;
-    spec.instruments = { { "Keys", { mono, sustain } }, { "Stereo", { right, left } }, { "LeftOnly", { left } } };
-    spec.presets = { { "Piano", 0, 0 }, { "Pad", 1, 1 }, { "Lefty", 2, 2 } };
-    return spec;
+    layout.instruments = { { "Keys", { mono, sustain } }, { "Stereo", { right, left } }, { "LeftOnly", { left } } };
+    layout.presets = { { "Piano", 0, 0 }, { "Pad", 1, 1 }, { "Lefty", 2, 2 } };
+    return layout;
 }
 } // namespace
 
@@ -170,10 +170,10 @@ TEST (SoundFontFormatReader, SamplesComeFromTheSmplDataAndAreShared)
 
 TEST (SoundFontFormatReader, RegionsReachingOutsideTheDataLoadNoMoreThanTheFileHolds)
 {
-    auto spec = threePresets();
-    spec.instruments[0].zones[0].startOffset = -32000; // before the start of the file
-    spec.instruments[0].zones[1].sample = 2;
-    const auto bytes = makeSoundFont (spec);
+    auto layout = threePresets();
+    layout.instruments[0].zones[0].startOffset = -32000; // before the start of the file
+    layout.instruments[0].zones[1].sample = 2;
+    const auto bytes = makeSoundFont (layout);
     const auto reader = readBytes<SoundFontFormatReader> (bytes);
     ASSERT_EQ (reader->getNumZones (0), 2);
     EXPECT_LT ((juce::int64) reader->getZone (0, 0)[SetIds::byteOffset], 0);
@@ -196,14 +196,14 @@ TEST (SoundFontFormatReader, RegionsReachingOutsideTheDataLoadNoMoreThanTheFileH
 
 TEST (SoundFontFormat, RejectsFilesWithoutPresetsOrSampleData)
 {
-    auto spec = threePresets();
-    spec.withSmplChunk = false;
-    const auto noSmpl = readBytes<SoundFontFormatReader> (makeSoundFont (spec));
+    auto layout = threePresets();
+    layout.withSmplChunk = false;
+    const auto noSmpl = readBytes<SoundFontFormatReader> (makeSoundFont (layout));
     EXPECT_EQ (noSmpl->getNumMultiSamples(), 0);
     EXPECT_TRUE (noSmpl->getSound().errors.contains ("SF2 is missing its \"smpl\" chunk."));
 
     SoundFontFormat format;
-    for (const auto& bytes : { makeSoundFont (spec), makeSoundFont (SoundFontSpec()), std::vector<std::uint8_t> (100, 7) })
+    for (const auto& bytes : { makeSoundFont (layout), makeSoundFont (SoundFontLayout()), std::vector<std::uint8_t> (100, 7) })
     {
         auto* stream = new juce::MemoryInputStream (bytes.data(), bytes.size(), true);
         EXPECT_EQ (format.createReaderFor (stream, false), nullptr);
@@ -219,12 +219,12 @@ TEST (SoundFontFormat, RejectsFilesWithoutPresetsOrSampleData)
 
 namespace
 {
-ExsSpec threeGroups (bool bigEndian)
+ExsLayout threeGroups (bool bigEndian)
 {
-    ExsSpec spec;
-    spec.bigEndian = bigEndian;
-    spec.groups = { { "Soft", 1, 64, 48, 60 }, { "Empty", 0, 127, 0, 127 }, { "Loud", 65, 127, 0, 127 } };
-    spec.samples = { { "C3.wav", "/Users/user/Samples", {} }, { "Inside.wav", "", { 1, 2, 3, 4, 5, 6 } },
+    ExsLayout layout;
+    layout.bigEndian = bigEndian;
+    layout.groups = { { "Soft", 1, 64, 48, 60 }, { "Empty", 0, 127, 0, 127 }, { "Loud", 65, 127, 0, 127 } };
+    layout.samples = { { "C3.wav", "/Users/user/Samples", {} }, { "Inside.wav", "", { 1, 2, 3, 4, 5, 6 } },
                      { "D3.aif", "Disk:Samples:Piano", {} } };
 
     ExsZone narrowed;
@@ -253,9 +253,9 @@ ExsSpec threeGroups (bool bigEndian)
     missingSample.sample = 7;
     ExsZone missingGroup = ungrouped;
     missingGroup.group = 9;
-    spec.zones = { ungrouped, narrowed, loud, missingSample, missingGroup };
-    spec.parameterChunks = 2;
-    return spec;
+    layout.zones = { ungrouped, narrowed, loud, missingSample, missingGroup };
+    layout.parameterChunks = 2;
+    return layout;
 }
 } // namespace
 
