@@ -252,7 +252,8 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
             output[i] += value * window (windowShape, grain.envelope);
         }
 
-        grain.position += (fmInput != nullptr ? (double) (fmInput[i] * fm) : 0.0) + grain.speed;
+        const double step = (fmInput != nullptr ? (double) (fmInput[i] * fm) : 0.0) + grain.speed;
+        grain.position += SamplePlayback::boundedStep (step);
     }
 }
 

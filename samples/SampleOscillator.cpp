@@ -251,7 +251,7 @@ float SampleOscillator::loopSample (double fmOffset)
         }
     }
 
-    position += fmOffset + currentSpeed;
+    position += SamplePlayback::boundedStep (fmOffset + currentSpeed);
     return value;
 }
 
@@ -287,8 +287,10 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
         for (std::size_t i = 0; i < count; ++i, position += currentSpeed)
             output[i] = readFaded (position);
     }
-    else if (blockEnd >= loopEndMinus8 || blockEnd >= crossfadeStart)
+    else if (blockEnd >= loopEndMinus8 || blockEnd >= crossfadeStart || ! (position >= 0.0))
     {
+        // (A position before the sample, left by a strong negative modulation, takes this
+        // path too: it tests every read.)
         for (std::size_t i = 0; i < count; ++i)
             output[i] = loopSample (0.0);
     }

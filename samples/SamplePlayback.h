@@ -22,6 +22,13 @@ struct SamplePlayback
         return std::isfinite (speed) ? std::clamp (speed, 0.0, maxSpeed) : 0.0;
     }
 
+    /** A modulated step made safe: non-finite gives 0, the rest is limited to +-maxSpeed, so a
+        position stays a finite number of frames however deep the modulation. */
+    static double boundedStep (double step) noexcept
+    {
+        return std::isfinite (step) ? std::clamp (step, -maxSpeed, maxSpeed) : 0.0;
+    }
+
     /** The speed for a note (with `extraSemitones`, a loop's tune) at tune Hz of note 69:
         sample rate x sample period x (tune / 440) x 2^((note - root) / 12), the root 60 when
         the sample gives none. */

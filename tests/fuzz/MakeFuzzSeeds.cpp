@@ -81,5 +81,11 @@ int main (int argc, char** argv)
     const auto aiff = audio.getChildFile ("markers.aif");
     writeAiff (aiff, 2, 48, 44100.0, markers);
     write (audio, "markers.aif", bytesOf (aiff));
+    // Sample players: a 1000-frame sample, a loop, then settings and blocks (command, index, value).
+    set_test::Bytes players;
+    players.u16 (1000).u8 (60).u8 (0).u8 (1).u8 (1).u8 (1).u16 (200).u16 (700).u8 (50).u8 (0);
+    for (int i = 0; i < 40; ++i)
+        players.u8 ((std::uint32_t) (i % 6)).u8 ((std::uint32_t) (i * 7 % 25)).u32 (0x3f000000u + (std::uint32_t) i * 0x100000u);
+    write (root.getChildFile ("players"), "seed.bin", players.data);
     return 0;
 }

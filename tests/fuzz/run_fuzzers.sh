@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the reader fuzzers with clang (libFuzzer + AddressSanitizer) in a build folder of their
+# Builds the reader and sample player fuzzers with clang (libFuzzer + AddressSanitizer) in a build folder of their
 # own and runs each for a bounded time, all at once, on seeds made by the fixture builders.
 # Fails when any fuzzer finds a crash, a hang (10 s per input) or runaway memory.
 #   run_fuzzers.sh [build folder] (VANTOR_FUZZ_SECONDS: seconds per fuzzer, default 20)
@@ -20,7 +20,8 @@ rm -rf "$out/seeds" "$out/corpus" "$out/artifacts"
 mkdir -p "$out/artifacts"
 ASAN_OPTIONS=detect_leaks=0 "$out/MakeFuzzSeeds" "$out/seeds"
 
-declare -A seedsOf=([FuzzExsReader]=exs [FuzzSoundFontReader]=sf2 [FuzzWaldorfReader]=waldorf [FuzzAudioFileReader]=audio)
+declare -A seedsOf=([FuzzExsReader]=exs [FuzzSoundFontReader]=sf2 [FuzzWaldorfReader]=waldorf [FuzzAudioFileReader]=audio
+                   [FuzzSamplePlayers]=players)
 pids=()
 for target in "${!seedsOf[@]}"; do
     corpus="$out/corpus/$target"

@@ -271,8 +271,9 @@ TEST (SampleOscillator, HostileParametersStayInsideTheSampleAndAllocateNothing)
     prepareOscillator (osc, holder.sample, 60.0f);
     std::vector<float> fm (64, 1.0f), out (64);
 
+    std::fill (fm.begin(), fm.begin() + 32, -1.0f); // drives the position far below 0, then lets go
     const float settings[][3] = { { 7, 50 }, { 4, -3 }, { 8, 1.0e9f }, { 9, -1.0e9f }, { 5, -1.0e6f }, { 6, 1.0e6f },
-                                  { 0, 1.0e6f }, { 0, std::nanf ("") }, { 3, 1000 }, { 0, 200 } };
+                                  { 0, 1.0e6f }, { 0, std::nanf ("") }, { 3, 1000 }, { 3, 3.0e38f }, { 0, 200 } };
     vantor_test::AllocationCounter allocations;
     for (const auto& s : settings)
     {
