@@ -7,7 +7,7 @@
 # ("Vantor2Editor.xml" -> Vantor2Editor_xml). <name.h>, generated, declares them all and is found
 # as "<target>/<name.h>" by whatever links <target>.
 
-add_executable(vantor_embedder "${PROJECT_SOURCE_DIR}/tools/embedder/Embedder.cpp")
+add_executable(vantor_embedder "${CMAKE_CURRENT_LIST_DIR}/../tools/embedder/Embedder.cpp")
 
 function(vantor_embed_files target)
     cmake_parse_arguments(ARG "" "NAMESPACE;HEADER" "FILES" ${ARGN})

@@ -1,6 +1,6 @@
 #include "SampleFileTypeRegistry.h"
 
-#include "samples/SampleContainerKeys.h"
+#include "utilities/EmbeddedResources.h"
 #include "samples/ScrambledFileInputStream.h"
 #include "samples/ScrambledFileOutputStream.h"
 #include "utilities/TextHelpers.h"
@@ -35,7 +35,7 @@ void SampleFileTypeRegistry::registerType (const juce::String& name, const juce:
     type.extension = extension;
     type.wildcard = wildcard;
     int size = 0;
-    type.keyData = lookUpSampleContainerKey (keyResource.toRawUTF8(), size);
+    type.keyData = reinterpret_cast<const std::uint8_t*> (brackvane_utilities::lookUpEmbeddedResource (keyResource.toRawUTF8(), size));
     type.keySize = size;
     types.emplace (key, type);
 }

@@ -1,4 +1,4 @@
-#include "samples/SampleContainerKeys.h"
+#include "utilities/EmbeddedResources.h"
 #include "samples/SampleFileTypeRegistry.h"
 #include "samples/ScrambledFileInputStream.h"
 #include "samples/ScrambledFileOutputStream.h"
@@ -10,6 +10,12 @@ using namespace Morvex;
 
 namespace
 {
+/** The container key table compiled into the module under this resource name. */
+const std::uint8_t* lookUpSampleContainerKey (const char* name, int& size)
+{
+    return reinterpret_cast<const std::uint8_t*> (brackvane_utilities::lookUpEmbeddedResource (name, size));
+}
+
 void registerTypes()
 {
     auto& registry = SampleFileTypeRegistry::getInstance();
