@@ -6,7 +6,7 @@ namespace Morvex
 /** Base of the parameter smoothers that DSP blocks hold by value.
 
     A block sets the target from setParameter and takes one `next` per sample or per block.
-    Owners may jump straight to the target by setting current = target and moving = false.
+    Owners may jump straight to the target with `jumpToTarget`.
 */
 class SmoothValueBase
 {
@@ -25,6 +25,13 @@ public:
             target = newTarget;
             moving = true;
         }
+    }
+
+    /** Lands on the target at once and stops moving. */
+    void jumpToTarget() noexcept
+    {
+        current = target;
+        moving = false;
     }
 
     bool moving = false;

@@ -108,10 +108,7 @@ bool BiQuadFilter::rampsSettled() const noexcept
 void BiQuadFilter::jumpRamps() noexcept
 {
     for (auto* ramp : { &cutoff, &resonance, &gain })
-    {
-        ramp->current = ramp->target;
-        ramp->moving = false;
-    }
+        ramp->jumpToTarget();
 }
 
 void BiQuadFilter::computeCoefficients()

@@ -51,10 +51,8 @@ void CKorgThreeFiveFilter::processChannel (const float* input, float* output, st
 {
     if (stale)
     {
-        cutoff.current = cutoff.target;
-        cutoff.moving = false;
-        k.current = k.target;
-        k.moving = false;
+        cutoff.jumpToTarget();
+        k.jumpToTarget();
         updateCoefficients();
         stale = false;
     }

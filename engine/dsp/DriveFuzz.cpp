@@ -42,8 +42,7 @@ void DriveFuzz::processChannel (const float* input, float* output, std::size_t c
         return;
     if (snap)
     {
-        amount.current = amount.target;
-        amount.moving = false;
+        amount.jumpToTarget();
         snap = false;
     }
 

@@ -80,10 +80,8 @@ void LadderFilter::updateCoefficients()
     stale = false;
     if (snap)
     {
-        cutoff.current = cutoff.target;
-        cutoff.moving = false;
-        resonance.current = resonance.target;
-        resonance.moving = false;
+        cutoff.jumpToTarget();
+        resonance.jumpToTarget();
         snap = false;
     }
 }

@@ -65,8 +65,7 @@ void PolynomialDrive<Law>::processChannel (const float* input, float* output, st
         return;
     if (snap)
     {
-        amount.current = amount.target;
-        amount.moving = false;
+        amount.jumpToTarget();
         storeBounds (amount.target);
         snap = false;
     }

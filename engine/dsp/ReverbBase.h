@@ -134,10 +134,7 @@ protected:
         if (sizeChanged)
             updateSize();
         for (auto* smoother : { &wetLeft, &wetRight })
-        {
-            smoother->current = smoother->target;
-            smoother->moving = false;
-        }
+            smoother->jumpToTarget();
     }
 
     /** After a block: reports a non-finite `watched` sample, and resets and silences the block

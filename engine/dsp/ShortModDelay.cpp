@@ -175,10 +175,7 @@ void ShortModDelay::process (const float* const* inputs, float* const* outputs, 
         rightDelay = rightTarget;
         depth = depthTarget;
         for (auto* smoother : { &wetL, &wetR })
-        {
-            smoother->current = smoother->target;
-            smoother->moving = false;
-        }
+            smoother->jumpToTarget();
         firstBlock = false;
     }
 

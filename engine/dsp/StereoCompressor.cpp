@@ -80,10 +80,7 @@ StereoCompressor::~StereoCompressor() = default;
 void StereoCompressor::reset()
 {
     for (auto* smoother : { &inputGain, &makeUpGain })
-    {
-        smoother->current = smoother->target;
-        smoother->moving = false;
-    }
+        smoother->jumpToTarget();
     inputDetector.clear();
     outputDetector.clear();
 }

@@ -153,10 +153,7 @@ private:
     void updateGains() noexcept
     {
         if (needsGainRefresh)
-        {
-            mix.current = mix.target;
-            mix.moving = false;
-        }
+            mix.jumpToTarget();
         const float d = mix.next();
         const float c = 10.0f * d * d;
         const float inv = 1.0f / std::sqrt (1.0f + c);

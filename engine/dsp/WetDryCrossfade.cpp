@@ -40,8 +40,7 @@ void WetDryCrossfade::process (const float* const* inputs, float* const* outputs
 {
     if (jump)
     {
-        amount.current = amount.target;
-        amount.moving = false;
+        amount.jumpToTarget();
         jump = false;
     }
 
