@@ -24,7 +24,7 @@ Gain::Gain()
 float Gain::toValue (int index, float normalised) const
 {
     if (index == gainParameter)
-        return std::pow (25.0f, normalised) * normalised * 0.04f;
+        return gainFromNormalised (normalised);
 
     return normalised;
 }
@@ -50,7 +50,7 @@ void Gain::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int3
 
 void Gain::computeRamp()
 {
-    const auto samples = std::max<std::int64_t> (1, (std::int64_t) (sampleRate * 0.01f)); // 10 ms
+    const auto samples = gainRampLength (sampleRate);
     step() = (target() - current()) / (float) samples;
     rampRemaining = step() != 0.0f ? samples : 0;
     recompute = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Morvex
@@ -11,6 +13,19 @@ namespace Morvex
     scaled by the gain after i additions; on return gain holds the value for the next sample.
     Input and output may be the same array. A count of 0 changes nothing. Allocation-free.
 */
+
+/** The gain blocks' control curve for a normalised x: 25^x x 0.04 (1 gives 1, 0.5 gives 0.1,
+    0 gives 0). */
+inline float gainFromNormalised (float x) noexcept
+{
+    return std::pow (25.0f, x) * x * 0.04f;
+}
+
+/** The length of the gain blocks' ramps: 10 ms at the sample rate, at least one sample. */
+inline std::int64_t gainRampLength (float sampleRate) noexcept
+{
+    return std::max<std::int64_t> (1, (std::int64_t) (sampleRate * 0.01f));
+}
 
 /** output[i] = input[i] * gain, then gain += step. */
 void applyGainRamp (const float* input, float* output, float& gain, float step, std::uint64_t count) noexcept;

@@ -2,6 +2,7 @@
 
 #include "engine/GainRamps.h"
 #include "engine/NanReporter.h"
+#include "engine/PanLaw.h"
 #include "engine/dsp/PitchLaw.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -23,7 +24,7 @@ StereoAmp::StereoAmp()
 float StereoAmp::toValue (int index, float normalised) const
 {
     if (index == gainParameter)
-        return std::pow (25.0f, normalised) * normalised * 0.04f;
+        return gainFromNormalised (normalised);
 
     if (index == panParameter)
         return std::clamp (normalised, 0.0f, 1.0f);
@@ -45,13 +46,11 @@ void StereoAmp::setParameter (int index, float value)
 void StereoAmp::updateTargets()
 {
     const float g = std::clamp (parameters[gainParameter] * parameters[levelParameter], 0.0f, 1.0f);
-    const float p = parameters[panParameter];
-    const float leftTarget = (1.0f - p * p) * g;
-    const float rightTarget = (1.0f - (1.0f - p) * (1.0f - p)) * g;
+    const auto [leftTarget, rightTarget] = panGains (parameters[panParameter], g);
     parameters[leftTargetParameter] = leftTarget;
     parameters[rightTargetParameter] = rightTarget;
 
-    const auto samples = std::max<std::int64_t> (1, (std::int64_t) (sampleRate * 0.01f)); // 10 ms
+    const auto samples = gainRampLength (sampleRate);
     const float leftStep = (leftTarget - parameters[leftCurrentParameter]) / (float) samples;
     const float rightStep = (rightTarget - parameters[rightCurrentParameter]) / (float) samples;
     parameters[leftStepParameter] = leftStep;

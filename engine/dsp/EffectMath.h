@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/PanLaw.h"
+#include "engine/SmoothValueBase.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -34,6 +37,15 @@ inline float feedbackControl (float x) noexcept
 {
     const float t = finiteClamp (2.0f * x - 1.0f, -1.0f, 1.0f);
     return t >= 0.0f ? 1.0f - (1.0f - t) * (1.0f - t) : (t + 1.0f) * (t + 1.0f) - 1.0f;
+}
+
+/** Sets a pair of wet-gain smoothers to the panned wet amount. Mix and pan are clamped to 0..1
+    and non-finite values count as 0, so a stored NaN cannot stick in the smoothers. */
+inline void setPannedWet (SmoothValueBase& left, SmoothValueBase& right, float mix, float pan)
+{
+    const auto gains = panGains (finiteClamp (pan, 0.0f, 1.0f), finiteClamp (mix, 0.0f, 1.0f));
+    left.setTarget (gains.left);
+    right.setTarget (gains.right);
 }
 
 /** A sine-like parabola for a phase p in -1..1 (0 at 0 and +-1, +-1 at +-0.5). */

@@ -146,11 +146,7 @@ bool ReverbBase::storeIfChanged (int index, float value) noexcept
 
 void ReverbBase::setWetTargets (float mix, float pan) noexcept
 {
-    // Kept finite, so a stored NaN cannot stick in the smoothers.
-    mix = EffectMath::finiteClamp (mix, 0.0f, 1.0f);
-    pan = EffectMath::finiteClamp (pan, 0.0f, 1.0f);
-    wetLeft.setTarget ((1.0f - pan * pan) * mix);
-    wetRight.setTarget ((1.0f - (1.0f - pan) * (1.0f - pan)) * mix);
+    EffectMath::setPannedWet (wetLeft, wetRight, mix, pan);
 }
 
 void ReverbBase::finishBlock (float* const* outputs, std::size_t count, float watched, NanReporter& reporter) noexcept

@@ -98,10 +98,7 @@ float ShortModDelay::toValue (int index, float x) const
 
 void ShortModDelay::updateWetTargets()
 {
-    const float mix = EffectMath::finiteClamp (parameters[0], 0.0f, 1.0f);
-    const float pan = EffectMath::finiteClamp (parameters[11], 0.0f, 1.0f);
-    wetL.setTarget ((1.0f - pan * pan) * mix);
-    wetR.setTarget ((1.0f - (1.0f - pan) * (1.0f - pan)) * mix);
+    EffectMath::setPannedWet (wetL, wetR, parameters[0], parameters[11]);
 }
 
 void ShortModDelay::setParameter (int index, float value)
