@@ -267,11 +267,7 @@ void Chorus::process (const float* const* inputs, float* const* outputs, std::si
     if (! std::isfinite (outR[0]))
         rightNanReport().reportNan();
 
-    if (EffectMath::lastProductIsNonFinite (outputs, count))
-    {
-        reset();
-        EffectMath::silenceStereo (outputs, count);
-    }
+    EffectMath::restartIfNonFinite (*this, outputs, count);
 }
 
 } // namespace Morvex

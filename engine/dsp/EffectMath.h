@@ -68,6 +68,19 @@ inline void silenceStereo (float* const* outputs, std::size_t count) noexcept
     std::memset (outputs[1], 0, count * sizeof (float));
 }
 
+/** The guard after an effect's stereo block: when the last left and right samples multiply to
+    a non-finite value, the effect is reset (its `reset`) and the block silenced, so a blown-up
+    state cannot keep sounding. */
+template <typename Effect>
+void restartIfNonFinite (Effect& effect, float* const* outputs, std::size_t count)
+{
+    if (lastProductIsNonFinite (outputs, count))
+    {
+        effect.reset();
+        silenceStereo (outputs, count);
+    }
+}
+
 } // namespace EffectMath
 
 } // namespace Morvex

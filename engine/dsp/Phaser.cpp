@@ -203,11 +203,7 @@ void Phaser::process (const float* const* inputs, float* const* outputs, std::si
     if (! std::isfinite (outputs[0][count - 1]))
         nanReport().reportNan();
 
-    if (EffectMath::lastProductIsNonFinite (outputs, count))
-    {
-        reset();
-        EffectMath::silenceStereo (outputs, count);
-    }
+    EffectMath::restartIfNonFinite (*this, outputs, count);
 }
 
 } // namespace Morvex

@@ -155,11 +155,7 @@ void ReverbBase::finishBlock (float* const* outputs, std::size_t count, float wa
         return;
     if (! std::isfinite (watched))
         reporter.reportNan();
-    if (EffectMath::lastProductIsNonFinite (outputs, count))
-    {
-        reset();
-        EffectMath::silenceStereo (outputs, count);
-    }
+    EffectMath::restartIfNonFinite (*this, outputs, count);
 }
 
 } // namespace Morvex

@@ -238,11 +238,7 @@ void ShortModDelay::process (const float* const* inputs, float* const* outputs, 
     if (! std::isfinite (outL[0]))
         nanReport().reportNan();
 
-    if (EffectMath::lastProductIsNonFinite (outputs, count))
-    {
-        reset();
-        EffectMath::silenceStereo (outputs, count);
-    }
+    EffectMath::restartIfNonFinite (*this, outputs, count);
 }
 
 } // namespace Morvex
