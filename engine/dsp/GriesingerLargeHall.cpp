@@ -4,9 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Morvex
 {
@@ -53,7 +51,6 @@ NanReporter& GriesingerLargeHall::nanReport()
 GriesingerLargeHall::GriesingerLargeHall()
 {
     setNumParameters (15);
-    numInputs = numChannels = 2;
 
     parameters[2] = 1.0f;
     setParameter (0, toValue (0, 0.2f));
@@ -63,15 +60,10 @@ GriesingerLargeHall::GriesingerLargeHall()
     parameters[5] = 1.0f;
     parameters[12] = parameters[13] = parameters[14] = 1.0f;
 
-    for (int c = 0; c < 2; ++c)
-    {
-        preDelays[c].buffer = scratch[c];
-        preDelays[c].coefficient = 1.0f;
-    }
+    attachPreDelays (preDelays, 2);
     attachToNetwork (lines, numLines);
     attachToNetwork (taps, numTaps);
-    for (auto& m : modulators)
-        m.buffer = network();
+    attachToNetwork (modulators);
 }
 
 GriesingerLargeHall::~GriesingerLargeHall() = default;
@@ -110,11 +102,8 @@ void GriesingerLargeHall::updateSize()
     lines[14].write = (std::int32_t) ReverbDelay::bufferMask; // the cell of L0's write
     loopLength = (float) ((std::int64_t) ReverbDelay::bufferMask - reads[14]);
 
-    const auto next = [] (std::int32_t position) { return (std::int32_t) ((std::uint32_t) (position + 1) & ReverbDelay::bufferMask); };
-    modulators[0].p = next (lines[6].read);
-    modulators[0].q = next (lines[3].read);
-    modulators[1].p = next (lines[13].read);
-    modulators[1].q = next (lines[10].read);
+    placeModulator (modulators[0], lines[6], lines[3]);
+    placeModulator (modulators[1], lines[13], lines[10]);
 
     placeTaps (tapTable, numTaps, s, lines, taps);
 
@@ -126,9 +115,7 @@ void GriesingerLargeHall::updateSize()
 
 void GriesingerLargeHall::updateDecay()
 {
-    const float decay = EffectMath::finiteClamp (parameters[3], 0.001f, std::numeric_limits<float>::max());
-    const float exponent = loopLength * samplePeriod * -3.0f / decay;
-    loopGain = (float) std::min (1.0, std::pow (10.0, (double) exponent));
+    loopGain = loopGainFor (loopLength, parameters[3], 1.0f); // once per pass, in L14
 
     const float diffusion = EffectMath::finiteClamp (parameters[4], 0.0f, 1.0f);
     const float density = EffectMath::finiteClamp (parameters[5], 0.0f, 1.0f);
@@ -200,10 +187,8 @@ void GriesingerLargeHall::process (const float* const* inputs, float* const* out
         for (int k = 0; k < 14; ++k)
             lines[k].allpassStep();
 
-        float& dampL = n[lines[4].read];
-        dampL = filter (lowDamp, 0).processSample (filter (highDamp, 0).processSample (dampL));
-        float& dampR = n[lines[13].read];
-        dampR = filter (lowDamp, 1).processSample (filter (highDamp, 1).processSample (dampR));
+        damp (n[lines[4].read], 0);
+        damp (n[lines[13].read], 1);
 
         modulators[0].process();
         modulators[1].process();
@@ -217,8 +202,8 @@ void GriesingerLargeHall::process (const float* const* inputs, float* const* out
         const float sumL = t[1] + t[3] + t[6] + t[9] + t[10];
         const float sumR = t[0] + t[2] + t[4] + t[5] + t[7] + t[8];
 
-        outL[i] = (1.0f - a) * xL + a * filter (highCut, 0).processSample (filter (lowCut, 0).processSample (sumL));
-        outR[i] = (1.0f - b) * xR + b * filter (highCut, 1).processSample (filter (lowCut, 1).processSample (sumR));
+        outL[i] = (1.0f - a) * xL + a * cutWet (sumL, 0);
+        outR[i] = (1.0f - b) * xR + b * cutWet (sumR, 1);
     }
 
     finishBlock (outputs, count, count > 0 ? outL[0] : 0.0f, nanReport());

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Morvex
 {
@@ -52,7 +51,6 @@ NanReporter& GriesingerPlate::nanReport()
 GriesingerPlate::GriesingerPlate()
 {
     setNumParameters (16);
-    numInputs = numChannels = 2;
 
     parameters[2] = 1.0f;
     setParameter (0, toValue (0, 0.2f));
@@ -63,12 +61,10 @@ GriesingerPlate::GriesingerPlate()
     for (int i = 12; i < 16; ++i)
         parameters[(std::size_t) i] = 1.0f;
 
-    preDelay.buffer = scratch[0];
-    preDelay.coefficient = 1.0f;
+    attachPreDelays (&preDelay, 1);
     attachToNetwork (lines, numLines);
     attachToNetwork (taps, numTaps);
-    for (auto& m : modulators)
-        m.buffer = network();
+    attachToNetwork (modulators);
 }
 
 GriesingerPlate::~GriesingerPlate() = default;
@@ -105,11 +101,8 @@ void GriesingerPlate::updateSize()
     lines[8].write = lines[4].write; // the end of the loop feeds the start of the tank
     loopLength = (float) ((std::uint32_t) (lines[4].write - lines[8].read) & ReverbDelay::bufferMask);
 
-    const auto next = [] (std::int32_t position) { return (std::int32_t) ((std::uint32_t) (position + 1) & ReverbDelay::bufferMask); };
-    modulators[0].p = next (lines[4].read);
-    modulators[0].q = next (lines[7].read);
-    modulators[1].p = next (lines[6].read);
-    modulators[1].q = next (lines[5].read);
+    placeModulator (modulators[0], lines[4], lines[7]);
+    placeModulator (modulators[1], lines[6], lines[5]);
     modulators[0].depth = modulators[1].depth = depth;
 
     placeTaps (tapTable, numTaps, s, lines, taps);
@@ -122,9 +115,7 @@ void GriesingerPlate::updateSize()
 
 void GriesingerPlate::updateDecay()
 {
-    const float decay = EffectMath::finiteClamp (parameters[3], 0.001f, std::numeric_limits<float>::max());
-    const float exponent = loopLength * samplePeriod * -1.5f / decay;
-    loopGain = (float) std::min (1.0, std::pow (10.0, (double) exponent));
+    loopGain = loopGainFor (loopLength, parameters[3], 2.0f); // after each half of the tank
 
     const float diffusion = EffectMath::finiteClamp (parameters[4], 0.0f, 1.0f);
     const float density = EffectMath::finiteClamp (parameters[5], 0.0f, 1.0f);
@@ -189,10 +180,8 @@ void GriesingerPlate::process (const float* const* inputs, float* const* outputs
         n[(std::uint32_t) (lines[6].write - 1) & mask] += n[(std::uint32_t) (lines[3].read - 1) & mask];
         n[(std::uint32_t) (lines[5].read - 1) & mask] *= g;
 
-        float& dampL = n[lines[4].read];
-        dampL = filter (lowDamp, 0).processSample (filter (highDamp, 0).processSample (dampL));
-        float& dampR = n[lines[6].read];
-        dampR = filter (lowDamp, 1).processSample (filter (highDamp, 1).processSample (dampR));
+        damp (n[lines[4].read], 0);
+        damp (n[lines[6].read], 1);
 
         modulators[0].process();
         modulators[1].process();
@@ -204,8 +193,8 @@ void GriesingerPlate::process (const float* const* inputs, float* const* outputs
             taps[j].advanceRead();
         }
 
-        outL[i] = (1.0f - a) * xL + a * filter (highCut, 0).processSample (filter (lowCut, 0).processSample (v[0]));
-        outR[i] = (1.0f - b) * xR + b * filter (highCut, 1).processSample (filter (lowCut, 1).processSample (v[1]));
+        outL[i] = (1.0f - a) * xL + a * cutWet (v[0], 0);
+        outR[i] = (1.0f - b) * xR + b * cutWet (v[1], 1);
     }
 
     finishBlock (outputs, count, count > 0 ? outL[0] : 0.0f, nanReport());

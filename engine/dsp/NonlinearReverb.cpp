@@ -40,7 +40,6 @@ NanReporter& NonlinearReverb::nanReport()
 NonlinearReverb::NonlinearReverb()
 {
     setNumParameters (15);
-    numInputs = numChannels = 2;
 
     parameters[2] = 1.0f;
     setParameter (0, toValue (0, 0.2f));
@@ -51,8 +50,7 @@ NonlinearReverb::NonlinearReverb()
     for (int i = 11; i < 15; ++i)
         parameters[(std::size_t) i] = 1.0f;
 
-    preDelay.buffer = scratch[0];
-    preDelay.coefficient = 1.0f;
+    attachPreDelays (&preDelay, 1);
     attachToNetwork (lines, numLines);
     attachToNetwork (taps, numLines);
 }

@@ -2,7 +2,9 @@
 
 #include "engine/dsp/EffectMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace Morvex
@@ -20,6 +22,7 @@ std::int32_t masked (std::int64_t position) noexcept
 
 ReverbBase::ReverbBase()
 {
+    numInputs = numChannels = 2;
     networkBuffer.setSize (bufferSize);
     scratchBuffer.setSize (2, bufferSize);
     scratch[0] = scratchBuffer.getChannel (0);
@@ -76,6 +79,27 @@ void ReverbBase::attachToNetwork (ReverbDelay* lines, int count) noexcept
         lines[i].buffer = network();
         lines[i].mask = ReverbDelay::bufferMask;
     }
+}
+
+void ReverbBase::attachToNetwork (ReverbModulator (&modulators)[2]) noexcept
+{
+    for (auto& m : modulators)
+        m.buffer = network();
+}
+
+void ReverbBase::attachPreDelays (ReverbDelay* delays, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        delays[i].buffer = scratch[i];
+        delays[i].coefficient = 1.0f;
+    }
+}
+
+void ReverbBase::placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) noexcept
+{
+    modulator.p = masked ((std::int64_t) pLine.read + 1);
+    modulator.q = masked ((std::int64_t) qLine.read + 1);
 }
 
 void ReverbBase::layOut (const LineLayout* table, int count, float s, ReverbDelay* lines, std::int64_t* unmaskedReads) noexcept
@@ -142,6 +166,13 @@ bool ReverbBase::storeIfChanged (int index, float value) noexcept
         return false;
     parameters[(std::size_t) index] = value;
     return true;
+}
+
+float ReverbBase::loopGainFor (float loopLength, float decaySeconds, float gainsPerLoop) const noexcept
+{
+    const float decay = EffectMath::finiteClamp (decaySeconds, 0.001f, std::numeric_limits<float>::max());
+    const float exponent = loopLength * samplePeriod * (-3.0f / gainsPerLoop) / decay;
+    return (float) std::min (1.0, std::pow (10.0, (double) exponent));
 }
 
 void ReverbBase::setWetTargets (float mix, float pan) noexcept

@@ -78,6 +78,15 @@ protected:
     /** Points lines at the network buffer with the buffer's mask. */
     void attachToNetwork (ReverbDelay* lines, int count) noexcept;
 
+    /** Points the tank modulators at the network buffer. */
+    void attachToNetwork (ReverbModulator (&modulators)[2]) noexcept;
+
+    /** Points pre-delays (one per scratch channel, in order) at the scratch channels, gain 1. */
+    void attachPreDelays (ReverbDelay* delays, int count) noexcept;
+
+    /** Puts a modulator's p and q on the cells after the read cells of the two lines it sweeps. */
+    static void placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) noexcept;
+
     /** Sets the pre-delays (one per scratch channel, in order) to trunc (seconds * rate) samples,
         at most 262143, and clears both scratch channels. */
     void setPreDelay (float seconds, ReverbDelay* delays, int count) noexcept;
@@ -90,6 +99,23 @@ protected:
 
     /** Stores the value and answers whether it changed (a NaN always counts as a change). */
     bool storeIfChanged (int index, float value) noexcept;
+
+    /** The gain that a loop of loopLength samples applies gainsPerLoop times per pass so that
+        the level falls by 60 dB in the decay time (a non-finite decay counts as 0.001 s); at
+        most 1. */
+    float loopGainFor (float loopLength, float decaySeconds, float gainsPerLoop) const noexcept;
+
+    /** Passes a network cell through the channel's high-damp and then low-damp filter, in place. */
+    void damp (float& cell, int channel) noexcept
+    {
+        cell = filters[lowDamp][channel].processSample (filters[highDamp][channel].processSample (cell));
+    }
+
+    /** The channel's wet signal through its low-cut and then high-cut filter. */
+    float cutWet (float wet, int channel) noexcept
+    {
+        return filters[highCut][channel].processSample (filters[lowCut][channel].processSample (wet));
+    }
 
     /** Left (1 - pan^2) * mix, right (1 - (1 - pan)^2) * mix. */
     void setWetTargets (float mix, float pan) noexcept;
