@@ -55,15 +55,7 @@ void LadderFilter::setParameter (int index, float value)
         return;
     if (std::isnan (value))
         value = 0.0f;
-    switch (index)
-    {
-        case 0: case 1: stale = true; break;
-        case 2: value = std::clamp (value, 0.0f, 1.0f); break;
-        case 3: modulationDepth = Morvex::modulationDepthFor (value); break;
-        case 4: mode = Morvex::modeFromValue (value); stale = true; break;
-        default: break;
-    }
-    parameters[(std::uint64_t) index] = value;
+    parameters[(std::uint64_t) index] = Morvex::routeVoiceFilterParameter (index, value, mode, modulationDepth, stale);
 }
 
 void LadderFilter::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
