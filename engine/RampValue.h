@@ -2,6 +2,7 @@
 
 #include "engine/SmoothValueBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Morvex
@@ -33,6 +34,13 @@ public:
         }
 
         return current;
+    }
+
+    /** Sets the step so that a ramp across a distance of 1 takes `milliseconds` at the sample
+        rate (one sample at the least). */
+    void setUnitRampTime (float sampleRate, float milliseconds) noexcept
+    {
+        step = 1.0f / std::max (1.0f, sampleRate * milliseconds / 1000.0f);
     }
 
     float step = 0.1f;

@@ -13,7 +13,7 @@ float DriveFuzz::prepare (float newSampleRate, std::uint64_t newBlockSize)
 {
     const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
     parameters[2] = 0.01f * newSampleRate / 44100.0f;
-    amount.step = 1.0f / std::max (1.0f, newSampleRate * 10.0f / 1000.0f);
+    amount.setUnitRampTime (newSampleRate, 10.0f);
     return duration;
 }
 

@@ -19,7 +19,7 @@ template <typename Law>
 float PolynomialDrive<Law>::prepare (float newSampleRate, std::uint64_t newBlockSize)
 {
     const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
-    amount.step = 1.0f / std::max (1.0f, newSampleRate * 0.0390625f / 1000.0f);
+    amount.setUnitRampTime (newSampleRate, 0.0390625f);
     snap = true;
     return duration;
 }
