@@ -50,12 +50,7 @@ NanReporter& GriesingerLargeHall::nanReport()
 
 GriesingerLargeHall::GriesingerLargeHall()
 {
-    setNumParameters (15);
-
-    parameters[2] = 1.0f;
-    setParameter (0, toValue (0, 0.2f));
-    setParameter (11, toValue (11, 0.5f));
-    parameters[1] = 0.0f;
+    setUpParameters (15, 11);
     parameters[3] = 20.0f;
     parameters[5] = 1.0f;
     parameters[12] = parameters[13] = parameters[14] = 1.0f;

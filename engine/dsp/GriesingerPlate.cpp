@@ -50,12 +50,7 @@ NanReporter& GriesingerPlate::nanReport()
 
 GriesingerPlate::GriesingerPlate()
 {
-    setNumParameters (16);
-
-    parameters[2] = 1.0f;
-    setParameter (0, toValue (0, 0.2f));
-    setParameter (11, toValue (11, 0.5f));
-    parameters[1] = 0.0f;
+    setUpParameters (16, 11);
     parameters[3] = 20.0f;
     parameters[4] = parameters[5] = 1.0f;
     for (int i = 12; i < 16; ++i)

@@ -39,12 +39,7 @@ NanReporter& NonlinearReverb::nanReport()
 
 NonlinearReverb::NonlinearReverb()
 {
-    setNumParameters (15);
-
-    parameters[2] = 1.0f;
-    setParameter (0, toValue (0, 0.2f));
-    setParameter (10, toValue (10, 0.5f));
-    parameters[1] = 0.0f;
+    setUpParameters (15, 10);
     parameters[3] = 0.75f;
     parameters[4] = parameters[5] = 1.0f;
     for (int i = 11; i < 15; ++i)

@@ -62,6 +62,15 @@ void ReverbBase::reset()
             member.reset();
 }
 
+void ReverbBase::setUpParameters (int count, int panIndex)
+{
+    setNumParameters (count);
+    parameters[2] = 1.0f;
+    setParameter (0, toValue (0, 0.2f));
+    setParameter (panIndex, toValue (panIndex, 0.5f));
+    parameters[1] = 0.0f;
+}
+
 void ReverbBase::setCutoff (int pair, int channel, float cutoff)
 {
     filters[pair][channel].setParameter (0, EffectMath::finiteClamp (cutoff, 0.0f, 1.0f));

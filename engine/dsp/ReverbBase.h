@@ -59,6 +59,11 @@ public:
 protected:
     enum FilterPair { highCut = 0, lowCut = 1, highDamp = 2, lowDamp = 3 };
 
+    /** Sizes the parameters and sets the defaults the reverbs share: size (2) 1, wet amount (0)
+        and wet pan from the normalised 0.2 and 0.5, no pre-delay (1). The amount and pan go
+        through the reverb's own toValue and setParameter, so call it from its constructor body. */
+    void setUpParameters (int count, int panIndex);
+
     OnePole& filter (int pair, int channel) noexcept { return filters[pair][channel]; }
 
     /** Sets a filter's cutoff (a fraction of the rate); a non-finite value counts as 0, so it
