@@ -6,8 +6,8 @@
 namespace Morvex
 {
 
-/** The common body of the quadratic and cubic soft clippers: a drive amount that ramps over
-    10 ms (per sample), clip bounds and make-up gain derived from it, and a shaping law.
+/** The common body of the quadratic and cubic soft clippers: a drive amount that ramps per
+    sample (its whole range 0..256 in 10 ms, so a unit step takes 0.039 ms), clip bounds and make-up gain derived from it, and a shaping law.
 
     While the amount is still, the whole block goes through the shared block shaper with the
     stored bounds; only a moving amount costs per-sample coefficient work. The amount jumps to
