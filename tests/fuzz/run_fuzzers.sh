@@ -2,11 +2,13 @@
 # Builds the reader and sample player fuzzers with clang (libFuzzer + AddressSanitizer) in a build folder of their
 # own and runs each for a bounded time, all at once, on seeds made by the fixture builders.
 # Fails when any fuzzer finds a crash, a hang (10 s per input) or runaway memory.
-#   run_fuzzers.sh [build folder] (VANTOR_FUZZ_SECONDS: seconds per fuzzer, default 20)
+#   run_fuzzers.sh [build folder] (VANTOR_FUZZ_SECONDS: seconds per fuzzer, default 20;
+#   VANTOR_FUZZ_SEED: the mutation seed, default 1 so that a run repeats; 0 picks a new one)
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:-$repo/build/fuzz}"
 seconds="${VANTOR_FUZZ_SECONDS:-20}"
+seed="${VANTOR_FUZZ_SEED:-1}"
 export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
 
 launcher=()
@@ -27,7 +29,7 @@ for target in "${!seedsOf[@]}"; do
     corpus="$out/corpus/$target"
     mkdir -p "$corpus"
     cp "$out/seeds/${seedsOf[$target]}"/* "$corpus/"
-    "$out/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    "$out/$target" "$corpus" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -artifact_prefix="$out/artifacts/$target-" -print_final_stats=1 > "$out/$target.log" 2>&1 &
     pids+=("$!:$target")
 done
