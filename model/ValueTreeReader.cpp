@@ -1,4 +1,5 @@
 #include "model/ValueTreeReader.h"
+#include "utilities/XmlText.h"
 
 #include <cstdint>
 #include <cstring>
@@ -242,7 +243,7 @@ std::unique_ptr<juce::XmlElement> ValueTreeReader::parseXml (const juce::MemoryB
     if (! isSafeXmlText (text))
         return {};
 
-    return juce::XmlDocument (text).getDocumentElement (outerElementOnly);
+    return brackvane_utilities::parseXmlText (text, outerElementOnly);
 }
 
 bool ValueTreeReader::isSafeBinaryTree (const juce::MemoryBlock& bytes)

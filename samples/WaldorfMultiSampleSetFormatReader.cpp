@@ -1,4 +1,5 @@
 #include "WaldorfMultiSampleSetFormatReader.h"
+#include "utilities/XmlText.h"
 
 #include <cstring>
 #include <limits>
@@ -134,7 +135,7 @@ void WaldorfMultiSampleSetFormatReader::parse()
         || elementDepth (document) > maxElementDepth)
         return;
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (document.data(), (int) document.size()));
+    const auto xml = brackvane_utilities::parseXmlText (juce::String::fromUTF8 (document.data(), (int) document.size()));
 
     if (xml == nullptr)
         return;

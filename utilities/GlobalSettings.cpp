@@ -1,4 +1,5 @@
 #include "GlobalSettings.h"
+#include "XmlText.h"
 
 namespace brackvane_utilities
 {
@@ -155,7 +156,7 @@ GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlE
     if (file.existsAsFile() && file.getSize() == 0)
         return ReadOutcome::missing; // nothing in it to keep
 
-    xml = juce::parseXML (file);
+    xml = parseXmlFile (file);
     return xml != nullptr ? ReadOutcome::parsed : ReadOutcome::damaged;
 }
 

@@ -29,6 +29,8 @@ for target in "${!seedsOf[@]}"; do
     corpus="$out/corpus/$target"
     mkdir -p "$corpus"
     cp "$out/seeds/${seedsOf[$target]}"/* "$corpus/"
+    # Inputs that once crashed a reader run first, every time.
+    [ -d "$repo/tests/fuzz/regressions/$target" ] && cp "$repo/tests/fuzz/regressions/$target"/* "$corpus/"
     "$out/$target" "$corpus" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -artifact_prefix="$out/artifacts/$target-" -print_final_stats=1 > "$out/$target.log" 2>&1 &
     pids+=("$!:$target")

@@ -2,6 +2,7 @@
 
 #include "AtomicFileWriter.h"
 #include "SpecialFolders.h"
+#include "utilities/XmlText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -185,9 +186,9 @@ juce::XmlElement* findValue (const juce::XmlElement& key, const std::string& nam
 
 std::unique_ptr<juce::XmlElement> readKeyFile (const juce::File& file)
 {
-    auto xml = juce::parseXMLIfTagMatches (file, keyTag);
+    auto xml = parseXmlFile (file);
 
-    if (xml != nullptr && xml->getStringAttribute (idAttribute).isEmpty())
+    if (xml != nullptr && (! xml->hasTagName (keyTag) || xml->getStringAttribute (idAttribute).isEmpty()))
         return {};
 
     return xml;

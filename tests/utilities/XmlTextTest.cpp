@@ -1,0 +1,42 @@
+#include "utilities/XmlText.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace brackvane_utilities;
+
+TEST (XmlText, ParsesDocumentsAsTheFrameworkDoes)
+{
+    const juce::String text ("<?xml version=\"1.0\"?>\n<Set name=\"A &amp; B &#x41;\"><Zone key=\"60\"/></Set>");
+    const auto xml = parseXmlText (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Set"));
+    EXPECT_EQ (xml->getStringAttribute ("name"), "A & B A");
+    EXPECT_EQ (xml->getChildByName ("Zone")->getIntAttribute ("key"), 60);
+
+    const auto outer = parseXmlText (text, true);
+    ASSERT_NE (outer, nullptr);
+    EXPECT_EQ (outer->getNumChildElements(), 0);
+}
+
+TEST (XmlText, TextsEndingInsideACharacterReferenceGiveNoDocument)
+{
+    // The framework's parser read past the end of these texts; now it meets the added line break.
+    for (const char* text : { "<a b=\"&#x", "<a b=\"&#x4", "<a>&#x", "<a>&#x1F", "<a>&#X0041", "<a>&#12" })
+        EXPECT_EQ (parseXmlText (text), nullptr) << text;
+}
+
+TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto good = folder.getChildFile ("good.xml");
+    const auto broken = folder.getChildFile ("broken.xml");
+    ASSERT_TRUE (good.replaceWithText ("<Key id=\"x\"/>"));
+    ASSERT_TRUE (broken.replaceWithText ("<Key id=\"&#x"));
+
+    const auto xml = parseXmlFile (good);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("id"), "x");
+    EXPECT_EQ (parseXmlFile (broken), nullptr);
+    EXPECT_EQ (parseXmlFile (folder.getChildFile ("missing.xml")), nullptr);
+}
