@@ -11,32 +11,6 @@ namespace
 {
 constexpr int maxElementDepth = 256;
 
-/** The document with every processing instruction after the XML declaration removed: the
-    framework's parser drops them anyway, but one followed by text in element content makes it
-    loop forever. */
-std::string withoutProcessingInstructions (const std::string& text)
-{
-    const auto prologEnd = text.find ("?>");
-
-    if (prologEnd == std::string::npos)
-        return text;
-
-    std::string result = text.substr (0, prologEnd + 2);
-    auto position = prologEnd + 2;
-
-    for (;;)
-    {
-        const auto open = text.find ("<?", position);
-        const auto close = open == std::string::npos ? std::string::npos : text.find ("?>", open + 2);
-
-        if (close == std::string::npos)
-            return result + text.substr (position);
-
-        result += text.substr (position, open - position);
-        position = close + 2;
-    }
-}
-
 std::string latin1ToUtf8 (const std::string& text)
 {
     std::string result;
@@ -123,7 +97,7 @@ void WaldorfMultiSampleSetFormatReader::parse()
     input->setPosition (start);
     juce::MemoryBlock bytes;
     input->readIntoMemoryBlock (bytes);
-    auto document = withoutProcessingInstructions (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+    std::string document (static_cast<const char*> (bytes.getData()), bytes.getSize());
 
     // The framework's text handling expects valid UTF-8: other text is taken as Latin-1 (as sets
     // written with 8-bit file names are). Nesting deeper than the parser's stack can take, and

@@ -9,10 +9,14 @@ namespace brackvane_utilities
 
 /** Parses XML text that may come from outside the program (files, host state).
 
-    JUCE's parser steps past the end of a text that ends inside a hexadecimal character
-    reference ("...&#x1F"), reading memory beyond the string. The text is parsed with a line
-    break after it, which whitespace after a document leaves without meaning, so the parser
-    always meets a character that ends the reference before the terminator.
+    Two faults of JUCE's parser are kept away from it:
+    - it steps past the end of a text that ends inside a hexadecimal character reference
+      ("...&#x1F"), reading memory beyond the string: the text is parsed with a line break after
+      it, which whitespace after a document leaves without meaning;
+    - it loops forever on a processing instruction inside an element that text follows: every
+      processing instruction after the declaration is removed first (the parser keeps none of
+      them in the tree), also one that a removal forms by joining a '<' and a '?'. CDATA sections
+      are kept as they are.
 
     Returns null when the text does not parse. With outerElementOnly, only the root element and
     its attributes are read. */
@@ -20,5 +24,9 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, bool o
 
 /** The same for a file's text; null when the file can't be read or doesn't parse. */
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+
+/** The text without processing instructions after its XML declaration (see parseXmlText).
+    An unterminated one is left in place: the parser stops there. */
+juce::String withoutProcessingInstructions (const juce::String& text);
 
 } // namespace brackvane_utilities

@@ -40,3 +40,30 @@ TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
     EXPECT_EQ (parseXmlFile (broken), nullptr);
     EXPECT_EQ (parseXmlFile (folder.getChildFile ("missing.xml")), nullptr);
 }
+
+TEST (XmlText, ProcessingInstructionsAfterTheDeclarationAreRemoved)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        { "<?xml version=\"1.0\"?><a><?note x?>text</a>", "<?xml version=\"1.0\"?><a>text</a>" },
+        { "<a><?p?>t<?q r?></a>", "<a>t</a>" },
+        // A removal that joins '<' and '?' forms a new instruction, which goes too.
+        { "<a><<?p?>?q?>t</a>", "<a>t</a>" },
+        // CDATA is kept whole; an unterminated instruction is left for the parser to stop at.
+        { "<a><![CDATA[<?x?>]]></a>", "<a><![CDATA[<?x?>]]></a>" },
+        { "<a><?open", "<a><?open" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (withoutProcessingInstructions (c.in), juce::String (c.out)) << c.in;
+}
+
+TEST (XmlText, AnInstructionFollowedByTextInsideAnElementParses)
+{
+    // The framework's parser never returns on this text; without the instruction it reads it.
+    const auto xml = parseXmlText ("<?xml version=\"1.0\"?>\n<a><b/><<?x?>?y?>words<c/></a>");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_NE (xml->getChildByName ("b"), nullptr);
+    EXPECT_NE (xml->getChildByName ("c"), nullptr);
+    EXPECT_EQ (xml->getAllSubText(), "words");
+}
