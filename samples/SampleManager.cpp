@@ -185,7 +185,7 @@ std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderFor (std::un
         return {};
 
     if (reader->numChannels == 0 || reader->numChannels > (unsigned int) maxChannels || reader->bitsPerSample == 0
-        || reader->bitsPerSample > maxBitsPerSample || ! (reader->sampleRate > 0.0))
+        || reader->bitsPerSample > maxBitsPerSample || reader->bitsPerSample % 8 != 0 || ! (reader->sampleRate > 0.0))
         return {};
 
     reader->lengthInSamples = plausibleLength (*reader, streamLength);

@@ -43,15 +43,6 @@ juce::String withoutProcessingInstructions (const juce::String& text)
             continue;
         }
 
-        if (c == '[' && out.size() >= declarationEnd + 8 && out.compare (out.size() - 8, 8, "<![CDATA") == 0)
-        {
-            const auto close = in.find ("]]>", position);
-            const auto end = close == std::string::npos ? in.size() : close + 3;
-            out.append (in, position, end - position);
-            position = end;
-            continue;
-        }
-
         out.push_back (c);
         ++position;
     }
@@ -62,6 +53,9 @@ juce::String withoutProcessingInstructions (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, bool outerElementOnly)
 {
+    if (text.contains ("&<"))
+        return {};
+
     return juce::XmlDocument (withoutProcessingInstructions (text) + "\n").getDocumentElement (outerElementOnly);
 }
 

@@ -15,8 +15,11 @@ namespace brackvane_utilities
       it, which whitespace after a document leaves without meaning;
     - it loops forever on a processing instruction inside an element that text follows: every
       processing instruction after the declaration is removed first (the parser keeps none of
-      them in the tree), also one that a removal forms by joining a '<' and a '?'. CDATA sections
-      are kept as they are.
+      them in the tree), also one that a removal forms by joining a '<' and a '?', and also
+      inside CDATA sections (a malformed text can't be trusted to mark where they are);
+    - it takes an unknown entity's name as its text and parses a name that starts with '<' as
+      elements, out of reach of the guards above: a text with "&<" (never well-formed, since a
+      bare '&' is not allowed in XML) is refused.
 
     Returns null when the text does not parse. With outerElementOnly, only the root element and
     its attributes are read. */

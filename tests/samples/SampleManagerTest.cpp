@@ -312,6 +312,9 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
     manyMarkers.id ("FORM").u32be (66).id ("AIFF").id ("COMM").u32be (18).u8 (0).u8 (1).u32be (8).u8 (0).u8 (16)
         .u8 (0x40).u8 (0x0e).u8 (0xac).u8 (0x44).zeros (6).id ("MARK").u32be (14).u8 (0xd0).u8 (0x02).zeros (12)
         .id ("SSND").u32be (24).zeros (24);
+    ByteWriter twoBitSamples; // the framework's reader divides by its whole bytes per frame
+    twoBitSamples.id ("FORM").u32be (62).id ("AIFF").id ("COMM").u32be (18).u8 (0).u8 (2).u32be (8).u8 (0).u8 (2)
+        .u8 (0x40).u8 (0x0e).u8 (0xac).u8 (0x44).zeros (6).id ("SSND").u32be (24).zeros (24);
     ByteWriter truncatedList;
     truncatedList.id ("RIFF").u32 (0x7FFFFFF0).id ("WAVE").id ("LIST").u32 (12).id ("adtl").id ("labl").u32 (0x7FFFFFF0);
 
@@ -334,6 +337,7 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
         { "AIFF chunk walk at the end of the file", zeroChunks.bytes, 2 },
         { "truncated label list", truncatedList.bytes, 2 },
         { "AIFF marker count past its chunk", manyMarkers.bytes, 2 },
+        { "AIFF with 2-bit samples", twoBitSamples.bytes, 2 },
         { "one byte", { 0x52 }, 2 },
     };
 

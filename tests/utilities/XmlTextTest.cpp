@@ -24,6 +24,11 @@ TEST (XmlText, TextsEndingInsideACharacterReferenceGiveNoDocument)
     // The framework's parser read past the end of these texts; now it meets the added line break.
     for (const char* text : { "<a b=\"&#x", "<a b=\"&#x4", "<a>&#x", "<a>&#x1F", "<a>&#X0041", "<a>&#12" })
         EXPECT_EQ (parseXmlText (text), nullptr) << text;
+
+    // An unknown entity whose name opens an element would be parsed on its own, unguarded.
+    EXPECT_EQ (parseXmlText ("<a>x&<b>&#x41;</a>"), nullptr);
+    EXPECT_EQ (parseXmlText ("<a>x&<b/>&#x;</a>"), nullptr);
+    EXPECT_NE (parseXmlText ("<a>x &amp;&lt;b&gt;</a>"), nullptr);
 }
 
 TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
@@ -49,8 +54,8 @@ TEST (XmlText, ProcessingInstructionsAfterTheDeclarationAreRemoved)
         { "<a><?p?>t<?q r?></a>", "<a>t</a>" },
         // A removal that joins '<' and '?' forms a new instruction, which goes too.
         { "<a><<?p?>?q?>t</a>", "<a>t</a>" },
-        // CDATA is kept whole; an unterminated instruction is left for the parser to stop at.
-        { "<a><![CDATA[<?x?>]]></a>", "<a><![CDATA[<?x?>]]></a>" },
+        // Also where a CDATA section seems to start; an unterminated one stays for the parser to stop at.
+        { "<a g<![CDATA[x <?y?>\ntext</a>", "<a g<![CDATA[x \ntext</a>" },
         { "<a><?open", "<a><?open" },
     };
 
