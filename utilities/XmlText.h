@@ -19,7 +19,10 @@ namespace brackvane_utilities
       inside CDATA sections (a malformed text can't be trusted to mark where they are);
     - it takes an unknown entity's name as its text and parses a name that starts with '<' as
       elements, out of reach of the guards above: a text with "&<" (never well-formed, since a
-      bare '&' is not allowed in XML) is refused.
+      bare '&' is not allowed in XML) is refused;
+    - a numeric character reference that is malformed or names no Unicode scalar value ("&#x;",
+      "&#0;", "&#55296;", "&#99999999;") puts text into its strings that is not valid UTF-8,
+      which later reads run past the end of: such a text is refused too.
 
     Returns null when the text does not parse. With outerElementOnly, only the root element and
     its attributes are read. */

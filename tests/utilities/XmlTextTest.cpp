@@ -29,6 +29,15 @@ TEST (XmlText, TextsEndingInsideACharacterReferenceGiveNoDocument)
     EXPECT_EQ (parseXmlText ("<a>x&<b>&#x41;</a>"), nullptr);
     EXPECT_EQ (parseXmlText ("<a>x&<b/>&#x;</a>"), nullptr);
     EXPECT_NE (parseXmlText ("<a>x &amp;&lt;b&gt;</a>"), nullptr);
+
+    // Character references must name a Unicode scalar value.
+    for (const char* text : { "<a>&#x;</a>", "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#55296;</a>", "<a>&#x110000;</a>",
+                              "<a>&#99999999999;</a>", "<a b=\"&#8\x96R\"/>", "<a>&#12a;</a>" })
+        EXPECT_EQ (parseXmlText (text), nullptr) << text;
+
+    const auto valid = parseXmlText ("<a b=\"&#65;&#x10FFFF;&#xE9;\"/>");
+    ASSERT_NE (valid, nullptr);
+    EXPECT_EQ (valid->getStringAttribute ("b").length(), 3);
 }
 
 TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
