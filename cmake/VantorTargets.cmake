@@ -3,11 +3,16 @@
 set(VANTOR_WARNING_FLAGS -Wall -Wextra)
 
 # A static library made of every source in a subsystem folder.
-#   vantor_add_subsystem(name DEPENDS lib...)
+#   vantor_add_subsystem(name DEPENDS lib... [EXCLUDE subfolder...])
+# EXCLUDE leaves out subfolders that are libraries of their own.
 function(vantor_add_subsystem name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(sub ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+        list(FILTER headers EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    endforeach()
     if(NOT sources)
         # Headers only so far.
         add_library(${name} INTERFACE)
@@ -22,10 +27,13 @@ function(vantor_add_subsystem name)
 endfunction()
 
 # A test executable made of every source in a tests/ subfolder, registered with CTest.
-#   vantor_add_test_suite(name DEPENDS lib...)
+#   vantor_add_test_suite(name DEPENDS lib... [EXCLUDE subfolder...])
 function(vantor_add_test_suite name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(sub ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    endforeach()
     if(NOT sources)
         return()
     endif()
