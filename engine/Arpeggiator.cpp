@@ -872,10 +872,7 @@ void Arpeggiator::playStep()
     const double delay = unipolarRandom() * randomPosition * clock;
     const double on = swung (nextStepTime) + delay;
     const double lengthJitter = clock * randomLength * bipolarRandom();
-    double off = swung (nextStepTime + clock * step.length * gate + lengthJitter) + delay;
-
-    // A note never ends before it starts (a long negative jitter would hang it).
-    off = std::max (off, on);
+    const double off = swung (nextStepTime + clock * step.length * gate + lengthJitter) + delay;
 
     currentMessage.setFourBytes (0, (std::uint8_t) (0x90 | noteChannel), (std::uint8_t) t, (std::uint8_t) v,
                                  entry.fourthByte, on);
