@@ -41,7 +41,7 @@ std::vector<Arpeggiator::Step> Arpeggiator::makeDefaultPattern()
     std::vector<Step> pattern (17);
 
     for (int k = 0; k < 17; ++k)
-        pattern[(std::size_t) k] = Step { k == 16 ? endStepType : 1, k * 0.25, 0.25, 0, 0 };
+        pattern[(std::size_t) k] = k == 16 ? Step { endStepType, 4.0, 0.0, 0, 0 } : Step { 1, k * 0.25, 0.25, 0, 0 };
 
     return pattern;
 }
