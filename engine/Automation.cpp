@@ -90,6 +90,9 @@ int Automation::getNumLanes() const
 //==============================================================================
 void Automation::beginTouch (double time, int index, bool continuous)
 {
+    if (! std::isfinite (time)) // would break the order of the points
+        return;
+
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
 
@@ -104,6 +107,9 @@ void Automation::beginTouch (double time, int index, bool continuous)
 
 void Automation::recordValue (double time, int index, float value, float previousValue)
 {
+    if (! std::isfinite (time)) // would break the order of the points
+        return;
+
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
     const double t = lane.quantise (time);
@@ -123,6 +129,9 @@ void Automation::recordValue (double time, int index, float value, float previou
 
 void Automation::endTouch (double time, int index)
 {
+    if (! std::isfinite (time)) // would break the order of the points
+        return;
+
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
     const double t = lane.quantise (time);

@@ -51,6 +51,8 @@ public:
         ends the read with false (the lanes read so far stay). True after automationLoaded. */
     virtual bool readFromStream (juce::InputStream& stream);
 
+    /** Times that are not finite are ignored by the three recording operations. */
+
     /** Starts a touch: the lane (made when missing) records from the quantised time on, and its
         quantisation becomes resolution / 4 steps per beat. */
     void beginTouch (double time, int index, bool continuous);

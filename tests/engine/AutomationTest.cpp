@@ -29,6 +29,7 @@ Points pointsOf (const Automation& automation, int index)
 /** Records what a player sends its target. */
 struct RecordingTarget : AudioObject
 {
+    RecordingTarget() { setNumParameters (100); }
     void setParameterNormalised (int index, float normalised) override { received.emplace_back (index, normalised); }
     std::vector<std::pair<int, float>> received;
 };
@@ -133,6 +134,22 @@ TEST (Automation, RecordingErasesWhatItPassesAlsoAcrossTheLoopStart)
     // The lane no longer starts at 0, so the previous value is put there again.
     EXPECT_EQ (pointsOf (automation, 7),
                (Points { { 0.0, 0.65f }, { 0.5, 0.7f }, { 1.0, 0.2f }, { 2.5, 0.9f }, { 3.5, 0.4f } }));
+}
+
+TEST (Automation, TimesThatAreNotFiniteRecordNothing)
+{
+    Automation automation;
+    automation.recordValue (1.0, 2, 0.5f, 0.1f);
+
+    for (double bad : { std::nan (""), (double) INFINITY, -(double) INFINITY })
+    {
+        automation.beginTouch (bad, 2, false);
+        automation.recordValue (bad, 2, 0.9f, 0.0f);
+        automation.endTouch (bad, 2);
+    }
+
+    EXPECT_EQ (pointsOf (automation, 2), (Points { { 0.0, 0.1f }, { 1.0, 0.5f } }));
+    EXPECT_DOUBLE_EQ (automation.getLane (2)->lastTime, 1.0);
 }
 
 TEST (Automation, EndTouchHoldsTheLastValueUpToTheEnd)
@@ -318,6 +335,18 @@ TEST (AutomationPlayer, WithoutTargetTheEngineGetsTheValueAtTheOffsetIdAndThePos
     player.playBlock (1000);
     EXPECT_TRUE (engine.notified.empty());
     EXPECT_DOUBLE_EQ (player.getPosition(), 1.5);
+}
+
+TEST_F (PlayerFixture, LanesBeyondTheTargetsParametersAreSkipped)
+{
+    // As a stored recording can name them.
+    for (int index : { -5, 100, 5000, 99 })
+        fill (automation, { { 0.0, 0.0f }, { 1.0, 0.6f } }, false, index);
+
+    target.received.clear();
+    player.setPosition (1.5);
+    player.playBlock (0);
+    EXPECT_EQ (target.received, (std::vector<std::pair<int, float>> { { 99, 0.6f } }));
 }
 
 TEST_F (PlayerFixture, CursorsFollowTheLanes)
