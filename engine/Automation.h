@@ -18,7 +18,7 @@ namespace Morvex
     arrive (recordValue). Every operation holds the lock for its whole duration and tells the
     listeners under it, so a listener sees the lanes as they are and players' cursors change only
     while the lanes are locked. The lock is re-entrant: a player that applies a value under it may
-    record again.
+    record again. The recording operations ignore times that are not finite.
 
     Byte form (little-endian): "Auto", lane count (int32); per lane "Lane", index (int32),
     stepsPerBeat (double), point count (int32), then per point time and value (both doubles).
@@ -50,8 +50,6 @@ public:
         recording is cleared and the lanes read; lanes without points are dropped. A broken lane
         ends the read with false (the lanes read so far stay). True after automationLoaded. */
     virtual bool readFromStream (juce::InputStream& stream);
-
-    /** Times that are not finite are ignored by the three recording operations. */
 
     /** Starts a touch: the lane (made when missing) records from the quantised time on, and its
         quantisation becomes resolution / 4 steps per beat. */

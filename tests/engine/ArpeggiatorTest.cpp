@@ -394,6 +394,21 @@ TEST_F (ArpFixture, FreezeHoldsTheArpeggioAndTransposesItByNewKeys)
     EXPECT_EQ (arp.getNumNotes(), 0);
 }
 
+TEST_F (ArpFixture, ReleasingSeveralEntriesAtOnceKeepsPlayingHeldNotes)
+{
+    arp.setDirection (Arpeggiator::down);
+    for (int key : { 60, 64, 67 })
+        press (key);
+    press (67, 100, 1); // the same key again, on another channel
+
+    EXPECT_EQ (noteOns (2), (std::vector<int> { 60, 67 })); // the next step down would be the first 67
+    EXPECT_TRUE (release (67));                             // removes both entries
+    EXPECT_EQ (arp.getNumNotes(), 2);
+
+    for (int note : noteOns (6))
+        EXPECT_TRUE (note == 60 || note == 64) << note;
+}
+
 TEST_F (ArpFixture, EventTimesAreSamplesFromThePosition)
 {
     Arpeggiator other; // at 44100 Hz: 22050 samples per beat
