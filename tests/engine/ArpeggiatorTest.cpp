@@ -501,6 +501,33 @@ TEST_F (ArpFixture, PatternStepCountsAndTypes)
     EXPECT_EQ (arp.getStepCount(), 3);
 }
 
+TEST_F (ArpFixture, PatternsWithoutLengthStillMoveOnAndThePhaseStaysFinite)
+{
+    // One step at 0: the pattern closes at 0, and each round moves one pattern unit on.
+    arp.setPatternFromSequence (sequenceOf ({ { 0, 120, 60, 64 } }), 480.0);
+    ASSERT_DOUBLE_EQ (arp.getPattern().back().position, 0.0);
+    EXPECT_DOUBLE_EQ (arp.getPatternPhase(), -1.0); // no notes
+    press (60);
+
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i)
+        times.push_back (nextNoteOn().beats);
+    EXPECT_EQ (times, (std::vector<double> { 0.0, 1.0, 2.0 }));
+    EXPECT_DOUBLE_EQ (arp.getPatternPhase(), 0.0);
+
+    // The default pattern: a beat into its four.
+    arp.resetPattern();
+    arp.setPosition (1.0);
+    EXPECT_DOUBLE_EQ (arp.getPatternPhase(), 0.25);
+
+    // A tempo or clock of zero would make times infinite: they are ignored.
+    arp.setTempo (0.0);
+    arp.setClock (0.0);
+    EXPECT_DOUBLE_EQ (arp.getTempo(), 120.0);
+    EXPECT_DOUBLE_EQ (arp.getClock(), 1.0);
+    EXPECT_DOUBLE_EQ (arp.getSamplesPerBeat(), 24000.0);
+}
+
 TEST_F (ArpFixture, AnArpeggiatedPhraseDoesNotAllocate)
 {
     arp.setDirection (Arpeggiator::alternate1);
