@@ -215,39 +215,27 @@ void Arpeggiator::setEnabled (bool shouldBeEnabled)
         clearNotesAndRelease();
 }
 
-void Arpeggiator::setLatch (bool shouldLatch)
+bool Arpeggiator::setHold (bool& hold, bool value) noexcept
 {
-    if (shouldLatch == latch)
-        return;
+    if (value == hold)
+        return false;
 
-    latch = shouldLatch;
+    hold = value;
 
+    // Notes no key holds and nothing keeps go.
     if (heldKeys == 0 && ! (enabled && (latch || sustain || freeze)))
         clearNoteLists();
+
+    return true;
 }
 
-void Arpeggiator::setSustain (bool shouldSustain)
-{
-    if (shouldSustain == sustain)
-        return;
+void Arpeggiator::setLatch (bool shouldLatch) { setHold (latch, shouldLatch); }
 
-    sustain = shouldSustain;
-
-    if (heldKeys == 0 && ! (enabled && (latch || sustain || freeze)))
-        clearNoteLists();
-}
+void Arpeggiator::setSustain (bool shouldSustain) { setHold (sustain, shouldSustain); }
 
 void Arpeggiator::setFreeze (bool shouldFreeze)
 {
-    if (shouldFreeze == freeze)
-        return;
-
-    freeze = shouldFreeze;
-
-    if (heldKeys == 0 && ! (enabled && (latch || sustain || freeze)))
-        clearNoteLists();
-
-    if (! freeze)
+    if (setHold (freeze, shouldFreeze) && ! freeze)
     {
         numFrozenKeys = 0;
         frozenNote = rootNote;

@@ -112,10 +112,7 @@ void Automation::recordValue (double time, int index, float value, float previou
 
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
-    const double t = lane.quantise (time);
-
-    lane.eraseBetween (lane.lastTime, t);
-
+    const double t = lane.eraseUpTo (time);
     const auto& points = lane.getPoints();
 
     if ((points.empty() || points.front().time > 0.0) && t > 0.0)
@@ -134,9 +131,7 @@ void Automation::endTouch (double time, int index)
 
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
-    const double t = lane.quantise (time);
-
-    lane.eraseBetween (lane.lastTime, t);
+    const double t = lane.eraseUpTo (time);
 
     if (! lane.getPoints().empty())
         lane.setPoint (t, lane.getPoints().back().value);

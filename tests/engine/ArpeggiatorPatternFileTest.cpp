@@ -1,6 +1,7 @@
 #include "engine/Arpeggiator.h"
 #include "engine/ArpeggiatorPatternFile.h"
 
+#include "tests/engine/PatternSequences.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace Morvex;
+using vantor_test::sequenceOf;
 
 namespace
 {
@@ -29,22 +31,6 @@ void PrintTo (const Arpeggiator::Step& s, std::ostream* out)
 namespace
 {
 
-/** Note-ons {tick, length in ticks (0: no note-off), note, velocity}, matched. */
-juce::MidiMessageSequence sequenceOf (std::initializer_list<std::tuple<int, int, int, int>> notes)
-{
-    juce::MidiMessageSequence sequence;
-
-    for (auto [tick, length, note, velocity] : notes)
-    {
-        sequence.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity), tick);
-
-        if (length > 0)
-            sequence.addEvent (juce::MidiMessage::noteOff (1, note), tick + length);
-    }
-
-    sequence.updateMatchedPairs();
-    return sequence;
-}
 
 Steps read (const juce::MidiMessageSequence& sequence, double ticks = 480.0)
 {

@@ -1,5 +1,6 @@
 #include "engine/Arpeggiator.h"
 
+#include "tests/engine/PatternSequences.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace Morvex;
+using vantor_test::sequenceOf;
 
 namespace
 {
@@ -103,21 +105,6 @@ struct ArpFixture : ::testing::Test
     }
 };
 
-juce::MidiMessageSequence sequenceOf (std::initializer_list<std::tuple<int, int, int, int>> notes) // tick, length, note, velocity
-{
-    juce::MidiMessageSequence sequence;
-
-    for (auto [tick, length, note, velocity] : notes)
-    {
-        sequence.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity), tick);
-
-        if (length > 0)
-            sequence.addEvent (juce::MidiMessage::noteOff (1, note), tick + length);
-    }
-
-    sequence.updateMatchedPairs();
-    return sequence;
-}
 } // namespace
 
 TEST (Arpeggiator, Defaults)
