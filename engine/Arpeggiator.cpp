@@ -812,8 +812,8 @@ void Arpeggiator::playStep()
             break;
     }
 
-    // Several releases at once can leave the index outside the window.
-    g = juce::jlimit (std::min (firstNote, a - 1), a - 1, g);
+    // Several releases at once can leave the index beyond the notes.
+    g = juce::jlimit (0, a - 1, g);
 
     // The entry, by sort order.
     int entryIndex = g;

@@ -131,6 +131,7 @@ TEST_F (ArpFixture, DirectionsPlayTheirNoteOrders)
         const char* name;
         int direction, range;
         std::vector<int> keys, expected;
+        int maximumNotes = 16;
     };
 
     const std::vector<Case> cases {
@@ -139,6 +140,8 @@ TEST_F (ArpFixture, DirectionsPlayTheirNoteOrders)
         { "alt 2", Arpeggiator::alternate2, 1, { 60, 64, 67 }, { 60, 64, 67, 72, 76, 79, 79, 76, 72, 67, 64, 60, 60, 64 } },
         { "alt 1", Arpeggiator::alternate1, 1, { 60, 64, 67 }, { 60, 64, 67, 72, 76, 79, 76, 72, 67, 64, 60, 64, 67 } },
         { "cascade", Arpeggiator::cascade, 0, { 60, 62, 64, 65 }, { 60, 62, 60, 64, 62, 65, 64, 65, 60, 62, 60 } },
+        // With a window of the newest two, the run that began below it ends before it turns into it.
+        { "up, two notes", Arpeggiator::up, 0, { 60, 62, 64, 65 }, { 60, 62, 64, 65, 64, 65, 64 }, 2 },
     };
 
     for (const auto& c : cases)
@@ -146,6 +149,7 @@ TEST_F (ArpFixture, DirectionsPlayTheirNoteOrders)
         arp.setEnabled (false);
         arp.setDirection (c.direction);
         arp.setOctaveRange (c.range);
+        arp.setMaximumNotes (c.maximumNotes);
         arp.setEnabled (true);
         take (100); // what the last case left
 
