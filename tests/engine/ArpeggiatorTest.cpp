@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -181,24 +182,54 @@ TEST_F (ArpFixture, SortOrdersPickByPitch)
 
 TEST_F (ArpFixture, ChordStepsSoundTheirNotesAtOneTime)
 {
-    arp.setDirection (Arpeggiator::chord1Octave);
+    struct Case { int direction, range; std::vector<int> chord; bool chordPattern = false; };
 
+    // Chord directions, and steps typed as chords (marker note 27) under direction Up.
+    for (const auto& c : { Case { Arpeggiator::chord1Octave, 0, { 60, 64, 67 } },
+                           Case { Arpeggiator::chordAllOctaves, 1, { 60, 64, 67, 72, 76, 79 } },
+                           Case { Arpeggiator::up, 0, { 60, 64, 67 }, true } })
+    {
+        arp.setEnabled (false);
+
+        if (c.chordPattern)
+            arp.setPatternFromSequence (sequenceOf ({ { 0, 120, 27, 64 }, { 0, 120, 60, 64 }, { 120, 120, 60, 64 },
+                                                      { 240, 120, 60, 64 }, { 360, 120, 60, 64 }, { 480, 120, 34, 64 } }),
+                                        480.0);
+
+        arp.setDirection (c.direction);
+        arp.setOctaveRange (c.range);
+        arp.setEnabled (true);
+        take (200);
+
+        for (int key : { 60, 64, 67 })
+            press (key);
+
+        std::map<double, std::vector<int>> byTime;
+
+        for (const auto& e : take (120))
+            if (e.on)
+                byTime[e.beats].push_back (e.note);
+
+        // Once running, every step holds the whole chord, and steps are a sixteenth apart.
+        for (double step : { 0.25, 0.5, 0.75, 1.0 })
+        {
+            auto notes = byTime[step];
+            std::sort (notes.begin(), notes.end());
+            EXPECT_EQ (notes, c.chord) << c.direction << " at " << step;
+        }
+    }
+}
+
+TEST_F (ArpFixture, RandomStepsPlayHeldNotesBelowTheTopOctave)
+{
+    arp.setDirection (Arpeggiator::random);
+    arp.setOctaveRange (2);
     for (int key : { 60, 64, 67 })
         press (key);
 
-    std::map<double, std::vector<int>> byTime;
-
-    for (const auto& e : take (60))
-        if (e.on)
-            byTime[e.beats].push_back (e.note);
-
-    // Once running, every step holds the three notes, and steps are a sixteenth apart.
-    for (double step : { 0.25, 0.5, 0.75, 1.0 })
-    {
-        auto notes = byTime[step];
-        std::sort (notes.begin(), notes.end());
-        EXPECT_EQ (notes, (std::vector<int> { 60, 64, 67 })) << step;
-    }
+    const auto notes = noteOns (300);
+    const std::set<int> played (notes.begin() + 1, notes.end()); // the first came with one key held
+    EXPECT_EQ (played, (std::set<int> { 60, 64, 67, 72, 76, 79 }));
 }
 
 TEST_F (ArpFixture, NoteNumbersWrapIntoTheMIDIRange)
@@ -437,6 +468,32 @@ TEST_F (ArpFixture, ARandomLengthNeverHangsANote)
         sounding += e.on ? 1 : -1;
         ASSERT_GE (sounding, 0);
     }
+}
+
+TEST_F (ArpFixture, AFullListOfPendingNoteOffsEndsTheEarliestAtTheNextStep)
+{
+    arp.setGate (1000.0); // every note 250 beats long
+    press (60);
+
+    int offs = 0;
+    double lastOn = 0.0;
+
+    for (const auto& e : take (2000))
+    {
+        ASSERT_LE (arp.getNumPendingNoteOffs(), Arpeggiator::maxPendingNoteOffs);
+
+        if (e.on)
+        {
+            lastOn = e.beats;
+        }
+        else
+        {
+            ++offs;
+            EXPECT_LE (e.beats, lastOn + 0.25); // at the next step, not 250 beats on
+        }
+    }
+
+    EXPECT_GT (offs, 500);
 }
 
 TEST_F (ArpFixture, ARestartKeepsThePendingNoteOffsNearNow)
