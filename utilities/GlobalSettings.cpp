@@ -1,5 +1,6 @@
 #include "GlobalSettings.h"
 #include "XmlText.h"
+#include "platform/AtomicFileWriter.h"
 
 namespace brackvane_utilities
 {
@@ -48,12 +49,13 @@ GlobalSettings::GlobalSettings (const juce::File& settingsFile)
         file.getParentDirectory().createDirectory();
 
     std::unique_ptr<juce::XmlElement> xml;
-    const auto outcome = readFile (xml);
+    juce::String reason;
+    const auto outcome = readFile (xml, reason);
 
     if (outcome == ReadOutcome::parsed)
         tree = juce::ValueTree::fromXml (*xml);
     else if (outcome == ReadOutcome::damaged)
-        setAsideDamagedFile();
+        setAsideDamagedFile (reason);
 
     if (! tree.isValid())
         tree = juce::ValueTree ("SETTINGS");
@@ -130,8 +132,9 @@ void GlobalSettings::fileChanged()
     const NamedInterProcessLock::ScopedLockType sl (lock);
 
     std::unique_ptr<juce::XmlElement> xml;
+    juce::String reason;
 
-    if (readFile (xml) != ReadOutcome::parsed)
+    if (readFile (xml, reason) != ReadOutcome::parsed)
         return; // a damaged file changes nothing; the next save sets it aside
 
     juce::NamedValueSet fromFile;
@@ -148,7 +151,7 @@ void GlobalSettings::fileChanged()
     syncedProperties = fromFile;
 }
 
-GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlElement>& xml)
+GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlElement>& xml, juce::String& reason)
 {
     if (file.getFullPathName().isEmpty() || ! file.exists())
         return ReadOutcome::missing;
@@ -156,22 +159,22 @@ GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlE
     if (file.existsAsFile() && file.getSize() == 0)
         return ReadOutcome::missing; // nothing in it to keep
 
-    xml = parseXmlFile (file);
+    xml = parseXmlFile (file, &reason);
     return xml != nullptr ? ReadOutcome::parsed : ReadOutcome::damaged;
 }
 
-bool GlobalSettings::setAsideDamagedFile()
+bool GlobalSettings::setAsideDamagedFile (const juce::String& reason)
 {
     const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
 
     if (file.moveFileTo (aside))
     {
-        reportProblem ("the settings file " + file.getFullPathName() + " could not be read; it was moved to " + aside.getFullPathName());
+        reportProblem ("the settings file " + file.getFullPathName() + " could not be read (" + reason + "); it was moved to " + aside.getFullPathName());
         return true;
     }
 
     writesBlocked = true;
-    reportProblem ("the settings file " + file.getFullPathName() + " could not be read nor moved aside; it is left as it is and no settings are saved");
+    reportProblem ("the settings file " + file.getFullPathName() + " could not be read (" + reason + ") nor moved aside; it is left as it is and no settings are saved");
     return false;
 }
 
@@ -183,8 +186,9 @@ void GlobalSettings::save (const juce::Identifier* changedRootProperty)
     const NamedInterProcessLock::ScopedLockType sl (lock);
 
     std::unique_ptr<juce::XmlElement> xml;
+    juce::String reason;
 
-    switch (readFile (xml))
+    switch (readFile (xml, reason))
     {
         case ReadOutcome::parsed:
         {
@@ -194,7 +198,7 @@ void GlobalSettings::save (const juce::Identifier* changedRootProperty)
             break;
         }
 
-        case ReadOutcome::damaged:  setAsideDamagedFile(); break;
+        case ReadOutcome::damaged:  setAsideDamagedFile (reason); break;
         case ReadOutcome::missing:  break;
     }
 
@@ -247,30 +251,11 @@ bool GlobalSettings::writeFile()
     if (auto xml = tree.createXml())
         text = withCrLf (xml->toString());
 
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+    const auto written = AtomicFileWriter::replaceFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 
+    if (written.failed())
     {
-        juce::FileOutputStream out (temp.getFile(), 16384);
-
-        if (! out.openedOk())
-        {
-            reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage());
-            return false;
-        }
-
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.flush();
-
-        if (out.getStatus().failed())
-        {
-            reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage());
-            return false;
-        }
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-    {
-        reportProblem ("could not replace the settings file " + file.getFullPathName());
+        reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + written.getErrorMessage());
         return false;
     }
 

@@ -11,13 +11,14 @@ namespace brackvane_utilities
 /** A value tree kept in an XML file that every instance on the machine shares, in this process
     or in others.
 
-    Every change of the tree is written to the file at once (atomically: a temporary file, then a
-    rename) while an inter-process lock named after the file's path is held. Before writing, the
-    root properties that another process changed in the file since this object last read or wrote
-    it are taken over, so that two processes writing different keys never lose each other's
-    values. A change written by another process is noticed by a file watcher within about a second
-    and the file's root properties are merged into the tree, which tells the tree's listeners.
-    Child trees are kept but not merged.
+    Every change of the tree is written to the file at once (through AtomicFileWriter: a temporary
+    file, every write checked, then a rename; a failed write leaves the old file and is reported
+    through getLastError()) while an inter-process lock named after the file's path is held.
+    Before writing, the root properties that another process changed in the file since this
+    object last read or wrote it are taken over, so that two processes writing different keys
+    never lose each other's values. A change written by another process is noticed by a file
+    watcher within about a second and the file's root properties are merged into the tree, which
+    tells the tree's listeners. Child trees are kept but not merged.
 
     A file that exists but cannot be read as XML is never overwritten: it is moved aside (to
     "<name>.damaged", or a numbered variant) and reported through getLastError() and the logger,
@@ -74,8 +75,8 @@ public:
 private:
     enum class ReadOutcome { parsed, missing, damaged };
 
-    ReadOutcome readFile (std::unique_ptr<juce::XmlElement>& xml);
-    bool setAsideDamagedFile();
+    ReadOutcome readFile (std::unique_ptr<juce::XmlElement>& xml, juce::String& reason);
+    bool setAsideDamagedFile (const juce::String& reason);
     void save (const juce::Identifier* changedRootProperty);
     void takeOverOutsideChanges (const juce::NamedValueSet& fromFile, const juce::Identifier* except);
     bool writeFile();

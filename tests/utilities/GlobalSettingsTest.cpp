@@ -189,6 +189,27 @@ TEST (GlobalSettings, WriteFailureIsReportedAndTheValueStaysInMemory)
     EXPECT_EQ (nowhere.getProperty ("key"), juce::var ("value"));
 }
 
+TEST (GlobalSettings, AShortWriteKeepsTheWholeOldFileAndIsReported)
+{
+    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+
+    {
+        GlobalSettings settings (file);
+        settings.setProperty ("kept", "yes");
+    }
+
+    const auto before = file.loadFileAsString();
+
+    // The peer may write files as long as this one, not one with the new value (a full disk).
+    vantor_test::Peer peer;
+    ASSERT_TRUE (peer.start ({ "set-limited", file.getFullPathName(), "big", juce::String::repeatedString ("x", 4000),
+                               juce::String (before.getNumBytesAsUTF8() + 16) }));
+    EXPECT_EQ (peer.finish(), 3);
+
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
 TEST (GlobalSettings, OutsideChangesAreMergedIntoTheTreeAndToldToItsListeners)
 {
     const auto file = settingsFileIn (vantor_test::makeTempFolder());
