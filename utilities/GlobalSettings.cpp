@@ -1,4 +1,5 @@
 #include "GlobalSettings.h"
+#include "DamagedFile.h"
 #include "XmlText.h"
 #include "platform/AtomicFileWriter.h"
 
@@ -55,7 +56,7 @@ GlobalSettings::GlobalSettings (const juce::File& settingsFile)
     if (outcome == ReadOutcome::parsed)
         tree = juce::ValueTree::fromXml (*xml);
     else if (outcome == ReadOutcome::damaged)
-        setAsideDamagedFile (reason);
+        handleDamagedFile (reason);
 
     if (! tree.isValid())
         tree = juce::ValueTree ("SETTINGS");
@@ -163,11 +164,9 @@ GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlE
     return xml != nullptr ? ReadOutcome::parsed : ReadOutcome::damaged;
 }
 
-bool GlobalSettings::setAsideDamagedFile (const juce::String& reason)
+bool GlobalSettings::handleDamagedFile (const juce::String& reason)
 {
-    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
-
-    if (file.moveFileTo (aside))
+    if (const auto aside = brackvane_utilities::setAsideDamagedFile (file); aside != juce::File())
     {
         reportProblem ("the settings file " + file.getFullPathName() + " could not be read (" + reason + "); it was moved to " + aside.getFullPathName());
         return true;
@@ -198,7 +197,7 @@ void GlobalSettings::save (const juce::Identifier* changedRootProperty)
             break;
         }
 
-        case ReadOutcome::damaged:  setAsideDamagedFile (reason); break;
+        case ReadOutcome::damaged:  handleDamagedFile (reason); break;
         case ReadOutcome::missing:  break;
     }
 

@@ -76,7 +76,7 @@ private:
     enum class ReadOutcome { parsed, missing, damaged };
 
     ReadOutcome readFile (std::unique_ptr<juce::XmlElement>& xml, juce::String& reason);
-    bool setAsideDamagedFile (const juce::String& reason);
+    bool handleDamagedFile (const juce::String& reason);
     void save (const juce::Identifier* changedRootProperty);
     void takeOverOutsideChanges (const juce::NamedValueSet& fromFile, const juce::Identifier* except);
     bool writeFile();

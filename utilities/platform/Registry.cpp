@@ -2,6 +2,7 @@
 
 #include "AtomicFileWriter.h"
 #include "SpecialFolders.h"
+#include "utilities/DamagedFile.h"
 #include "utilities/XmlText.h"
 
 #include <cerrno>
@@ -184,14 +185,32 @@ juce::XmlElement* findValue (const juce::XmlElement& key, const std::string& nam
     return nullptr;
 }
 
+enum class KeyFile { missing, readable, damaged };
+
+/** Reads a key file; `reason` tells why a damaged one (there, but not a key) can't be read. An
+    empty file holds nothing to keep and counts as missing. */
+KeyFile readKeyFile (const juce::File& file, std::unique_ptr<juce::XmlElement>& key, juce::String& reason)
+{
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return KeyFile::missing;
+
+    key = parseXmlFile (file, &reason);
+
+    if (key != nullptr && (! key->hasTagName (keyTag) || key->getStringAttribute (idAttribute).isEmpty()))
+    {
+        key.reset();
+        reason = "not a registry key";
+    }
+
+    return key != nullptr ? KeyFile::readable : KeyFile::damaged;
+}
+
 std::unique_ptr<juce::XmlElement> readKeyFile (const juce::File& file)
 {
-    auto xml = parseXmlFile (file);
-
-    if (xml != nullptr && (! xml->hasTagName (keyTag) || xml->getStringAttribute (idAttribute).isEmpty()))
-        return {};
-
-    return xml;
+    std::unique_ptr<juce::XmlElement> key;
+    juce::String reason;
+    readKeyFile (file, key, reason);
+    return key;
 }
 
 bool writeKeyFile (const juce::File& file, const juce::XmlElement& key)
@@ -266,9 +285,30 @@ std::unique_ptr<RegistryKey> RegistryKey::createOrOpen (const std::string& keyPa
         return {};
 
     StoreLock lock;
+    std::unique_ptr<juce::XmlElement> existing;
+    juce::String reason;
 
-    if (auto existing = readKeyFile (file))
-        return std::unique_ptr<RegistryKey> (new RegistryKey (file, existing->getStringAttribute (idAttribute)));
+    switch (readKeyFile (file, existing, reason))
+    {
+        case KeyFile::readable:
+            return std::unique_ptr<RegistryKey> (new RegistryKey (file, existing->getStringAttribute (idAttribute)));
+
+        case KeyFile::damaged:
+        {
+            // Kept for whoever wants to recover its values; the key starts again empty.
+            const auto aside = setAsideDamagedFile (file);
+            juce::Logger::writeToLog ("Registry: the key file " + file.getFullPathName() + " could not be read (" + reason + "); "
+                                      + (aside != juce::File() ? "it was moved to " + aside.getFullPathName()
+                                                               : juce::String ("it could not be moved aside and is left as it is")));
+            if (aside == juce::File())
+                return {};
+
+            break;
+        }
+
+        case KeyFile::missing:
+            break;
+    }
 
     juce::XmlElement key (keyTag);
     const auto id = juce::Uuid().toString();

@@ -40,8 +40,9 @@ public:
     ~RegistryKey();
 
     /** Opens the key, creating it (and its file) when it does not exist. Null when the path is
-        empty or has an empty component, or the file cannot be created; an unreadable key file is
-        replaced by an empty key. */
+        empty or has an empty component, or the file cannot be created. A key file that can't be
+        read is moved aside ("<name>.damaged", see setAsideDamagedFile) and reported through the
+        logger, and the key starts empty; null when it can't be moved. */
     static std::unique_ptr<RegistryKey> createOrOpen (const std::string& keyPath);
 
     /** Deletes the key and all its values. False when there is no such key or it cannot be removed. */

@@ -138,17 +138,46 @@ TEST (Registry, KeyPathsStayInsideTheStore)
     EXPECT_NE (RegistryKey::fileForKey ("a%2F"), RegistryKey::fileForKey ("a/"));
 }
 
-TEST (Registry, AnUnreadableKeyFileIsReplacedByAnEmptyKey)
+TEST (Registry, AnUnreadableKeyFileIsSetAsideAndReportedAndTheKeyStartsEmpty)
 {
-    const auto file = RegistryKey::fileForKey (keyPath);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (file.replaceWithText ("<RegistryKey id=\"x\"><Value name=\"a\" type=\"REG_DW"));
+    /** Keeps what the logger is told. */
+    struct Log : juce::Logger
+    {
+        Log() { juce::Logger::setCurrentLogger (this); }
+        ~Log() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& message) override { lines.add (message); }
+        juce::StringArray lines;
+    };
 
-    auto key = RegistryKey::createOrOpen (keyPath);
-    ASSERT_NE (key, nullptr);
-    const std::uint32_t one = 1;
-    EXPECT_TRUE (key->setValue ("a", regDword, &one, 4));
-    bool found = false;
-    EXPECT_EQ (readDword (*key, "a", found), 1u);
-    EXPECT_TRUE (found);
+    const char* damaged[] = {
+        "<RegistryKey id=\"x\"><Value name=\"a\" type=\"REG_DW",   // cut off
+        "<?xml version=\"1.0\"?><Other id=\"x\"/>",                  // not a key
+        "<RegistryKey/>",                                                // a key without its id
+    };
+
+    for (const auto* content : damaged)
+    {
+        RegistryKey::deleteKey (keyPath); // the key of the case before
+        const auto file = RegistryKey::fileForKey (keyPath);
+        const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
+        aside.deleteFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText (content));
+
+        Log log;
+        auto key = RegistryKey::createOrOpen (keyPath);
+        ASSERT_NE (key, nullptr) << content;
+
+        EXPECT_EQ (aside.loadFileAsString(), content);
+        ASSERT_EQ (log.lines.size(), 1) << content;
+        EXPECT_TRUE (log.lines[0].contains (file.getFullPathName()) && log.lines[0].contains (aside.getFullPathName())) << log.lines[0];
+
+        const std::uint32_t one = 1;
+        bool found = true;
+        readDword (*key, "a", found);
+        EXPECT_FALSE (found) << content;
+        EXPECT_TRUE (key->setValue ("a", regDword, &one, 4));
+        EXPECT_EQ (readDword (*key, "a", found), 1u);
+        EXPECT_TRUE (found);
+    }
 }
