@@ -42,7 +42,7 @@ GlobalSettings::GlobalSettings (const juce::File& settingsFile)
     : file (settingsFile),
       watcher (settingsFile),
       tree ("SETTINGS"),
-      lock (lockNameFor (settingsFile))
+      lock (lockNameFor (settingsFile), lockFileFor (settingsFile))
 {
     const NamedInterProcessLock::ScopedLockType sl (lock);
 
@@ -113,6 +113,14 @@ juce::String GlobalSettings::lockNameFor (const juce::File& settingsFile)
         name = juce::String::charToString ("0123456789abcdef"[h & 15]) + name;
 
     return name;
+}
+
+juce::File GlobalSettings::lockFileFor (const juce::File& settingsFile)
+{
+    if (settingsFile == juce::File())
+        return {};
+
+    return settingsFile.getSiblingFile ("." + settingsFile.getFileName() + ".lock");
 }
 
 void GlobalSettings::valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& property)
@@ -242,6 +250,13 @@ bool GlobalSettings::writeFile()
     if (file.getFullPathName().isEmpty())
     {
         reportProblem ("no settings file was given; settings are kept in memory only");
+        return false;
+    }
+
+    if (! lock.isLockedAcrossProcesses())
+    {
+        // Another process could be writing at the same time.
+        reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + lock.getLastError());
         return false;
     }
 

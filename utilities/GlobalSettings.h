@@ -13,8 +13,9 @@ namespace brackvane_utilities
 
     Every change of the tree is written to the file at once (through AtomicFileWriter: a temporary
     file, every write checked, then a rename; a failed write leaves the old file and is reported
-    through getLastError()) while an inter-process lock named after the file's path is held.
-    Before writing, the root properties that another process changed in the file since this
+    through getLastError()) while an inter-process lock named after the file's path is held. Its
+    lock file lies beside the settings file; when it can't be locked, nothing is written and that
+    is reported. Before writing, the root properties that another process changed in the file since this
     object last read or wrote it are taken over, so that two processes writing different keys
     never lose each other's values. A change written by another process is noticed by a file
     watcher within about a second and the file's root properties are merged into the tree, which
@@ -60,6 +61,9 @@ public:
     /** The lock name for a path: h = h * 101 + each code point (64-bit, wrapping), as lowercase
         hexadecimal without leading zeros ("0" for 0). */
     static juce::String lockNameFor (const juce::File& file);
+
+    /** The lock file of a settings file: hidden, beside it ("." + name + ".lock"). */
+    static juce::File lockFileFor (const juce::File& file);
 
     // juce::ValueTree::Listener: every change saves.
     void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& property) override;

@@ -83,7 +83,7 @@ int run (const juce::StringArray& args)
 
     if (command == "hold" && args.size() == 4)
     {
-        brackvane_utilities::NamedInterProcessLock lock (GlobalSettings::lockNameFor (file));
+        brackvane_utilities::NamedInterProcessLock lock (GlobalSettings::lockNameFor (file), GlobalSettings::lockFileFor (file));
         const brackvane_utilities::NamedInterProcessLock::ScopedLockType sl (lock);
         std::cout << "holding" << std::endl;
         juce::Thread::sleep (args[2].getIntValue());
