@@ -1,4 +1,5 @@
 #include "utilities/platform/Registry.h"
+#include "support/LoggedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -140,15 +141,6 @@ TEST (Registry, KeyPathsStayInsideTheStore)
 
 TEST (Registry, AnUnreadableKeyFileIsSetAsideAndReportedAndTheKeyStartsEmpty)
 {
-    /** Keeps what the logger is told. */
-    struct Log : juce::Logger
-    {
-        Log() { juce::Logger::setCurrentLogger (this); }
-        ~Log() override { juce::Logger::setCurrentLogger (nullptr); }
-        void logMessage (const juce::String& message) override { lines.add (message); }
-        juce::StringArray lines;
-    };
-
     const char* damaged[] = {
         "<RegistryKey id=\"x\"><Value name=\"a\" type=\"REG_DW",   // cut off
         "<?xml version=\"1.0\"?><Other id=\"x\"/>",                  // not a key
@@ -164,7 +156,7 @@ TEST (Registry, AnUnreadableKeyFileIsSetAsideAndReportedAndTheKeyStartsEmpty)
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
         ASSERT_TRUE (file.replaceWithText (content));
 
-        Log log;
+        vantor_test::LoggedLines log;
         auto key = RegistryKey::createOrOpen (keyPath);
         ASSERT_NE (key, nullptr) << content;
 
