@@ -17,6 +17,8 @@ namespace
 class TreeBuilder
 {
 public:
+    static constexpr int maxAttributes = 4096;
+
     TreeBuilder (bool outerOnly, int depthLimit)
         : outerElementOnly (outerOnly),
           maxDepth (std::max (1, depthLimit)),
@@ -103,6 +105,14 @@ private:
         if ((int) b.open.size() >= b.maxDepth)
         {
             b.refuse ("elements nested more than " + juce::String (b.maxDepth) + " deep");
+            return;
+        }
+
+        // The framework adds an attribute by walking the element's list: many of them would take
+        // time that grows with their square.
+        if (XML_GetSpecifiedAttributeCount (b.parser) > 2 * maxAttributes)
+        {
+            b.refuse ("an element with more than " + juce::String (maxAttributes) + " attributes");
             return;
         }
 

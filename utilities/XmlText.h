@@ -25,8 +25,10 @@ constexpr int defaultMaxXmlDepth = 256;
       is allowed.
 
     Refused (null, with the reason in `error` when given): text that is not well-formed XML,
-    any document type declaration (and with it every entity but the five predefined ones), and
-    elements nested more than maxDepth deep (the root is at depth 1).
+    any document type declaration (and with it every entity but the five predefined ones),
+    elements nested more than maxDepth deep (the root is at depth 1) and elements with more than
+    4096 attributes (adding them to the framework's element takes time that grows with their
+    square).
 
     With outerElementOnly, only the root element and its attributes are read. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, bool outerElementOnly = false,

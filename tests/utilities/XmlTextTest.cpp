@@ -99,6 +99,24 @@ TEST (XmlText, MalformedTextAndDeclarationsAreRefusedWithAReason)
         EXPECT_TRUE (error.contains (c.reason)) << c.text << ": " << error;
     }
 
+    // Attributes: as many as the framework's element takes in reasonable time.
+    for (const int count : { 4096, 4097 })
+    {
+        std::string text ("<a");
+        for (int i = 0; i < count; ++i)
+            text += " n" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+        text += "/>";
+
+        const auto xml = parseXmlText (juce::String (text));
+        ASSERT_EQ (xml != nullptr, count == 4096) << count;
+
+        if (xml != nullptr)
+        {
+            EXPECT_EQ (xml->getNumAttributes(), 4096);
+            EXPECT_EQ (xml->getAttributeName (4095), "n4095");
+        }
+    }
+
     // The declaration is refused wherever it would be read, also when only the root is wanted.
     EXPECT_EQ (parseXmlText ("<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", true), nullptr);
 }
