@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +18,22 @@ namespace
 juce::Result replaceWithText (const juce::File& file, const std::string& text)
 {
     return AtomicFileWriter::replaceFile (file, text.data(), text.size());
+}
+
+/** Runs `body` in a forked child and returns its exit code (-1 when it did not exit normally). */
+int runInChild (const std::function<int()>& body)
+{
+    const auto child = ::fork();
+
+    if (child == 0)
+        ::_exit (body());
+
+    int status = 0;
+
+    if (child < 0 || ::waitpid (child, &status, 0) != child || ! WIFEXITED (status))
+        return -1;
+
+    return WEXITSTATUS (status);
 }
 
 /** Files in the folder other than the one named. */
@@ -84,18 +101,13 @@ TEST (AtomicFileWriter, AProcessKilledMidWriteLeavesTheOldFileWhole)
     auto target = folder.getChildFile ("doc.xml");
     ASSERT_TRUE (replaceWithText (target, "old content").wasOk());
 
-    const auto child = ::fork();
-    ASSERT_GE (child, 0);
-
-    if (child == 0)
+    ASSERT_EQ (runInChild ([&]
     {
         AtomicFileWriter writer (target);
         writer.write ("half of the new", 15);
         ::_exit (0); // dies before commit, as a crash would
-    }
-
-    int status = 0;
-    ASSERT_EQ (::waitpid (child, &status, 0), child);
+        return 1;
+    }), 0);
 
     EXPECT_EQ (target.loadFileAsString(), "old content");
     EXPECT_EQ (strayFiles (folder, target).size(), 1); // the dead writer's temporary file
@@ -136,10 +148,7 @@ TEST (AtomicFileWriter, AFailedWriteRemovesItsTemporaryFileAtOnce)
     auto target = folder.getChildFile ("doc.xml");
     ASSERT_TRUE (replaceWithText (target, "old content").wasOk());
 
-    const auto child = ::fork();
-    ASSERT_GE (child, 0);
-
-    if (child == 0)
+    EXPECT_EQ (runInChild ([&]
     {
         // A file-size limit makes the write stop short, as a full disk would.
         ::signal (SIGXFSZ, SIG_IGN);
@@ -151,13 +160,9 @@ TEST (AtomicFileWriter, AFailedWriteRemovesItsTemporaryFileAtOnce)
         const bool written = writer.write (big.data(), big.size());
         const bool temporaryGone = strayFiles (folder, target).isEmpty();
         const bool failureReported = writer.commit().failed();
-        ::_exit (! written && temporaryGone && failureReported ? 0 : 1);
-    }
+        return ! written && temporaryGone && failureReported ? 0 : 1;
+    }), 0);
 
-    int status = 0;
-    ASSERT_EQ (::waitpid (child, &status, 0), child);
-    ASSERT_TRUE (WIFEXITED (status));
-    EXPECT_EQ (WEXITSTATUS (status), 0);
     EXPECT_EQ (target.loadFileAsString(), "old content");
 }
 
