@@ -26,7 +26,8 @@ enum RegistryValueType : std::uint32_t
     folder (see fileForKey); every write rereads the file, changes one value and replaces the
     file atomically, so a crash never leaves a half-written key and values written by another
     handle or process are never lost. Reads and writes of all keys are serialised within the
-    process and across processes by a lock file in the store's folder.
+    process and across processes by a lock file in the store's folder; when that can't be locked,
+    every write fails.
 
     A handle remembers which key it opened: once the key is deleted, every operation through the
     handle fails, even after a key of the same path is created again (as an open registry handle

@@ -173,3 +173,30 @@ TEST (Registry, AnUnreadableKeyFileIsSetAsideAndReportedAndTheKeyStartsEmpty)
         EXPECT_TRUE (found);
     }
 }
+
+TEST (Registry, NothingIsWrittenWhileTheStoreCantBeLocked)
+{
+    auto key = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (key, nullptr);
+    const std::uint32_t one = 1, two = 2;
+    ASSERT_TRUE (key->setValue ("a", regDword, &one, 4));
+
+    // A link in the lock file's place is not followed, so the store can't be locked.
+    const auto lockFile = RegistryKey::rootFolder().getChildFile (".lock");
+    const auto elsewhere = RegistryKey::rootFolder().getChildFile ("elsewhere");
+    ASSERT_TRUE (lockFile.deleteFile());
+    ASSERT_TRUE (elsewhere.create().wasOk());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (lockFile, true));
+
+    EXPECT_FALSE (key->setValue ("a", regDword, &two, 4));
+    EXPECT_FALSE (key->deleteValue ("a"));
+    EXPECT_EQ (RegistryKey::createOrOpen ("SOFTWARE\\Test Maker\\Never Made"), nullptr);
+    EXPECT_FALSE (RegistryKey::deleteKey (keyPath));
+
+    bool found = false;
+    EXPECT_EQ (readDword (*key, "a", found), 1u); // reading needs no lock file
+    EXPECT_TRUE (found);
+
+    ASSERT_TRUE (lockFile.deleteFile());
+    EXPECT_TRUE (key->setValue ("a", regDword, &two, 4));
+}
