@@ -150,100 +150,13 @@ bool ValueTreeReader::looksLikeXml (const juce::MemoryBlock& bytes)
     return bytes.getSize() >= 5 && std::memcmp (bytes.getData(), "<?xml", 5) == 0;
 }
 
-bool ValueTreeReader::isSafeXmlText (const juce::String& text)
-{
-    int depth = 0;
-    auto p = text.getCharPointer();
-
-    auto skipPast = [&p] (const char* terminator) {
-        const auto found = p.indexOf (juce::CharPointer_ASCII (terminator));
-
-        if (found < 0)
-            return false;
-
-        p += found + static_cast<int> (std::strlen (terminator));
-        return true;
-    };
-
-    while (! p.isEmpty())
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        ++p;
-
-        if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
-        {
-            if (! skipPast ("-->"))
-                return true; // unterminated: the parser rejects it
-            continue;
-        }
-
-        if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
-        {
-            if (! skipPast ("]]>"))
-                return true;
-            continue;
-        }
-
-        if (*p == '!')
-            return false; // a document type declaration or another markup declaration
-
-        if (*p == '?')
-        {
-            if (! skipPast ("?>"))
-                return true;
-            continue;
-        }
-
-        const bool closing = *p == '/';
-        juce::juce_wchar quote = 0, previous = 0;
-
-        // To the end of the tag, stepping over quoted attribute values.
-        for (; ! p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
-            }
-
-            previous = c;
-        }
-
-        if (closing)
-            --depth;
-        else if (previous != '/' && ++depth > maxDepth)
-            return false;
-    }
-
-    return true;
-}
-
 std::unique_ptr<juce::XmlElement> ValueTreeReader::parseXml (const juce::MemoryBlock& bytes, bool outerElementOnly)
 {
     if (! looksLikeXml (bytes))
         return {};
 
     const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
-
-    if (! isSafeXmlText (text))
-        return {};
-
-    return brackvane_utilities::parseXmlText (text, outerElementOnly);
+    return brackvane_utilities::parseXmlText (text, outerElementOnly, maxDepth);
 }
 
 bool ValueTreeReader::isSafeBinaryTree (const juce::MemoryBlock& bytes)

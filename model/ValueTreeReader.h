@@ -8,10 +8,10 @@ namespace Morvex
 /** Reads a value tree from untrusted bytes: XML text that starts with "<?xml", or the
     framework's binary value-tree stream.
 
-    Both are checked before the framework parses them, so that no file can make the reader
-    recurse without bound, expand entities, allocate far more than the input's size or spin
-    through counts that the input cannot hold:
-    - XML: no document type declaration (and so no entities), elements nested at most maxDepth deep;
+    Neither can make the reader recurse without bound, expand entities, allocate far more than
+    the input's size or spin through counts that the input cannot hold:
+    - XML is read by the outside-XML parser (utilities/XmlText.h): no document type declaration
+      (and so no entities), elements nested at most maxDepth deep;
     - binary: every count (properties, children, array items, byte sizes) fits in the bytes that
       remain, every value marker is known, trees nested at most maxDepth deep.
     Input that fails a check reads as nothing (an invalid tree), as unreadable input does.
@@ -33,9 +33,6 @@ struct ValueTreeReader
 
     /** True when the bytes hold one well-formed binary value tree within the limits. */
     static bool isSafeBinaryTree (const juce::MemoryBlock& bytes);
-
-    /** True when the XML text has no declaration of a document type and nests within maxDepth. */
-    static bool isSafeXmlText (const juce::String& text);
 };
 
 } // namespace Morvex

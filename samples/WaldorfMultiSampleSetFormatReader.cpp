@@ -9,8 +9,6 @@ namespace Morvex
 {
 namespace
 {
-constexpr int maxElementDepth = 256;
-
 std::string latin1ToUtf8 (const std::string& text)
 {
     std::string result;
@@ -32,51 +30,6 @@ std::string latin1ToUtf8 (const std::string& text)
     return result;
 }
 
-/** The deepest nesting of elements, roughly (tags counted, quoted attribute text skipped): the
-    framework's parser recurses once per level, so a document nested deeper is refused rather
-    than run out of stack. */
-int elementDepth (const std::string& text)
-{
-    int depth = 0, deepest = 0;
-
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '<' || i + 1 >= text.size())
-            continue;
-
-        const char next = text[i + 1];
-
-        if (next == '/')
-        {
-            --depth;
-            continue;
-        }
-
-        if (next == '!' || next == '?')
-            continue;
-
-        char quote = 0, previous = 0;
-
-        for (++i; i < text.size(); ++i)
-        {
-            const char c = text[i];
-
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-
-            previous = c;
-        }
-
-        if (previous != '/')
-            deepest = std::max (deepest, ++depth);
-    }
-
-    return deepest;
-}
 } // namespace
 
 WaldorfMultiSampleSetFormatReader::WaldorfMultiSampleSetFormatReader (juce::InputStream* stream)
@@ -100,13 +53,11 @@ void WaldorfMultiSampleSetFormatReader::parse()
     std::string document (static_cast<const char*> (bytes.getData()), bytes.getSize());
 
     // The framework's text handling expects valid UTF-8: other text is taken as Latin-1 (as sets
-    // written with 8-bit file names are). Nesting deeper than the parser's stack can take, and
-    // zero bytes, are refused.
+    // written with 8-bit file names are). Zero bytes are refused.
     if (! juce::CharPointer_UTF8::isValidString (document.data(), (int) document.size()))
         document = latin1ToUtf8 (document);
 
-    if (document.compare (0, 5, "<?xml") != 0 || document.find ('\0') != std::string::npos
-        || elementDepth (document) > maxElementDepth)
+    if (document.compare (0, 5, "<?xml") != 0 || document.find ('\0') != std::string::npos)
         return;
 
     const auto xml = brackvane_utilities::parseXmlText (juce::String::fromUTF8 (document.data(), (int) document.size()));

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    juce-modules-source
+    juce-modules-source libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     planetblupi-music-midi # real MIDI files for the arpeggiator pattern tests

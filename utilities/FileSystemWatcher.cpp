@@ -76,10 +76,21 @@ public:
         if (batch.empty())
             return;
 
-        owner.listeners.call ([this] (FileSystemWatcher::Listener& l) { l.folderChanged (folder); });
+        // A listener may delete the owner, and this object with it: from here on only locals are
+        // used, and delivery stops as soon as the owner is gone.
+        const juce::WeakReference<FileSystemWatcher> alive (&owner);
+        const OwnerGone gone { alive };
+        const auto watched = folder;
+
+        owner.listeners.callChecked (gone, [&watched] (FileSystemWatcher::Listener& l) { l.folderChanged (watched); });
 
         for (const auto& entry : batch)
-            owner.listeners.call ([&entry] (FileSystemWatcher::Listener& l) { l.fileChanged (entry.file, entry.event); });
+        {
+            if (gone.shouldBailOut())
+                return;
+
+            alive->listeners.callChecked (gone, [&entry] (FileSystemWatcher::Listener& l) { l.fileChanged (entry.file, entry.event); });
+        }
     }
 
 private:
@@ -87,6 +98,12 @@ private:
     {
         juce::File file;
         FileSystemEvent event;
+    };
+
+    struct OwnerGone
+    {
+        const juce::WeakReference<FileSystemWatcher>& owner;
+        bool shouldBailOut() const noexcept { return owner.get() == nullptr; }
     };
 
     static FileSystemEvent toEvent (DirectoryChangeReader::Action action)

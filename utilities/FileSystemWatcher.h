@@ -25,7 +25,8 @@ enum FileSystemEvent : juce::int32
     polling). Changes are delivered in batches: every delivery starts with one folderChanged for
     the watched folder, followed by each changed path once per kind, in the order they happened.
     A folder that cannot be opened is silently not watched. Destroying the watcher stops and joins
-    every folder's thread before it returns.
+    every folder's thread before it returns; a listener may destroy it while it is called, which
+    ends the delivery.
 */
 class FileSystemWatcher
 {
@@ -62,6 +63,7 @@ private:
     juce::ListenerList<Listener> listeners;
     std::vector<std::unique_ptr<Impl>> folders;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FileSystemWatcher)
     JUCE_DECLARE_NON_COPYABLE (FileSystemWatcher)
 };
 

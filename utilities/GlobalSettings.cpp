@@ -1,5 +1,7 @@
 #include "GlobalSettings.h"
+#include "DamagedFile.h"
 #include "XmlText.h"
+#include "platform/AtomicFileWriter.h"
 
 namespace brackvane_utilities
 {
@@ -40,7 +42,7 @@ GlobalSettings::GlobalSettings (const juce::File& settingsFile)
     : file (settingsFile),
       watcher (settingsFile),
       tree ("SETTINGS"),
-      lock (lockNameFor (settingsFile))
+      lock (lockNameFor (settingsFile), lockFileFor (settingsFile))
 {
     const NamedInterProcessLock::ScopedLockType sl (lock);
 
@@ -48,12 +50,13 @@ GlobalSettings::GlobalSettings (const juce::File& settingsFile)
         file.getParentDirectory().createDirectory();
 
     std::unique_ptr<juce::XmlElement> xml;
-    const auto outcome = readFile (xml);
+    juce::String reason;
+    const auto outcome = readFile (xml, reason);
 
     if (outcome == ReadOutcome::parsed)
         tree = juce::ValueTree::fromXml (*xml);
     else if (outcome == ReadOutcome::damaged)
-        setAsideDamagedFile();
+        handleDamagedFile (reason);
 
     if (! tree.isValid())
         tree = juce::ValueTree ("SETTINGS");
@@ -112,6 +115,14 @@ juce::String GlobalSettings::lockNameFor (const juce::File& settingsFile)
     return name;
 }
 
+juce::File GlobalSettings::lockFileFor (const juce::File& settingsFile)
+{
+    if (settingsFile == juce::File())
+        return {};
+
+    return settingsFile.getSiblingFile ("." + settingsFile.getFileName() + ".lock");
+}
+
 void GlobalSettings::valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& property)
 {
     save (changedTree == tree ? &property : nullptr);
@@ -130,8 +141,9 @@ void GlobalSettings::fileChanged()
     const NamedInterProcessLock::ScopedLockType sl (lock);
 
     std::unique_ptr<juce::XmlElement> xml;
+    juce::String reason;
 
-    if (readFile (xml) != ReadOutcome::parsed)
+    if (readFile (xml, reason) != ReadOutcome::parsed)
         return; // a damaged file changes nothing; the next save sets it aside
 
     juce::NamedValueSet fromFile;
@@ -148,7 +160,7 @@ void GlobalSettings::fileChanged()
     syncedProperties = fromFile;
 }
 
-GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlElement>& xml)
+GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlElement>& xml, juce::String& reason)
 {
     if (file.getFullPathName().isEmpty() || ! file.exists())
         return ReadOutcome::missing;
@@ -156,22 +168,20 @@ GlobalSettings::ReadOutcome GlobalSettings::readFile (std::unique_ptr<juce::XmlE
     if (file.existsAsFile() && file.getSize() == 0)
         return ReadOutcome::missing; // nothing in it to keep
 
-    xml = parseXmlFile (file);
+    xml = parseXmlFile (file, &reason);
     return xml != nullptr ? ReadOutcome::parsed : ReadOutcome::damaged;
 }
 
-bool GlobalSettings::setAsideDamagedFile()
+bool GlobalSettings::handleDamagedFile (const juce::String& reason)
 {
-    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
-
-    if (file.moveFileTo (aside))
+    if (const auto aside = brackvane_utilities::setAsideDamagedFile (file); aside != juce::File())
     {
-        reportProblem ("the settings file " + file.getFullPathName() + " could not be read; it was moved to " + aside.getFullPathName());
+        reportProblem ("the settings file " + file.getFullPathName() + " could not be read (" + reason + "); it was moved to " + aside.getFullPathName());
         return true;
     }
 
     writesBlocked = true;
-    reportProblem ("the settings file " + file.getFullPathName() + " could not be read nor moved aside; it is left as it is and no settings are saved");
+    reportProblem ("the settings file " + file.getFullPathName() + " could not be read (" + reason + ") nor moved aside; it is left as it is and no settings are saved");
     return false;
 }
 
@@ -183,8 +193,9 @@ void GlobalSettings::save (const juce::Identifier* changedRootProperty)
     const NamedInterProcessLock::ScopedLockType sl (lock);
 
     std::unique_ptr<juce::XmlElement> xml;
+    juce::String reason;
 
-    switch (readFile (xml))
+    switch (readFile (xml, reason))
     {
         case ReadOutcome::parsed:
         {
@@ -194,7 +205,7 @@ void GlobalSettings::save (const juce::Identifier* changedRootProperty)
             break;
         }
 
-        case ReadOutcome::damaged:  setAsideDamagedFile(); break;
+        case ReadOutcome::damaged:  handleDamagedFile (reason); break;
         case ReadOutcome::missing:  break;
     }
 
@@ -242,35 +253,23 @@ bool GlobalSettings::writeFile()
         return false;
     }
 
+    if (! lock.isLockedAcrossProcesses())
+    {
+        // Another process could be writing at the same time.
+        reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + lock.getLastError());
+        return false;
+    }
+
     juce::String text;
 
     if (auto xml = tree.createXml())
         text = withCrLf (xml->toString());
 
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+    const auto written = AtomicFileWriter::replaceFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 
+    if (written.failed())
     {
-        juce::FileOutputStream out (temp.getFile(), 16384);
-
-        if (! out.openedOk())
-        {
-            reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage());
-            return false;
-        }
-
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.flush();
-
-        if (out.getStatus().failed())
-        {
-            reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage());
-            return false;
-        }
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-    {
-        reportProblem ("could not replace the settings file " + file.getFullPathName());
+        reportProblem ("could not write the settings file " + file.getFullPathName() + ": " + written.getErrorMessage());
         return false;
     }
 

@@ -11,13 +11,15 @@ namespace brackvane_utilities
 /** A value tree kept in an XML file that every instance on the machine shares, in this process
     or in others.
 
-    Every change of the tree is written to the file at once (atomically: a temporary file, then a
-    rename) while an inter-process lock named after the file's path is held. Before writing, the
-    root properties that another process changed in the file since this object last read or wrote
-    it are taken over, so that two processes writing different keys never lose each other's
-    values. A change written by another process is noticed by a file watcher within about a second
-    and the file's root properties are merged into the tree, which tells the tree's listeners.
-    Child trees are kept but not merged.
+    Every change of the tree is written to the file at once (through AtomicFileWriter: a temporary
+    file, every write checked, then a rename; a failed write leaves the old file and is reported
+    through getLastError()) while an inter-process lock named after the file's path is held. Its
+    lock file lies beside the settings file; when it can't be locked, nothing is written and that
+    is reported. Before writing, the root properties that another process changed in the file since this
+    object last read or wrote it are taken over, so that two processes writing different keys
+    never lose each other's values. A change written by another process is noticed by a file
+    watcher within about a second and the file's root properties are merged into the tree, which
+    tells the tree's listeners. Child trees are kept but not merged.
 
     A file that exists but cannot be read as XML is never overwritten: it is moved aside (to
     "<name>.damaged", or a numbered variant) and reported through getLastError() and the logger,
@@ -60,6 +62,9 @@ public:
         hexadecimal without leading zeros ("0" for 0). */
     static juce::String lockNameFor (const juce::File& file);
 
+    /** The lock file of a settings file: hidden, beside it ("." + name + ".lock"). */
+    static juce::File lockFileFor (const juce::File& file);
+
     // juce::ValueTree::Listener: every change saves.
     void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& property) override;
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
@@ -74,8 +79,8 @@ public:
 private:
     enum class ReadOutcome { parsed, missing, damaged };
 
-    ReadOutcome readFile (std::unique_ptr<juce::XmlElement>& xml);
-    bool setAsideDamagedFile();
+    ReadOutcome readFile (std::unique_ptr<juce::XmlElement>& xml, juce::String& reason);
+    bool handleDamagedFile (const juce::String& reason);
     void save (const juce::Identifier* changedRootProperty);
     void takeOverOutsideChanges (const juce::NamedValueSet& fromFile, const juce::Identifier* except);
     bool writeFile();

@@ -25,8 +25,42 @@ juce::File findByName (const LibraryRegistry& registry, const juce::String& name
     return found.isEmpty() ? juce::File() : found.getFirst();
 }
 
+/** The components of an absolute path with "." and ".." resolved as text (".." at the top
+    stays there, as the system does). */
+juce::StringArray lexicalComponents (const juce::String& path)
+{
+    juce::StringArray components;
+
+    for (const auto& part : juce::StringArray::fromTokens (path, "/", ""))
+    {
+        if (part == "..")
+            components.remove (components.size() - 1);
+        else if (part.isNotEmpty() && part != ".")
+            components.add (part);
+    }
+
+    return components;
+}
+
+/** True when the path names the root or something below it, once resolved as text. */
+bool staysInside (const juce::String& root, const juce::String& path)
+{
+    const auto rootComponents = lexicalComponents (root);
+    const auto pathComponents = lexicalComponents (path);
+
+    if (pathComponents.size() < rootComponents.size())
+        return false;
+
+    for (int i = 0; i < rootComponents.size(); ++i)
+        if (pathComponents[i] != rootComponents[i])
+            return false;
+
+    return true;
+}
+
 /** The path of a bracketed text with a registered library, joined as it stands; nothing for
-    another text. */
+    another text, and nothing (reported) when the path would leave the library's folder
+    ("[public samples]/../../etc/hostname", or "[public samples]-old" naming a sibling folder). */
 std::optional<juce::String> joinLibraryPath (const LibraryRegistry& registry, const juce::String& normalised)
 {
     if (! normalised.startsWithChar ('['))
@@ -37,7 +71,17 @@ std::optional<juce::String> joinLibraryPath (const LibraryRegistry& registry, co
     if (! library)
         return std::nullopt;
 
-    return library->folder.getFullPathName() + LibraryRegistry::restOf (normalised);
+    const auto folder = library->folder.getFullPathName();
+    const auto joined = folder + LibraryRegistry::restOf (normalised);
+
+    // A library without a folder has no inside: the rest alone is the path, as an absolute path would be.
+    if (folder.isNotEmpty() && ! staysInside (folder, joined))
+    {
+        juce::Logger::writeToLog ("Library path refused: " + normalised + " leaves the library folder " + folder);
+        return std::nullopt;
+    }
+
+    return joined;
 }
 } // namespace
 
@@ -107,13 +151,10 @@ juce::File resolvePlaceholderFile (const LibraryRegistry& registry, const juce::
     }
     else if (const auto library = normalised.startsWithChar ('[') ? registry.find (normalised) : std::nullopt)
     {
-        const auto rest = LibraryRegistry::restOf (normalised);
-        const auto joined = library->folder.getFullPathName() + rest;
-
-        if (rest.isEmpty())
+        if (LibraryRegistry::restOf (normalised).isEmpty())
             candidate = library->folder;
-        else if (isAbsolute (joined))
-            candidate = juce::File (joined);
+        else if (const auto joined = joinLibraryPath (registry, normalised); joined && isAbsolute (*joined))
+            candidate = juce::File (*joined);
     }
 
     if (candidate.exists())

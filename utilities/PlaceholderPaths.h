@@ -9,16 +9,21 @@ namespace brackvane_utilities
     and files. Paths are written with "/"; stored texts may come from content made on Windows,
     so every reader here takes "\" as a separator too. Each function has a form on the process
     registry and one on a given registry. Nothing reports an error: unknown libraries leave texts
-    as they are or give no file (juce::File()). */
+    as they are or give no file (juce::File()).
+
+    A bracketed text resolves only inside its library's folder: one whose path, with "." and ".."
+    resolved as text, would leave it ("[public samples]/../../etc/hostname", or
+    "[public samples]Piano", which names a sibling of the folder) is treated like a text of an
+    unknown library, and reported through the logger. Links inside a library are followed. */
 
 /** The text with every "\" replaced by "/". */
 juce::String normalisePathSeparators (const juce::String& text);
 
 /** The path a text stands for. Separators are normalised first; an absolute path is kept; a
     bracketed text of a registered library gives the library folder's path followed directly by
-    the rest (no separator added: "[public samples]/" keeps its trailing "/", and
-    "[public samples]Piano" appends "Piano" to the folder's name), or the rest alone when the
-    folder is empty; anything else (relative, unknown library) is returned as normalised. */
+    the rest (no separator added: "[public samples]/" keeps its trailing "/"), or the rest alone
+    when the folder is empty; anything else (relative, unknown library, a path that leaves its
+    library) is returned as normalised. */
 juce::String resolvePlaceholderPath (const juce::String& text);
 juce::String resolvePlaceholderPath (const LibraryRegistry& registry, const juce::String& text);
 

@@ -1,6 +1,10 @@
 // A second process for the tests of what several processes share (the settings file).
 //
-//   vantor_utilities_peer set <file> <key> <value>        sets one root property
+//   vantor_utilities_peer set <file> <key> <value>        sets one root property; exit 3 when the
+//                                                         settings report a problem
+//   vantor_utilities_peer set-limited <file> <key> <value> <bytes>
+//                                                         the same with files limited to <bytes>
+//                                                         (RLIMIT_FSIZE), as on a full disk
 //   vantor_utilities_peer remove <file> <key>             removes one root property
 //   vantor_utilities_peer set-many <file> <prefix> <n>    sets <prefix>0 .. <prefix>n-1 to "peer"
 //   vantor_utilities_peer await <file> <key> <value> <ms> prints "ready", then waits until its
@@ -15,7 +19,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <csignal>
 #include <iostream>
+#include <sys/resource.h>
 
 using brackvane_utilities::GlobalSettings;
 
@@ -30,6 +36,20 @@ int run (const juce::StringArray& args)
     {
         GlobalSettings settings (file);
         settings.setProperty (args[2], args[3]);
+        return settings.getLastError().isEmpty() ? 0 : 3;
+    }
+
+    if (command == "set-limited" && args.size() == 5)
+    {
+        ::signal (SIGXFSZ, SIG_IGN); // a write past the limit then stops short instead of killing
+        const rlimit limit { (rlim_t) args[4].getLargeIntValue(), (rlim_t) args[4].getLargeIntValue() };
+
+        if (::setrlimit (RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+
+        GlobalSettings settings (file);
+        settings.setProperty (args[2], args[3]);
+        std::cout << settings.getLastError() << std::endl;
         return settings.getLastError().isEmpty() ? 0 : 3;
     }
 
@@ -63,7 +83,7 @@ int run (const juce::StringArray& args)
 
     if (command == "hold" && args.size() == 4)
     {
-        brackvane_utilities::NamedInterProcessLock lock (GlobalSettings::lockNameFor (file));
+        brackvane_utilities::NamedInterProcessLock lock (GlobalSettings::lockNameFor (file), GlobalSettings::lockFileFor (file));
         const brackvane_utilities::NamedInterProcessLock::ScopedLockType sl (lock);
         std::cout << "holding" << std::endl;
         juce::Thread::sleep (args[2].getIntValue());

@@ -259,3 +259,47 @@ TEST (FileSystemWatcher, ThreadsEndWithTheirOwnerAndMissingFoldersGetNone)
 
     EXPECT_LE (countThreads(), threadsBefore);
 }
+
+TEST (FileSystemWatcher, AListenerMayDeleteTheWatcherWhileItIsCalled)
+{
+    /** Deletes the watcher from one of its calls and counts every call. */
+    struct Deleting : FileSystemWatcher::Listener
+    {
+        void folderChanged (juce::File) override { called ("folder"); }
+        void fileChanged (juce::File, FileSystemEvent) override { called ("file"); }
+
+        void called (const char* what)
+        {
+            ++calls;
+            if (deleteIn == what)
+                watcher.reset();
+        }
+
+        std::unique_ptr<FileSystemWatcher> watcher;
+        juce::String deleteIn;
+        int calls = 0;
+    };
+
+    for (const char* where : { "folder", "file" })
+    {
+        const auto root = vantor_test::makeTempFolder (where);
+        Deleting deleting, later; // `later` is called after `deleting` on each change
+        deleting.deleteIn = where;
+        deleting.watcher = std::make_unique<FileSystemWatcher>();
+        deleting.watcher->addListener (&later);
+        deleting.watcher->addListener (&deleting);
+        deleting.watcher->addFolder (root);
+        deleting.watcher->addFolder (root); // a second folder object with a batch of its own
+
+        for (const auto* name : { "a", "b", "c" })
+            ASSERT_TRUE (write (root.getChildFile (name), name));
+
+        letThreadsQueue();
+        ASSERT_TRUE (waitFor ([&] { return deleting.watcher == nullptr; })) << where;
+        vantor_test::runMessageLoopFor (100);
+
+        // Nothing reaches any listener after the deleting call.
+        EXPECT_EQ (deleting.calls, juce::String (where) == "folder" ? 1 : 2) << where;
+        EXPECT_EQ (later.calls, juce::String (where) == "folder" ? 0 : 1) << where;
+    }
+}

@@ -82,9 +82,10 @@ TEST (GlobalSettings, NewFileIsWrittenAtOnceInTheStandardForm)
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
     EXPECT_TRUE (settings.getLastError().isEmpty());
 
-    // Only the settings file: the temporary file was renamed over it.
+    // Only the settings file and its lock file: the temporary file was renamed over it.
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories + juce::File::ignoreHiddenFiles), 1);
-    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    EXPECT_TRUE (GlobalSettings::lockFileFor (file).existsAsFile());
 
     GlobalSettings reopened (file);
     EXPECT_EQ (reopened.getProperty ("downloadManagerPath"), juce::var ("/some/where"));
@@ -187,6 +188,42 @@ TEST (GlobalSettings, WriteFailureIsReportedAndTheValueStaysInMemory)
     EXPECT_FALSE (nowhere.getLastError().isEmpty());
     nowhere.setProperty ("key", "value");
     EXPECT_EQ (nowhere.getProperty ("key"), juce::var ("value"));
+}
+
+TEST (GlobalSettings, AShortWriteKeepsTheWholeOldFileAndIsReported)
+{
+    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+
+    {
+        GlobalSettings settings (file);
+        settings.setProperty ("kept", "yes");
+    }
+
+    const auto before = file.loadFileAsString();
+
+    // The peer may write files as long as this one, not one with the new value (a full disk).
+    vantor_test::Peer peer;
+    ASSERT_TRUE (peer.start ({ "set-limited", file.getFullPathName(), "big", juce::String::repeatedString ("x", 4000),
+                               juce::String (before.getNumBytesAsUTF8() + 16) }));
+    EXPECT_EQ (peer.finish(), 3);
+
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2); // and the lock file
+}
+
+TEST (GlobalSettings, ALockFileThatCantBeLockedIsReportedAndNothingIsWritten)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto file = folder.getChildFile ("settings.xml");
+    ASSERT_TRUE (folder.getChildFile ("elsewhere").create().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("elsewhere").createSymbolicLink (GlobalSettings::lockFileFor (file), true));
+
+    GlobalSettings settings (file);
+    settings.setProperty ("key", "value");
+
+    EXPECT_TRUE (settings.getLastError().contains (GlobalSettings::lockFileFor (file).getFullPathName())) << settings.getLastError();
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (settings.getProperty ("key"), juce::var ("value")); // kept in memory
 }
 
 TEST (GlobalSettings, OutsideChangesAreMergedIntoTheTreeAndToldToItsListeners)

@@ -1,4 +1,5 @@
 #include "utilities/PlaceholderPaths.h"
+#include "support/LoggedLines.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ TEST (PlaceholderPaths, ResolvingATextToAPath)
         { "", "" },
         { "[public samples]", samples },
         { "[public samples]/", samples + "/" },
-        { "[public samples]Piano", samples + "Piano" },
+        { "[public samples]Piano", "[public samples]Piano" }, // a sibling of the folder: outside the library
         { "[public samples]/Piano/C3.wav", samples + "/Piano/C3.wav" },
         { "[public samples]\\Piano\\C3.wav", samples + "/Piano/C3.wav" }, // written on Windows
         { "[unknown]\\x.wav", "[unknown]/x.wav" },
@@ -237,6 +238,39 @@ TEST (PlaceholderPaths, ContentFilesAndSamples)
         EXPECT_EQ (resolvePlaceholderFileForContent (libs.registry, c.text), c.content) << c.text;
         EXPECT_EQ (resolveSamplePath (libs.registry, c.text), c.sample) << c.text;
     }
+}
+
+TEST (PlaceholderPaths, BracketedPathsNeverLeaveTheirLibrary)
+{
+    Libraries libs;
+    const auto snare = libs.makeFile ("public samples", "Kit/Snare.wav");
+    ASSERT_TRUE (libs.root.getChildFile ("secret.wav").create().wasOk());
+    ASSERT_TRUE (libs.root.getChildFile ("public/SamplesOld/old.wav").create().wasOk());
+
+    const char* escaping[] = {
+        "[public samples]/../../secret.wav",
+        "[public samples]\\..\\..\\secret.wav",
+        "[public samples]/Kit/../../../secret.wav",
+        "[public samples]/Kit/./../..",
+        "[public samples]Old/old.wav", // a sibling folder whose name starts like the library's
+    };
+
+    for (const auto* text : escaping)
+    {
+        vantor_test::LoggedLines log;
+        EXPECT_EQ (resolvePlaceholderPath (libs.registry, text), normalisePathSeparators (text)) << text;
+        EXPECT_EQ (resolvePlaceholderFileForContent (libs.registry, text), juce::File()) << text;
+        EXPECT_EQ (resolvePlaceholderFile (libs.registry, text), juce::File()) << text;
+        EXPECT_EQ (resolveSamplePath (libs.registry, text), juce::File()) << text;
+        ASSERT_FALSE (log.lines.isEmpty()) << text;
+        EXPECT_TRUE (log.lines[0].contains ("refused")) << log.lines[0];
+    }
+
+    // Inside the library, ".." is only a way round.
+    const juce::String roundabout ("[public samples]/Kit/../Kit/./Snare.wav");
+    EXPECT_EQ (juce::File (resolvePlaceholderPath (libs.registry, roundabout)), snare);
+    EXPECT_EQ (resolvePlaceholderFileForContent (libs.registry, roundabout), snare);
+    EXPECT_EQ (resolveSamplePath (libs.registry, "[public samples]/../Samples/Kit/Snare.wav"), snare);
 }
 
 TEST (PlaceholderPaths, TheProcessRegistryServesTheShortForms)

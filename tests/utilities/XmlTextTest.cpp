@@ -3,41 +3,164 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace brackvane_utilities;
 
-TEST (XmlText, ParsesDocumentsAsTheFrameworkDoes)
+namespace
 {
-    const juce::String text ("<?xml version=\"1.0\"?>\n<Set name=\"A &amp; B &#x41;\"><Zone key=\"60\"/></Set>");
-    const auto xml = parseXmlText (text);
-    ASSERT_NE (xml, nullptr);
-    EXPECT_TRUE (xml->hasTagName ("Set"));
-    EXPECT_EQ (xml->getStringAttribute ("name"), "A & B A");
-    EXPECT_EQ (xml->getChildByName ("Zone")->getIntAttribute ("key"), 60);
+juce::String nested (int depth)
+{
+    std::string text;
 
-    const auto outer = parseXmlText (text, true);
-    ASSERT_NE (outer, nullptr);
-    EXPECT_EQ (outer->getNumChildElements(), 0);
+    for (int i = 0; i < depth; ++i)
+        text += "<e>";
+
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
+
+    return juce::String (text);
+}
+} // namespace
+
+TEST (XmlText, WellFormedDocumentsGiveTheTreeTheFrameworkBuilds)
+{
+    // Text runs, white space, CDATA sections, comments and attribute order as the framework's
+    // parser has always given them to the readers.
+    const char* documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<SETTINGS z=\"1\" a=\"2\" m=\"&amp;&lt;&gt;&quot;&apos;\"/>\r\n",
+        "<a>\n  <b/>\n  <c>text</c>\n</a>",
+        "<a>  hello  <b/>  world </a>",
+        "<a>x<!-- c -->y<!---->  </a>",
+        "<a>x<![CDATA[ <y> & ]]>z<![CDATA[]]>  <![CDATA[  ]]></a>",
+        "<a>&lt;&amp;&gt;&#65;&#x42;&#xE9;\xc3\xbc</a>",
+        "<a t=\"&#10;&#13;&#9;\xe2\x82\xac\" u='single \"quoted\"'/>",
+        "<?xml version=\"1.0\"?>\r\n<a>line1\r\nline2</a>",
+        "<!-- first --><a><ns:b ns:c=\"1\"/></a><!-- last -->",
+        "<a/><b/>", // what follows the root is not read, as before
+    };
+
+    for (const auto* document : documents)
+    {
+        const auto text = juce::String::fromUTF8 (document);
+        const auto expected = juce::XmlDocument (text).getDocumentElement();
+        ASSERT_NE (expected, nullptr) << document;
+
+        const auto xml = parseXmlText (text);
+        ASSERT_NE (xml, nullptr) << document;
+        EXPECT_EQ (xml->toString(), expected->toString()) << document;
+    }
+
+    // White space before the declaration was accepted too.
+    EXPECT_NE (parseXmlText (" \r\n<?xml version=\"1.0\"?><a/>"), nullptr);
 }
 
-TEST (XmlText, TextsEndingInsideACharacterReferenceGiveNoDocument)
+TEST (XmlText, WhatTheProgramWritesReadsBackUnchanged)
 {
-    // The framework's parser read past the end of these texts; now it meets the added line break.
-    for (const char* text : { "<a b=\"&#x", "<a b=\"&#x4", "<a>&#x", "<a>&#x1F", "<a>&#X0041", "<a>&#12" })
-        EXPECT_EQ (parseXmlText (text), nullptr) << text;
+    juce::XmlElement root ("Key");
+    root.setAttribute ("text", juce::String::fromUTF8 ("tab\there\r\nline \"q\" <&> \xe2\x82\xac \xf0\x9f\x8e\xb9"));
+    root.setAttribute ("empty", "");
+    auto* child = root.createNewChildElement ("Value");
+    child->setAttribute ("n", 1);
+    child->addTextElement ("  inner text  ");
+    root.createNewChildElement ("Last");
 
-    // An unknown entity whose name opens an element would be parsed on its own, unguarded.
-    EXPECT_EQ (parseXmlText ("<a>x&<b>&#x41;</a>"), nullptr);
-    EXPECT_EQ (parseXmlText ("<a>x&<b/>&#x;</a>"), nullptr);
-    EXPECT_NE (parseXmlText ("<a>x &amp;&lt;b&gt;</a>"), nullptr);
+    const auto xml = parseXmlText (root.toString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->isEquivalentTo (&root, false)) << xml->toString();
+}
 
-    // Character references must name a Unicode scalar value.
-    for (const char* text : { "<a>&#x;</a>", "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#55296;</a>", "<a>&#x110000;</a>",
-                              "<a>&#99999999999;</a>", "<a b=\"&#8\x96R\"/>", "<a>&#12a;</a>" })
-        EXPECT_EQ (parseXmlText (text), nullptr) << text;
+TEST (XmlText, MalformedTextAndDeclarationsAreRefusedWithAReason)
+{
+    struct Case { const char* text; const char* reason; };
+    const Case cases[] = {
+        // Entities that expand themselves, out of bounds or from outside: no declaration is read.
+        { "<?xml version=\"1.0\"?><!DOCTYPE i [<!ENTITY a \"&a;&a;\">]><i x=\"&a;\"/>", "document type declarations are not accepted" },
+        { "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><l>&c;</l>",
+          "document type declarations are not accepted" },
+        { "<!DOCTYPE s SYSTEM \"/etc/hostname\"><s>&x;</s>", "document type declarations are not accepted" },
+        { "<!DOCTYPE e><e/>", "document type declarations are not accepted" },
+        { "<a>&undefined;</a>", "undefined entity" },
+        { "<a>x&<b>&#x41;</a>", "" },
+        // Character references must name a character.
+        { "<a>&#x;</a>", "" }, { "<a>&#0;</a>", "" }, { "<a>&#xD800;</a>", "" }, { "<a>&#x110000;</a>", "" },
+        { "<a>&#99999999999;</a>", "" }, { "<a>&#12a;</a>", "" },
+        // Texts that end inside a reference, a tag or an element.
+        { "<a b=\"&#x", "" }, { "<a>&#x1F", "" }, { "<a><b></a>", "mismatched tag" }, { "<a>", "" },
+        { "", "no element found" }, { "not xml", "" }, { "<a b=\"1\" b=\"2\"/>", "duplicate attribute" },
+        { "<a>\x01</a>", "" },
+    };
 
-    const auto valid = parseXmlText ("<a b=\"&#65;&#x10FFFF;&#xE9;\"/>");
-    ASSERT_NE (valid, nullptr);
-    EXPECT_EQ (valid->getStringAttribute ("b").length(), 3);
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        EXPECT_EQ (parseXmlText (c.text, false, defaultMaxXmlDepth, &error), nullptr) << c.text;
+        EXPECT_TRUE (error.isNotEmpty()) << c.text;
+        EXPECT_TRUE (error.contains (c.reason)) << c.text << ": " << error;
+    }
+
+    // Attributes: as many as the framework's element takes in reasonable time.
+    for (const int count : { 4096, 4097 })
+    {
+        std::string text ("<a");
+        for (int i = 0; i < count; ++i)
+            text += " n" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+        text += "/>";
+
+        const auto xml = parseXmlText (juce::String (text));
+        ASSERT_EQ (xml != nullptr, count == 4096) << count;
+
+        if (xml != nullptr)
+        {
+            EXPECT_EQ (xml->getNumAttributes(), 4096);
+            EXPECT_EQ (xml->getAttributeName (4095), "n4095");
+        }
+    }
+
+    // The declaration is refused wherever it would be read, also when only the root is wanted.
+    EXPECT_EQ (parseXmlText ("<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", true), nullptr);
+}
+
+TEST (XmlText, NestingIsBoundedByTheDepthGiven)
+{
+    EXPECT_NE (parseXmlText (nested (4), false, 4), nullptr);
+    EXPECT_NE (parseXmlText ("<e><e><e><e/></e></e></e>", false, 4), nullptr);
+
+    juce::String error;
+    EXPECT_EQ (parseXmlText ("<e><e><e><e><e/></e></e></e></e>", false, 4, &error), nullptr);
+    EXPECT_TRUE (error.contains ("nested more than 4 deep")) << error;
+
+    EXPECT_NE (parseXmlText (nested (defaultMaxXmlDepth)), nullptr);
+    EXPECT_EQ (parseXmlText (nested (defaultMaxXmlDepth + 1)), nullptr);
+
+    // Far deeper than any stack could recurse, and unterminated.
+    std::string deep ("<?xml version=\"1.0\"?>");
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    EXPECT_EQ (parseXmlText (juce::String (deep)), nullptr);
+}
+
+TEST (XmlText, ProcessingInstructionsAreDroppedWhereverTheyStand)
+{
+    // The framework's parser never returned on an instruction followed by text inside an element.
+    const auto xml = parseXmlText ("<?xml version=\"1.0\"?>\n<?style x?><a><b/><?x y?>words<?z?> more<c/></a><?after?>");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_NE (xml->getChildByName ("b"), nullptr);
+    EXPECT_NE (xml->getChildByName ("c"), nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 3);
+    EXPECT_EQ (xml->getAllSubText(), "words more");
+}
+
+TEST (XmlText, OuterElementOnlyReadsTheRootAndItsAttributes)
+{
+    const auto outer = parseXmlText ("<?xml version=\"1.0\"?><Set name=\"A &amp; B\" key=\"60\"><Zone/><broken", true);
+    ASSERT_NE (outer, nullptr);
+    EXPECT_TRUE (outer->hasTagName ("Set"));
+    EXPECT_EQ (outer->getStringAttribute ("name"), "A & B");
+    EXPECT_EQ (outer->getNumAttributes(), 2);
+    EXPECT_EQ (outer->getNumChildElements(), 0);
+
+    EXPECT_EQ (parseXmlText ("<?xml version=\"1.0\"?><Set name=\"A &amp; B\" key=\"60\"><Zone/><broken"), nullptr);
 }
 
 TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
@@ -51,33 +174,9 @@ TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
     const auto xml = parseXmlFile (good);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("id"), "x");
-    EXPECT_EQ (parseXmlFile (broken), nullptr);
+
+    juce::String error;
+    EXPECT_EQ (parseXmlFile (broken, &error), nullptr);
+    EXPECT_TRUE (error.contains ("line 1")) << error;
     EXPECT_EQ (parseXmlFile (folder.getChildFile ("missing.xml")), nullptr);
-}
-
-TEST (XmlText, ProcessingInstructionsAfterTheDeclarationAreRemoved)
-{
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {
-        { "<?xml version=\"1.0\"?><a><?note x?>text</a>", "<?xml version=\"1.0\"?><a>text</a>" },
-        { "<a><?p?>t<?q r?></a>", "<a>t</a>" },
-        // A removal that joins '<' and '?' forms a new instruction, which goes too.
-        { "<a><<?p?>?q?>t</a>", "<a>t</a>" },
-        // Also where a CDATA section seems to start; an unterminated one stays for the parser to stop at.
-        { "<a g<![CDATA[x <?y?>\ntext</a>", "<a g<![CDATA[x \ntext</a>" },
-        { "<a><?open", "<a><?open" },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (withoutProcessingInstructions (c.in), juce::String (c.out)) << c.in;
-}
-
-TEST (XmlText, AnInstructionFollowedByTextInsideAnElementParses)
-{
-    // The framework's parser never returns on this text; without the instruction it reads it.
-    const auto xml = parseXmlText ("<?xml version=\"1.0\"?>\n<a><b/><<?x?>?y?>words<c/></a>");
-    ASSERT_NE (xml, nullptr);
-    EXPECT_NE (xml->getChildByName ("b"), nullptr);
-    EXPECT_NE (xml->getChildByName ("c"), nullptr);
-    EXPECT_EQ (xml->getAllSubText(), "words");
 }

@@ -10,11 +10,14 @@ namespace brackvane_utilities
 /** Replaces a file's whole content in one step, so that a reader (or the next run after a crash)
     sees either the old file or the complete new one, never a part of either.
 
-    The bytes go to a temporary file beside the target ("." + name + ".tmp" + random suffix, same
-    folder, so the final rename never crosses file systems). commit() flushes them to the disk and
-    renames the temporary file over the target; a writer destroyed without a successful commit
-    removes its temporary file and leaves the target untouched. A process that dies mid-write
-    leaves at most a stray temporary file, which nothing reads.
+    A target that is a symbolic link is followed (through any chain of links): the file it points
+    to is replaced and the link stays. The bytes go to a temporary file beside that file
+    ("." + name + ".tmp" + hexadecimal suffix, same folder, so the final rename never crosses file
+    systems), which the writer keeps locked (flock) while it lives. commit() flushes the bytes to
+    the disk and renames the temporary file over the file. Every failure removes the temporary
+    file at once, and a writer destroyed without a successful commit removes it too, leaving the
+    file untouched. Temporary files of the same file that a process left behind when it died
+    mid-write (no longer locked) are removed by the next writer; those of live writers are kept.
 
     The new file keeps the permission bits of the file it replaces; a new file gets 0666 less the
     process umask. Missing parent folders are created. Not thread-safe: one writer per thread.
@@ -41,10 +44,14 @@ public:
     static juce::Result replaceFile (const juce::File& target, const void* data, std::size_t numBytes);
 
 private:
+    bool createTemporaryFile (const juce::File& folder);
+    void removeStaleTemporaryFiles (const juce::File& folder) const;
     void fail (const juce::String& what, int errorNumber);
     void discard();
 
-    juce::File target, temporary;
+    juce::File target;      // as given, for messages
+    juce::File destination; // the file that is replaced: the target with its links followed
+    juce::File temporary;   // set only while this writer owns a temporary file
     int descriptor = -1;
     juce::Result status = juce::Result::ok();
     bool committed = false;

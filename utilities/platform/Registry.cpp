@@ -1,16 +1,13 @@
 #include "Registry.h"
 
 #include "AtomicFileWriter.h"
+#include "NamedInterProcessLock.h"
 #include "SpecialFolders.h"
+#include "utilities/DamagedFile.h"
 #include "utilities/XmlText.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <mutex>
 #include <optional>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 namespace brackvane_utilities
@@ -27,36 +24,20 @@ const juce::Identifier qwordAttribute ("qword");
 const juce::Identifier textAttribute ("text");
 const juce::Identifier hexAttribute ("hex");
 
-/** Holds the store's lock: a mutex for the threads of this process and an exclusive flock on the
-    store's lock file for other processes. Without a lock file (unwritable folder) only the mutex. */
+/** Holds the store's lock (NamedInterProcessLock on a lock file in the store's folder), which
+    excludes the threads of this process and other processes. A lock file that can't be locked
+    leaves only the threads excluded: nothing may be written then. */
 class StoreLock
 {
 public:
-    StoreLock() : guard (mutex())
-    {
-        const auto folder = RegistryKey::rootFolder();
-        folder.createDirectory();
-        descriptor = ::open (folder.getChildFile (".lock").getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    StoreLock() : lock ("registry store", RegistryKey::rootFolder().getChildFile (".lock")), locked (lock.enter()) {}
+    ~StoreLock() { lock.exit(); }
 
-        if (descriptor >= 0)
-            while (::flock (descriptor, LOCK_EX) != 0 && errno == EINTR) {}
-    }
-
-    ~StoreLock()
-    {
-        if (descriptor >= 0)
-            ::close (descriptor); // releases the flock
-    }
+    bool mayWrite() const noexcept { return locked; }
 
 private:
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-
-    std::lock_guard<std::mutex> guard;
-    int descriptor = -1;
+    NamedInterProcessLock lock;
+    const bool locked;
 };
 
 /** A file-name form of one key component: letters, digits, ' ', '_', '-' and inner '.' stay;
@@ -184,14 +165,32 @@ juce::XmlElement* findValue (const juce::XmlElement& key, const std::string& nam
     return nullptr;
 }
 
+enum class KeyFile { missing, readable, damaged };
+
+/** Reads a key file; `reason` tells why a damaged one (there, but not a key) can't be read. An
+    empty file holds nothing to keep and counts as missing. */
+KeyFile readKeyFile (const juce::File& file, std::unique_ptr<juce::XmlElement>& key, juce::String& reason)
+{
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return KeyFile::missing;
+
+    key = parseXmlFile (file, &reason);
+
+    if (key != nullptr && (! key->hasTagName (keyTag) || key->getStringAttribute (idAttribute).isEmpty()))
+    {
+        key.reset();
+        reason = "not a registry key";
+    }
+
+    return key != nullptr ? KeyFile::readable : KeyFile::damaged;
+}
+
 std::unique_ptr<juce::XmlElement> readKeyFile (const juce::File& file)
 {
-    auto xml = parseXmlFile (file);
-
-    if (xml != nullptr && (! xml->hasTagName (keyTag) || xml->getStringAttribute (idAttribute).isEmpty()))
-        return {};
-
-    return xml;
+    std::unique_ptr<juce::XmlElement> key;
+    juce::String reason;
+    readKeyFile (file, key, reason);
+    return key;
 }
 
 bool writeKeyFile (const juce::File& file, const juce::XmlElement& key)
@@ -209,7 +208,7 @@ bool changeKey (const juce::File& file, const juce::String& identity, Change&& c
     StoreLock lock;
     auto key = readKeyFile (file);
 
-    if (key == nullptr || key->getStringAttribute (idAttribute) != identity || ! change (*key))
+    if (! lock.mayWrite() || key == nullptr || key->getStringAttribute (idAttribute) != identity || ! change (*key))
         return false;
 
     return writeKeyFile (file, *key);
@@ -266,15 +265,39 @@ std::unique_ptr<RegistryKey> RegistryKey::createOrOpen (const std::string& keyPa
         return {};
 
     StoreLock lock;
+    std::unique_ptr<juce::XmlElement> existing;
+    juce::String reason;
 
-    if (auto existing = readKeyFile (file))
-        return std::unique_ptr<RegistryKey> (new RegistryKey (file, existing->getStringAttribute (idAttribute)));
+    switch (readKeyFile (file, existing, reason))
+    {
+        case KeyFile::readable:
+            return std::unique_ptr<RegistryKey> (new RegistryKey (file, existing->getStringAttribute (idAttribute)));
+
+        case KeyFile::damaged:
+        {
+            if (! lock.mayWrite())
+                return {};
+
+            // Kept for whoever wants to recover its values; the key starts again empty.
+            const auto aside = setAsideDamagedFile (file);
+            juce::Logger::writeToLog ("Registry: the key file " + file.getFullPathName() + " could not be read (" + reason + "); "
+                                      + (aside != juce::File() ? "it was moved to " + aside.getFullPathName()
+                                                               : juce::String ("it could not be moved aside and is left as it is")));
+            if (aside == juce::File())
+                return {};
+
+            break;
+        }
+
+        case KeyFile::missing:
+            break;
+    }
 
     juce::XmlElement key (keyTag);
     const auto id = juce::Uuid().toString();
     key.setAttribute (idAttribute, id);
 
-    if (! writeKeyFile (file, key))
+    if (! lock.mayWrite() || ! writeKeyFile (file, key))
         return {};
 
     return std::unique_ptr<RegistryKey> (new RegistryKey (file, id));
@@ -288,7 +311,7 @@ bool RegistryKey::deleteKey (const std::string& keyPath)
         return false;
 
     StoreLock lock;
-    return file.existsAsFile() && file.deleteFile();
+    return lock.mayWrite() && file.existsAsFile() && file.deleteFile();
 }
 
 bool RegistryKey::setValue (const std::string& name, std::uint32_t type, const void* data, std::uint32_t size)

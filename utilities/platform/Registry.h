@@ -26,7 +26,8 @@ enum RegistryValueType : std::uint32_t
     folder (see fileForKey); every write rereads the file, changes one value and replaces the
     file atomically, so a crash never leaves a half-written key and values written by another
     handle or process are never lost. Reads and writes of all keys are serialised within the
-    process and across processes by a lock file in the store's folder.
+    process and across processes by a lock file in the store's folder; when that can't be locked,
+    every write fails.
 
     A handle remembers which key it opened: once the key is deleted, every operation through the
     handle fails, even after a key of the same path is created again (as an open registry handle
@@ -40,8 +41,9 @@ public:
     ~RegistryKey();
 
     /** Opens the key, creating it (and its file) when it does not exist. Null when the path is
-        empty or has an empty component, or the file cannot be created; an unreadable key file is
-        replaced by an empty key. */
+        empty or has an empty component, or the file cannot be created. A key file that can't be
+        read is moved aside ("<name>.damaged", see setAsideDamagedFile) and reported through the
+        logger, and the key starts empty; null when it can't be moved. */
     static std::unique_ptr<RegistryKey> createOrOpen (const std::string& keyPath);
 
     /** Deletes the key and all its values. False when there is no such key or it cannot be removed. */

@@ -12,17 +12,9 @@
 
 using namespace brackvane_utilities;
 
-namespace
-{
-juce::String uniqueName()
-{
-    return GlobalSettings::lockNameFor (vantor_test::makeTempFolder().getChildFile ("lock"));
-}
-} // namespace
-
 TEST (NamedInterProcessLock, LockObjectsOfOneNameExcludeEachOtherAcrossThreads)
 {
-    const auto name = uniqueName();
+    const auto guarded = vantor_test::makeTempFolder().getChildFile ("guarded.xml");
     std::atomic<int> inside { 0 }, mostInside { 0 };
 
     std::vector<std::thread> threads;
@@ -30,7 +22,8 @@ TEST (NamedInterProcessLock, LockObjectsOfOneNameExcludeEachOtherAcrossThreads)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back ([&]
         {
-            NamedInterProcessLock lock (name); // each thread its own object
+            // Each thread its own object.
+            NamedInterProcessLock lock (GlobalSettings::lockNameFor (guarded), GlobalSettings::lockFileFor (guarded));
 
             for (int i = 0; i < 200; ++i)
             {
@@ -50,12 +43,13 @@ TEST (NamedInterProcessLock, LockObjectsOfOneNameExcludeEachOtherAcrossThreads)
 
 TEST (NamedInterProcessLock, ReentersOnItsThreadAndOthersWaitForTheLastExit)
 {
-    NamedInterProcessLock lock (uniqueName());
-    NamedInterProcessLock sameName (lock.getName());
+    const auto guarded = vantor_test::makeTempFolder().getChildFile ("guarded.xml");
+    NamedInterProcessLock lock (GlobalSettings::lockNameFor (guarded), GlobalSettings::lockFileFor (guarded));
+    NamedInterProcessLock sameName (lock.getName(), GlobalSettings::lockFileFor (guarded));
     std::atomic<bool> otherGotIn { false };
 
-    lock.enter();
-    lock.enter();
+    EXPECT_TRUE (lock.enter());
+    EXPECT_TRUE (lock.enter());
 
     std::thread other ([&] { sameName.enter(); otherGotIn = true; sameName.exit(); });
 
@@ -74,13 +68,13 @@ TEST (NamedInterProcessLock, AnotherProcessWaitsUntilItIsReleased)
     const auto file = folder.getChildFile ("settings.xml");
     const auto marker = folder.getChildFile ("peer-was-in");
 
-    NamedInterProcessLock lock (GlobalSettings::lockNameFor (file));
-    lock.enter();
+    NamedInterProcessLock lock (GlobalSettings::lockNameFor (file), GlobalSettings::lockFileFor (file));
+    ASSERT_TRUE (lock.enter());
 
     {
         // A second object of the same name, made and dropped while the first holds the lock:
         // dropping it must not release the process-wide lock.
-        NamedInterProcessLock passing (lock.getName());
+        NamedInterProcessLock passing (lock.getName(), GlobalSettings::lockFileFor (file));
     }
 
     vantor_test::Peer peer;
@@ -92,4 +86,37 @@ TEST (NamedInterProcessLock, AnotherProcessWaitsUntilItIsReleased)
     lock.exit();
     EXPECT_EQ (peer.finish(), 0);
     EXPECT_TRUE (marker.exists());
+}
+
+TEST (NamedInterProcessLock, TheLockFileLiesBesideTheGuardedFileAndOneThatCantBeOpenedIsAnError)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto guarded = folder.getChildFile ("settings.xml");
+    const auto name = GlobalSettings::lockNameFor (guarded);
+    const auto lockFile = GlobalSettings::lockFileFor (guarded);
+    EXPECT_EQ (lockFile.getParentDirectory(), folder);
+
+    {
+        NamedInterProcessLock lock (name, lockFile);
+        const NamedInterProcessLock::ScopedLockType sl (lock);
+        EXPECT_TRUE (lock.isLockedAcrossProcesses());
+        EXPECT_TRUE (lock.getLastError().isEmpty());
+        EXPECT_TRUE (lockFile.existsAsFile());
+    }
+
+    // Nothing under the lock's name in the shared temporary folders.
+    for (const auto* shared : { "/var/tmp", "/tmp" })
+        EXPECT_FALSE (juce::File (shared).getChildFile (name).exists()) << shared;
+
+    // A link planted in the lock file's place is not followed: an error, not a lock on its target.
+    const auto other = folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (lockFile.deleteFile());
+    ASSERT_TRUE (other.create().wasOk());
+    ASSERT_TRUE (other.createSymbolicLink (lockFile, true));
+
+    NamedInterProcessLock lock (name, lockFile);
+    EXPECT_FALSE (lock.enter());
+    EXPECT_FALSE (lock.isLockedAcrossProcesses());
+    EXPECT_TRUE (lock.getLastError().contains (lockFile.getFullPathName())) << lock.getLastError();
+    lock.exit();
 }

@@ -1,4 +1,5 @@
 #include "utilities/platform/Registry.h"
+#include "support/LoggedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -138,17 +139,64 @@ TEST (Registry, KeyPathsStayInsideTheStore)
     EXPECT_NE (RegistryKey::fileForKey ("a%2F"), RegistryKey::fileForKey ("a/"));
 }
 
-TEST (Registry, AnUnreadableKeyFileIsReplacedByAnEmptyKey)
+TEST (Registry, AnUnreadableKeyFileIsSetAsideAndReportedAndTheKeyStartsEmpty)
 {
-    const auto file = RegistryKey::fileForKey (keyPath);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (file.replaceWithText ("<RegistryKey id=\"x\"><Value name=\"a\" type=\"REG_DW"));
+    const char* damaged[] = {
+        "<RegistryKey id=\"x\"><Value name=\"a\" type=\"REG_DW",   // cut off
+        "<?xml version=\"1.0\"?><Other id=\"x\"/>",                  // not a key
+        "<RegistryKey/>",                                                // a key without its id
+    };
 
+    for (const auto* content : damaged)
+    {
+        RegistryKey::deleteKey (keyPath); // the key of the case before
+        const auto file = RegistryKey::fileForKey (keyPath);
+        const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
+        aside.deleteFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText (content));
+
+        vantor_test::LoggedLines log;
+        auto key = RegistryKey::createOrOpen (keyPath);
+        ASSERT_NE (key, nullptr) << content;
+
+        EXPECT_EQ (aside.loadFileAsString(), content);
+        ASSERT_EQ (log.lines.size(), 1) << content;
+        EXPECT_TRUE (log.lines[0].contains (file.getFullPathName()) && log.lines[0].contains (aside.getFullPathName())) << log.lines[0];
+
+        const std::uint32_t one = 1;
+        bool found = true;
+        readDword (*key, "a", found);
+        EXPECT_FALSE (found) << content;
+        EXPECT_TRUE (key->setValue ("a", regDword, &one, 4));
+        EXPECT_EQ (readDword (*key, "a", found), 1u);
+        EXPECT_TRUE (found);
+    }
+}
+
+TEST (Registry, NothingIsWrittenWhileTheStoreCantBeLocked)
+{
     auto key = RegistryKey::createOrOpen (keyPath);
     ASSERT_NE (key, nullptr);
-    const std::uint32_t one = 1;
-    EXPECT_TRUE (key->setValue ("a", regDword, &one, 4));
+    const std::uint32_t one = 1, two = 2;
+    ASSERT_TRUE (key->setValue ("a", regDword, &one, 4));
+
+    // A link in the lock file's place is not followed, so the store can't be locked.
+    const auto lockFile = RegistryKey::rootFolder().getChildFile (".lock");
+    const auto elsewhere = RegistryKey::rootFolder().getChildFile ("elsewhere");
+    ASSERT_TRUE (lockFile.deleteFile());
+    ASSERT_TRUE (elsewhere.create().wasOk());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (lockFile, true));
+
+    EXPECT_FALSE (key->setValue ("a", regDword, &two, 4));
+    EXPECT_FALSE (key->deleteValue ("a"));
+    EXPECT_EQ (RegistryKey::createOrOpen ("SOFTWARE\\Test Maker\\Never Made"), nullptr);
+    EXPECT_FALSE (RegistryKey::deleteKey (keyPath));
+
     bool found = false;
-    EXPECT_EQ (readDword (*key, "a", found), 1u);
+    EXPECT_EQ (readDword (*key, "a", found), 1u); // reading needs no lock file
     EXPECT_TRUE (found);
+
+    ASSERT_TRUE (lockFile.deleteFile());
+    EXPECT_TRUE (key->setValue ("a", regDword, &two, 4));
 }
