@@ -79,19 +79,14 @@ void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float ra
             filter->setConverter (converterOf (synthesizer, clockConverter));
             break;
         case 23:
+        case 24:
             if (delay == nullptr)
-                delay = std::make_unique<Clearable<ModDelay>>();
+                delay = std::make_unique<SlotDelay> (tempoSource (synthesizer));
 
+            delay->clocked = operation == 24;
+            delay->setConverter (operation == 24 ? converterOf (synthesizer, clockConverter) : nullptr);
             delay->clearHistory();
             filter = delay.get();
-            break;
-        case 24:
-            if (clockDelay == nullptr)
-                clockDelay = std::make_unique<Clearable<ModClockDelay>> (tempoSource (synthesizer));
-
-            clockDelay->clearHistory();
-            clockDelay->setConverter (converterOf (synthesizer, clockConverter));
-            filter = clockDelay.get();
             break;
         default:
             stateful.emplace<std::monostate>();

@@ -17,9 +17,10 @@ class Synthesizer;
     its two inputs.
 
     Changing the operation gives the slot a fresh modifier (state cleared, prepared, note-on)
-    without heap allocation: the stateless operations share one process-wide object each, the
-    small stateful ones are built in place, and the two delays keep one object per slot once
-    first used (their history is sized when they are first needed, and re-used afterwards).
+    without heap allocation: the stateless operations share one process-wide object each and the
+    small stateful ones are built in place. The two delays share one object per slot, made when
+    the slot first needs a delay (its history holds seconds of steps, too much to keep ready in
+    every slot of every voice) and re-used from then on.
     An operation outside the table plays as Multiply.
 */
 class ModifierSlot
@@ -62,23 +63,30 @@ public:
     const float* b = nullptr;
 
 private:
-    /** A delay whose history can be cleared, as a fresh object would have it. */
-    template <typename Base>
-    struct Clearable : Base
+    /** The slot's delay, plain or clocked (one history serves both), whose history can be
+        cleared as a fresh object would have it. */
+    struct SlotDelay : ModClockDelay
     {
-        using Base::Base;
+        using ModClockDelay::ModClockDelay;
+
+        std::uint64_t delayIndex (float b) override
+        {
+            return clocked ? ModClockDelay::delayIndex (b) : ModDelay::delayIndex (b);
+        }
+
         void clearHistory()
         {
-            std::fill (this->history.begin(), this->history.end(), 0.0f);
-            this->writeIndex = 0;
+            std::fill (history.begin(), history.end(), 0.0f);
+            writeIndex = 0;
         }
+
+        bool clocked = false;
     };
 
     using Stateful = std::variant<std::monostate, ModFilter, ModLag, ModRamp0, ModSampleAndHold, ModSampleAndHoldClocked>;
 
     Stateful stateful;
-    std::unique_ptr<Clearable<ModDelay>> delay;
-    std::unique_ptr<Clearable<ModClockDelay>> clockDelay;
+    std::unique_ptr<SlotDelay> delay;
     Modifier* current;
     int operation = 0;
 };

@@ -279,3 +279,27 @@ TEST (VoiceModulation, UnisonSpreadsPanAndDetune)
     EXPECT_NEAR (even.second, 60.0f, 1.0e-3f) << "unison index 0 has no detune";
     EXPECT_NEAR (odd.second, 60.25f, 1.0e-3f);
 }
+
+TEST (VoiceModulation, TheDelayModifierDelaysBySquaredConstantSeconds)
+{
+    // Velocity through Delay with the Constant 0.1: 0.01 s, 30 steps of 16 samples at 48 kHz.
+    VoiceRig rig;
+    rig.start (60, 0.8f);
+    rig.set (firstModifier, 3);
+    rig.set (firstModifier + 1, 0);
+    rig.set (firstModifier + 2, 0.1f);
+    rig.set (firstModifier + 3, 24.0f); // clocked first: the slot's one delay serves both
+    step (rig.voice);
+    rig.set (firstModifier + 3, 23.0f);
+
+    int steps = 0;
+
+    while (rig.voice.getSource (CorvantVoice::firstModifierSource) == 0.0f && steps < 1000)
+    {
+        step (rig.voice);
+        ++steps;
+    }
+
+    EXPECT_NEAR (steps, 31, 1) << "a fresh history, delayed by the plain rule";
+    EXPECT_EQ (rig.voice.getSource (CorvantVoice::firstModifierSource), 0.8f);
+}
