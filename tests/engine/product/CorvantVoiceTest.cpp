@@ -1,5 +1,6 @@
 #include "VoiceTestKit.h"
 
+#include "engine/Bus.h"
 #include "samples/Sample.h"
 #include "samples/SampleData.h"
 #include "support/AllocationCounter.h"
@@ -518,4 +519,48 @@ TEST (CorvantVoice, AMonoLegatoNoteKeepsTheSampleOnlyWithSampleLegato)
     }
 
     sample->decReferenceCount();
+}
+
+TEST (CorvantVoice, PooledVoicesRenderTheSameOnOneThreadOrSeveral)
+{
+    // Product voices in the synthesizer's pool, a chord with unison; voices may also render on
+    // the voice mixer's threads, which must not change a sample.
+    auto renderChord = [] (bool multiCPU) {
+        TestSynth synth;
+        auto* sound = new TestSound (&synth);
+        sound->playOnly (saw);
+        sound->setParameter (unisonCount, 2.0f);
+        sound->setParameter (74, 0.3f);  // unison detune
+        sound->setParameter (75, 0.3f);  // unison stereo spread
+        sound->setVoicesPerNote (2);
+        synth.addSound (sound);
+        sound->decReferenceCount();
+        sound->decReferenceCount(); // the synthesizer holds the one reference left
+
+        for (int v = 0; v < 16; ++v)
+            synth.addVoice (new CorvantVoice (manager(), &synth));
+
+        synth.addBus (new Bus (&synth));
+        synth.getVoiceMixer().setNumThreads (multiCPU ? 3 : 0, rate, 256);
+        synth.setMultiCPU (multiCPU);
+
+        for (int note : { 48, 55, 60, 64, 67, 71 })
+            synth.noteOn (0, 0, note, 0.0f, 0.8f, 0, 0);
+
+        std::vector<float> left (256 * 40), right (left.size());
+
+        for (std::size_t block = 0; block < 40; ++block)
+        {
+            float* outs[] = { left.data() + 256 * block, right.data() + 256 * block };
+            synth.processWithMIDI (nullptr, outs, 256, nullptr, nullptr);
+        }
+
+        EXPECT_EQ (synth.getNumActiveVoices(), 12u);
+        return std::make_pair (left, right);
+    };
+
+    const auto single = renderChord (false);
+    EXPECT_GT (rms (single.first), 0.05);
+    EXPECT_NE (single.first, single.second) << "unison spreads the voices apart";
+    EXPECT_EQ (renderChord (true), single);
 }
