@@ -1,3 +1,4 @@
+#include "engine/Bus.h"
 #include "tests/engine/product/VoiceTestKit.h"
 
 #include <benchmark/benchmark.h>
@@ -66,3 +67,45 @@ static void ProductVoiceHeavySound (benchmark::State& state) { renderVoice (stat
 
 BENCHMARK (ProductVoiceDefaultSound);
 BENCHMARK (ProductVoiceHeavySound);
+
+/** Heavy voices in the synthesizer's pool (16 notes, unison 2: 32 voices) rendered in
+    256-sample blocks on the audio thread alone (argument 0) or with that many voice mixer
+    threads. Wall time per block; perVoice is the block time divided by the voices. */
+static void ProductVoicePoolHeavy (benchmark::State& state)
+{
+    const auto threads = (int) state.range (0);
+    TestSynth synth;
+    auto* sound = new TestSound (&synth);
+    makeHeavy (*sound);
+    sound->setParameter (unisonCount, 2.0f);
+    sound->setVoicesPerNote (2);
+    synth.addSound (sound);
+    sound->decReferenceCount();
+    sound->decReferenceCount();
+
+    for (int v = 0; v < 32; ++v)
+        synth.addVoice (new CorvantVoice (manager(), &synth));
+
+    synth.addBus (new Bus (&synth));
+    synth.getVoiceMixer().setNumThreads (threads, rate, hostBlock);
+    synth.setMultiCPU (threads > 0);
+
+    for (int note = 40; note < 56; ++note)
+        synth.noteOn (0, 0, note, 0.0f, 0.8f, 0, 0);
+
+    std::vector<float> left (hostBlock), right (hostBlock);
+    float* outs[] = { left.data(), right.data() };
+
+    for (auto _ : state)
+    {
+        synth.processWithMIDI (nullptr, outs, hostBlock, nullptr, nullptr);
+        benchmark::DoNotOptimize (left[0]);
+    }
+
+    const auto voices = (double) synth.getNumActiveVoices();
+    state.counters["voices"] = voices;
+    state.counters["perVoice"] = benchmark::Counter ((double) state.iterations() * voices,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (ProductVoicePoolHeavy)->Arg (0)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
