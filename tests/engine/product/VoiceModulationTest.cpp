@@ -58,6 +58,12 @@ TEST (VoiceModulation, VelocityIntoVolumeLowersItAndStopsAtZero)
         EXPECT_NEAR (rig.voice.getRouteValue (volume), c.expected, 1.0e-5f) << c.velocity << " " << c.expression;
     }
 
+    VoiceRig broken; // a volume that is not a number plays silent
+    broken.sound.setParameter (volume, NAN);
+    broken.start (60);
+    step (broken.voice);
+    EXPECT_EQ (broken.voice.getRouteValue (volume), 0.0f);
+
     VoiceRig muted;
     muted.sound.assign (4, 3, 1, volume, 1.0f);
     muted.sound.muted = true;
