@@ -92,6 +92,8 @@ private:
     void restart();
     void refreshKernel();
     bool loopActive() const { return loopLength > 0; }
+    /** True while refills unroll the active loop: a loop held until release stops after note-off. */
+    bool loopKeepsRepeating() const;
     void copyGuard();
     void advanceWrite (int k) { writePosition.store ((writePosition.load() + k) & ringMask); }
     void fillSilence (int k);
@@ -130,7 +132,7 @@ private:
     int zeroFills = 0;
     std::atomic<bool> refilling { false };
     bool loopCopyMode = false, noteHeld = false, noteOffTrigger = false;
-    std::atomic<bool> finished { true }, releasePending { false };
+    std::atomic<bool> finished { true }, releasePending { false }, released { false };
     std::atomic<bool> everQueued { false };
 };
 

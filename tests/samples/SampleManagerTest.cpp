@@ -60,14 +60,18 @@ TEST (SampleManager, WavMetadataIsApplied)
         { "inst detune", { smplChunk (60, 0, {}), instChunk (60, 50) }, 1000, 60.0f + 50.0f / 127.0f, {} },
         { "acid root", { acidChunk (3, 48, 0, 120.0f) }, 1000, 48.0f, {} },
         { "no root", {}, 1000, -1.0f, {} },
-        { "alternating loop", { smplChunk (60, 0, { loop (0, 1, 100, 2000, 0x40000000) }) }, 4000, 60.0f,
+        // Loop ends name the last frame played.
+        { "alternating loop", { smplChunk (60, 0, { loop (0, 1, 100, 1999, 0x40000000) }) }, 4000, 60.0f,
           { { 2, 100.0, 2000.0 + fraction } } },
-        { "forward loop and unknown type", { smplChunk (60, 0, { loop (0, 0, 10, 20), loop (1, 2, 30, 40) }) }, 4000, 60.0f,
+        { "forward loop and unknown type", { smplChunk (60, 0, { loop (0, 0, 10, 19), loop (1, 2, 30, 39) }) }, 4000, 60.0f,
           { { 1, 10.0, 20.0 }, { 0, 30.0, 40.0 } } },
         { "end before start", { smplChunk (60, 0, { loop (0, 0, 100, 50) }) }, 4000, 60.0f, { { 0, 100.0, 100.0 } } },
         { "end 0 spans the file", { smplChunk (60, 0, { loop (0, 0, 0, 0) }) }, 3000, 60.0f, { { 1, 0.0, 3000.0 } } },
-        { "loop past the file is off", { smplChunk (60, 0, { loop (0, 0, 10, 5000) }) }, 3000, 60.0f, { { 0, 0.0, 0.0 } } },
-        { "loop count 0x7FFFFFFF", { smplChunk (60, 0, { loop (0, 0, 10, 20) }, 0x7FFFFFFF) }, 100, 60.0f,
+        { "end 0 spans the file from its start", { smplChunk (60, 0, { loop (0, 0, 1200, 0) }) }, 3000, 60.0f,
+          { { 1, 1200.0, 3000.0 } } },
+        { "last frame of the file", { smplChunk (60, 0, { loop (0, 0, 10, 2999) }) }, 3000, 60.0f, { { 1, 10.0, 3000.0 } } },
+        { "loop past the file is off", { smplChunk (60, 0, { loop (0, 0, 10, 3000) }) }, 3000, 60.0f, { { 0, 0.0, 0.0 } } },
+        { "loop count 0x7FFFFFFF", { smplChunk (60, 0, { loop (0, 0, 10, 19) }, 0x7FFFFFFF) }, 100, 60.0f,
           { { 1, 10.0, 20.0 } } },
         { "acid loop of 4 beats", { acidChunk (0, 0, 4, 120.0f) }, 100000, -1.0f, { { 1, 0.0, 88200.0 } } },
         { "acid loop cut to the file", { acidChunk (0, 0, 4, 120.0f) }, 50000, -1.0f, { { 1, 0.0, 50000.0 } } },
@@ -114,7 +118,7 @@ TEST (SampleManager, FrameworkWrittenMetadataReadsBack)
     EXPECT_EQ (sample->getLoopType (0), 1);
     EXPECT_EQ (sample->getLoopPlayCount (0), 3);
     EXPECT_EQ (sample->getLoopStart (0), 1000.0);
-    EXPECT_EQ (sample->getLoopEnd (0), 4000.0);
+    EXPECT_EQ (sample->getLoopEnd (0), 4001.0); // frame 4000 is the loop's last
     sample->decReferenceCount();
 }
 

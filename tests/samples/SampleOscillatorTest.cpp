@@ -105,9 +105,9 @@ TEST (SampleOscillator, PitchFollowsTheNoteExactly)
     SampleOscillator osc;
     prepareOscillator (osc, holder.sample, 60.0f);
     EXPECT_NEAR (osc.getSpeed(), 0.5, 1.0e-6);
-    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // linear below speed 1
+    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // the full band below speed 1
     osc.setParameter (0, 75.9f);
-    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (2)); // speed ~1.2: the ratio-2 set
+    EXPECT_NEAR (osc.getKernelSet()->getRatio() / osc.getSpeed(), 1.0, 0.015); // the cut-off follows the speed
 }
 
 TEST (SampleOscillator, LoopPlaysItsCountThenRunsOnToTheEnd)
@@ -169,7 +169,9 @@ TEST (SampleOscillator, LoopedOutputRepeatsTheLoopExactly)
         for (std::size_t i = from; i + period < out.size() && i < from + 3 * period; ++i)
             worst = std::max (worst, std::abs (out[i + period] - out[i]));
         EXPECT_LT (worst, 0.01f) << note;
-        EXPECT_LT (maxStep (out, 100, out.size()), 0.5f * (float) (2.0 * M_PI * speed / 100.0) * 1.05f) << note;
+        // (The windowed-sinc kernels time fractional positions to within a few thousandths of a
+        // frame, so steps may exceed the sine's own slope by a little; a seam error is far larger.)
+        EXPECT_LT (maxStep (out, 100, out.size()), 0.5f * (float) (2.0 * M_PI * speed / 100.0) * 1.1f) << note;
         EXPECT_NEAR (measuredFrequency (out, from), 0.01 * speed, 1.0e-5) << note;
     }
 }
