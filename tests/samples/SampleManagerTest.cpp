@@ -364,6 +364,64 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
     }
 }
 
+TEST (SampleManager, BytesAfterTheFileAreNotItsChunks)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto bytesOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return std::vector<std::uint8_t> (static_cast<const std::uint8_t*> (block.getData()),
+                                          static_cast<const std::uint8_t*> (block.getData()) + block.getSize());
+    };
+    const auto aiffFile = folder.getChildFile ("plain.aif");
+    ASSERT_TRUE (writeAiff (aiffFile, 1, 1000));
+
+    // An ID3 tag after a WAV file; a chunk that claims 2 GB after an AIFF file.
+    auto tagged = makeWavBytes (1000);
+    tagged.insert (tagged.end(), { 'I', 'D', '3', 4, 0, 0, 0, 0, 0x10, 0 });
+    tagged.insert (tagged.end(), 2048, 0xFF);
+    auto trailed = bytesOf (aiffFile);
+    trailed.insert (trailed.end(), { 'J', 'U', 'N', 'K', 0x7F, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4 });
+
+    for (const auto& bytes : { tagged, trailed })
+    {
+        const auto file = folder.getChildFile ("trailing.bin");
+        ASSERT_TRUE (writeBytes (file, bytes));
+        const auto [sample, error] = load (file);
+        ASSERT_NE (sample, nullptr) << error;
+        EXPECT_EQ (sample->getNumSamples(), 1000u);
+        EXPECT_EQ (sample->getReadPointer (0)[999], testValue (0, 999));
+        sample->decReferenceCount();
+    }
+}
+
+TEST (SampleManager, ALengthClaimIsCutToTheAudioTheImageHolds)
+{
+    // A WAV image inside a set file: its data chunk claims 4 GB, its RIFF chunk ends after 100
+    // frames, and a megabyte of the set file's other data follows.
+    auto image = makeWavBytes (100);
+    image[40] = image[41] = image[42] = 0xFF;
+    image[43] = 0x7F;
+    std::vector<std::uint8_t> set (777, 0x55);
+    set.insert (set.end(), image.begin(), image.end());
+    set.insert (set.end(), 1 << 20, 0x33);
+    const auto folder = vantor_test::makeTempFolder();
+    const auto setFile = folder.getChildFile ("set.bin");
+    ASSERT_TRUE (writeBytes (setFile, set));
+
+    int error = -1;
+    for (bool streamed : { false, true })
+    {
+        Sample* sample = streamed ? (Sample*) SampleManager::getInstance().loadStreamingSampleAt (pathOf (setFile), "/sets/claim/s",
+                                                                                                  777, 0, error)
+                                  : SampleManager::getInstance().loadSampleAt (pathOf (setFile), "/sets/claim/m", 777, 0, error);
+        ASSERT_NE (sample, nullptr) << error;
+        EXPECT_EQ (sample->getNumSamples(), 100u) << streamed;
+        sample->decReferenceCount();
+    }
+}
+
 TEST (RawAudioFormatReader, ReadsLittleEndianWordsAndZeroFillsAShortStream)
 {
     ByteWriter words;

@@ -265,6 +265,80 @@ TEST (SampleOscillator, PitchChangeInATunedLoopUsesTheUnloopedSpeedUntilTheNextJ
     EXPECT_NEAR (osc.getSpeed(), std::pow (2.0, 14.0 / 12.0), 1.0e-5);
 }
 
+namespace
+{
+/** Frame i as an exact float, so readings can be compared for equality. */
+float rampFrame (int i) { return (float) i / 8192.0f; }
+
+} // namespace
+
+TEST (SampleOscillator, LoopPointsAreExact)
+{
+    // At the root the reading passes frames through (the speed is 1 to within 1e-7, hence the
+    // tolerance; a wrong frame is off by 1/82 or more): the loop 1000..1100 plays 1098, 1099, 1000, 1001.
+    SampleHolder holder { makeSample (2000, rampFrame, "/osc/exactloop") };
+    holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    const auto out = render (osc, 1400);
+    for (int i = 900; i < 1400; ++i)
+        ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 1100 ? i : 1000 + (i - 1100) % 100), 1.0e-4f) << i;
+
+    // A single-cycle loop at the very start of its sample, played off the root, sounds exactly
+    // like a long recording of the same sine: the window crosses the seam on both sides without
+    // a spur.
+    const auto wave = [] (int i) { return 0.5f * sine (i, 64.0); };
+    SampleHolder cycle { makeSample (256, wave, "/osc/cycle") };
+    cycle.sample->setLoop (0, 1, 0, 0.0, 64.0, 0.0, 0.0f);
+    SampleHolder longer { makeSample (20000, wave, "/osc/cyclelong") };
+    for (float note : { 60.37f, 53.0f, 66.1f })
+    {
+        SampleOscillator looped, plain;
+        prepareOscillator (looped, cycle.sample, note);
+        prepareOscillator (plain, longer.sample, note);
+        looped.noteOn (0, 0, 60, 0, 1, 0, 0);
+        plain.noteOn (0, 0, 60, 0, 1, 0, 0);
+        const auto a = render (looped, 8192), b = render (plain, 8192);
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            worst = std::max (worst, std::abs (a[i] - b[i]));
+        EXPECT_LT (worst, 1.0e-4f) << note;
+    }
+}
+
+TEST (SampleOscillator, LoopHeldUntilReleaseThenPlaysOnToTheEnd)
+{
+    SampleHolder holder { makeSample (3000, rampFrame, "/osc/sustain") };
+    holder.sample->setLoop (0, 3, 0, 1000.0, 2000.0, 0.0, 0.0f);
+    SampleOscillator osc;
+    prepareOscillator (osc, holder.sample, 60.0f);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    render (osc, 5500);
+    EXPECT_LT (osc.getPosition(), 2000.0); // looping while held
+    EXPECT_FALSE (osc.isFinished());
+
+    osc.noteOff (0, 0, 60, 0, 0);
+    const auto out = render (osc, 2100);
+    EXPECT_TRUE (osc.isFinished());
+    // The pass in progress runs through the loop end into the rest of the sample.
+    EXPECT_NEAR (out[(std::size_t) (2000 - 1500 + 10)], rampFrame (2010), 1.0e-6f);
+}
+
+TEST (SampleOscillator, KeyTrackingScalesThePitchAwayFromTheRoot)
+{
+    SampleHolder holder { makeSample (1000, [] (int) { return 0.1f; }, "/osc/tracking") };
+    struct Case { float tracking, note; double speed; };
+    for (const auto& c : { Case { 1.0f, 72.0f, 2.0 }, Case { 0.5f, 72.0f, std::sqrt (2.0) }, Case { 0.5f, 48.0f, std::sqrt (0.5) },
+                           Case { 0.0f, 96.0f, 1.0 } })
+    {
+        holder.sample->setPitchKeyTracking (c.tracking);
+        SampleOscillator osc;
+        prepareOscillator (osc, holder.sample, c.note);
+        EXPECT_NEAR (osc.getSpeed(), c.speed, 1.0e-5) << c.tracking << " " << c.note;
+    }
+}
+
 TEST (SampleOscillator, HostileParametersStayInsideTheSampleAndAllocateNothing)
 {
     SampleHolder holder { makeSample (300, [] (int i) { return sine (i, 30.0); }, "/osc/hostile") };
@@ -368,6 +442,31 @@ TEST (GrainOscillator, BusyGrainsAreShortenedUntilOneIsFree)
     countGrainStarts (osc, 44100 / 16, busy);
     osc.processChannel (nullptr, out, 16);
     EXPECT_GT (std::abs (out[15]), 0.5f);
+}
+
+TEST (GrainOscillator, GrainsReadLoopsExactlyAndWaitSilentlyForTheirStart)
+{
+    // Square window, no ramps: a grain is the sample's frames at full level.
+    SampleHolder holder { makeSample (2000, rampFrame, "/grain/exact") };
+    holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
+    GrainOscillator osc;
+    prepareGrains (osc, holder.sample);
+    osc.setParameter (11, 5.0f);
+    osc.setParameter (5, 0.545f); // starts at frame 1090
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+    std::vector<float> out (1024);
+    osc.processChannel (nullptr, out.data(), out.size());
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 10 ? 1090 + i : 1000 + i - 10), 1.0e-6f) << i;
+
+    // The second grain is due 20 grain lengths (882 samples) into the block: silent until then,
+    // and it starts reading where it was placed.
+    const auto interval = 882;
+    for (int i = 60; i < interval; ++i)
+        ASSERT_EQ (out[(std::size_t) i], 0.0f) << i;
+    EXPECT_NEAR (out[(std::size_t) interval], rampFrame (1090), 1.0e-6f);
+    EXPECT_NEAR (out[(std::size_t) interval + 12], rampFrame (1002), 1.0e-6f);
 }
 
 TEST (GrainOscillator, WindowCurves)

@@ -3,6 +3,8 @@
 #include "samples/EXSMultiSampleSetFormatReader.h"
 #include "samples/SoundFontFormat.h"
 #include "samples/SoundFontFormatReader.h"
+#include "samples/SampleStreamer.h"
+#include "samples/StreamingSampleGenerator.h"
 #include "samples/WaldorfMultiSampleFormat.h"
 #include "samples/WaldorfMultiSampleSetFormatReader.h"
 #include "support/TestFolders.h"
@@ -291,6 +293,26 @@ TEST (SoundFontFormatReader, StreamedStereoZonesCarryBothChannels)
         EXPECT_EQ (preload.getSample (channel, 8 + 200), 0.0f) << channel;
         data->readFrames (&fromFile[channel], 1, 150, channel);
         EXPECT_EQ (fromFile[channel], (first + 150.0f) / 32768.0f) << channel;
+    }
+
+    // Played through generators at the root, channel 0 sounds the left ramp and 1 the right.
+    const SincFIRManager kernels;
+    SampleStreamer streamer (true, false);
+    for (int channel : { 0, 1 })
+    {
+        StreamingSampleGenerator gen (&streamer);
+        gen.prepare (44100.0f, 64);
+        gen.setInterpolator (&kernels);
+        gen.allocateRing();
+        gen.setSample (streamed, channel);
+        gen.setParameter (1, 440.0f);
+        gen.setParameter (0, 60.0f);
+        gen.noteOn (0, 0, 60, 0, 1, 0, 0);
+        float out[64];
+        gen.processChannel (nullptr, out, 64);
+        const float first = channel == 0 ? -5000.0f : 5000.0f;
+        EXPECT_NEAR (out[40], (first + 40.0f) / 32768.0f, 50.0f / 32768.0f) << channel;
+        gen.setSample (nullptr, 0);
     }
 
     streamed->decReferenceCount();
