@@ -403,9 +403,9 @@ TEST (SampleManager, ALengthClaimIsCutToTheAudioTheImageHolds)
     auto image = makeWavBytes (100);
     image[40] = image[41] = image[42] = 0xFF;
     image[43] = 0x7F;
-    std::vector<std::uint8_t> set (777, 0x55);
-    set.insert (set.end(), image.begin(), image.end());
-    set.insert (set.end(), 1 << 20, 0x33);
+    std::vector<std::uint8_t> set (777 + image.size() + (1 << 20), 0x33);
+    std::fill (set.begin(), set.begin() + 777, 0x55);
+    std::copy (image.begin(), image.end(), set.begin() + 777);
     const auto folder = vantor_test::makeTempFolder();
     const auto setFile = folder.getChildFile ("set.bin");
     ASSERT_TRUE (writeBytes (setFile, set));
