@@ -267,8 +267,15 @@ TEST (SampleOscillator, PitchChangeInATunedLoopUsesTheUnloopedSpeedUntilTheNextJ
 
 namespace
 {
-/** Frame i as an exact float, so readings can be compared for equality. */
+/** Frame i of a ramp whose frames differ by 1/8192: a wrong frame read stands out. */
 float rampFrame (int i) { return (float) i / 8192.0f; }
+
+/** The oscillator prepared on the sample at the note, its note started. */
+void startOscillator (SampleOscillator& osc, const Sample* sample, float note)
+{
+    prepareOscillator (osc, sample, note);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+}
 
 } // namespace
 
@@ -279,8 +286,7 @@ TEST (SampleOscillator, LoopPointsAreExact)
     SampleHolder holder { makeSample (2000, rampFrame, "/osc/exactloop") };
     holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
     SampleOscillator osc;
-    prepareOscillator (osc, holder.sample, 60.0f);
-    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    startOscillator (osc, holder.sample, 60.0f);
     const auto out = render (osc, 1400);
     for (int i = 900; i < 1400; ++i)
         ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 1100 ? i : 1000 + (i - 1100) % 100), 1.0e-4f) << i;
@@ -295,10 +301,8 @@ TEST (SampleOscillator, LoopPointsAreExact)
     for (float note : { 60.37f, 53.0f, 66.1f })
     {
         SampleOscillator looped, plain;
-        prepareOscillator (looped, cycle.sample, note);
-        prepareOscillator (plain, longer.sample, note);
-        looped.noteOn (0, 0, 60, 0, 1, 0, 0);
-        plain.noteOn (0, 0, 60, 0, 1, 0, 0);
+        startOscillator (looped, cycle.sample, note);
+        startOscillator (plain, longer.sample, note);
         const auto a = render (looped, 8192), b = render (plain, 8192);
         float worst = 0.0f;
         for (std::size_t i = 0; i < a.size(); ++i)
@@ -312,8 +316,7 @@ TEST (SampleOscillator, LoopHeldUntilReleaseThenPlaysOnToTheEnd)
     SampleHolder holder { makeSample (3000, rampFrame, "/osc/sustain") };
     holder.sample->setLoop (0, 3, 0, 1000.0, 2000.0, 0.0, 0.0f);
     SampleOscillator osc;
-    prepareOscillator (osc, holder.sample, 60.0f);
-    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    startOscillator (osc, holder.sample, 60.0f);
     render (osc, 5500);
     EXPECT_LT (osc.getPosition(), 2000.0); // looping while held
     EXPECT_FALSE (osc.isFinished());
