@@ -355,18 +355,19 @@ TEST (SoundFontFormatReader, RealSoundFontsPairOnlyTrueStereoHalves)
         ASSERT_GE (font.reader->getNumMultiSamples(), c.minPresets);
         ASSERT_FALSE (font.zones.empty());
 
+        int emptyRanges = 0, falsePairs = 0;
         for (const auto& zone : font.zones)
         {
-            EXPECT_LE ((int) zone[SetIds::lowKey], (int) zone[SetIds::highKey]);
-            EXPECT_LE ((int) zone[SetIds::lowVel], (int) zone[SetIds::highVel]);
+            emptyRanges += (int) zone[SetIds::lowKey] > (int) zone[SetIds::highKey]
+                           || (int) zone[SetIds::lowVel] > (int) zone[SetIds::highVel];
 
             // The left half of a pair is other data than the right one, never the file's first sample.
-            if ((bool) zone[SetIds::isStereo])
-            {
-                EXPECT_NE ((juce::int64) zone[SetIds::byteOffset2], (juce::int64) zone[SetIds::byteOffset]);
-                EXPECT_NE ((juce::int64) zone[SetIds::byteOffset2], font.reader->getSampleDataPosition());
-            }
+            falsePairs += (bool) zone[SetIds::isStereo]
+                          && ((juce::int64) zone[SetIds::byteOffset2] == (juce::int64) zone[SetIds::byteOffset]
+                              || (juce::int64) zone[SetIds::byteOffset2] == font.reader->getSampleDataPosition());
         }
+        EXPECT_EQ (emptyRanges, 0);
+        EXPECT_EQ (falsePairs, 0);
     }
 
     if (! any)
