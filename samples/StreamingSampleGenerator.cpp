@@ -299,6 +299,23 @@ void StreamingSampleGenerator::fillFromLoop (int k)
 
 int StreamingSampleGenerator::refill (int n)
 {
+    bool stale = false;
+    return refill (n, stale);
+}
+
+int StreamingSampleGenerator::serveRequest (int n)
+{
+    bool stale = false;
+    const auto handled = refill (n, stale);
+
+    if (! stale)
+        clearPendingRequest();
+
+    return handled;
+}
+
+int StreamingSampleGenerator::refill (int n, bool& stale)
+{
     enum Kind { read, silence, fromLoop };
 
     struct Step
@@ -403,7 +420,9 @@ int StreamingSampleGenerator::refill (int n)
         const std::lock_guard<std::mutex> guard (lock);
 
         // A restart or a new sample while the file was read makes this refill stale.
-        if (planned == generation)
+        stale = planned != generation;
+
+        if (! stale)
         {
             int scratchAt = 0;
 

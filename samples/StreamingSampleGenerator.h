@@ -75,6 +75,10 @@ public:
     // For the streaming thread.
     bool isReleasePending() const { return releasePending.load(); }
     void clearPendingRequest() { pendingRequest.store (0); }
+    /** refill (n) for a queued request, then clears the pending request, unless a restart or a
+        new sample made the refill stale: the restart cleared it, and a request made since is
+        still queued. */
+    int serveRequest (int n);
     bool isRequestPending() const { return pendingRequest.load() != 0; }
     void detachPendingRelease();
 
@@ -85,6 +89,8 @@ public:
     const float* getRing() const { return ring.get(); }
 
 private:
+    /** refill (n), telling whether a restart or a new sample made it stale while it read. */
+    int refill (int n, bool& stale);
     SampleStreamer& streamer() const;
     void updatePitch();
     void updateRange();
