@@ -51,10 +51,11 @@ float GrainOscillator::window (int shape, float x) noexcept
     }
 }
 
-double GrainOscillator::speedForPitch (double pitch) const noexcept
+double GrainOscillator::speedForPitch (double pitch, double offset) const noexcept
 {
     const double rate = readPointer != nullptr ? (double) sample->getSampleRate() * samplePeriod : 1.0;
-    const double speed = rate * noteToFrequency ((float) (pitch - parameters[4] + 69.0), parameters[1] * 0.0022727272f);
+    const double tracking = readPointer != nullptr ? (double) sample->getPitchKeyTracking() : 1.0;
+    const double speed = rate * noteToFrequency ((float) ((pitch - parameters[4]) * tracking + offset + 69.0), parameters[1] * 0.0022727272f);
     return SamplePlayback::boundedSpeed (speed);
 }
 
@@ -196,7 +197,7 @@ void GrainOscillator::startGrain (Grain& grain)
 
     grain.position = position;
     grain.pitchOffset = (random.nextBipolar() * parameters[20] + parameters[15]) * 48.0;
-    grain.startSpeed = speedForPitch (basePitch + grain.pitchOffset);
+    grain.startSpeed = speedForPitch (basePitch, grain.pitchOffset);
     grain.envelope = 0.0f;
     grain.step = 0.0f;
     grain.stage = 0;
@@ -209,10 +210,9 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
     if (grain.stage == 4)
         return;
 
-    grain.speed = speedForPitch (basePitch + grain.pitchOffset);
+    grain.speed = speedForPitch (basePitch, grain.pitchOffset);
     grain.kernelSet = kernels != nullptr ? kernels->getKernelSet (grain.speed) : linearSet;
     const float fm = fmInput != nullptr ? parameters[3] * 64.0f : 0.0f;
-    const double seam = loopEnd - 3.0;
 
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -228,6 +228,11 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
         }
 
         --grain.countdown;
+
+        // A waiting grain neither sounds nor moves until its start sample.
+        if (grain.stage == 0)
+            continue;
+
         grain.envelope += grain.step;
 
         if (grain.position >= loopEnd)
@@ -239,15 +244,7 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
         {
             const auto g = (std::int64_t) x;
             const auto* taps = grain.kernelSet->getTaps ((int) ((x - (double) g) * 256.0));
-            const auto k = loopEndInt - g;
-            float value;
-
-            if (x < seam || k >= 8)
-                value = dotProduct8 (readPointer + g, taps);
-            else if (k <= 0)
-                value = dotProduct8 (readPointer + std::max<std::int64_t> (0, g - (loopEndInt - loopStartInt)), taps);
-            else
-                value = dotProduct8Wrapped (readPointer + g, readPointer + loopStartInt, (int) k, taps);
+            const float value = SamplePlayback::readLooped (readPointer + 3, g, taps, loopStartInt, loopEndInt, false);
 
             output[i] += value * window (windowShape, grain.envelope);
         }

@@ -72,7 +72,8 @@ public:
     double getScanPosition() const { return scanPosition; }
 
 private:
-    double speedForPitch (double pitch) const noexcept;
+    /** The speed for a pitch (tracked by the sample's key tracking) plus offset semitones. */
+    double speedForPitch (double pitch, double offset = 0.0) const noexcept;
     void updateRange();
     void setupLoop();
     void applyLoop (double& position);

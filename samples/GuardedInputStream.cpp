@@ -1,5 +1,7 @@
 #include "GuardedInputStream.h"
 
+#include <algorithm>
+
 namespace Morvex
 {
 
@@ -47,11 +49,17 @@ bool GuardedInputStream::setPosition (juce::int64 newPosition)
 
 bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
 {
+    return inspectChunks (stream).plausible;
+}
+
+GuardedInputStream::ChunkLayout GuardedInputStream::inspectChunks (juce::InputStream& stream)
+{
     const auto start = stream.getPosition();
     const auto total = stream.getTotalLength();
     char header[12] = {};
     const bool gotHeader = stream.read (header, 12) == 12;
-    bool plausible = true;
+    ChunkLayout layout;
+    layout.end = total;
 
     if (gotHeader && total > 0)
     {
@@ -61,11 +69,19 @@ bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
 
         if (riff || form)
         {
+            // The walk ends with the outer chunk: bytes after it (a tag, the next chunk of a set
+            // file holding this image) are not the file's. An RF64 size lives in its "ds64".
+            const auto outerSize = (juce::int64) (riff ? juce::ByteOrder::littleEndianInt (header + 4)
+                                                       : juce::ByteOrder::bigEndianInt (header + 4));
+
+            if (outer != "RF64")
+                layout.end = std::min (total, start + 8 + outerSize);
+
             // Chunk positions are relative to the stream start (an audio file inside a set file).
             auto position = start + 12;
 
             // Each step moves at least 8 bytes ahead, so the walk ends within total / 8 steps.
-            while (position + 8 <= total)
+            while (position + 8 <= layout.end)
             {
                 char chunk[8];
                 stream.setPosition (position);
@@ -78,9 +94,12 @@ bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
                                                       : juce::ByteOrder::bigEndianInt (chunk + 4));
                 const auto end = position + 8 + size;
 
+                if (id == "data" || id == "SSND")
+                    layout.audioStart = position + 8 + (id == "SSND" ? 8 : 0);
+
                 if (end > total)
                 {
-                    plausible = id == "data" || id == "SSND";
+                    layout.plausible = id == "data" || id == "SSND";
                     break;
                 }
 
@@ -93,7 +112,7 @@ bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
                     if (size < 2 || stream.read (count, 2) != 2
                         || (juce::int64) juce::ByteOrder::bigEndianShort (count) * 8 > size - 2)
                     {
-                        plausible = false;
+                        layout.plausible = false;
                         break;
                     }
                 }
@@ -104,7 +123,7 @@ bool GuardedInputStream::hasPlausibleChunks (juce::InputStream& stream)
     }
 
     stream.setPosition (start);
-    return plausible;
+    return layout;
 }
 
 } // namespace Morvex

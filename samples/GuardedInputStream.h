@@ -26,12 +26,24 @@ public:
     bool setPosition (juce::int64 newPosition) override;
 
     /** True when the stream's chunk sizes are plausible for the framework's readers: for a RIFF,
-        RF64 or FORM file, every chunk other than the audio data ("data", "SSND") lies inside the
-        file, and every AIFF marker or comment list ("MARK", "COMT") can hold the entries it
+        RF64 or FORM file, every chunk before the end of the outer chunk other than the audio data
+        ("data", "SSND") lies inside the file, and every AIFF marker or comment list ("MARK", "COMT") can hold the entries it
         counts. Those readers allocate metadata chunks by their declared size and read as many
         entries as a count says, so a 4 GB "smpl" or 50000 markers in a small file are refused
         here. Other content answers true. Leaves the position at start. */
     static bool hasPlausibleChunks (juce::InputStream& stream);
+
+    /** What a walk over a RIFF, RF64 or FORM file's chunks finds, positions in stream bytes. */
+    struct ChunkLayout
+    {
+        bool plausible = true;       // as hasPlausibleChunks
+        juce::int64 end = 0;         // the end of the outer chunk, at most the stream's end
+        juce::int64 audioStart = -1; // the first audio byte ("data", "SSND"); -1 when none
+    };
+
+    /** Walks the chunks of the file at the stream's position, up to the end of its outer chunk
+        (the stream's end for other content). Leaves the position at start. */
+    static ChunkLayout inspectChunks (juce::InputStream& stream);
 
     static constexpr juce::int64 pastAnyEnd = (juce::int64) 1 << 62;
 

@@ -240,6 +240,12 @@ bool MultiSampleManager::readMultiSample (MultiSampleFormatReader& reader, Multi
             sample->setRootNote (root - transpose);
             const auto level = (double) zone.getProperty (SetIds::level, 0.0);
             sample->setBaseLevel ((float) std::pow (10.0, level * 0.05));
+
+            if (zone.hasProperty (SetIds::pitchKeyTracking))
+                sample->setPitchKeyTracking ((float) (double) zone.getProperty (SetIds::pitchKeyTracking) / 100.0f);
+            else if ((bool) zone.getProperty (SetIds::fixedPitch, false))
+                sample->setPitchKeyTracking (0.0f);
+
             sample->clearLoops();
 
             for (const auto& loop : zone)
@@ -247,7 +253,9 @@ bool MultiSampleManager::readMultiSample (MultiSampleFormatReader& reader, Multi
                 if (! loop.hasType (SetIds::loop))
                     continue;
 
-                bool forward = loop.getProperty (SetIds::type, juce::String()).toString() == "Forward";
+                const auto type = loop.getProperty (SetIds::type, juce::String()).toString();
+                const int loopType = type == "Forward" ? 1 : type == "ForwardSustain" ? 3 : 0;
+                bool forward = loopType != 0;
                 const int count = loop.getProperty (SetIds::count, 0);
                 const double start = loop.getProperty (SetIds::start, 0.0);
                 double end = loop.getProperty (SetIds::end, 0.0);
@@ -259,7 +267,7 @@ bool MultiSampleManager::readMultiSample (MultiSampleFormatReader& reader, Multi
                     forward = false;
                 }
 
-                sample->setLoop (loop.getProperty (SetIds::id, 0), forward ? 1 : 0, count, start, end,
+                sample->setLoop (loop.getProperty (SetIds::id, 0), forward ? loopType : 0, count, start, end,
                                  loop.getProperty (SetIds::crossfade, 0.0), (float) tune / 100.0f);
             }
         }

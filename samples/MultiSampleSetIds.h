@@ -31,6 +31,7 @@ inline const juce::Identifier lowVel { "LowVel" };
 inline const juce::Identifier highVel { "HighVel" };
 inline const juce::Identifier relativePath { "RelativePath" };
 inline const juce::Identifier fixedPitch { "FixedPitch" };
+inline const juce::Identifier pitchKeyTracking { "PitchKeyTracking" }; // cents per key
 inline const juce::Identifier keyLevelScale { "KeyLevelScale" };
 inline const juce::Identifier velLevelScale { "VelLevelScale" };
 inline const juce::Identifier sampleRate { "SampleRate" };

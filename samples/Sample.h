@@ -10,7 +10,8 @@
 namespace Morvex
 {
 
-/** One loop of a sample. Positions in frames; type 0 off, 1 forward, 2 alternating. */
+/** One loop of a sample. Positions in frames; type 0 off, 1 forward, 2 alternating, 3 forward
+    while the note is held (after the release the sample plays on past the loop end). */
 struct SampleLoop
 {
     std::int32_t index = 0;     // the position the record was given when it was set
@@ -49,6 +50,9 @@ public:
     float getSampleRate() const { return sampleRate; }
     void setRootNote (float note) { rootNote = note; }
     float getRootNote() const { return rootNote; }
+    /** Semitones of pitch per key away from the root: 1 normally, 0 for a fixed pitch. */
+    void setPitchKeyTracking (float semitonesPerKey) { pitchKeyTracking = semitonesPerKey; }
+    float getPitchKeyTracking() const { return pitchKeyTracking; }
     void setBaseLevel (float level) { baseLevel = level; }
     float getBaseLevel() const { return baseLevel; }
     void setKeyLevelScale (float scale) { keyLevelScale = scale; }
@@ -95,6 +99,7 @@ private:
     std::uint64_t startOffset = 0;
     float sampleRate = 44100.0f;
     float rootNote = -1.0f;
+    float pitchKeyTracking = 1.0f;
     float baseLevel = 1.0f;
     float keyLevelScale = 0.0f;
     float velLevelScale = 0.0f;

@@ -95,13 +95,16 @@ void applyWavMetadata (Sample& sample, const Metadata& values, const juce::Audio
         const auto fraction = values.getUnsigned (prefix + "Fraction", 0);
         const int type = values.getInt (prefix + "Type", -1);
         const auto start = (double) values.getUnsigned (prefix + "Start", 0);
-        const auto end = (double) values.getUnsigned (prefix + "End", 0);
+        const auto lastFrame = values.getUnsigned (prefix + "End", 0);
         const int playCount = values.getInt (prefix + "PlayCount", 0);
         const int identifier = values.getInt (prefix + "Identifier", 0);
+
+        // The chunk names the loop's last frame; an end of 0 loops to the end of the file.
+        const auto end = lastFrame == 0 ? (double) std::max<std::int64_t> (0, reader.lengthInSamples)
+                                        : (double) lastFrame + 1.0 + fraction / 4294967295.0;
         const int loopType = end < start ? 0 : type == 0 ? 1 : type == 1 ? 2 : 0;
 
-        sample.setLoop (identifier, loopType, playCount, start, std::max (end, start) + fraction / 4294967295.0, 0.0,
-                        0.0f);
+        sample.setLoop (identifier, loopType, playCount, start, std::max (end, start), 0.0, 0.0f);
     }
 
     if (numLoops == 0 && values.getInt ("acid one shot", 1) == 0)
@@ -161,23 +164,31 @@ SampleManager::SampleManager()
 
 SampleManager::~SampleManager() = default;
 
-std::int64_t SampleManager::plausibleLength (const juce::AudioFormatReader& reader, std::int64_t streamLength)
+std::int64_t SampleManager::plausibleLength (const juce::AudioFormatReader& reader, std::int64_t audioBytes)
 {
     const auto length = std::max<std::int64_t> (0, reader.lengthInSamples);
 
-    if (streamLength < 0 || reader.numChannels == 0 || reader.bitsPerSample == 0)
+    if (audioBytes < 0 || reader.numChannels == 0 || reader.bitsPerSample == 0)
         return length;
 
     const auto bitsPerFrame = (std::int64_t) reader.numChannels * (std::int64_t) reader.bitsPerSample;
-    return std::min (length, streamLength * 8 / bitsPerFrame + 1);
+    return std::min (length, audioBytes * 8 / bitsPerFrame);
 }
 
 std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderFor (std::unique_ptr<juce::InputStream> stream)
 {
-    if (stream == nullptr || ! GuardedInputStream::hasPlausibleChunks (*stream))
+    if (stream == nullptr)
         return {};
 
-    const auto streamLength = stream->getTotalLength();
+    const auto layout = GuardedInputStream::inspectChunks (*stream);
+
+    if (! layout.plausible)
+        return {};
+
+    // The audio bytes the file holds: from the audio chunk (or the image's start) to the end of
+    // the outer chunk or of the stream.
+    const auto audioBytes = std::max<std::int64_t> (0, layout.end - (layout.audioStart >= 0 ? layout.audioStart
+                                                                                           : stream->getPosition()));
     std::unique_ptr<juce::AudioFormatReader> reader (
         formatManager.createReaderFor (std::make_unique<GuardedInputStream> (std::move (stream))));
 
@@ -188,7 +199,13 @@ std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderFor (std::un
         || reader->bitsPerSample > maxBitsPerSample || reader->bitsPerSample % 8 != 0 || ! (reader->sampleRate > 0.0))
         return {};
 
-    reader->lengthInSamples = plausibleLength (*reader, streamLength);
+    const auto length = plausibleLength (*reader, audioBytes);
+
+    if (length < reader->lengthInSamples)
+        juce::Logger::writeToLog ("Audio file claims " + juce::String (reader->lengthInSamples) + " frames but holds "
+                                  + juce::String (length) + "; reading those.");
+
+    reader->lengthInSamples = length;
     return reader;
 }
 

@@ -80,15 +80,17 @@ public:
     std::unique_ptr<juce::AudioFormatReader> createReaderFor (const std::string& path, int& error);
 
     /** A reader for the audio file image at the stream's position, guarded against damaged chunk
-        walks; none when no format reads it or its channel or bit counts are absurd. */
+        walks; none when no format reads it or its channel or bit counts are absurd. A length
+        claimed past the audio the image holds is cut to it (and logged). */
     std::unique_ptr<juce::AudioFormatReader> createReaderFor (std::unique_ptr<juce::InputStream> stream);
 
     /** "*.wav;*.bwf;*.aiff;*.aif", then ";" and the container wildcards. */
     juce::String getWildcardForAllFormats() const;
 
-    /** The most frames a reader may claim on a stream of the given byte length, so a header that
-        promises more audio than the file can hold costs no memory. */
-    static std::int64_t plausibleLength (const juce::AudioFormatReader& reader, std::int64_t streamLength);
+    /** The most frames a reader may claim when the file holds the given number of audio bytes
+        (negative: unknown), so a header that promises more audio than the file holds costs no
+        memory. */
+    static std::int64_t plausibleLength (const juce::AudioFormatReader& reader, std::int64_t audioBytes);
 
 protected:
     SampleManager();

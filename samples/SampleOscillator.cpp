@@ -171,16 +171,8 @@ float SampleOscillator::readSeam (double x) const noexcept
 {
     const auto g = (std::int64_t) x;
     const int phase = (int) ((x - (double) g) * 256.0);
-    const auto* taps = kernelSet->getTaps (phase);
-    const auto k = loopEndInt - g;
-
-    if (k >= 8)
-        return dotProduct8 (readPointer + g, taps);
-
-    if (k <= 0) // a fractional loop end: the whole window lies past the seam
-        return dotProduct8 (readPointer + g - (loopEndInt - loopStartInt), taps);
-
-    return dotProduct8Wrapped (readPointer + g, readPointer + loopStartInt, (int) k, taps);
+    return SamplePlayback::readLooped (readPointer + 3, g, kernelSet->getTaps (phase), loopStartInt, loopEndInt,
+                                       repeatCounter > 0);
 }
 
 float SampleOscillator::fadeGain (double x) const noexcept
@@ -207,8 +199,9 @@ float SampleOscillator::loopSample (double fmOffset)
     if (position >= loopEnd && loopActive())
     {
         const auto playCount = sample->getLoopPlayCount (activeLoop);
+        const bool released = ! noteHeld && sample->getLoopType (activeLoop) == 3;
 
-        if (playCount <= 0 || repeatCounter < (std::uint32_t) playCount)
+        if (! released && (playCount <= 0 || repeatCounter < (std::uint32_t) playCount))
         {
             ++repeatCounter;
             crossfadeGain = 1.0f;
@@ -241,7 +234,7 @@ float SampleOscillator::loopSample (double fmOffset)
             value = limit (v * readSeam (position) + (1.0f - v) * earlier);
             crossfadeGain = std::max (0.0f, v - crossfadeStep * (float) currentSpeed);
         }
-        else if (position >= loopEndMinus8)
+        else if (position >= loopEndMinus8 || nearWrappedLoopStart())
         {
             value = limit (readSeam (position));
         }
@@ -287,7 +280,7 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
         for (std::size_t i = 0; i < count; ++i, position += currentSpeed)
             output[i] = readFaded (position);
     }
-    else if (blockEnd >= loopEndMinus8 || blockEnd >= crossfadeStart || ! (position >= 0.0))
+    else if (blockEnd >= loopEndMinus8 || blockEnd >= crossfadeStart || ! (position >= 0.0) || nearWrappedLoopStart())
     {
         // (A position before the sample, left by a strong negative modulation, takes this
         // path too: it tests every read.)

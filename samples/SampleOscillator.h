@@ -54,6 +54,8 @@ private:
     void setupLoop();
     void refreshKernel();
     bool loopActive() const { return loopLength > 0.0; }
+    /** After a wrap the window of the loop's first frames reaches back into its last ones. */
+    bool nearWrappedLoopStart() const { return repeatCounter > 0 && loopActive() && position < (double) loopStartInt + 3.0; }
     float read (double x) const noexcept;
     float readSeam (double x) const noexcept;
     float fadeGain (double x) const noexcept;

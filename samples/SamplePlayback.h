@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/PitchLaw.h"
+#include "engine/dsp/SincFIR.h"
 #include "samples/Sample.h"
 
 #include <algorithm>
@@ -30,19 +31,56 @@ struct SamplePlayback
     }
 
     /** The speed for a note (with `extraSemitones`, a loop's tune) at tune Hz of note 69:
-        sample rate x sample period x (tune / 440) x 2^((note - root) / 12), the root 60 when
-        the sample gives none. */
+        sample rate x sample period x (tune / 440) x 2^((note - root) x key tracking / 12), the
+        root 60 when the sample gives none. */
     static double speedFor (const Sample& sample, float note, float tune, float samplePeriod, float extraSemitones = 0.0f)
     {
         const float root = sample.getRootNote() < 0.0f ? 60.0f : sample.getRootNote();
         const double base = (double) sample.getSampleRate() * (tune * 0.0022727272) * samplePeriod;
-        return boundedSpeed (noteToFrequency (note + 69.0f - root + extraSemitones, (float) base));
+        const float semitones = (note - root) * sample.getPitchKeyTracking();
+        return boundedSpeed (noteToFrequency (semitones + 69.0f + extraSemitones, (float) base));
     }
 
     /** The speed of the fixed-rate mode: rate x the sample's rate x sample period. */
     static double fixedSpeed (const Sample& sample, float rate, float samplePeriod)
     {
         return boundedSpeed ((double) rate * sample.getSampleRate() * samplePeriod);
+    }
+
+    /** The 8-tap reading at frame g of a looped source (the window is frames g - 3 .. g + 4 of
+        `frames`, which points at frame 0) as if the loop [loopStart, loopEnd) were unrolled:
+        frames from the loop end on continue from the loop start, as often as a short loop needs;
+        once the loop has wrapped (and g lies in it), frames before the loop start are the loop's
+        last frames. Only frames of the loop or of the plain window are read. */
+    static float readLooped (const float* frames, std::int64_t g, const float* taps, std::int64_t loopStart,
+                             std::int64_t loopEnd, bool wrapped) noexcept
+    {
+        const auto length = loopEnd - loopStart;
+        const bool startSide = wrapped && g >= loopStart && g - 3 < loopStart;
+
+        if (length <= 0 || (g + 4 < loopEnd && ! startSide))
+            return dotProduct8 (frames + g - 3, taps);
+
+        const auto before = loopEnd - (g - 3); // window frames ahead of the loop end
+
+        if (! startSide && length >= 8 && before >= 1 && before <= 7)
+            return dotProduct8Wrapped (frames + g - 3, frames + loopStart, (int) before, taps);
+
+        float window[8];
+
+        for (int t = 0; t < 8; ++t)
+        {
+            auto f = g - 3 + t;
+
+            if (f >= loopEnd)
+                f = loopStart + (f - loopEnd) % length;
+            else if (startSide && f < loopStart)
+                f = loopEnd - 1 - (loopStart - 1 - f) % length;
+
+            window[t] = frames[f];
+        }
+
+        return dotProduct8 (window, taps);
     }
 
     /** The play range in frames and its linear fades. */

@@ -123,8 +123,7 @@ bool SampleStreamer::serveOne()
     else
     {
         const auto start = std::chrono::steady_clock::now();
-        generator->refill (refillBlock);
-        generator->clearPendingRequest();
+        generator->serveRequest (refillBlock);
         const auto duration = microsecondsSince (start);
         addTo (totalFillTime, duration);
 

@@ -286,10 +286,14 @@ private:
         const auto link = (std::size_t) shdr.u16 (s, 42);
         region.sampleType = shdr.u16 (s, 44);
 
-        if (link < shdr.count())
+        if (hasMutualLink (s))
         {
             region.linkedStart = (std::int64_t) shdr.u32 (link, 20);
             region.linkedEnd = (std::int64_t) shdr.u32 (link, 24);
+        }
+        else
+        {
+            region.sampleType = 1; // a half without its partner plays alone
         }
 
         const auto offsetOf = [&zone] (int fine, int coarse)
@@ -320,6 +324,10 @@ private:
         region.lowVelocity = std::max (region.lowVelocity, low);
         region.highVelocity = std::min (region.highVelocity, high);
 
+        // Preset and instrument ranges that do not meet leave nothing to play.
+        if (region.lowKey > region.highKey || region.lowVelocity > region.highVelocity)
+            return;
+
         const int rootKey = zone.signedValue (overridingRootKey, -1);
         region.pitchKeyCenter = rootKey >= 0 ? rootKey : (originalPitch <= 127 ? originalPitch : 60);
         region.transpose = zone.signedValue (coarseTune) + presetZone.signedValue (coarseTune);
@@ -329,6 +337,20 @@ private:
 
         preset.regions.push_back (region);
         ++regionCount;
+    }
+
+    /** True when sample s is the left or right half of a pair whose partner is the opposite half
+        and links back to it. */
+    bool hasMutualLink (std::size_t s) const
+    {
+        const auto side = shdr.u16 (s, 44) & 0x7fff;
+        const auto link = (std::size_t) shdr.u16 (s, 42);
+
+        if ((side != 2 && side != 4) || link == s || link >= shdr.count())
+            return false;
+
+        const auto otherSide = shdr.u16 (link, 44) & 0x7fff;
+        return otherSide == (side == 2 ? 4 : 2) && (std::size_t) shdr.u16 (link, 42) == s;
     }
 
     juce::InputStream& stream;

@@ -3,6 +3,7 @@
 #include "samples/RawAudioFormatReader.h"
 #include "samples/SampleFileTypeRegistry.h"
 #include "samples/SoundFont2Parser.h"
+#include "samples/SplitChannelReader.h"
 #include "utilities/PathHelpers.h"
 
 namespace Morvex
@@ -165,6 +166,7 @@ juce::ValueTree SoundFontFormatReader::buildZone (const SoundFont2Region& region
     zone.setProperty (SetIds::rootNote, region.pitchKeyCenter, nullptr);
     zone.setProperty (SetIds::transpose, region.tune / 100.0 + region.transpose, nullptr);
     zone.setProperty (SetIds::fixedPitch, region.pitchKeyTracking == 0, nullptr);
+    zone.setProperty (SetIds::pitchKeyTracking, region.pitchKeyTracking, nullptr);
     zone.setProperty (SetIds::level, region.volume, nullptr);
     zone.setProperty (SetIds::velLevelScale, region.ampVelocityTracking, nullptr);
     zone.setProperty (SetIds::lowKey, region.lowKey, nullptr);
@@ -281,6 +283,8 @@ StreamingSample* SoundFontFormatReader::createStreamingSample (const juce::Value
     const auto path = zone.getProperty (SetIds::fullPath, juce::String()).toString().toStdString();
     const auto byteOffset = (std::int64_t) (juce::int64) zone.getProperty (SetIds::byteOffset, 0);
     const auto byteCount = (std::int64_t) (juce::int64) zone.getProperty (SetIds::byteCount, 0);
+    const auto byteOffset2 = (std::int64_t) (juce::int64) zone.getProperty (SetIds::byteOffset2, 0);
+    const bool stereo = zone.getProperty (SetIds::isStereo, false);
     const auto rate = (double) zone.getProperty (SetIds::sampleRate, 44100.0);
     error = 0;
 
@@ -288,22 +292,49 @@ StreamingSample* SoundFontFormatReader::createStreamingSample (const juce::Value
 
     if (data == nullptr)
     {
-        auto stream = SampleFileTypeRegistry::getInstance().openInputStream (
-            juce::File (juce::String::fromUTF8 (brackvane_utilities::toLongPath (setFilePath.toStdString()).c_str())));
+        const auto file = juce::File (juce::String::fromUTF8 (brackvane_utilities::toLongPath (setFilePath.toStdString()).c_str()));
 
-        if (stream == nullptr)
+        // One raw reader per block, each on its own stream: the data of a stereo pair's halves lie
+        // apart (left at ByteOffset2 in channel 0, right at ByteOffset in channel 1).
+        const auto blockReader = [&file, byteCount, rate] (std::int64_t offset) -> std::unique_ptr<juce::AudioFormatReader>
+        {
+            auto stream = SampleFileTypeRegistry::getInstance().openInputStream (file);
+
+            if (stream == nullptr)
+                return {};
+
+            const auto frames = framesInStream (offset, byteCount, stream->getTotalLength());
+            stream->setPosition (offset);
+            auto reader = std::make_unique<RawInt16Reader> (stream.release());
+            reader->setDataStartOffset (offset);
+            reader->numChannels = 1;
+            reader->lengthInSamples = frames;
+            reader->sampleRate = rate;
+            return reader;
+        };
+
+        std::unique_ptr<juce::AudioFormatReader> reader;
+
+        if (stereo)
+        {
+            std::vector<std::unique_ptr<juce::AudioFormatReader>> halves;
+            halves.push_back (blockReader (byteOffset2));
+            halves.push_back (blockReader (byteOffset));
+
+            if (halves[0] != nullptr && halves[1] != nullptr)
+                reader = std::make_unique<SplitChannelReader> (std::move (halves));
+        }
+        else
+        {
+            reader = blockReader (byteOffset);
+        }
+
+        if (reader == nullptr)
         {
             error = 1;
             return nullptr;
         }
 
-        const auto frames = framesInStream (byteOffset, byteCount, stream->getTotalLength());
-        stream->setPosition (byteOffset);
-        auto reader = std::make_unique<RawInt16Reader> (stream.release());
-        reader->setDataStartOffset (byteOffset);
-        reader->numChannels = 1;
-        reader->lengthInSamples = frames;
-        reader->sampleRate = rate;
         data = StreamingSampleData::create (path, std::move (reader), true);
     }
 

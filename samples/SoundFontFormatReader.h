@@ -24,8 +24,9 @@ public:
         right in channel 1), shared through the sample data cache. None for a non-"Zone" tree. */
     Sample* createSample (const juce::ValueTree& zone, int& error) override;
 
-    /** A streamed sample reading the zone's data through its own stream on the set file; error
-        1 when that file cannot be opened. A stereo zone streams its right channel only. */
+    /** A streamed sample reading the zone's data through its own stream on the set file (a
+        stereo zone: one stream per block, the left data in channel 0, the right in channel 1);
+        error 1 when that file cannot be opened. */
     StreamingSample* createStreamingSample (const juce::ValueTree& zone, const juce::String& setFilePath,
                                             int& error) override;
 

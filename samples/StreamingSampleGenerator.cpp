@@ -223,11 +223,20 @@ void StreamingSampleGenerator::restart()
     writePosition.store (32768);
 }
 
+bool StreamingSampleGenerator::loopKeepsRepeating() const
+{
+    if (! loopActive())
+        return false;
+
+    return ! (released.load() && activeLoop < sample->getNumLoops() && sample->getLoopType (activeLoop) == 3);
+}
+
 void StreamingSampleGenerator::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
 {
     finished.store (false);
     zeroFills = 0;
     noteHeld = true;
+    released.store (false);
     noteOffTrigger = parameters[11] >= 0.5f;
     restart();
 }
@@ -235,6 +244,7 @@ void StreamingSampleGenerator::noteOn (std::int64_t, int, int, float, float, std
 void StreamingSampleGenerator::noteOff (std::int64_t, int, int, float, std::int32_t)
 {
     noteHeld = false;
+    released.store (true);
 
     if (noteOffTrigger)
         restart();
@@ -289,6 +299,23 @@ void StreamingSampleGenerator::fillFromLoop (int k)
 
 int StreamingSampleGenerator::refill (int n)
 {
+    bool stale = false;
+    return refill (n, stale);
+}
+
+int StreamingSampleGenerator::serveRequest (int n)
+{
+    bool stale = false;
+    const auto handled = refill (n, stale);
+
+    if (! stale)
+        clearPendingRequest();
+
+    return handled;
+}
+
+int StreamingSampleGenerator::refill (int n, bool& stale)
+{
     enum Kind { read, silence, fromLoop };
 
     struct Step
@@ -320,15 +347,20 @@ int StreamingSampleGenerator::refill (int n)
                 steps[numSteps++] = { kind, (int) count, from };
         };
 
-        if (loopCopyMode)
+        // After the release of a loop held until release the file plays on from the loop end
+        // (the copies already in the ring play out first).
+        const bool looping = loopKeepsRepeating();
+
+        if (loopCopyMode && looping)
         {
             add (fromLoop, n);
         }
         else
         {
-            const auto rem = loopEndInt - filePosition;
+            loopCopyMode = false;
+            const auto rem = (looping ? loopEndInt : (std::int64_t) range.end) - filePosition;
 
-            if (finished.load() || (rem < 0 && ! loopActive()))
+            if (finished.load() || (rem < 0 && ! looping))
             {
                 add (silence, n);
             }
@@ -337,7 +369,7 @@ int StreamingSampleGenerator::refill (int n)
                 add (read, n, filePosition);
                 filePosition += n;
             }
-            else if (loopActive())
+            else if (looping)
             {
                 const auto head = std::max<std::int64_t> (0, rem);
                 add (read, head, filePosition);
@@ -388,7 +420,9 @@ int StreamingSampleGenerator::refill (int n)
         const std::lock_guard<std::mutex> guard (lock);
 
         // A restart or a new sample while the file was read makes this refill stale.
-        if (planned == generation)
+        stale = planned != generation;
+
+        if (! stale)
         {
             int scratchAt = 0;
 

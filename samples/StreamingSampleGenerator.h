@@ -75,6 +75,10 @@ public:
     // For the streaming thread.
     bool isReleasePending() const { return releasePending.load(); }
     void clearPendingRequest() { pendingRequest.store (0); }
+    /** refill (n) for a queued request, then clears the pending request, unless a restart or a
+        new sample made the refill stale: the restart cleared it, and a request made since is
+        still queued. */
+    int serveRequest (int n);
     bool isRequestPending() const { return pendingRequest.load() != 0; }
     void detachPendingRelease();
 
@@ -85,6 +89,8 @@ public:
     const float* getRing() const { return ring.get(); }
 
 private:
+    /** refill (n), telling whether a restart or a new sample made it stale while it read. */
+    int refill (int n, bool& stale);
     SampleStreamer& streamer() const;
     void updatePitch();
     void updateRange();
@@ -92,6 +98,8 @@ private:
     void restart();
     void refreshKernel();
     bool loopActive() const { return loopLength > 0; }
+    /** True while refills unroll the active loop: a loop held until release stops after note-off. */
+    bool loopKeepsRepeating() const;
     void copyGuard();
     void advanceWrite (int k) { writePosition.store ((writePosition.load() + k) & ringMask); }
     void fillSilence (int k);
@@ -130,7 +138,7 @@ private:
     int zeroFills = 0;
     std::atomic<bool> refilling { false };
     bool loopCopyMode = false, noteHeld = false, noteOffTrigger = false;
-    std::atomic<bool> finished { true }, releasePending { false };
+    std::atomic<bool> finished { true }, releasePending { false }, released { false };
     std::atomic<bool> everQueued { false };
 };
 

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     planetblupi-music-midi # real MIDI files for the arpeggiator pattern tests
+    fluid-soundfont-gm timgm6mb-soundfont csound-soundfont # real SoundFonts for the reader tests
 )
 
 missing=()

@@ -8,31 +8,20 @@ namespace Morvex
 
 SincFIRManager::SincFIRManager() : setStorage (new SincFIR[numSets]), sets (setStorage.get())
 {
-    sets[0].makeLinear (1.0f);
-    sets[1].makeLinear (1.0f); // made, but no speed uses it
-    lookup[0] = &sets[0];
-    std::uint64_t next = 1;
-
-    for (int c = 1; c <= 9; ++c)
-    {
-        const auto b = (std::uint64_t) 1 << c;
-        sets[2 * c].design ((float) b, 1.0f);
-        sets[2 * c + 1].design (1.5f * (float) b, 1.0f);
-
-        for (; next < b + b / 2; ++next)
-            lookup[next] = &sets[2 * c];
-
-        for (; next < 2 * b; ++next)
-            lookup[next] = &sets[2 * c + 1];
-    }
+    for (int i = 0; i < numSets; ++i)
+        sets[i].design ((float) std::exp2 ((double) i / setsPerOctave), 1.0f);
 }
 
 const SincFIR* SincFIRManager::getKernelSet (double speed) const noexcept
 {
-    if (! (speed >= 0.0 && speed < (double) lookupSize))
-        return lookup[lookupSize - 1];
+    if (! (speed >= 0.0 && speed < maxRatio))
+        return &sets[numSets - 1];
 
-    return lookup[(std::size_t) speed];
+    if (speed <= 1.0)
+        return &sets[0];
+
+    const auto index = (int) std::lround (std::log2 (speed) * setsPerOctave);
+    return &sets[std::min (index, numSets - 1)];
 }
 
 const float* SincFIRManager::getKernel (double speed, double fraction) const noexcept

@@ -2,23 +2,25 @@
 
 #include "engine/dsp/SincFIR.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 namespace Morvex
 {
 
-/** The interpolation kernels of the sample players: 20 kernel sets and a lookup from the integer
-    part of the read speed (source samples per output sample) to the set for it. Speeds below 1
-    interpolate linearly; faster reading uses a lower cut-off (sets for ratios 2, 3, 4, 6, 8, ...,
-    512, 768). Built once by the synthesizer, read-only afterwards and shared by every voice
-    without locks. */
+/** The interpolation kernels of the sample players: windowed-sinc sets whose cut-off follows
+    the read speed (source samples per output sample). Speeds up to 1 read with the full-band set
+    (ratio 1, which passes integer positions unchanged); faster reading takes the set whose ratio
+    is nearest the speed on a grid of 24 sets per octave up to ratio 1024, so the response moves
+    in small steps as the speed glides. Built once by the synthesizer, read-only afterwards and
+    shared by every voice without locks. */
 class SincFIRManager
 {
 public:
-    static constexpr std::uint64_t lookupSize = 1024;
-    static constexpr int numSets = 20;
+    static constexpr int setsPerOctave = 24;
+    static constexpr int numOctaves = 10;
+    static constexpr int numSets = setsPerOctave * numOctaves + 1;
+    static constexpr double maxRatio = 1024.0;
 
     SincFIRManager();
     virtual ~SincFIRManager() = default;
@@ -29,14 +31,13 @@ public:
     /** The taps of the set for the speed at the phase trunc (fraction * 256) (0..1 fraction). */
     virtual const float* getKernel (double speed, double fraction) const noexcept;
 
-    /** The set for trunc (speed); the ratio-768 set for speeds of 1024 or more, negative or not
-        a number. */
+    /** The set for the speed: ratio 1 up to speed 1, then the nearest ratio on the grid; the
+        ratio-1024 set for speeds of 1024 or more, negative or not a number. */
     virtual const SincFIR* getKernelSet (double speed) const noexcept;
 
     const SincFIR& getSet (int index) const noexcept { return sets[(std::size_t) index]; }
 
 private:
-    std::array<const SincFIR*, lookupSize> lookup {};
     std::unique_ptr<SincFIR[]> setStorage;
     SincFIR* sets;
 };

@@ -193,6 +193,8 @@ TEST (MultiSampleManager, SoundFontZonesShareTheirEmbeddedData)
     low.keyHigh = 63;
     low.sampleModes = 1;
     high.keyLow = 64;
+    high.sampleModes = 3; // loops until release
+    high.scaleTuning = 50;
     layout.instruments = { { "I", { low, high } } };
     layout.presets = { { "A", 0, 0 }, { "B", 1, 0 } };
     const auto folder = vantor_test::makeTempFolder();
@@ -219,6 +221,10 @@ TEST (MultiSampleManager, SoundFontZonesShareTheirEmbeddedData)
         EXPECT_EQ (a->getNumLoops(), 1);
         EXPECT_EQ (a->getLoopType (0), 1);
         EXPECT_EQ (a->getLoopEnd (0), 200.0);
+        EXPECT_EQ (a->getPitchKeyTracking(), 1.0f);
+        ASSERT_EQ (b->getNumLoops(), 1);
+        EXPECT_EQ (b->getLoopType (0), 3);
+        EXPECT_EQ (b->getPitchKeyTracking(), 0.5f);
     }
 }
 

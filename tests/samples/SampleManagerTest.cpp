@@ -60,14 +60,18 @@ TEST (SampleManager, WavMetadataIsApplied)
         { "inst detune", { smplChunk (60, 0, {}), instChunk (60, 50) }, 1000, 60.0f + 50.0f / 127.0f, {} },
         { "acid root", { acidChunk (3, 48, 0, 120.0f) }, 1000, 48.0f, {} },
         { "no root", {}, 1000, -1.0f, {} },
-        { "alternating loop", { smplChunk (60, 0, { loop (0, 1, 100, 2000, 0x40000000) }) }, 4000, 60.0f,
+        // Loop ends name the last frame played.
+        { "alternating loop", { smplChunk (60, 0, { loop (0, 1, 100, 1999, 0x40000000) }) }, 4000, 60.0f,
           { { 2, 100.0, 2000.0 + fraction } } },
-        { "forward loop and unknown type", { smplChunk (60, 0, { loop (0, 0, 10, 20), loop (1, 2, 30, 40) }) }, 4000, 60.0f,
+        { "forward loop and unknown type", { smplChunk (60, 0, { loop (0, 0, 10, 19), loop (1, 2, 30, 39) }) }, 4000, 60.0f,
           { { 1, 10.0, 20.0 }, { 0, 30.0, 40.0 } } },
         { "end before start", { smplChunk (60, 0, { loop (0, 0, 100, 50) }) }, 4000, 60.0f, { { 0, 100.0, 100.0 } } },
         { "end 0 spans the file", { smplChunk (60, 0, { loop (0, 0, 0, 0) }) }, 3000, 60.0f, { { 1, 0.0, 3000.0 } } },
-        { "loop past the file is off", { smplChunk (60, 0, { loop (0, 0, 10, 5000) }) }, 3000, 60.0f, { { 0, 0.0, 0.0 } } },
-        { "loop count 0x7FFFFFFF", { smplChunk (60, 0, { loop (0, 0, 10, 20) }, 0x7FFFFFFF) }, 100, 60.0f,
+        { "end 0 spans the file from its start", { smplChunk (60, 0, { loop (0, 0, 1200, 0) }) }, 3000, 60.0f,
+          { { 1, 1200.0, 3000.0 } } },
+        { "last frame of the file", { smplChunk (60, 0, { loop (0, 0, 10, 2999) }) }, 3000, 60.0f, { { 1, 10.0, 3000.0 } } },
+        { "loop past the file is off", { smplChunk (60, 0, { loop (0, 0, 10, 3000) }) }, 3000, 60.0f, { { 0, 0.0, 0.0 } } },
+        { "loop count 0x7FFFFFFF", { smplChunk (60, 0, { loop (0, 0, 10, 19) }, 0x7FFFFFFF) }, 100, 60.0f,
           { { 1, 10.0, 20.0 } } },
         { "acid loop of 4 beats", { acidChunk (0, 0, 4, 120.0f) }, 100000, -1.0f, { { 1, 0.0, 88200.0 } } },
         { "acid loop cut to the file", { acidChunk (0, 0, 4, 120.0f) }, 50000, -1.0f, { { 1, 0.0, 50000.0 } } },
@@ -114,7 +118,7 @@ TEST (SampleManager, FrameworkWrittenMetadataReadsBack)
     EXPECT_EQ (sample->getLoopType (0), 1);
     EXPECT_EQ (sample->getLoopPlayCount (0), 3);
     EXPECT_EQ (sample->getLoopStart (0), 1000.0);
-    EXPECT_EQ (sample->getLoopEnd (0), 4000.0);
+    EXPECT_EQ (sample->getLoopEnd (0), 4001.0); // frame 4000 is the loop's last
     sample->decReferenceCount();
 }
 
@@ -357,6 +361,64 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
             EXPECT_LE (sample->getNumLoops(), 2);
             sample->decReferenceCount();
         }
+    }
+}
+
+TEST (SampleManager, BytesAfterTheFileAreNotItsChunks)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto bytesOf = [] (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return std::vector<std::uint8_t> (static_cast<const std::uint8_t*> (block.getData()),
+                                          static_cast<const std::uint8_t*> (block.getData()) + block.getSize());
+    };
+    const auto aiffFile = folder.getChildFile ("plain.aif");
+    ASSERT_TRUE (writeAiff (aiffFile, 1, 1000));
+
+    // An ID3 tag after a WAV file; a chunk that claims 2 GB after an AIFF file.
+    auto tagged = makeWavBytes (1000);
+    tagged.insert (tagged.end(), { 'I', 'D', '3', 4, 0, 0, 0, 0, 0x10, 0 });
+    tagged.insert (tagged.end(), 2048, 0xFF);
+    auto trailed = bytesOf (aiffFile);
+    trailed.insert (trailed.end(), { 'J', 'U', 'N', 'K', 0x7F, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4 });
+
+    for (const auto& bytes : { tagged, trailed })
+    {
+        const auto file = folder.getChildFile ("trailing.bin");
+        ASSERT_TRUE (writeBytes (file, bytes));
+        const auto [sample, error] = load (file);
+        ASSERT_NE (sample, nullptr) << error;
+        EXPECT_EQ (sample->getNumSamples(), 1000u);
+        EXPECT_EQ (sample->getReadPointer (0)[999], testValue (0, 999));
+        sample->decReferenceCount();
+    }
+}
+
+TEST (SampleManager, ALengthClaimIsCutToTheAudioTheImageHolds)
+{
+    // A WAV image inside a set file: its data chunk claims 4 GB, its RIFF chunk ends after 100
+    // frames, and a megabyte of the set file's other data follows.
+    auto image = makeWavBytes (100);
+    image[40] = image[41] = image[42] = 0xFF;
+    image[43] = 0x7F;
+    std::vector<std::uint8_t> set (777 + image.size() + (1 << 20), 0x33);
+    std::fill (set.begin(), set.begin() + 777, 0x55);
+    std::copy (image.begin(), image.end(), set.begin() + 777);
+    const auto folder = vantor_test::makeTempFolder();
+    const auto setFile = folder.getChildFile ("set.bin");
+    ASSERT_TRUE (writeBytes (setFile, set));
+
+    int error = -1;
+    for (bool streamed : { false, true })
+    {
+        Sample* sample = streamed ? (Sample*) SampleManager::getInstance().loadStreamingSampleAt (pathOf (setFile), "/sets/claim/s",
+                                                                                                  777, 0, error)
+                                  : SampleManager::getInstance().loadSampleAt (pathOf (setFile), "/sets/claim/m", 777, 0, error);
+        ASSERT_NE (sample, nullptr) << error;
+        EXPECT_EQ (sample->getNumSamples(), 100u) << streamed;
+        sample->decReferenceCount();
     }
 }
 

@@ -105,9 +105,9 @@ TEST (SampleOscillator, PitchFollowsTheNoteExactly)
     SampleOscillator osc;
     prepareOscillator (osc, holder.sample, 60.0f);
     EXPECT_NEAR (osc.getSpeed(), 0.5, 1.0e-6);
-    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // linear below speed 1
+    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // the full band below speed 1
     osc.setParameter (0, 75.9f);
-    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (2)); // speed ~1.2: the ratio-2 set
+    EXPECT_NEAR (osc.getKernelSet()->getRatio() / osc.getSpeed(), 1.0, 0.015); // the cut-off follows the speed
 }
 
 TEST (SampleOscillator, LoopPlaysItsCountThenRunsOnToTheEnd)
@@ -169,7 +169,9 @@ TEST (SampleOscillator, LoopedOutputRepeatsTheLoopExactly)
         for (std::size_t i = from; i + period < out.size() && i < from + 3 * period; ++i)
             worst = std::max (worst, std::abs (out[i + period] - out[i]));
         EXPECT_LT (worst, 0.01f) << note;
-        EXPECT_LT (maxStep (out, 100, out.size()), 0.5f * (float) (2.0 * M_PI * speed / 100.0) * 1.05f) << note;
+        // (The windowed-sinc kernels time fractional positions to within a few thousandths of a
+        // frame, so steps may exceed the sine's own slope by a little; a seam error is far larger.)
+        EXPECT_LT (maxStep (out, 100, out.size()), 0.5f * (float) (2.0 * M_PI * speed / 100.0) * 1.1f) << note;
         EXPECT_NEAR (measuredFrequency (out, from), 0.01 * speed, 1.0e-5) << note;
     }
 }
@@ -261,6 +263,83 @@ TEST (SampleOscillator, PitchChangeInATunedLoopUsesTheUnloopedSpeedUntilTheNextJ
     EXPECT_NEAR (osc.getSpeed(), std::pow (2.0, 2.0 / 12.0), 1.0e-5);
     render (osc, 200);
     EXPECT_NEAR (osc.getSpeed(), std::pow (2.0, 14.0 / 12.0), 1.0e-5);
+}
+
+namespace
+{
+/** Frame i of a ramp whose frames differ by 1/8192: a wrong frame read stands out. */
+float rampFrame (int i) { return (float) i / 8192.0f; }
+
+/** The oscillator prepared on the sample at the note, its note started. */
+void startOscillator (SampleOscillator& osc, const Sample* sample, float note)
+{
+    prepareOscillator (osc, sample, note);
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+}
+
+} // namespace
+
+TEST (SampleOscillator, LoopPointsAreExact)
+{
+    // At the root the reading passes frames through (the speed is 1 to within 1e-7, hence the
+    // tolerance; a wrong frame is off by 1/82 or more): the loop 1000..1100 plays 1098, 1099, 1000, 1001.
+    SampleHolder holder { makeSample (2000, rampFrame, "/osc/exactloop") };
+    holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
+    SampleOscillator osc;
+    startOscillator (osc, holder.sample, 60.0f);
+    const auto out = render (osc, 1400);
+    for (int i = 900; i < 1400; ++i)
+        ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 1100 ? i : 1000 + (i - 1100) % 100), 1.0e-4f) << i;
+
+    // A single-cycle loop at the very start of its sample, played off the root, sounds exactly
+    // like a long recording of the same sine: the window crosses the seam on both sides without
+    // a spur.
+    const auto wave = [] (int i) { return 0.5f * sine (i, 64.0); };
+    SampleHolder cycle { makeSample (256, wave, "/osc/cycle") };
+    cycle.sample->setLoop (0, 1, 0, 0.0, 64.0, 0.0, 0.0f);
+    SampleHolder longer { makeSample (20000, wave, "/osc/cyclelong") };
+    for (float note : { 60.37f, 53.0f, 66.1f })
+    {
+        SampleOscillator looped, plain;
+        startOscillator (looped, cycle.sample, note);
+        startOscillator (plain, longer.sample, note);
+        const auto a = render (looped, 8192), b = render (plain, 8192);
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            worst = std::max (worst, std::abs (a[i] - b[i]));
+        EXPECT_LT (worst, 1.0e-4f) << note;
+    }
+}
+
+TEST (SampleOscillator, LoopHeldUntilReleaseThenPlaysOnToTheEnd)
+{
+    SampleHolder holder { makeSample (3000, rampFrame, "/osc/sustain") };
+    holder.sample->setLoop (0, 3, 0, 1000.0, 2000.0, 0.0, 0.0f);
+    SampleOscillator osc;
+    startOscillator (osc, holder.sample, 60.0f);
+    render (osc, 5500);
+    EXPECT_LT (osc.getPosition(), 2000.0); // looping while held
+    EXPECT_FALSE (osc.isFinished());
+
+    osc.noteOff (0, 0, 60, 0, 0);
+    const auto out = render (osc, 2100);
+    EXPECT_TRUE (osc.isFinished());
+    // The pass in progress runs through the loop end into the rest of the sample.
+    EXPECT_NEAR (out[(std::size_t) (2000 - 1500 + 10)], rampFrame (2010), 1.0e-6f);
+}
+
+TEST (SampleOscillator, KeyTrackingScalesThePitchAwayFromTheRoot)
+{
+    SampleHolder holder { makeSample (1000, [] (int) { return 0.1f; }, "/osc/tracking") };
+    struct Case { float tracking, note; double speed; };
+    for (const auto& c : { Case { 1.0f, 72.0f, 2.0 }, Case { 0.5f, 72.0f, std::sqrt (2.0) }, Case { 0.5f, 48.0f, std::sqrt (0.5) },
+                           Case { 0.0f, 96.0f, 1.0 } })
+    {
+        holder.sample->setPitchKeyTracking (c.tracking);
+        SampleOscillator osc;
+        prepareOscillator (osc, holder.sample, c.note);
+        EXPECT_NEAR (osc.getSpeed(), c.speed, 1.0e-5) << c.tracking << " " << c.note;
+    }
 }
 
 TEST (SampleOscillator, HostileParametersStayInsideTheSampleAndAllocateNothing)
@@ -366,6 +445,31 @@ TEST (GrainOscillator, BusyGrainsAreShortenedUntilOneIsFree)
     countGrainStarts (osc, 44100 / 16, busy);
     osc.processChannel (nullptr, out, 16);
     EXPECT_GT (std::abs (out[15]), 0.5f);
+}
+
+TEST (GrainOscillator, GrainsReadLoopsExactlyAndWaitSilentlyForTheirStart)
+{
+    // Square window, no ramps: a grain is the sample's frames at full level.
+    SampleHolder holder { makeSample (2000, rampFrame, "/grain/exact") };
+    holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
+    GrainOscillator osc;
+    prepareGrains (osc, holder.sample);
+    osc.setParameter (11, 5.0f);
+    osc.setParameter (5, 0.545f); // starts at frame 1090
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+    std::vector<float> out (1024);
+    osc.processChannel (nullptr, out.data(), out.size());
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 10 ? 1090 + i : 1000 + i - 10), 1.0e-6f) << i;
+
+    // The second grain is due 20 grain lengths (882 samples) into the block: silent until then,
+    // and it starts reading where it was placed.
+    const auto interval = 882;
+    for (int i = 60; i < interval; ++i)
+        ASSERT_EQ (out[(std::size_t) i], 0.0f) << i;
+    EXPECT_NEAR (out[(std::size_t) interval], rampFrame (1090), 1.0e-6f);
+    EXPECT_NEAR (out[(std::size_t) interval + 12], rampFrame (1002), 1.0e-6f);
 }
 
 TEST (GrainOscillator, WindowCurves)

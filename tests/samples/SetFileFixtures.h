@@ -56,6 +56,7 @@ struct SfZone
     int rootKey = -1;
     int attenuation = 0; // centibels
     int startOffset = 0; // frames
+    int scaleTuning = 100; // cents per key
 };
 
 struct SfInstrument
@@ -69,6 +70,7 @@ struct SfPreset
     std::string name;
     int program = 0;
     int instrument = 0;
+    int keyLow = 0, keyHigh = 127; // a preset zone key range (written unless 0..127)
 };
 
 struct SoundFontLayout
@@ -128,15 +130,23 @@ inline std::vector<std::uint8_t> makeSoundFont (const SoundFontLayout& layout)
     Bytes phdr, pbag, pgen, inst, ibag, igen, shdr, mod;
     mod.text ("", 10);
 
+    std::uint32_t presetGens = 0;
     for (std::size_t p = 0; p < layout.presets.size(); ++p)
     {
-        phdr.text (layout.presets[p].name, 20).u16 ((std::uint32_t) layout.presets[p].program).u16 (0).u16 ((std::uint32_t) p)
+        const auto& preset = layout.presets[p];
+        phdr.text (preset.name, 20).u16 ((std::uint32_t) preset.program).u16 (0).u16 ((std::uint32_t) p)
             .u32 (0).u32 (0).u32 (0);
-        pbag.u16 ((std::uint32_t) p).u16 (0);
-        pgen.u16 (41).u16 ((std::uint32_t) layout.presets[p].instrument);
+        pbag.u16 (presetGens).u16 (0);
+        if (preset.keyLow != 0 || preset.keyHigh != 127)
+        {
+            pgen.u16 (43).u16 ((std::uint32_t) (preset.keyLow | (preset.keyHigh << 8)));
+            ++presetGens;
+        }
+        pgen.u16 (41).u16 ((std::uint32_t) preset.instrument);
+        ++presetGens;
     }
     phdr.text ("EOP", 20).u16 (0).u16 (0).u16 ((std::uint32_t) layout.presets.size()).u32 (0).u32 (0).u32 (0);
-    pbag.u16 ((std::uint32_t) layout.presets.size()).u16 (0);
+    pbag.u16 (presetGens).u16 (0);
     pgen.u16 (0).u16 (0);
 
     std::uint32_t bag = 0, gen = 0;
@@ -156,6 +166,7 @@ inline std::vector<std::uint8_t> makeSoundFont (const SoundFontLayout& layout)
             if (z.rootKey >= 0) add (58, (std::uint32_t) z.rootKey);
             if (z.attenuation != 0) add (48, (std::uint32_t) z.attenuation);
             if (z.sampleModes != 0) add (54, (std::uint32_t) z.sampleModes);
+            if (z.scaleTuning != 100) add (56, (std::uint32_t) (std::uint16_t) z.scaleTuning);
             add (53, (std::uint32_t) z.sample);
         }
     }

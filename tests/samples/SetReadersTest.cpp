@@ -3,6 +3,8 @@
 #include "samples/EXSMultiSampleSetFormatReader.h"
 #include "samples/SoundFontFormat.h"
 #include "samples/SoundFontFormatReader.h"
+#include "samples/SampleStreamer.h"
+#include "samples/StreamingSampleGenerator.h"
 #include "samples/WaldorfMultiSampleFormat.h"
 #include "samples/WaldorfMultiSampleSetFormatReader.h"
 #include "support/TestFolders.h"
@@ -192,6 +194,184 @@ TEST (SoundFontFormatReader, RegionsReachingOutsideTheDataLoadNoMoreThanTheFileH
 
     before->decReferenceCount();
     huge->decReferenceCount();
+}
+
+TEST (SoundFontFormatReader, StereoLinksCountOnlyWhenTheyAreMutual)
+{
+    // Samples: 0 mono, 1 right, 2 left; each case rewires the pair's links and types.
+    struct Case { const char* name; int rightLink, leftLink, leftType; bool stereo; };
+    const Case cases[] = {
+        { "mutual pair", 2, 1, 4, true },
+        { "every link 0", 0, 0, 4, false },
+        { "left links elsewhere", 2, 0, 4, false },
+        { "partner on the same side", 2, 1, 2, false },
+        { "link past the headers", 40, 1, 4, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SoundFontLayout layout;
+        layout.samples = { { "Mono", ramp (50, 1), 44100, 60, 0, 1, 0, 0, 0 },
+                           { "Right", ramp (50, 100), 44100, 60, 0, 2, c.rightLink, 0, 0 },
+                           { "Left", ramp (50, -100), 44100, 60, 0, c.leftType, c.leftLink, 0, 0 } };
+        SfZone right, left;
+        right.sample = 1;
+        left.sample = 2;
+        layout.instruments = { { "Pair", { right, left } } };
+        layout.presets = { { "P", 0, 0 } };
+        const auto reader = readBytes<SoundFontFormatReader> (makeSoundFont (layout));
+
+        // A true pair gives one stereo zone; otherwise each half plays alone from its own data.
+        ASSERT_EQ (reader->getNumZones (0), c.stereo ? 1 : 2);
+        int error = -1;
+        auto* first = reader->createSample (reader->getZone (0, 0), error);
+        ASSERT_NE (first, nullptr);
+        EXPECT_EQ ((bool) reader->getZone (0, 0)[SetIds::isStereo], c.stereo);
+        EXPECT_EQ (first->getNumChannels(), c.stereo ? 2u : 1u);
+        EXPECT_EQ (first->getReadPointer (0)[0], (c.stereo ? -100.0f : 100.0f) / 32768.0f);
+        first->decReferenceCount();
+
+        if (! c.stereo)
+        {
+            auto* second = reader->createSample (reader->getZone (0, 1), error);
+            EXPECT_EQ (second->getReadPointer (0)[0], -100.0f / 32768.0f);
+            second->decReferenceCount();
+        }
+    }
+}
+
+TEST (SoundFontFormatReader, RegionsWhosePresetAndInstrumentRangesMissAreDropped)
+{
+    SoundFontLayout layout;
+    layout.samples = { { "S", ramp (50, 1), 44100, 60, 0, 1, 0, 0, 0 } };
+    SfZone high, low, reversed;
+    high.keyLow = 60;
+    low.keyHigh = 40;
+    reversed.keyLow = 90;
+    reversed.keyHigh = 20; // low above high on its own
+    layout.instruments = { { "I", { high, low, reversed } } };
+    layout.presets = { { "Low keys", 0, 0, 0, 50 } };
+    const auto reader = readBytes<SoundFontFormatReader> (makeSoundFont (layout));
+
+    ASSERT_EQ (reader->getNumZones (0), 1);
+    EXPECT_EQ ((int) reader->getZone (0, 0)[SetIds::lowKey], 0);
+    EXPECT_EQ ((int) reader->getZone (0, 0)[SetIds::highKey], 40);
+}
+
+TEST (SoundFontFormatReader, ScaleTuningIsKeptInTheZone)
+{
+    auto layout = threePresets();
+    layout.instruments[0].zones[0].scaleTuning = 50;
+    layout.instruments[0].zones[1].scaleTuning = 0;
+    const auto reader = readBytes<SoundFontFormatReader> (makeSoundFont (layout));
+    EXPECT_EQ ((int) reader->getZone (0, 0)[SetIds::pitchKeyTracking], 50);
+    EXPECT_FALSE ((bool) reader->getZone (0, 0)[SetIds::fixedPitch]);
+    EXPECT_EQ ((int) reader->getZone (0, 1)[SetIds::pitchKeyTracking], 0);
+    EXPECT_TRUE ((bool) reader->getZone (0, 1)[SetIds::fixedPitch]);
+    EXPECT_EQ ((int) reader->getZone (1, 0)[SetIds::pitchKeyTracking], 100);
+}
+
+TEST (SoundFontFormatReader, StreamedStereoZonesCarryBothChannels)
+{
+    const auto file = writeFile ("stereo.sf2", makeSoundFont (threePresets()));
+    const auto reader = readFile<SoundFontFormatReader> (file);
+    int error = -1;
+    auto* streamed = reader->createStreamingSample (reader->getZone (1, 0), file.getFullPathName(), error);
+    ASSERT_NE (streamed, nullptr);
+    ASSERT_EQ (streamed->getNumChannels(), 2u);
+    ASSERT_EQ (streamed->getNumSamples(), 200u);
+
+    auto* data = streamed->getStreamingData();
+    const auto& preload = data->getPreloadBuffer();
+    float fromFile[2] = {};
+    for (int channel : { 0, 1 })
+    {
+        const float first = channel == 0 ? -5000.0f : 5000.0f; // left, right
+        EXPECT_EQ (preload.getSample (channel, 8 + 10), (first + 10.0f) / 32768.0f) << channel;
+        EXPECT_EQ (preload.getSample (channel, 8 + 199), (first + 199.0f) / 32768.0f) << channel;
+        EXPECT_EQ (preload.getSample (channel, 8 + 200), 0.0f) << channel;
+        data->readFrames (&fromFile[channel], 1, 150, channel);
+        EXPECT_EQ (fromFile[channel], (first + 150.0f) / 32768.0f) << channel;
+    }
+
+    // Played through generators at the root, channel 0 sounds the left ramp and 1 the right.
+    const SincFIRManager kernels;
+    SampleStreamer streamer (true, false);
+    for (int channel : { 0, 1 })
+    {
+        StreamingSampleGenerator gen (&streamer);
+        gen.prepare (44100.0f, 64);
+        gen.setInterpolator (&kernels);
+        gen.allocateRing();
+        gen.setSample (streamed, channel);
+        gen.setParameter (1, 440.0f);
+        gen.setParameter (0, 60.0f);
+        gen.noteOn (0, 0, 60, 0, 1, 0, 0);
+        float out[64];
+        gen.processChannel (nullptr, out, 64);
+        const float first = channel == 0 ? -5000.0f : 5000.0f;
+        EXPECT_NEAR (out[40], (first + 40.0f) / 32768.0f, 50.0f / 32768.0f) << channel;
+        gen.setSample (nullptr, 0);
+    }
+
+    streamed->decReferenceCount();
+}
+
+namespace
+{
+/** Every zone of every preset of a real SoundFont, with its reader. */
+struct RealSoundFont
+{
+    std::unique_ptr<SoundFontFormatReader> reader;
+    std::vector<juce::ValueTree> zones;
+
+    explicit RealSoundFont (const juce::File& file)
+        : reader (std::make_unique<SoundFontFormatReader> (file.createInputStream().release()))
+    {
+        for (int i = 0; i < reader->getNumMultiSamples(); ++i)
+            for (int z = 0; z < reader->getNumZones (i); ++z)
+                zones.push_back (reader->getZone (i, z));
+    }
+};
+} // namespace
+
+TEST (SoundFontFormatReader, RealSoundFontsPairOnlyTrueStereoHalves)
+{
+    // From Debian's fluid-soundfont-gm, timgm6mb-soundfont and csound-soundfont.
+    struct Case { const char* path; int minPresets; };
+    bool any = false;
+
+    for (const auto& c : { Case { "/usr/share/sounds/sf2/FluidR3_GM.sf2", 100 }, Case { "/usr/share/sounds/sf2/TimGM6mb.sf2", 100 },
+                           Case { "/usr/share/sounds/sf2/sf_GMbank.sf2", 100 } })
+    {
+        const juce::File file (c.path);
+        if (! file.existsAsFile())
+            continue;
+
+        any = true;
+        SCOPED_TRACE (c.path);
+        RealSoundFont font (file);
+        ASSERT_GE (font.reader->getNumMultiSamples(), c.minPresets);
+        ASSERT_FALSE (font.zones.empty());
+
+        int emptyRanges = 0, falsePairs = 0;
+        for (const auto& zone : font.zones)
+        {
+            emptyRanges += (int) zone[SetIds::lowKey] > (int) zone[SetIds::highKey]
+                           || (int) zone[SetIds::lowVel] > (int) zone[SetIds::highVel];
+
+            // The left half of a pair is other data than the right one, never the file's first sample.
+            falsePairs += (bool) zone[SetIds::isStereo]
+                          && ((juce::int64) zone[SetIds::byteOffset2] == (juce::int64) zone[SetIds::byteOffset]
+                              || (juce::int64) zone[SetIds::byteOffset2] == font.reader->getSampleDataPosition());
+        }
+        EXPECT_EQ (emptyRanges, 0);
+        EXPECT_EQ (falsePairs, 0);
+    }
+
+    if (! any)
+        GTEST_SKIP() << "No SoundFont packages installed (scripts/setup.sh installs them)";
 }
 
 TEST (SoundFontFormat, RejectsFilesWithoutPresetsOrSampleData)

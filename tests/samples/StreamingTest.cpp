@@ -264,6 +264,32 @@ TEST (StreamingSampleGenerator, ShortLoopsAreCopiedInTheRingAndLongOnesReadAgain
     }
 }
 
+TEST (StreamingSampleGenerator, ALoopHeldUntilReleasePlaysOnToTheEndAfterNoteOff)
+{
+    // A short loop (copied in the ring) and a long one (read again from the file).
+    struct Case { std::int64_t frames, loopStart, loopEnd; };
+    for (const auto& c : { Case { 20000, 5000, 15000 }, Case { 300000, 100000, 250000 } })
+    {
+        StreamedSample streamed ("/stream/sustain" + std::to_string (c.frames), c.frames, wave);
+        streamed.sample->setLoop (0, 3, 0, (double) c.loopStart, (double) c.loopEnd, 0.0, 0.0f);
+        SampleStreamer streamer (true, false);
+        SynchronousOwner owner;
+        StreamingSampleGenerator gen (&streamer);
+        gen.setOwner (&owner);
+        prepareGenerator (gen, streamed.sample);
+        gen.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+        const auto length = (std::size_t) (c.loopEnd - c.loopStart);
+        render (gen, (std::size_t) c.loopEnd + 2 * length, false);
+        EXPECT_FALSE (gen.isFinished()) << c.frames; // still looping while held
+
+        gen.noteOff (0, 0, 60, 0, 0);
+        const auto out = render (gen, length + (std::size_t) c.frames + 4 * 32768, false);
+        EXPECT_TRUE (gen.isFinished()) << c.frames;
+        EXPECT_EQ (out.back(), 0.0f);
+    }
+}
+
 TEST (StreamingSampleGenerator, EndOfFileGivesSilenceAndTheThirdSilentRefillFinishes)
 {
     StreamedSample streamed ("/stream/end", 40000, wave);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numeric>
 
 using namespace Morvex;
@@ -14,29 +15,66 @@ const SincFIRManager& manager()
     static const SincFIRManager instance;
     return instance;
 }
+
+/** The response in dB at frequency f (cycles per source sample) of the continuous kernel that a
+    set's 256 phases sample: the gain a source sine of that frequency is read with. */
+double responseDb (const SincFIR& set, double f)
+{
+    std::complex<double> sum = 0.0;
+    for (int p = 0; p < SincFIR::numPhases; ++p)
+        for (int k = 0; k < SincFIR::numTaps; ++k)
+            sum += (double) set.getTaps (p)[k] * std::polar (1.0, -2.0 * M_PI * f * (p / 256.0 + 3.0 - k));
+    return 20.0 * std::log10 (std::abs (sum) / SincFIR::numPhases + 1.0e-30);
+}
 } // namespace
 
-TEST (SincFIRManager, SpeedSelectsTheKernelSet)
+TEST (SincFIRManager, TheCutOffFollowsTheSpeed)
 {
-    struct Case { double speed; float ratio; int set; };
-    for (const auto& c : { Case { 0.0, 1.0f, 0 }, Case { 0.99, 1.0f, 0 }, Case { 1.0, 2.0f, 2 }, Case { 2.9, 2.0f, 2 },
-                           Case { 3.0, 3.0f, 3 }, Case { 5.5, 4.0f, 4 }, Case { 7.0, 6.0f, 5 }, Case { 100.0, 96.0f, 13 },
-                           Case { 1000.0, 768.0f, 19 }, Case { 1024.0, 768.0f, 19 }, Case { 1.0e9, 768.0f, 19 },
-                           Case { -1.0, 768.0f, 19 }, Case { std::nan (""), 768.0f, 19 } })
+    struct Case { double speed; float ratio; };
+    for (const auto& c : { Case { 0.0, 1.0f }, Case { 0.99, 1.0f }, Case { 1.0, 1.0f }, Case { 2.0, 2.0f }, Case { 2.9, 2.9f },
+                           Case { 3.0, 3.0f }, Case { 100.0, 100.0f }, Case { 1000.0, 1000.0f }, Case { 1024.0, 1024.0f },
+                           Case { 1.0e9, 1024.0f }, Case { -1.0, 1024.0f }, Case { std::nan (""), 1024.0f } })
     {
-        const auto* set = manager().getKernelSet (c.speed);
-        EXPECT_EQ (set, &manager().getSet (c.set)) << c.speed;
-        EXPECT_EQ (set->getRatio(), c.ratio) << c.speed;
+        // The nearest ratio of a grid of 24 per octave: within a 48th of an octave.
+        EXPECT_NEAR (std::log2 (manager().getKernelSet (c.speed)->getRatio() / c.ratio), 0.0, 1.0 / 48.0 + 1.0e-6) << c.speed;
     }
 
-    EXPECT_EQ (manager().getKernel (2.5, 0.5), manager().getSet (2).getTaps (128));
+    EXPECT_EQ (manager().getKernelSet (0.3), &manager().getSet (0));
+    EXPECT_EQ (manager().getKernelSet (2.0), &manager().getSet (SincFIRManager::setsPerOctave));
+    EXPECT_EQ (manager().getKernel (2.0, 0.5), manager().getSet (SincFIRManager::setsPerOctave).getTaps (128));
 }
 
-TEST (SincFIRManager, BelowSpeedOneReadsLinearly)
+TEST (SincFIRManager, BrightnessMovesSmoothlyWithTheSpeed)
 {
-    const auto* taps = manager().getKernel (0.5, 0.25);
-    const float window[8] = { 9, 9, 9, 2.0f, 6.0f, 9, 9, 9 };
-    EXPECT_FLOAT_EQ (dotProduct8 (window, taps), 0.75f * 2.0f + 0.25f * 6.0f);
+    // Speeds a hair either side of a hand-over between kernel sets read every passband frequency
+    // within 1 dB of each other.
+    const double cent = std::exp2 (1.0 / 1200.0);
+    double worst = 0.0, worstSpeed = 0.0;
+    for (int i = 0; i < 4 * SincFIRManager::setsPerOctave; ++i)
+    {
+        const double handOver = std::exp2 ((i + 0.5) / SincFIRManager::setsPerOctave);
+        const auto& below = *manager().getKernelSet (handOver / 1.0001);
+        const auto& above = *manager().getKernelSet (handOver * 1.0001);
+        ASSERT_EQ (&below, &manager().getSet (i));
+        ASSERT_EQ (&above, &manager().getSet (i + 1));
+
+        for (double f = 0.0; f <= 0.45 / handOver; f += 0.005)
+        {
+            const double step = std::abs (responseDb (below, f) - responseDb (above, f));
+            if (step > worst)
+                worst = step, worstSpeed = handOver;
+        }
+    }
+    EXPECT_LT (worst, 1.0) << worstSpeed;
+
+    // One cent either side of the root: 0.45 of the sample rate is read alike and nearly whole.
+    const double flat = responseDb (*manager().getKernelSet (1.0 / cent), 0.45);
+    const double sharp = responseDb (*manager().getKernelSet (cent), 0.45);
+    EXPECT_NEAR (flat, sharp, 1.0);
+    EXPECT_GT (sharp, -3.0);
+
+    // Faster reading still cuts what the output cannot hold: at speed 2, 0.4 is 40 dB down.
+    EXPECT_LT (responseDb (*manager().getKernelSet (2.0), 0.4), -40.0);
 }
 
 TEST (SincFIRManager, EveryPhasePassesAConstantWithUnitGain)
@@ -55,9 +93,16 @@ TEST (SincFIRManager, EveryPhasePassesAConstantWithUnitGain)
     }
 }
 
+TEST (SincFIRManager, AtTheRootWholePositionsReadTheirFrame)
+{
+    const auto* taps = manager().getKernel (1.0, 0.0);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NEAR (taps[k], k == 3 ? 1.0f : 0.0f, 1.0e-6f) << k;
+}
+
 TEST (SincFIRManager, DesignedPhaseZeroCentresItsSincOnTap3)
 {
-    const auto& set = manager().getSet (6); // ratio 8: wide enough that the sinc dominates
+    const auto& set = *manager().getKernelSet (8.0); // wide enough that the sinc dominates
     const auto* taps = set.getTaps (0);
     EXPECT_EQ (std::max_element (taps, taps + 8) - taps, 3);
     // Only the window is symmetric about taps 3 and 4, so the taps are not.
@@ -66,6 +111,14 @@ TEST (SincFIRManager, DesignedPhaseZeroCentresItsSincOnTap3)
     const auto* half = set.getTaps (128);
     for (int k : { 0, 1, 2, 5, 6, 7 })
         EXPECT_LT (half[k], std::min (half[3], half[4])) << k;
+}
+
+TEST (SincFIR, LinearSetInterpolatesBetweenTaps3And4)
+{
+    SincFIR linear;
+    linear.makeLinear (1.0f);
+    const float window[8] = { 9, 9, 9, 2.0f, 6.0f, 9, 9, 9 };
+    EXPECT_FLOAT_EQ (dotProduct8 (window, linear.getTaps (64)), 0.75f * 2.0f + 0.25f * 6.0f);
 }
 
 TEST (SincFIR, WrappedProductMatchesAProductOverTheJoinedWindow)
