@@ -131,6 +131,7 @@ void Synthesizer::addVoice (Voice* voice)
 {
     voice->prepare (sampleRate, voiceBlockSize);
     voice->poolSlot = (int) voicePool.size();
+    voice->random = DspRandom (DspRandom::seedFor ((std::uint64_t) voice->poolSlot + 1));
     voicePool.add (voice);
     sizeMixBuffers();
 }
@@ -576,6 +577,8 @@ void Synthesizer::dispatchDueEvent()
 void Synthesizer::processWithMIDI (const float* const* inputs, float* const* outputs, std::size_t count,
                                    MIDIBuffer* midiInput, MIDIBuffer* midiOutput)
 {
+    const DspRandom::Scope ownRandom (random); // note-ons and buses draw from the synthesizer's own
+
     if (midiInput != nullptr)
         midiInput->rewind();
 
@@ -692,6 +695,7 @@ void Synthesizer::renderVoice (int index)
     for (int c = 0; c < mixChannels[i]; ++c)
         juce::FloatVectorOperations::clear (mix.getChannel (c), chunkCount);
 
+    const DspRandom::Scope ownRandom (activeVoices[i]->getRandom());
     activeVoices[i]->process (chunkInputs, mix.getChannelPointers(), chunkCount);
 }
 

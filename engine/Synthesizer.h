@@ -233,6 +233,9 @@ public:
 
     MultiCPU::MixerThreadPool& getVoiceMixer() noexcept { return voiceMixer; }
 
+    /** The random source of the render outside the voices (each voice has its own). */
+    DspRandom& getRandom() noexcept { return random; }
+
 protected:
     std::vector<Voice*> activeVoices; // reserved for the whole pool, in the order voices were taken
     EventSource eventSource = EventSource::none;
@@ -255,6 +258,7 @@ protected:
     double samplesPerNanosecond = 44100.0 / 1.0e9;
     double blockPpqPosition = 0.0;
     bool multiCPU = false;
+    DspRandom random { DspRandom::seedFor (1u << 20) }; // what the render draws outside the voices
     MultiCPU::MixerThreadPool voiceMixer;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/AlignedChannelSet.h"
 #include "engine/AudioObject.h"
+#include "engine/dsp/DspRandom.h"
 
 namespace Morvex
 {
@@ -47,6 +48,10 @@ public:
 
     /** The voice's slot in its synthesizer's pool (-1 before it joins one). */
     int getPoolSlot() const noexcept { return poolSlot; }
+
+    /** The random source the voice's blocks draw from while it renders: its own, seeded by its
+        pool slot, so a render repeats exactly whichever thread renders the voice. */
+    DspRandom& getRandom() noexcept { return random; }
     Synthesizer* getOwner() const noexcept { return owner; }
 
     /** note + noteOffset, in semitones. */
@@ -141,6 +146,7 @@ private:
     friend class Synthesizer;
     bool inActiveList = false; // kept by the synthesizer
     int poolSlot = -1;         // kept by the synthesizer
+    DspRandom random { DspRandom::seedFor (0) };
 };
 
 } // namespace Morvex

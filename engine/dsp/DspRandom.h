@@ -10,12 +10,32 @@ namespace Morvex
 
     Each thread draws from its own generator, so any rendering thread may call it without a lock.
     A block takes `forThisThread` once per processing call and draws from the reference per sample.
+    A `Scope` lends a generator of its own to the calling thread for a while: a voice that renders
+    with its own generator draws the same numbers on whichever thread renders it, so renders
+    repeat exactly, on one thread or on several.
 */
 class DspRandom
 {
 public:
-    /** The generator of the calling thread (seeded once per thread). */
+    /** The generator lent to the calling thread by the innermost Scope, else the thread's own
+        (seeded once per thread). */
     static DspRandom& forThisThread() noexcept;
+
+    /** Lends a generator to the calling thread until the scope ends; scopes nest. */
+    class Scope
+    {
+    public:
+        explicit Scope (DspRandom& generator) noexcept;
+        ~Scope();
+        Scope (const Scope&) = delete;
+        Scope& operator= (const Scope&) = delete;
+
+    private:
+        DspRandom* previous;
+    };
+
+    /** A seed far from the seeds of neighbouring numbers (splitmix64). */
+    static std::uint64_t seedFor (std::uint64_t number) noexcept;
 
     /** 0..32767. */
     int nextInt() noexcept

@@ -2,6 +2,7 @@
 
 #include "engine/MIDIBufferImplementation.h"
 #include "engine/Synthesizer.h"
+#include "engine/dsp/DspRandom.h"
 
 #include <atomic>
 #include <cmath>
@@ -61,7 +62,11 @@ public:
 
         for (std::size_t i = 0; i < count; ++i)
         {
-            const float signal = tone ? std::sin (increment * (float) samplesSinceStart + 0.1f * (float) note) : 1.0f;
+            float signal = tone ? std::sin (increment * (float) samplesSinceStart + 0.1f * (float) note) : 1.0f;
+
+            if (noise)
+                signal += 0.25f * Morvex::DspRandom::bipolar();
+
             const float sample = level * signal;
 
             for (int c = 0; c < 2; ++c)
@@ -76,6 +81,7 @@ public:
     }
 
     bool tone;
+    bool noise = false; // adds noise from the random source of the rendering thread
     float level = 0.0f, fall = 0.0f;
     int releaseSamples = 64;
     std::int64_t samplesSinceStart = 0;

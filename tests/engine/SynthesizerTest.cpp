@@ -433,8 +433,15 @@ TEST (Synthesizer, ThreeVoicesRenderOnTheAudioThreadFourOnThePool)
 
 TEST (Synthesizer, ThreadedRenderIsIdenticalToSingleThreaded)
 {
-    // Tone voices of one sound: their sum depends on the order of the additions.
-    TestRig single (128, true), threaded (128, true);
+    // Noisy tone voices of one sound: their sum depends on the order of the additions, and the
+    // noise on where each voice draws its random numbers. A third synthesizer, built after the
+    // others, renders the same too.
+    TestRig single (128, true), threaded (128, true), later (128, true);
+
+    for (auto* rig : { &single, &threaded, &later })
+        for (int v = 0; v < 128; ++v)
+            rig->voice (v).noise = true;
+
     threaded.synth.setMultiCPU (true);
     threaded.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
     std::mt19937 random (3);
@@ -453,9 +460,11 @@ TEST (Synthesizer, ThreadedRenderIsIdenticalToSingleThreaded)
 
         single.render (256, &midi.buffer);
         threaded.render (256, &midi.buffer);
+        later.render (256, &midi.buffer);
         ASSERT_GT (single.synth.getNumActiveVoices(), 0u);
         ASSERT_EQ (std::memcmp (single.left.data(), threaded.left.data(), 256 * sizeof (float)), 0) << block;
         ASSERT_EQ (std::memcmp (single.right.data(), threaded.right.data(), 256 * sizeof (float)), 0) << block;
+        ASSERT_EQ (std::memcmp (single.left.data(), later.left.data(), 256 * sizeof (float)), 0) << block;
     }
 
     EXPECT_GT (single.synth.getNumActiveVoices(), 40u);
