@@ -62,7 +62,8 @@ float BiQuadFilter::toValue (int index, float x) const
     constexpr float pi = 3.14159265f;
     switch (index)
     {
-        case 0: return std::clamp (pi * x, 10.0f / sampleRate, pi * 0.5f);
+        // Below pi / 2, where the float tangent of the bilinear types turns huge and negative.
+        case 0: return std::clamp (pi * x, 10.0f / sampleRate, maxCutoffAngle);
         case 1: return std::clamp (x, 0.0f, 1.0f);
         case 2: return std::clamp (x, -1.0f, 1.0f);
         default: return x;
@@ -121,7 +122,7 @@ void BiQuadFilter::computeCoefficients()
     if (type == 0 || type == 1)
         r *= std::abs (g);
     if (type == 3)
-        w = std::min (w, 1.5f);
+        w = std::min (w, maxCutoffAngle);
 
     const float Q = 0.70710677f / (1.0f - 0.99f * r);
     const float K = std::tan (w), K2 = K * K;

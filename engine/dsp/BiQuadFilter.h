@@ -14,7 +14,7 @@
     Butterworth Q unless resonance is switched on. A tiny noise added to every input keeps the
     recursion out of denormals; the stored output is limited to +-40. Processing allocates nothing.
 
-    Parameters: 0 cutoff angle pi f / fs (1.0), 1 resonance 0..1, 2 gain -1..1 (20 |g| dB),
+    Parameters: 0 cutoff angle pi f / fs (1.0; set normalised at most 1.5), 1 resonance 0..1, 2 gain -1..1 (20 |g| dB),
     4 type (3), 5 last output sample (written by the block).
 */
 class BiQuadFilter : public Morvex::AudioObject
@@ -39,6 +39,9 @@ public:
     virtual bool isUpdatePending() const { return updatePending; }
     /** Advances each ramp one step and computes the coefficients. */
     virtual void computeCoefficients();
+
+    /** The largest cutoff angle toValue gives (about 0.477 of the rate), and the low-pass's limit. */
+    static constexpr float maxCutoffAngle = 1.5f;
 
 protected:
     bool rampsSettled() const noexcept;

@@ -153,7 +153,7 @@ TEST (BiQuadFilter, FixedNumbersOfTheDefaultsAndLimits)
     BiQuadFilter mapping;
     mapping.prepare ((float) rate, 16);
     EXPECT_FLOAT_EQ (mapping.toValue (0, 0.0f), 10.0f / (float) rate);
-    EXPECT_FLOAT_EQ (mapping.toValue (0, 1.0f), 3.14159265f / 2.0f);
+    EXPECT_LT (mapping.toValue (0, 1.0f), 3.14159265f / 2.0f);
     EXPECT_EQ (mapping.toValue (1, 2.0f), 1.0f);
     EXPECT_EQ (mapping.toValue (2, -2.0f), -1.0f);
     // the type rounds halves away from zero: 2.5 is the low-pass
@@ -161,6 +161,26 @@ TEST (BiQuadFilter, FixedNumbersOfTheDefaultsAndLimits)
     BiQuadFilter lowPass;
     lowPass.prepare ((float) rate, 16);
     EXPECT_EQ (mapping.getResponse (0.2f), lowPass.getResponse (0.2f));
+}
+
+TEST (BiQuadFilter, EveryTypeIsStableAtTheTopOfItsNormalisedCutoffRange)
+{
+    // A tone, then silence: the filter must settle instead of ringing on its own.
+    auto in = sine (1000.0, rate, 9600, 0.5);
+    std::fill (in.begin() + 4800, in.end(), 0.0f);
+    for (int type = 0; type <= 8; ++type)
+    {
+        for (float resonance : { 0.0f, 1.0f })
+        {
+            BiQuadFilter f;
+            configure (f, type, 1000.0, resonance, 0.5f);
+            f.setUseResonance (resonance > 0.0f);
+            f.setParameterNormalised (0, 1.0f);
+            const auto out = filter (f, in);
+            ASSERT_TRUE (allFinite (out)) << type;
+            EXPECT_LT (rms (out, 8400), 1.0e-3) << "type " << type << " resonance " << resonance;
+        }
+    }
 }
 
 TEST (BiQuadFilter, RampsGlideAtAHundredUnitsPerSecond)
