@@ -579,6 +579,9 @@ void Synthesizer::processWithMIDI (const float* const* inputs, float* const* out
 {
     const DspRandom::Scope ownRandom (random); // note-ons and buses draw from the synthesizer's own
 
+    // As on the voice mixer threads, so the output does not depend on which thread rendered a voice.
+    const juce::ScopedNoDenormals noDenormals;
+
     if (midiInput != nullptr)
         midiInput->rewind();
 

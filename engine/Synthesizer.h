@@ -82,7 +82,8 @@ public:
 
     /** The block render. inputs may be null; outputs get the buses added into channels 0 and 1
         (they are not cleared here). A count above the prepared block size is rendered as
-        several blocks. */
+        several blocks. Denormals are flushed to zero while it runs, as on the voice mixer's
+        threads. */
     void processWithMIDI (const float* const* inputs, float* const* outputs, std::size_t count,
                           MIDIBuffer* midiInput, MIDIBuffer* midiOutput) override;
 

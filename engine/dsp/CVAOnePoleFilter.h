@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/dsp/PitchLaw.h"
+
 /** A zero-delay-feedback one-pole stage (trapezoidal integrator) of the Korg35 filter: low-pass
-    (mode 0) or high-pass (mode 1, x minus the low-pass) with one state. The enclosing filter sets
-    G and reads z and beta directly. */
+    (mode 0) or high-pass (mode 1, x minus the low-pass) with one state, flushed to 0 below about
+    2^-119. The enclosing filter sets G and reads z and beta directly. */
 class CVAOnePoleFilter
 {
 public:
@@ -20,7 +22,7 @@ public:
     {
         const float v = (x - z) * G;
         const float lp = v + z;
-        z = lp + v;
+        z = Morvex::flushTiny (lp + v);
         return mode == 0 ? lp : x - lp;
     }
 

@@ -1,5 +1,7 @@
 #include "engine/dsp/DriveFuzz.h"
 
+#include "engine/dsp/PitchLaw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,12 +57,12 @@ void DriveFuzz::processChannel (const float* input, float* output, std::size_t c
         if (ramping)
             f = amount.next();
         const float x = input[i];
-        s += (x - s) * k;
+        s = Morvex::flushTiny (s + (x - s) * k); // a decay ends in 0, not in denormals
         float e = x;
         if (std::abs (s) > 1e-6f)
             e = (0.25f - 2.0f * f) * x + (x < 0.0f ? -f : f);
         output[i] = x + 4.0f * f * (e - x);
     }
-    parameters[1] = s;
+    parameters[1] = std::isfinite (s) ? s : 0.0f; // a non-finite input must not stick in the follower
     parameters[3] = output[count - 1];
 }

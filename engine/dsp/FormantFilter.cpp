@@ -1,5 +1,7 @@
 #include "engine/dsp/FormantFilter.h"
 
+#include "engine/dsp/PitchLaw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,14 +18,15 @@ const double coefficients[6][11] = {
     { 1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
 };
 
-/** One all-pole step in double precision; the history (newest first) is shifted and given u. */
+/** One all-pole step in double precision; the history (newest first) is shifted and given u,
+    flushed to 0 below about 2^-119 so that a decay ends in zeros. */
 float allPole (const double* c, float* history, float x) noexcept
 {
     double u = c[0] * (double) x;
     for (int k = 0; k < 10; ++k)
         u += c[k + 1] * (double) history[k];
     std::memmove (history + 1, history, 9 * sizeof (float));
-    history[0] = (float) u;
+    history[0] = Morvex::flushTiny ((float) u);
     return history[0];
 }
 

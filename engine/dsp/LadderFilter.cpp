@@ -92,11 +92,12 @@ void LadderFilter::run (const float* input, float* output, std::size_t count, fl
         const float x = s - l * (s4 - inputFeedback * s);
         if constexpr (withFm)
             c = LadderCoefficients (std::clamp (h + x * m * h, 0.0f, 1.0f));
-        const float n1 = (sxp + x) * c.p - c.k * s1;
-        const float n2 = (n1 + s1) * c.p - c.k * s2;
-        const float n3 = (n2 + s2) * c.p - c.k * s3;
+        // Stage states below about 2^-119 are flushed, so a decay ends in zeros, not denormals.
+        const float n1 = Morvex::flushTiny ((sxp + x) * c.p - c.k * s1);
+        const float n2 = Morvex::flushTiny ((n1 + s1) * c.p - c.k * s2);
+        const float n3 = Morvex::flushTiny ((n2 + s2) * c.p - c.k * s3);
         float n4 = (n3 + s3) * c.p - c.k * s4;
-        n4 = n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4);
+        n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
         if constexpr (withFm)
             l = c.resonanceGain (q);
         sxp = x;

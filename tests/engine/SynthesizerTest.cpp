@@ -3,6 +3,8 @@
 #include "SynthTestKit.h"
 #include "support/AllocationCounter.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,6 +29,22 @@ int firstSound (const std::vector<float>& samples)
 }
 
 int countActive (Synthesizer& synth) { return (int) synth.getNumActiveVoices(); }
+
+/** A voice that adds the product of two tiny numbers: a denormal, unless the rendering thread
+    flushes denormals to zero. */
+struct DenormalVoice : TestVoice
+{
+    using TestVoice::TestVoice;
+
+    void process (const float* const*, float* const* outputs, std::size_t count) override
+    {
+        volatile float tiny = 1.0e-20f;
+
+        for (std::size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 2; ++c)
+                outputs[c][i] += tiny * tiny;
+    }
+};
 
 /** A synthesizer whose polyphony limit is below its pool size. */
 struct LimitedSynth : Synthesizer
@@ -468,6 +486,31 @@ TEST (Synthesizer, ThreadedRenderIsIdenticalToSingleThreaded)
     }
 
     EXPECT_GT (single.synth.getNumActiveVoices(), 40u);
+}
+
+TEST (Synthesizer, EveryThreadRendersWithDenormalsFlushed)
+{
+    ASSERT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled());
+
+    for (bool threads : { false, true })
+    {
+        TestRig rig (0);
+
+        for (int i = 0; i < 8; ++i)
+            rig.synth.addVoice (new DenormalVoice (&rig.synth));
+
+        rig.synth.setMultiCPU (threads);
+
+        for (int i = 0; i < 6; ++i)
+            rig.synth.noteOn (0, 0, 60 + i, 0.0f, 1.0f, -1, 0);
+
+        rig.render (256);
+        ASSERT_EQ (rig.synth.getNumActiveVoices(), 6u);
+        EXPECT_EQ (rig.left, std::vector<float> (256, 0.0f)) << "threads " << threads;
+        EXPECT_EQ (rig.right, std::vector<float> (256, 0.0f)) << "threads " << threads;
+    }
+
+    EXPECT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled()); // the caller's mode is restored
 }
 
 TEST (Synthesizer, RenderingDoesNotAllocateOnAnyThread)

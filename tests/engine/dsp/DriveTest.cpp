@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 using namespace dsp_test;
 
@@ -156,6 +157,38 @@ TEST (DriveFuzz, SilenceStaysSilentAndFullFuzzOffsetsTheSign)
     const auto tone = sine (300.0, rate, 256);
     EXPECT_EQ (filter (clean, tone), tone);
     EXPECT_EQ (clean.toValue (0, 1.0f), 0.25f);
+}
+
+TEST (DriveFuzz, FollowerDecaysToZeroAndRecoversFromANonFiniteInput)
+{
+    ASSERT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled());
+    DriveFuzz fuzz;
+    fuzz.prepare ((float) rate, 16);
+    fuzz.setParameter (0, 0.25f);
+    fuzz.noteOn (0, 0, 60, 0.0f, 1.0f, 0, 0);
+    const auto tone = sine (300.0, rate, 4800, 0.5);
+    filter (fuzz, tone);
+
+    // Silence: the follower falls through the denormal range to exactly 0.
+    const std::vector<float> block (16, 0.0f);
+    std::vector<float> out (16);
+    for (int i = 0; i < 2000 && fuzz.getParameter (1) != 0.0f; ++i)
+    {
+        fuzz.processChannel (block.data(), out.data(), block.size());
+        ASSERT_NE (std::fpclassify (fuzz.getParameter (1)), FP_SUBNORMAL) << "block " << i;
+    }
+    EXPECT_EQ (fuzz.getParameter (1), 0.0f);
+
+    // A NaN sample spoils its own block only; the next block fuzzes again without a note.
+    for (float poison : { NAN, INFINITY })
+    {
+        auto in = tone;
+        in[5] = poison;
+        fuzz.processChannel (in.data(), out.data(), 16);
+        const auto after = filter (fuzz, tone);
+        EXPECT_TRUE (allFinite (after)) << poison;
+        EXPECT_NE (after, tone) << poison;
+    }
 }
 
 TEST (DriveTube, SilenceInSilenceOutAndItDrives)
