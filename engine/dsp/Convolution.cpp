@@ -1,5 +1,6 @@
 #include "engine/dsp/Convolution.h"
 
+#include "engine/dsp/DspMath.h"
 #include "engine/dsp/ImpulseResponseReader.h"
 
 #include <algorithm>
@@ -68,6 +69,17 @@ void Convolution::run (const float* const* inputs, float* const* outputs, std::s
             const juce::dsp::AudioBlock<const float> input (inputs, channels, start, n);
             engine.process (juce::dsp::ProcessContextNonReplacing<float> (input, output));
         }
+    }
+
+    // A non-finite input would stay in the engine's partitions for good: restart from silence.
+    bool nonFinite = false;
+    for (std::size_t c = 0; c < channels; ++c)
+        nonFinite = nonFinite || hasNonFinite (outputs[c], count);
+    if (nonFinite)
+    {
+        engine.reset();
+        for (std::size_t c = 0; c < channels; ++c)
+            std::fill_n (outputs[c], count, 0.0f);
     }
 }
 

@@ -18,7 +18,8 @@ namespace Morvex
     response is loaded. Loading reads and decodes on the calling thread and hands the response to
     the engine without waiting; the engine builds it on its own background thread and crossfades
     to it (a load followed by `prepare` is in force at once). Loading is never done on the audio
-    thread; processing allocates nothing and takes no lock.
+    thread; processing allocates nothing and takes no lock. A block with a non-finite output is
+    silenced and the engine restarts from silence, so the next block is clean again.
 */
 class Convolution : public AudioObject
 {

@@ -40,9 +40,21 @@ juce::Result ImpulseResponseReader::read (std::unique_ptr<juce::InputStream> str
         return fail ("cannot be read.");
 
     for (int c = 0; c < channels; ++c)
+    {
+        double energy = 0.0;
         for (int i = 0; i < (int) length; ++i)
-            if (! std::isfinite (buffer.getSample (c, i)))
+        {
+            const double v = buffer.getSample (c, i);
+            if (! std::isfinite (v))
                 return fail ("holds values that are not numbers.");
+            energy += v * v;
+        }
+
+        // The convolution engine normalises by the energy summed in floats: it must stay far
+        // from overflowing, or the response turns silent.
+        if (energy > maxEnergy)
+            return fail ("holds values too large to use.");
+    }
 
     samples = std::move (buffer);
     sampleRate = reader->sampleRate;

@@ -11,13 +11,16 @@ namespace Morvex
 /** Reads an impulse response from an audio file's bytes (any format JUCE reads: WAV, AIFF, FLAC,
     Ogg) into one or two channels of floats, refusing what a convolution cannot use: data that is
     not audio, an empty response, one longer than `maxSeconds`, a sample rate that is not usable,
-    and samples that are not finite. Allocates and may block on I/O: never call it on the audio
+    samples that are not finite, and a channel whose energy (sum of squares) exceeds `maxEnergy`. Allocates and may block on I/O: never call it on the audio
     thread.
 */
 struct ImpulseResponseReader
 {
     /** The longest response accepted, in seconds at its own rate. */
     static constexpr double maxSeconds = 10.0;
+
+    /** The largest energy of a channel accepted, well within the float range. */
+    static constexpr double maxEnergy = 1.0e36;
 
     /** Reads `stream` (taken over; null for a source that could not be opened). On success fills
         `samples` (one or two channels, the first two of the file) and `sampleRate`; on failure

@@ -11,8 +11,15 @@ namespace Morvex
 namespace
 {
 
-constexpr float highPassType = 5.0f, lowPassType = 3.0f;
+constexpr float highPassType = 5.0f, lowPassType = 3.0f, passType = 9.0f; // a biquad passes other types through
 constexpr float gainScale = 1.4f;
+
+/** Sets a filter stage's type when it differs (a type change makes the stage jump to its targets). */
+void setStageType (StereoBiQuadFilter& stage, float type)
+{
+    if (stage.getParameter (4) != type)
+        stage.setParameter (4, type);
+}
 
 } // namespace
 
@@ -21,9 +28,6 @@ StereoConvolutionFilter::StereoConvolutionFilter()
     setNumParameters (4);
     numInputs = 2;
     setNumChannels (2);
-
-    highPass.setParameter (4, highPassType);
-    lowPass.setParameter (4, lowPassType);
 
     setParameterNormalised (0, 1.0f);
     setParameterNormalised (1, 1.0f / gainScale);
@@ -74,8 +78,16 @@ void StereoConvolutionFilter::setParameterNormalised (int index, float x)
     {
         case 0: dryWet.setParameterNormalised (0, finite); break;
         case 1: gain.setParameterNormalised (0, gainScale * finite); break;
-        case 2: highPass.setParameterNormalised (0, finite); break;
-        case 3: lowPass.setParameterNormalised (0, finite); break;
+        // At its open end a stage passes the signal through: the filters' own slopes would leave
+        // their mark on every response.
+        case 2:
+            setStageType (highPass, finite <= 0.0f ? passType : highPassType);
+            highPass.setParameterNormalised (0, finite);
+            break;
+        case 3:
+            setStageType (lowPass, finite >= 0.5f ? passType : lowPassType);
+            lowPass.setParameterNormalised (0, finite);
+            break;
         default: break;
     }
 }

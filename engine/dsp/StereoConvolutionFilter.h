@@ -15,8 +15,8 @@ namespace Morvex
 
     Parameters, set through setParameterNormalised (x in 0..1): 0 dry/wet amount (1 = wet only),
     1 gain (the gain block's curve at 1.4 x: 1/1.4 gives unity, 1 about +14 dB), 2 the high-pass
-    stage's cutoff as a fraction of the rate (0 is about 3 Hz), 3 the low-pass stage's cutoff
-    (0.5 and above: open).
+    stage's cutoff as a fraction of the rate (0: the stage is off), 3 the low-pass stage's cutoff
+    (0.5 and above: off).
     They start at 1, 1/1.4, 0 and 0.5: the response alone at unity gain. A direct setParameter only
     stores.
 

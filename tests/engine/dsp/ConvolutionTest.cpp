@@ -171,6 +171,8 @@ TEST (Convolution, UnusableFilesAreRefusedWithAMessageAndLeaveItSilent)
     truncated.setSize (40); // the header claims data that is not there
     juce::AudioBuffer<float> notNumbers = makeResponse (2, 10, 7);
     notNumbers.setSample (1, 3, std::numeric_limits<float>::quiet_NaN());
+    juce::AudioBuffer<float> huge = makeResponse (2, 10, 7);
+    huge.applyGain (1.0e20f); // finite, but its energy overflows a float
 
     struct Case { const char* name; juce::MemoryBlock bytes; const char* problem; };
     const Case cases[] {
@@ -180,6 +182,7 @@ TEST (Convolution, UnusableFilesAreRefusedWithAMessageAndLeaveItSilent)
         { "long.wav", wavBytes (tooLong, 8000.0), "is too long" },
         { "truncated.wav", truncated, "" },
         { "nan.wav", wavBytes (notNumbers, rate), "not numbers" },
+        { "huge.wav", wavBytes (huge, rate), "too large" },
     };
 
     for (const auto& c : cases)
@@ -202,6 +205,27 @@ TEST (Convolution, UnusableFilesAreRefusedWithAMessageAndLeaveItSilent)
         {
             EXPECT_STREQ (c.problem, ""); // only a cut-off file may still be readable in part
         }
+    }
+}
+
+TEST (Convolution, ANonFiniteInputSilencesItsBlockOnly)
+{
+    const auto file = writeFile ("response.wav", wavBytes (makeResponse (2, 300, 11), rate));
+    for (float poison : { NAN, INFINITY })
+    {
+        Convolution convolution;
+        ASSERT_TRUE (convolution.loadImpulseResponseFile (file.getFullPathName()).wasOk());
+        prepareStereo (convolution);
+        render (convolution, noise (1024, 79));
+
+        auto spoilt = noise (256, 80);
+        spoilt.left[100] = poison;
+        const auto block = render (convolution, spoilt);
+        EXPECT_TRUE (allFinite (block)) << poison;
+
+        const auto after = render (convolution, noise (2048, 81));
+        EXPECT_TRUE (allFinite (after)) << poison;
+        EXPECT_GT (peak (after), 0.01f) << poison;
     }
 }
 
@@ -265,6 +289,33 @@ TEST (StereoConvolutionFilter, StartsAsTheResponseAloneAtUnity)
     const auto out = render (filter, in);
     EXPECT_NEAR (rms (out.left, 4800, 9600) / rms (in.left, 4800, 9600), 1.0, 0.01);
     EXPECT_NEAR (rms (out.right, 4800, 9600) / rms (in.right, 4800, 9600), 1.0, 0.01);
+}
+
+TEST (StereoConvolutionFilter, DefaultsPassTheUnitResponseCleanly)
+{
+    // Filter stages at their open ends leave no tail and no offset behind an impulse.
+    StereoConvolutionFilter filter;
+    filter.prepare (rate, 256);
+    const auto in = impulse (9600, 1.0f, -0.5f, 100);
+    const auto out = render (filter, in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_NEAR (out.left[i], in.left[i], 1.0e-6f) << i;
+        ASSERT_NEAR (out.right[i], in.right[i], 1.0e-6f) << i;
+    }
+
+    // Moved off their ends, the stages filter again, and back at the ends they pass again.
+    filter.setParameterNormalised (2, 0.1f);
+    const auto tone = sine (200.0, rate, 9600, 0.5f);
+    EXPECT_LT (rms (render (filter, tone).left, 4800, 9600), 0.01);
+    filter.setParameterNormalised (2, 0.0f);
+    filter.setParameterNormalised (3, 0.02f);
+    EXPECT_GT (rms (render (filter, tone).left, 4800, 9600), 0.3);
+    EXPECT_LT (rms (render (filter, sine (12000.0, rate, 9600, 0.5f)).left, 4800, 9600), 0.01);
+    filter.setParameterNormalised (3, 0.7f);
+    const auto again = render (filter, in);
+    EXPECT_NEAR (again.left[100], 1.0f, 1.0e-6f);
+    EXPECT_NEAR (again.left[101], 0.0f, 1.0e-6f);
 }
 
 TEST (StereoConvolutionFilter, ParametersReachTheirStages)
