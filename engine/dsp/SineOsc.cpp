@@ -110,7 +110,9 @@ void SineOsc::updateFrequencies() noexcept
     parameters[9] = p9 == p9 ? p9 : 0.0f;
     const float slaveStep = parameters[9], asymmetry = parameters[6], saturation = parameters[7];
 
-    const float d = 2.0f * (1.0f - asymmetry) * slaveStep + asymmetry;
+    // The inner segment is at least two slave steps wide, except at asymmetry 0, where it is
+    // empty: two samples of a whole cycle would put a spike into every period of the sine.
+    const float d = asymmetry > 0.0f ? 2.0f * (1.0f - asymmetry) * slaveStep + asymmetry : 0.0f;
     innerSlope = d > 0.0f ? 1.0f / d : -0.5f;
     halfWidth = d * 0.5f;
     // d reaches 2 only at half the sample rate with asymmetry 0; the outer segments are empty then

@@ -71,6 +71,28 @@ double worstInharmonicDb (const std::vector<float>& x, double f0)
     return toDecibels (worst / fundamental);
 }
 
+/** Power left after removing the best-fitting DC and sine of frequency f0 (a whole number of
+    cycles long), relative to the whole power, in dB: THD+N. */
+double distortionAndNoiseDb (const std::vector<float>& x, double f0)
+{
+    const auto n = (double) x.size();
+    double dc = 0.0, s = 0.0, c = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        const double w = 2.0 * M_PI * f0 * (double) i / rate;
+        dc += x[i] / n;
+        s += 2.0 * x[i] * std::sin (w) / n;
+        c += 2.0 * x[i] * std::cos (w) / n;
+    }
+    double residual = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        const double w = 2.0 * M_PI * f0 * (double) i / rate;
+        residual += std::pow (x[i] - dc - s * std::sin (w) - c * std::cos (w), 2.0);
+    }
+    return 10.0 * std::log10 (residual / (n * std::pow (rms (x), 2.0)));
+}
+
 } // namespace
 
 TEST (WaveOscillator, SawPlaysItsPitchWithSawHarmonics)
@@ -252,6 +274,17 @@ TEST (SineOsc, AsymmetryMorphsFromTheSlaveFrequencyToTwiceIt)
         EXPECT_NEAR (amplitudeAt (out, c.frequency, rate), 1.0, 0.01) << c.asymmetry;
         EXPECT_GT (harmonicPowerShare (out, c.frequency), 0.999) << c.asymmetry;
         EXPECT_NEAR (rms (out), std::sqrt (0.5), 0.01) << c.asymmetry; // a pure sine
+    }
+
+    // Pure at pitches whose cycles do not span whole samples too (4800 samples hold whole
+    // cycles of both, so the fit is exact).
+    for (double hz : { 440.0, 4400.0 })
+    {
+        Morvex::SineOsc osc;
+        osc.setParameter (8, 0.0f);
+        start (osc, nullptr, noteOf (hz));
+        const auto out = render (osc, 4800);
+        EXPECT_LT (distortionAndNoiseDb (out, hz), -50.0) << hz;
     }
 }
 
