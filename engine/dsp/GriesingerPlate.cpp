@@ -175,11 +175,13 @@ void GriesingerPlate::process (const float* const* inputs, float* const* outputs
         n[(std::uint32_t) (lines[6].write - 1) & mask] += n[(std::uint32_t) (lines[3].read - 1) & mask];
         n[(std::uint32_t) (lines[5].read - 1) & mask] *= g;
 
-        damp (n[lines[4].read], 0);
-        damp (n[lines[6].read], 1);
-
         modulators[0].process();
         modulators[1].process();
+
+        // After the modulators, which rewrite these very cells: the damped values are the ones
+        // the tank reads next.
+        damp (n[lines[4].read], 0);
+        damp (n[lines[6].read], 1);
 
         float v[2] { 0.0f, 0.0f };
         for (int j = 0; j < numTaps; ++j)

@@ -211,6 +211,35 @@ TEST (Reverbs, FirstHighCutOfZeroLeavesTheFilterOpen)
     }
 }
 
+TEST (Reverbs, DampingShortensTheTail)
+{
+    // The damping pairs act inside the tank: a low high-damp cutoff takes the highs of an impulse
+    // out of every pass, a high low-damp cutoff the lows of a bass burst, so the late tail is
+    // much quieter than with both open.
+    auto burst = sine (150.0, rate, 96000);
+    std::fill (burst.left.begin() + 2400, burst.left.end(), 0.0f);
+    std::fill (burst.right.begin() + 2400, burst.right.end(), 0.0f);
+    const struct { int index; float cutoff; Stereo in; } cases[] { { 9, 0.01f, impulse (96000) }, { 10, 0.02f, burst } };
+
+    for (const auto& r : reverbs())
+    {
+        if (r.highCutIndex != 7)
+            continue; // the reverbs with a tank: plate and hall
+        SCOPED_TRACE (r.name);
+        for (const auto& c : cases)
+        {
+            const auto tailDb = [&] (float cutoff) {
+                auto reverb = r.make();
+                reverb->setParameter (0, 1.0f);
+                reverb->setParameter (3, 4.0f);
+                reverb->setParameter (c.index, cutoff);
+                return reverb_test::energyDb (render (*reverb, c.in).left, 48000, 96000);
+            };
+            EXPECT_LT (tailDb (c.cutoff), tailDb (0.0f) - 6.0) << c.index;
+        }
+    }
+}
+
 TEST (Reverbs, OneInputChannelReachesBothOutputs)
 {
     for (const auto& r : reverbs())
