@@ -198,9 +198,10 @@ void Chorus::process (const float* const* inputs, float* const* outputs, std::si
     if (needsSetUp)
         setUpVoices();
 
-    const float wet = parameters[0];
-    const float dry = parameters[9];
-    const float feedback = parameters[8];
+    // Raw stored values are used within the ranges toValue gives.
+    const float wet = EffectMath::unitControl (parameters[0]);
+    const float dry = EffectMath::unitControl (parameters[9]);
+    const float feedback = EffectMath::bipolarControl (parameters[8]);
     const float gain0 = voiceGain[0];
     const float gain1 = voiceCount >= 1 ? voiceGain[1] : 0.0f;
     const float gain2 = voiceCount >= 2 ? voiceGain[2] : 0.0f;

@@ -31,6 +31,14 @@ inline float finiteClamp (float x, float lo, float hi) noexcept
     return x < lo ? lo : (x > hi ? hi : x);
 }
 
+/** A value clamped to -1..1; NaN and infinities give 0. */
+inline float bipolarControl (float x) noexcept
+{
+    if (! std::isfinite (x))
+        return 0.0f;
+    return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+}
+
 /** The feedback control curve: t = 2x - 1 in -1..1, bent so that the ends are flat:
     1 - (1 - t)^2 for t >= 0, (t + 1)^2 - 1 below. NaN and infinities give 0. */
 inline float feedbackControl (float x) noexcept

@@ -126,8 +126,8 @@ template <int sections>
 void Phaser::run (const float* const* inputs, float* const* outputs, std::size_t count)
 {
     // Stored values are used within the ranges toValue gives.
-    const float wet = parameters[0];
-    const float dry = parameters[8];
+    const float wet = EffectMath::unitControl (parameters[0]);
+    const float dry = EffectMath::unitControl (parameters[8]);
     const float speed = EffectMath::finiteClamp (parameters[2], 0.0f, 1.0f);
     const float depthTarget = EffectMath::finiteClamp (parameters[3], 0.0f, 1.0f);
     const float pitchTarget = EffectMath::finiteClamp (parameters[4], 0.0f, 1.0f);
@@ -170,8 +170,10 @@ void Phaser::run (const float* const* inputs, float* const* outputs, std::size_t
             yL = stateL[s].process (yL, coefficientsL);
             yR = stateR[s].process (yR, coefficientsR);
         }
-        lastL = yL;
-        lastR = yR;
+        // The chain's gain grows when audio-rate sweeps move its coefficients, so the feedback
+        // is bounded to keep the loop from growing without limit.
+        lastL = std::clamp (yL, -maxFeedbackSource, maxFeedbackSource);
+        lastR = std::clamp (yR, -maxFeedbackSource, maxFeedbackSource);
 
         outL[i] = dry * xL + wet * yL;
         outR[i] = dry * xR + wet * yR;

@@ -16,6 +16,9 @@ namespace Morvex
     (0..1 for notes 0..128), 5 spacing 0.1..1, 6 feedback -1..1, 7 spread 0..2 (1 = half a cycle),
     8 dry level. Pitch and depth glide with a 0.227 s time constant; the rest act at once.
 
+    The chain output fed back is limited to +-maxFeedbackSource, so that the loop stays bounded
+    even where audio-rate sweeps raise the chain's gain.
+
     Processes two channels per `process` call; in and out may be the same blocks. A block whose
     last left and right outputs multiply to a non-finite value is silenced and the sections are
     cleared.
@@ -80,6 +83,9 @@ public:
     static NanReporter& nanReport();
 
     static constexpr int maxSections = 12;
+
+    /** The limit of the chain output fed back, 18 dB above full scale. */
+    static constexpr float maxFeedbackSource = 8.0f;
 
 private:
     template <int sections>

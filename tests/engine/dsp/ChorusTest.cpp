@@ -157,6 +157,27 @@ TEST (Chorus, DelayControlAndFeedbackSetTheEchoes)
     }
 }
 
+TEST (Chorus, RawLevelsAndFeedbackOutsideTheirRangesActAsTheirLimits)
+{
+    // index, a raw value outside the range toValue gives, the limit it must act as
+    const struct { int index; float raw, limit; } cases[] {
+        { 8, 1.5f, 1.0f }, { 8, -3.0f, -1.0f }, { 0, 4.0f, 1.0f }, { 9, -2.0f, 0.0f }, { 9, 3.0f, 1.0f },
+    };
+    const auto in = noise (24000, 41);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.index);
+        StaticChorus raw (300.0f), limited (300.0f);
+        for (auto* chorus : { &raw.chorus, &limited.chorus })
+            chorus->setParameter (8, 0.5f);
+        raw.chorus.setParameter (c.index, c.raw);
+        limited.chorus.setParameter (c.index, c.limit);
+        const auto out = render (raw.chorus, in);
+        EXPECT_EQ (out.left, render (limited.chorus, in).left);
+        EXPECT_LT (peak (out), 1.0e3f);
+    }
+}
+
 TEST (Chorus, LfoSweepsTheDelayAsASquaredParabola)
 {
     // delay(t) = base + 2 + depth * (4p(1 - p))^2 with p = t * speed; the right channel reads

@@ -146,6 +146,31 @@ TEST (Phaser, DeepFastSweepsStayBounded)
     }
 }
 
+TEST (Phaser, AudioRateSweepsWithFeedbackStayBounded)
+{
+    // At audio-rate speeds the moving sections gain energy; with feedback near its ends the loop
+    // would grow without limit if the fed-back signal were not bounded.
+    for (float speed : { 0.01f, 0.1f, 1.0f })
+    {
+        for (float feedback : { -0.99f, 0.7f, 0.99f })
+        {
+            for (float stages : { 0.0f, 5.0f })
+            {
+                Phaser phaser;
+                phaser.prepare (rate, 256);
+                phaser.setParameter (0, 1.0f);
+                phaser.setParameter (1, stages);
+                phaser.setParameter (2, speed);
+                phaser.setParameter (3, 1.0f);
+                phaser.setParameter (5, 0.1f);
+                phaser.setParameter (6, feedback);
+                const auto out = render (phaser, noise (48000, 9));
+                EXPECT_LT (peak (out), 1000.0f) << speed << " " << feedback << " " << stages;
+            }
+        }
+    }
+}
+
 TEST (Phaser, FeedbackSetsTheGainAtDc)
 {
     // The chain passes DC with gain 1, so the loop gives 1 / (1 - f) there.
