@@ -12,7 +12,9 @@ DCFilter::DCFilter()
 
 float DCFilter::toValue (int index, float x) const
 {
-    return index == 0 ? std::exp (-2.0f * 3.14159265f * x) : x;
+    if (index != 0)
+        return x;
+    return std::exp (-2.0f * 3.14159265f * (x > 0.0f ? x : 0.0f)); // R stays at most 1; NaN counts as 0
 }
 
 void DCFilter::processChannel (const float* input, float* output, std::size_t count)

@@ -91,6 +91,16 @@ TEST (DCFilter, RemovesAConstantAndRecoversFromNaN)
     const auto bad = filter (difference, withNan);
     EXPECT_TRUE (std::isnan (bad[1]));
     EXPECT_EQ (filter (difference, in), (std::vector<float> { 1.0f, 2.0f, -1.0f, 0.0f }));
+
+    // A corner below 0 (or none at all) would put the pole outside the unit circle: it stops at 1.
+    for (float corner : { -0.01f, -1.0f, NAN })
+    {
+        DCFilter clamped;
+        clamped.setParameterNormalised (0, corner);
+        EXPECT_EQ (clamped.getParameter (0), 1.0f) << corner;
+        const auto held = filter (clamped, std::vector<float> (4800, 0.25f));
+        EXPECT_FLOAT_EQ (held.back(), 0.25f) << corner;
+    }
 }
 
 TEST (CombFilter, DelayAndFeedbackFollowTheirLaws)
