@@ -1,6 +1,7 @@
 #include "engine/MIDIBufferImplementation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Morvex
 {
@@ -23,7 +24,7 @@ bool MIDIBufferImplementation::getEvent (std::uint64_t index, MIDIMessage& out) 
 
 bool MIDIBufferImplementation::addEvent (const MIDIMessage& message)
 {
-    if (used >= numSlots)
+    if (used >= numSlots || ! std::isfinite (message.getTime()))
         return false;
 
     MIDIMessage* const events = slots.get();
@@ -48,6 +49,18 @@ bool MIDIBufferImplementation::addEvent (const MIDIMessage& message)
     }
 
     ++used;
+    return true;
+}
+
+bool MIDIBufferImplementation::removeEvent (std::uint64_t index) noexcept
+{
+    if (index >= used)
+        return false;
+
+    for (auto i = index; i + 1 < used; ++i)
+        slots[i].takeContents (slots[i + 1]);
+
+    --used;
     return true;
 }
 

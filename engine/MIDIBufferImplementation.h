@@ -12,8 +12,9 @@ namespace Morvex
     addEvent inserts by time (events of equal time keep the order in which they were added) by
     exchanging slot contents, so once the slots exist, adding, reading, clearing and rewinding
     never allocate for messages of up to four bytes. A longer message allocates once, when it is
-    copied into its slot (and again when read out). A full buffer refuses events; a buffer with
-    no slots accepts none.
+    copied into a slot without room for it (and again when read out into a message without
+    room). A full buffer refuses events; a buffer with no slots accepts none, and an event whose
+    time is not finite is refused, since it has no place in the time order.
 */
 class MIDIBufferImplementation : public MIDIBuffer
 {
@@ -29,8 +30,13 @@ public:
     std::uint64_t getNumEvents() const override { return used; }
     bool getEvent (std::uint64_t index, MIDIMessage& out) const override;
 
-    /** Inserts a copy (id included) after every event whose time is not later; false when full. */
+    /** Inserts a copy (id included) after every event whose time is not later; false when full
+        or when the time is NaN or infinite. */
     bool addEvent (const MIDIMessage& message) override;
+
+    /** Removes event index; later events move down one slot. False when there is no such event.
+        The read position stays. */
+    bool removeEvent (std::uint64_t index) noexcept;
 
     /** Forgets the events; the slots stay and the read position is not rewound. */
     void clear() override { used = 0; }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace Morvex
 {
@@ -61,10 +62,9 @@ MIDIMessage& MIDIMessage::operator= (const MIDIMessage& other)
 
     if (other.data != other.inlineBytes)
     {
-        std::unique_ptr<std::uint8_t[]> storage (new std::uint8_t[other.size]);
-        std::memcpy (storage.get(), other.data, other.size);
-        releaseStorage();
-        data = storage.release();
+        makeRoom (other.size);
+        std::memcpy (storage, other.data, other.size);
+        data = storage;
     }
     else
     {
@@ -81,7 +81,40 @@ MIDIMessage& MIDIMessage::operator= (const MIDIMessage& other)
 
 MIDIMessage::~MIDIMessage()
 {
-    releaseStorage();
+    delete[] storage;
+}
+
+void MIDIMessage::reserve (std::uint64_t bytes)
+{
+    keepsStorage = true;
+
+    if (storage != nullptr && capacity >= bytes)
+        return;
+
+    std::unique_ptr<std::uint8_t[]> fresh (new std::uint8_t[bytes]);
+    const bool holdsLong = data != inlineBytes;
+
+    if (holdsLong)
+        std::memcpy (fresh.get(), data, size);
+
+    delete[] storage;
+    storage = fresh.release();
+    capacity = bytes;
+
+    if (holdsLong)
+        data = storage;
+}
+
+void MIDIMessage::makeRoom (std::uint64_t bytes)
+{
+    if (storage != nullptr && capacity >= bytes)
+        return;
+
+    std::unique_ptr<std::uint8_t[]> fresh (new std::uint8_t[bytes]);
+    delete[] storage;
+    storage = fresh.release();
+    capacity = bytes;
+    data = inlineBytes;
 }
 
 void MIDIMessage::clear()
@@ -99,11 +132,25 @@ bool MIDIMessage::setData (std::int32_t newTag, const std::uint8_t* bytes, std::
 
     if (count > 4)
     {
-        // Copy before releasing: bytes may be this message's own storage.
-        std::unique_ptr<std::uint8_t[]> storage (new std::uint8_t[(std::size_t) count]);
-        std::memcpy (storage.get(), bytes, (std::size_t) count);
-        setInline (newTag, { 0, 0, 0, 0 }, (std::uint64_t) count, newTime);
-        data = storage.release();
+        if (storage != nullptr && capacity >= (std::uint64_t) count)
+        {
+            std::memmove (storage, bytes, (std::size_t) count); // bytes may be this message's own
+        }
+        else
+        {
+            // Copy before releasing: bytes may be this message's own storage.
+            std::unique_ptr<std::uint8_t[]> fresh (new std::uint8_t[(std::size_t) count]);
+            std::memcpy (fresh.get(), bytes, (std::size_t) count);
+            delete[] storage;
+            storage = fresh.release();
+            capacity = (std::uint64_t) count;
+        }
+
+        std::memset (inlineBytes, 0, sizeof (inlineBytes));
+        data = storage;
+        tag = newTag;
+        size = (std::uint64_t) count;
+        time = newTime;
         return true;
     }
 
@@ -236,17 +283,26 @@ void MIDIMessage::takeContents (MIDIMessage& source) noexcept
     time = source.time;
     size = source.size;
     std::memcpy (inlineBytes, source.inlineBytes, sizeof (inlineBytes));
-    data = source.data == source.inlineBytes ? inlineBytes : source.data;
+
+    // The storages change hands, so none is lost and none is allocated.
+    const bool holdsLong = source.data != source.inlineBytes;
+    std::swap (storage, source.storage);
+    std::swap (capacity, source.capacity);
+    data = holdsLong ? storage : inlineBytes;
     source.data = source.inlineBytes;
     source.size = 0;
 }
 
 void MIDIMessage::releaseStorage() noexcept
 {
-    if (data != inlineBytes)
-        delete[] data;
-
     data = inlineBytes;
+
+    if (! keepsStorage)
+    {
+        delete[] storage;
+        storage = nullptr;
+        capacity = 0;
+    }
 }
 
 void MIDIMessage::setInline (std::int32_t newTag, const std::uint8_t (&bytes)[4], std::uint64_t newSize,

@@ -11,7 +11,8 @@ namespace Morvex
 
     Messages of up to four bytes never allocate, so they may be built, copied and stored on the
     audio thread. Longer ones (system exclusive) are copied into storage the message owns, which
-    allocates: keep them off the audio thread.
+    allocates unless the message's storage is large enough already: a message that receives
+    long ones on the audio thread reserves its storage up front (`reserve`).
 
     Every newly constructed message takes the next number of one process-wide atomic counter as
     its id (the first message gets 1); copies keep their source's id. A note-on counts four
@@ -37,8 +38,13 @@ public:
 
     virtual ~MIDIMessage();
 
-    /** Frees owned storage and empties the message: size, time, tag and bytes 0. The id stays. */
+    /** Frees owned storage (unless reserved) and empties the message: size, time, tag and bytes 0.
+        The id stays. */
     virtual void clear();
+
+    /** Makes the owned storage at least bytes long and keeps it for good: from then on, messages
+        of up to that many bytes are set or copied into it without allocating. Allocates. */
+    void reserve (std::uint64_t bytes);
 
     /** Reads the 28-byte form and returns 28, or returns 0 and changes nothing when length is
         below 28, the tag is not "MM04", or the status is a system-exclusive start (0xF0), which
@@ -58,10 +64,10 @@ public:
         as fourth byte, other short messages zeros in the unused bytes; longer messages are
         copied into owned storage (this allocates). A negative count, one above maxSize or
         missing bytes are refused: the message is left empty at the given tag and time, and
-        the answer is false. */
+        the answer is false. A long message reuses owned storage that is large enough. */
     bool setData (std::int32_t tag, const std::uint8_t* bytes, std::int64_t count, double time);
 
-    /** Fixed-size setters; they keep the id and release owned storage. */
+    /** Fixed-size setters; they keep the id and release owned storage (unless reserved). */
     void setFourBytes (std::int32_t tag, std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
                        std::uint8_t fourthByte, double time) noexcept;
     void setTwoBytes (std::int32_t tag, std::uint8_t status, std::uint8_t data1, double time) noexcept;
@@ -116,11 +122,15 @@ private:
     struct NoId {};
     explicit MIDIMessage (NoId) noexcept : id (0), data (inlineBytes) {}
 
-    /** Takes source's contents, id and owned storage included, without allocating. This message
-        must own no storage; source is left empty and owning none (its other fields are stale). */
+    /** Takes source's contents, id and owned storage included, without allocating; source gets
+        this message's storage in exchange and is left empty (its other fields are stale). */
     void takeContents (MIDIMessage& source) noexcept;
 
+    /** Points data at the inline bytes and frees the storage unless it is reserved. */
     void releaseStorage() noexcept;
+
+    /** Owned storage of at least bytes (its contents are not kept); data points inline after. */
+    void makeRoom (std::uint64_t bytes);
     void setInline (std::int32_t newTag, const std::uint8_t (&bytes)[4], std::uint64_t newSize, double newTime) noexcept;
 
     std::int64_t id;
@@ -129,6 +139,9 @@ private:
     std::uint8_t* data;
     std::uint64_t size = 0;
     std::uint8_t inlineBytes[4] = { 0, 0, 0, 0 };
+    std::uint8_t* storage = nullptr; // owned bytes of long messages; data points here or inline
+    std::uint64_t capacity = 0;      // bytes of storage
+    bool keepsStorage = false;       // reserved: kept when a short message replaces a long one
 };
 
 } // namespace Morvex

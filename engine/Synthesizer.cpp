@@ -1,5 +1,7 @@
 #include "engine/Synthesizer.h"
 
+#include "engine/MIDISequence.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -25,6 +27,10 @@ Synthesizer::Synthesizer (EngineListener* listenerToUse)
 {
     numChannels = 2;
     setNumInputs (numInputs);
+
+    // Input events are read into these on the audio thread: system-exclusive ones too.
+    dueEvent.reserve ((std::uint64_t) MIDIMessage::maxSize);
+    candidate.reserve ((std::uint64_t) MIDIMessage::maxSize);
 }
 
 Synthesizer::~Synthesizer()
@@ -450,10 +456,39 @@ void Synthesizer::queueMIDIEvent (const MIDIEvent& event)
             second.setTime (second.getTime() + 1.0);
     }
 
-    eventQueue.addEvent (first);
+    const auto room = eventQueue.getCapacity() - eventQueue.getNumEvents();
 
     if (! second.isEmpty())
-        eventQueue.addEvent (second);
+    {
+        // A note and its note-off go in together or not at all, so no note is left hanging.
+        if (room >= 2 && std::isfinite (first.getTime()) && std::isfinite (second.getTime()))
+        {
+            eventQueue.addEvent (first);
+            eventQueue.addEvent (second);
+        }
+
+        return;
+    }
+
+    if (room == 0 && MIDISequence::isNoteOff (first) && ! makeRoomForNoteOff())
+    {
+        handleMIDI (0, first.getData()); // every pending event is a note-off: this one acts now
+        return;
+    }
+
+    eventQueue.addEvent (first);
+}
+
+bool Synthesizer::makeRoomForNoteOff()
+{
+    // The latest pending event that is not a note-off gives way.
+    for (auto i = eventQueue.getNumEvents(); i > eventQueue.getReadIndex(); --i)
+    {
+        if (eventQueue.getEvent (i - 1, candidate) && ! MIDISequence::isNoteOff (candidate))
+            return eventQueue.removeEvent (i - 1);
+    }
+
+    return false;
 }
 
 void Synthesizer::carryEventQueue (std::size_t count)

@@ -90,7 +90,9 @@ public:
     /** Queues the message and, when it has one, its note-off. A first time of exactly -1 means
         at once: it becomes 0 and the note-off comes one sample later than given. Queue times
         are samples from the start of the current block; events not yet due move on to the next
-        block. */
+        block. A note-off is never dropped: a note with its note-off is queued only when both fit,
+        and a lone note-off meeting a full queue takes the place of the latest pending event that
+        is not a note-off, or acts at once when there is none. */
     void queueMIDIEvent (const MIDIEvent& event) override;
 
     //==============================================================================
@@ -281,6 +283,7 @@ private:
     void dropStoppedVoices();
 
     void dispatchDueEvent();
+    bool makeRoomForNoteOff();
     void mixSoundsAndBuses (float* const* outputs, std::size_t count);
     void carryEventQueue (std::size_t count);
     void makeActive (Voice* voice);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <vector>
@@ -92,6 +93,37 @@ TEST (MIDIBufferImplementation, AFullBufferRefusesAndKeepsItsEvents)
     MIDIBufferImplementation none;
     EXPECT_EQ (none.getCapacity(), 0u);
     EXPECT_FALSE (none.addEvent (noteAt (0)));
+}
+
+TEST (MIDIBufferImplementation, NonFiniteTimesAreRefusedAndTheOrderHolds)
+{
+    MIDIBufferImplementation buffer (8);
+    const double times[] { 5.0, std::nan (""), 3.0, HUGE_VAL, -HUGE_VAL, 4.0 };
+    std::vector<double> accepted;
+
+    for (double time : times)
+        if (buffer.addEvent (noteAt (time)))
+            accepted.push_back (time);
+
+    EXPECT_EQ (accepted, (std::vector<double> { 5.0, 3.0, 4.0 }));
+    std::vector<double> read;
+    for (const auto& event : contentsOf (buffer))
+        read.push_back (event.time);
+    EXPECT_EQ (read, (std::vector<double> { 3.0, 4.0, 5.0 }));
+}
+
+TEST (MIDIBufferImplementation, RemovingAnEventMovesTheLaterOnesDown)
+{
+    MIDIBufferImplementation buffer (8);
+    const std::vector<MIDIMessage> added { noteAt (1, 61), noteAt (2, 62), noteAt (3, 63) };
+    for (const auto& m : added)
+        buffer.addEvent (m);
+
+    EXPECT_FALSE (buffer.removeEvent (3));
+    EXPECT_TRUE (buffer.removeEvent (1));
+    EXPECT_EQ (contentsOf (buffer), (std::vector<MessageSnapshot> { MessageSnapshot (added[0]), MessageSnapshot (added[2]) }));
+    EXPECT_TRUE (buffer.addEvent (noteAt (0, 60)));
+    EXPECT_EQ (buffer.getNumEvents(), 3u);
 }
 
 TEST (MIDIBufferImplementation, EventsAreCopies)

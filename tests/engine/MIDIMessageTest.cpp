@@ -419,3 +419,28 @@ TEST (MIDIMessage, ALongMessageAllocatesOncePerCopy)
         EXPECT_EQ (counter.count(), 2);
     }
 }
+
+TEST (MIDIMessage, AReservedMessageTakesLongMessagesWithoutAllocating)
+{
+    const std::vector<std::uint8_t> sysex (300, 0x33), longer (1000, 0x44);
+    MIDIMessage source;
+    source.setData (0, sysex.data(), 300, 2.0);
+    MIDIMessage target;
+    target.reserve (1000);
+
+    const auto allocations = [] (auto&& action) {
+        vantor_test::AllocationCounter counter;
+        action();
+        return counter.count();
+    };
+
+    EXPECT_EQ (allocations ([&] { target = source; }), 0);
+    EXPECT_EQ (bytesOf (target), bytesOf (source));
+    EXPECT_EQ (allocations ([&] { target.setOneByte (0, 0xF8, 0.0); }), 0);
+    EXPECT_TRUE (pointsInside (target));
+    EXPECT_EQ (allocations ([&] { target.setData (0, longer.data(), 1000, 3.0); }), 0); // the storage stayed
+    EXPECT_EQ (bytesOf (target), std::vector<int> (longer.begin(), longer.end()));
+    EXPECT_EQ (allocations ([&] { target.setData (0, target.getData() + 1, 999, 4.0); }), 0); // its own bytes, shifted
+    EXPECT_EQ (target.getSize(), 999u);
+    EXPECT_EQ (target.getData()[998], 0x44);
+}

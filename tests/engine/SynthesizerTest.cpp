@@ -46,6 +46,33 @@ struct DenormalVoice : TestVoice
     }
 };
 
+/** A MIDI input that holds raw bytes and sets them into the reader's message, as the host's
+    buffer does. */
+struct RawMidiInput : MIDIBuffer
+{
+    std::uint64_t getNumEvents() const override { return events.size(); }
+
+    bool getEvent (std::uint64_t index, MIDIMessage& out) const override
+    {
+        if (index >= events.size())
+            return false;
+
+        const auto& [time, bytes] = events[index];
+        return out.setData (0, bytes.data(), (std::int64_t) bytes.size(), time);
+    }
+
+    std::vector<std::pair<double, std::vector<std::uint8_t>>> events;
+};
+
+/** A system-exclusive message of count bytes. */
+std::vector<std::uint8_t> sysexOf (std::size_t count)
+{
+    std::vector<std::uint8_t> bytes (count, 0x11);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    return bytes;
+}
+
 /** A synthesizer whose polyphony limit is below its pool size. */
 struct LimitedSynth : Synthesizer
 {
@@ -542,6 +569,78 @@ TEST (Synthesizer, RenderingDoesNotAllocateOnAnyThread)
 
     EXPECT_EQ (counter.count(), 0);
     EXPECT_GT (rig.synth.getNumActiveVoices(), 3u);
+}
+
+TEST (Synthesizer, SystemExclusiveInputNeverAllocates)
+{
+    TestRig rig;
+    rig.sound().recording = false;
+    RawMidiInput raw;
+    MidiBlock stored;
+
+    for (std::size_t size : { std::size_t (5), std::size_t (1000), (std::size_t) MIDIMessage::maxSize })
+    {
+        const auto bytes = sysexOf (size);
+        raw.events.push_back ({ 10.0 * (double) raw.events.size(), bytes });
+        MIDIMessage message;
+        message.setData (0, bytes.data(), (std::int64_t) bytes.size(), 10.0 * (double) raw.events.size());
+        stored.buffer.addEvent (message);
+    }
+
+    stored.noteOn (100.0, 60);
+    raw.events.push_back ({ 100.0, { 0x90, 61, 100 } });
+    std::vector<float> left (256), right (256);
+    float* outputs[] { left.data(), right.data() };
+
+    for (auto* input : std::initializer_list<MIDIBuffer*> { &raw, &stored.buffer })
+    {
+        vantor_test::AllocationCounter counter;
+        rig.synth.processWithMIDI (nullptr, outputs, 256, input, nullptr);
+        EXPECT_EQ (counter.count(), 0);
+    }
+
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 2u); // the notes after the messages still play
+}
+
+TEST (Synthesizer, AFullEventQueueNeverLeavesANoteHanging)
+{
+    // A queue filled with events far ahead, as a long sequence of queued notes leaves it.
+    const auto fill = [] (TestRig& rig, std::uint8_t status, int count) {
+        for (int i = 0; i < count; ++i)
+            rig.synth.queueMIDIEvent (MIDIEvent (MIDIMessage (status, (std::uint8_t) (i % 100), 0, 0, 1.0e6)));
+    };
+    const auto noteOff = [] (int note) { return MIDIEvent (MIDIMessage (0x80, (std::uint8_t) note, 64, 64, 20.0)); };
+
+    // A note whose note-off does not fit is not queued at all.
+    {
+        TestRig rig;
+        fill (rig, 0xB0, 255);
+        MIDIEvent note;
+        note.setNote (0, 0, 60, 127, 64, 64, -1.0, 10.0);
+        rig.synth.queueMIDIEvent (note);
+        rig.render (256);
+        EXPECT_EQ (rig.synth.getNumActiveVoices(), 0u);
+    }
+
+    // A lone note-off meeting a full queue takes the place of a pending event that is not one;
+    // with only note-offs pending it acts at once.
+    for (std::uint8_t pending : { (std::uint8_t) 0xB0, (std::uint8_t) 0x80 })
+    {
+        TestRig rig;
+        rig.synth.noteOn (0, 0, 60, 0.0f, 1.0f, -1, 0);
+        fill (rig, pending, 256);
+        rig.synth.queueMIDIEvent (noteOff (60));
+        rig.render (256);
+        EXPECT_EQ (rig.synth.getNumActiveVoices(), 0u) << (int) pending;
+    }
+
+    // A note whose note-off time is not a number would never end: neither is queued.
+    TestRig rig;
+    MIDIEvent note;
+    note.setNote (0, 0, 60, 127, 64, 64, 0.0, std::nan (""));
+    rig.synth.queueMIDIEvent (note);
+    rig.render (256);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0u);
 }
 
 TEST (Synthesizer, PrepareSilencesOnlyOnChanges)
