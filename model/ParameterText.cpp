@@ -290,13 +290,17 @@ namespace
                 return w / 200.0 + 0.5;
 
             case 61:
-                // "-inf" and "-oo" (the display's own text for silence) start with a sign, so they have no
-                // words before the number: look at the whole text for them.
-                if (in.word.containsIgnoreCase ("off") || in.word.containsIgnoreCase ("i")
-                    || in.t.containsIgnoreCase ("inf") || in.t.contains ("oo") || w <= -100.0)
+            {
+                // Silence: "off", or the words "-inf", "inf" and "-oo" (the display's own text), which
+                // may stand before a unit; letters elsewhere in a text do not count.
+                const auto first = in.t.initialSectionNotContaining (" \t");
+
+                if (in.word.containsIgnoreCase ("off") || first.equalsIgnoreCase ("-inf")
+                    || first.equalsIgnoreCase ("inf") || first.equalsIgnoreCase ("-oo") || w <= -100.0)
                     return 0.0;
 
                 return decibelsToGain (w);
+            }
 
             case 62:
             {

@@ -34,7 +34,7 @@ const ParameterInfo ownInstrumentRows[ownInstrumentRowCount] = {
     { 2622, 3, 0, 2622, 0, "Instrument Mod Seq Active", "MSAct", "", 0, 47, 0, 0.0f, 1.0f, 1.0f, 0.0f, 0, 2622 },
     { 2623, 3, 0, 2623, 0, "Instrument Mod Seq Pattern", "MSPat", "", 0, 147, 0, 0.0f, 1.0f, 1.0f, 0.0f, 0, 2623 },
     { 2624, 3, 0, 2624, 0, "Instrument Mod Seq Loop", "MSLoop", "", 0, 47, 0, 0.0f, 1.0f, 1.0f, 0.0f, 0, 2624 },
-    { 2625, 3, 0, 2625, 0, "Instrument Mod Seq Length", "MSLen", "", 0, 44, 0, 1.0f, 9999.0f, 0.0f, 0.0f, 0, 2625 },
+    { 2625, 3, 0, 2625, 0, "Instrument Mod Seq Length", "MSLen", "", 0, 44, 0, 1.0f, 9999.0f, 0.0f, 1.0f, 0, 2625 },
     { 2626, 3, 0, 2626, 0, "Instrument Mod Seq Trigger", "MSTrig", "", 0, 30, 0, 0.0f, 3.0f, 3.0f, 0.0f, 0, 2626 },
     { 2627, 3, 0, 2627, 0, "Instrument Mod Seq Pos", "MSPos", "", 2, 137, 0, 0.0f, 9999.0f, 0.0f, 0.0f, 0, 2627 },
     { 2628, 3, 0, 2628, 44, "Instrument Macro Page Layout", "MPLa", "", 0, 34, 0, 0.0f, 8.0f, 8.0f, 0.0f, 0, 2628 },

@@ -235,6 +235,11 @@ TEST (ParameterText, TextToValueForEveryDisplayKind)
         { 61, unit, "inf", 0.0f },
         { 61, unit, "-inf", 0.0f },                        // silence, not 0 dB
         { 61, unit, "-oo", 0.0f },
+        { 61, unit, "-INF dB", 0.0f },
+        { 61, unit, "-6 dB (boost)", 0.839788f, 1.0e-3f },  // only the silence words mean silence
+        { 61, unit, "info -6", 0.839788f, 1.0e-3f },
+        { 61, unit, "gain -6", 0.839788f, 1.0e-3f },
+        { 61, unit, "-6 zoom", 0.839788f, 1.0e-3f },
         { 61, unit, "-120 dB", 0.0f },
         { 61, unit, "-20 dB", 0.5f, 1.0e-3f },
         { 61, unit, "-6", 0.839788f, 1.0e-3f },

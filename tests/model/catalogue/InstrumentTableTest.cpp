@@ -232,7 +232,7 @@ const ExpectedRow spotRows[] = {
     { 2620, 44, "Instrument LFO 2 Select", "", "", 0, 45, 0, 0, 3, 3, 0, 2619 },
     { 2621, 44, "Instrument Master Tune", "MTune", "Hz", 0, 41, 0, 400, 500, 0, 440, 2621 },
     { 2623, 0, "Instrument Mod Seq Pattern", "MSPat", "", 0, 147, 0, 0, 1, 1, 0, 2623 },
-    { 2625, 0, "Instrument Mod Seq Length", "MSLen", "", 0, 44, 0, 1, 9999, 0, 0, 2625 },
+    { 2625, 0, "Instrument Mod Seq Length", "MSLen", "", 0, 44, 0, 1, 9999, 0, 1, 2625 },
     { 2626, 0, "Instrument Mod Seq Trigger", "MSTrig", "", 0, 30, 0, 0, 3, 3, 0, 2626 },
     { 2627, 0, "Instrument Mod Seq Pos", "MSPos", "", 2, 137, 0, 0, 9999, 0, 0, 2627 },
     { 2628, 44, "Instrument Macro Page Layout", "MPLa", "", 0, 34, 0, 0, 8, 8, 0, 2628 },
@@ -416,17 +416,11 @@ TEST (InstrumentTable, PrototypesPointIntoTheirOwnHalf)
     }
 }
 
-TEST (InstrumentTable, DefaultsLieInTheirRangeExceptModSeqLength)
+TEST (InstrumentTable, DefaultsLieInTheirRange)
 {
     for (int i = 0; i < instrumentRowCount; ++i)
     {
         const auto& info = row (i);
-        if (i == 2625)
-        {
-            // A new instrument stores 0 and reads as the minimum length 1.
-            EXPECT_LT (info.defaultValue, info.minimum);
-            continue;
-        }
         const auto top = info.steps > 1.0f ? info.minimum + info.steps : info.maximum;
         EXPECT_GE (info.defaultValue, info.minimum) << "row " << i;
         EXPECT_LE (info.defaultValue, top) << "row " << i;
