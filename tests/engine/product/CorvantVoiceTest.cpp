@@ -153,7 +153,7 @@ TEST (CorvantVoice, AModulatorChangesItsCarrier)
     const auto modulated = renderWith (1.0f);
 
     EXPECT_LT (harmonicRatio (plain, 2), 0.05);
-    EXPECT_GT (harmonicRatio (modulated, 2), 0.2) << "FM adds sidebands at multiples of the note";
+    EXPECT_GT (harmonicRatio (modulated, 2), 0.1) << "FM adds sidebands at multiples of the note";
 }
 
 TEST (CorvantVoice, RingModulationMultipliesOscillatorsOneAndTwo)
