@@ -1,0 +1,295 @@
+#include "PresetLibrary.h"
+
+#include "PresetIds.h"
+
+#include "model/CorvantParameterManager.h"
+#include "model/VantorInstrumentDocument.h"
+#include "utilities/platform/FileKind.h"
+#include "utilities/platform/FileStamp.h"
+
+#include <set>
+
+namespace corvant
+{
+
+namespace
+{
+// Metadata keys of an instrument file and the record properties they fill, in record order.
+struct MetaKey
+{
+    const char* key;
+    const juce::Identifier& property;
+};
+
+const MetaKey metaKeys[] = {
+    { "author", PresetIds::manufacturer },
+    { "pack", PresetIds::pack },
+    { "category", PresetIds::category },
+    { "style", PresetIds::style },
+    { "character", PresetIds::character },
+    { "comment", PresetIds::description },
+    { "icon", PresetIds::icon },
+};
+
+/** Up to `limit` bytes from the start of the file; false when it can't be opened. */
+bool readHead (const juce::File& file, juce::int64 limit, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    bytes.reset();
+    in.readIntoMemoryBlock (bytes, (ssize_t) limit);
+    return true;
+}
+
+/** The metadata tree of the bytes through a fresh instrument document; `found` tells whether
+    the outer element carried any metadata attribute. */
+juce::ValueTree readMetaData (const juce::MemoryBlock& bytes, bool& found)
+{
+    Morvex::VantorInstrumentDocument document (Morvex::CorvantParameterManager::getInstance());
+    juce::MemoryInputStream stream (bytes, false);
+    auto meta = document.readMetaData (stream);
+    found = document.wasMetaDataFound();
+    return meta;
+}
+} // namespace
+
+//==============================================================================
+PresetLibrary::PresetLibrary()
+    : TaggedLibrary (PresetIds::PRESETS)
+{
+}
+
+PresetLibrary::~PresetLibrary()
+{
+    cancelScan();
+}
+
+void PresetLibrary::cancelScan()
+{
+    loadTask.reset();
+}
+
+void PresetLibrary::setSearchFolders (const juce::Array<juce::File>& folders, const juce::String& newWildcard)
+{
+    searchFolders = folders;
+    wildcard = newWildcard;
+}
+
+bool PresetLibrary::isScanning() const
+{
+    return loadTask != nullptr && loadTask->isRunning();
+}
+
+void PresetLibrary::reload()
+{
+    cancelScan();
+    library.removeAllChildren (nullptr);
+    loadTask = std::make_unique<PresetLoadTask> (*this);
+}
+
+juce::String PresetLibrary::nameForFile (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
+}
+
+juce::String PresetLibrary::makeTagString (const juce::ValueTree& metaData)
+{
+    juce::StringArray parts;
+
+    for (auto* key : { "author", "pack", "category", "style", "character" })
+    {
+        const auto text = metaData[key].toString();
+
+        if (! text.containsOnly (" \t\r\n"))
+            parts.add (text);
+    }
+
+    auto tags = parts.joinIntoString ("|");
+
+    for (auto* separator : { ", ", ",", "; ", ";", " / ", "/ ", " /" })
+        tags = tags.replace (separator, "|");
+
+    return tags;
+}
+
+bool PresetLibrary::readPresetInfo (const juce::File& file, juce::ValueTree& preset)
+{
+    juce::int64 size = 0;
+
+    // Never open anything but a regular file: a FIFO or device would block or never end.
+    if (brackvane_utilities::getFileKind (file, &size) != brackvane_utilities::FileKind::regular)
+        return false;
+
+    juce::MemoryBlock bytes;
+
+    if (! readHead (file, metaDataHeadBytes, bytes))
+        return false;
+
+    bool found = false;
+    auto meta = readMetaData (bytes, found);
+
+    if (! meta.isValid())
+        return false;
+
+    // No metadata attributes: older files keep it in their rows, which needs the whole document.
+    if (! found && size > (juce::int64) bytes.getSize() && size <= wholeFileLimit
+        && readHead (file, wholeFileLimit, bytes))
+    {
+        auto whole = readMetaData (bytes, found);
+
+        if (whole.isValid())
+            meta = whole;
+    }
+
+    preset.setProperty (PresetIds::name, nameForFile (file), nullptr);
+    preset.setProperty (PresetIds::path, file.getFullPathName(), nullptr);
+
+    for (const auto& entry : metaKeys)
+        preset.setProperty (entry.property, meta[entry.key], nullptr);
+
+    preset.setProperty (PresetIds::tags, makeTagString (meta), nullptr);
+    return true;
+}
+
+bool PresetLibrary::isTagsProperty (const juce::ValueTree& tree, const juce::Identifier& property)
+{
+    return tree.isValid() && tree.hasType (PresetIds::PRESET) && property == PresetIds::tags;
+}
+
+bool PresetLibrary::hasTags (const juce::ValueTree& child)
+{
+    return child.isValid() && child.hasType (PresetIds::PRESET) && child[PresetIds::tags].toString().isNotEmpty();
+}
+
+//==============================================================================
+PresetLibrary::PresetLoadTask::PresetLoadTask (PresetLibrary& o)
+    : owner (o), folders (o.searchFolders), patterns (o.wildcard)
+{
+    wildcards.addTokens (patterns, ";,", "\"'");
+    wildcards.trim();
+    wildcards.removeEmptyStrings();
+
+    if (folders.isEmpty())
+    {
+        finished = true;
+        return;
+    }
+
+    started = true;
+    startTask ([this] { run(); });
+}
+
+PresetLibrary::PresetLoadTask::~PresetLoadTask()
+{
+    if (isUpdatePending())
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
+
+    finished = true;
+    waitForTask();
+
+    const juce::ScopedLock sl (pendingLock);
+    pending.clear();
+}
+
+void PresetLibrary::PresetLoadTask::scanFolder (const juce::File& root, juce::Array<juce::File>& files)
+{
+    // Links are followed, but a folder already seen (a link back up the tree) is not entered again.
+    std::set<juce::uint64> seen;
+
+    std::function<void (const juce::File&)> walk = [&] (const juce::File& folder)
+    {
+        const auto identity = brackvane_utilities::FileStamp::of (folder).identity;
+
+        if (identity == 0 || ! seen.insert (identity).second)
+            return;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        {
+            if (finished)
+                return;
+
+            const auto& file = entry.getFile();
+
+            if (entry.isDirectory())
+                walk (file);
+            else if (wildcards.size() > 0)
+                for (const auto& w : wildcards)
+                    if (file.getFileName().matchesWildcard (w, ! juce::File::areFileNamesCaseSensitive()))
+                    {
+                        files.add (file);
+                        break;
+                    }
+        }
+    };
+
+    walk (root);
+}
+
+void PresetLibrary::PresetLoadTask::run()
+{
+    juce::Array<juce::File> files;
+
+    for (const auto& folder : folders)
+    {
+        if (finished)
+            return;
+
+        if (folder.isDirectory())
+            scanFolder (folder, files);
+    }
+
+    for (const auto& file : files)
+    {
+        if (finished)
+            return;
+
+        auto record = createPresetTree (file);
+
+        if (record.isValid())
+        {
+            const juce::ScopedLock sl (pendingLock);
+            pending.add (record);
+            triggerAsyncUpdate();
+        }
+    }
+
+    finished = true;
+}
+
+juce::ValueTree PresetLibrary::PresetLoadTask::createPresetTree (const juce::File& file)
+{
+    juce::ValueTree record (PresetIds::PRESET);
+    record.setProperty (PresetIds::name, nameForFile (file), nullptr);
+    record.setProperty (PresetIds::path, file.getFullPathName(), nullptr);
+
+    return owner.readPresetInfo (file, record) ? record : juce::ValueTree();
+}
+
+void PresetLibrary::PresetLoadTask::handleAsyncUpdate()
+{
+    juce::Array<juce::ValueTree> batch;
+    {
+        const juce::ScopedLock sl (pendingLock);
+        batch.swapWith (pending);
+    }
+
+    for (auto& record : batch)
+        owner.library.appendChild (record, nullptr);
+}
+
+void PresetLibrary::PresetLoadTask::taskFinished()
+{
+    stopTimer();
+    handleUpdateNowIfNeeded();
+
+    // Deletes this task.
+    owner.loadTask.reset();
+}
+
+} // namespace corvant

@@ -1,0 +1,290 @@
+#include "PresetFixtures.h"
+
+#include "presets/PresetLibrary.h"
+#include "presets/PresetRowComparator.h"
+#include "presets/SharedPresetLibrary.h"
+#include "support/MessageLoop.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace corvant;
+using namespace vantor_test;
+
+namespace
+{
+/** Counts the files it reads and takes a little time over each, so a scan can be caught. */
+struct SlowLibrary : PresetLibrary
+{
+    explicit SlowLibrary (std::atomic<int>& counter) : reads (counter) {}
+    ~SlowLibrary() override { cancelScan(); }
+
+    bool readPresetInfo (const juce::File& file, juce::ValueTree& preset) override
+    {
+        ++reads;
+        juce::Thread::sleep (2);
+        return PresetLibrary::readPresetInfo (file, preset);
+    }
+
+    std::atomic<int>& reads;
+};
+
+void writeNumberedPresets (const juce::File& folder, int count)
+{
+    for (int i = 0; i < count; ++i)
+        writeInstrumentFile (folder.getChildFile ("Sub" + juce::String (i % 7)).getChildFile ("P" + juce::String (i) + ".vantor2"),
+                             { { "author", "Lab" }, { "category", "Pad" } });
+}
+
+juce::StringArray childNames (const juce::ValueTree& tree)
+{
+    juce::StringArray names;
+
+    for (const auto& child : tree)
+        names.add (child[PresetIds::name].toString());
+
+    names.sort (false);
+    return names;
+}
+
+bool waitForScan (PresetLibrary& library)
+{
+    return runMessageLoopUntil ([&] { return ! library.isScanning(); }, 20000) && (runMessageLoopFor (150), true);
+}
+} // namespace
+
+TEST (PresetLibrary, TagStringJoinsTheFiveSourcesAndSplitsAtSeparators)
+{
+    struct Case { const char* author; const char* pack; const char* category; const char* style; const char* character; const char* tags; };
+    const Case cases[] = {
+        { "Lab", "Core", "Bass, Lead", "", "Warm / Dark", "Lab|Core|Bass|Lead|Warm|Dark" },
+        { "", "", "Bass/Lead", "", "", "Bass/Lead" },  // a bare slash is no separator
+        { "", "", "Bass,", "", "", "Bass|" },
+        { " ", "", "", "\t", "", "" },
+        { "A;B", "C; D", "E/ F", "G /H", "", "A|B|C|D|E|F|G|H" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ValueTree meta ("meta");
+        meta.setProperty ("author", c.author, nullptr);
+        meta.setProperty ("pack", c.pack, nullptr);
+        meta.setProperty ("category", c.category, nullptr);
+        meta.setProperty ("style", c.style, nullptr);
+        meta.setProperty ("character", c.character, nullptr);
+        meta.setProperty ("comment", "not, a, tag", nullptr);
+        EXPECT_EQ (PresetLibrary::makeTagString (meta), juce::String (c.tags)) << c.category;
+    }
+}
+
+TEST (PresetLibrary, ReadPresetInfoFillsTheRecordOrLeavesItUntouched)
+{
+    const auto folder = makeTempFolder();
+    PresetLibrary library;
+
+    const auto good = folder.getChildFile ("Pad.old.vantor2");
+    writeInstrumentFile (good, { { "author", "Lab" }, { "pack", "Core" }, { "category", "Pad" }, { "comment", "Soft" }, { "icon", "x.png" } });
+
+    juce::ValueTree preset (PresetIds::PRESET);
+    ASSERT_TRUE (library.readPresetInfo (good, preset));
+    EXPECT_EQ (preset[PresetIds::name].toString(), "Pad.old");
+    EXPECT_EQ (preset[PresetIds::path].toString(), good.getFullPathName());
+    EXPECT_EQ (preset[PresetIds::manufacturer].toString(), "Lab");
+    EXPECT_EQ (preset[PresetIds::description].toString(), "Soft");
+    EXPECT_EQ (preset[PresetIds::icon].toString(), "x.png");
+    EXPECT_TRUE (preset.hasProperty (PresetIds::style));
+    EXPECT_TRUE (preset[PresetIds::style].isVoid());
+    EXPECT_EQ (preset[PresetIds::tags].toString(), "Lab|Core|Pad");
+    EXPECT_TRUE (library.hasTags (preset));
+
+    // XML without any metadata still makes a record, with empty tags.
+    const auto bare = folder.getChildFile ("Bare.vantor2");
+    bare.replaceWithText ("<?xml version=\"1.0\"?>\n<Instrument/>");
+    juce::ValueTree barePreset (PresetIds::PRESET);
+    ASSERT_TRUE (library.readPresetInfo (bare, barePreset));
+    EXPECT_EQ (barePreset[PresetIds::tags].toString(), "");
+    EXPECT_FALSE (library.hasTags (barePreset));
+
+    const auto notXml = folder.getChildFile ("Text.vantor2");
+    notXml.replaceWithText ("just text");
+    const auto broken = folder.getChildFile ("Broken.vantor2");
+    broken.replaceWithText ("<?xml version=\"1.0\"?>\n<Instrument author=\"Lab");
+    const auto fifo = folder.getChildFile ("Pipe.vantor2");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    for (const auto& file : { notXml, broken, fifo, folder, folder.getChildFile ("Missing.vantor2") })
+    {
+        juce::ValueTree untouched (PresetIds::PRESET);
+        EXPECT_FALSE (library.readPresetInfo (file, untouched)) << file.getFileName();
+        EXPECT_EQ (untouched.getNumProperties(), 0);
+    }
+}
+
+TEST (PresetLibrary, ReadsOnlyTheStartOfAHugeFile)
+{
+    const auto folder = makeTempFolder();
+    PresetLibrary library;
+
+    // Sparse files of 3 GB: reading either whole would take seconds and gigabytes.
+    const auto withMeta = folder.getChildFile ("Huge.vantor2");
+    writeInstrumentFile (withMeta, { { "author", "Lab" } });
+    const auto withoutMeta = folder.getChildFile ("HugeBare.vantor2");
+    withoutMeta.replaceWithText ("<?xml version=\"1.0\"?>\n<Instrument><params>");
+
+    for (const auto& file : { withMeta, withoutMeta })
+    {
+        std::filesystem::resize_file (file.getFullPathName().toStdString(), 3ull << 30);
+        juce::ValueTree preset (PresetIds::PRESET);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (library.readPresetInfo (file, preset));
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0) << "read more than the start";
+        EXPECT_EQ (preset[PresetIds::manufacturer].toString(), file == withMeta ? "Lab" : "");
+    }
+}
+
+TEST (PresetLibrary, ScanListsExactlyTheInstrumentFilesOfTheTree)
+{
+    const auto root = makeTempFolder();
+    const auto a = root.getChildFile ("A");
+    const auto b = root.getChildFile ("B");
+
+    writeInstrumentFile (a.getChildFile ("Bass One.vantor2"), { { "author", "Lab" }, { "category", "Bass, Lead" } });
+    writeInstrumentFile (a.getChildFile ("Deep/Deeper/Pad.vantor2"), { { "pack", "Core" }, { "style", "Ambient" } });
+    writeInstrumentFile (a.getChildFile (".Hidden.vantor2"), { { "author", "Ghost" } });
+    a.getChildFile ("NoMeta.vantor2").replaceWithText ("<?xml version=\"1.0\"?>\n<Instrument/>");
+    a.getChildFile ("Text.vantor2").replaceWithText ("not xml");
+    a.getChildFile ("Broken.vantor2").replaceWithText ("<?xml version=\"1.0\"?>\n<Instrument author=\"Lab");
+    writeInstrumentFile (a.getChildFile ("Other.xml"), { { "author", "Lab" } }); // wrong pattern
+    writeInstrumentFile (b.getChildFile ("Old.vantor"), { { "character", "Warm / Dark" } });
+    ASSERT_EQ (::mkfifo (a.getChildFile ("Pipe.vantor2").getFullPathName().toRawUTF8(), 0600), 0);
+    // A link back up the tree must not be followed round and round.
+    ASSERT_TRUE (a.createSymbolicLink (a.getChildFile ("Deep/Loop"), true));
+
+    PresetLibrary library;
+    library.setSearchFolders ({ a, b, root.getChildFile ("Missing") }, "*.vantor2;*.vantor");
+    library.reload();
+    ASSERT_TRUE (waitForScan (library));
+
+    EXPECT_EQ (childNames (library.getTree()), juce::StringArray ({ ".Hidden", "Bass One", "NoMeta", "Old", "Pad" }));
+
+    for (const auto& record : library.getTree())
+    {
+        if (record[PresetIds::name] == "Bass One")
+            EXPECT_EQ (record[PresetIds::tags].toString(), "Lab|Bass|Lead");
+    }
+
+    library.updateTags();
+    EXPECT_EQ (library.getTags(), juce::StringArray ({ "Ambient", "Bass", "Core", "Dark", "Ghost", "Lab", "Lead", "Warm" }));
+}
+
+TEST (PresetLibrary, ReloadWithoutFoldersStartsNoJob)
+{
+    PresetLibrary library;
+    library.getTree().appendChild (makePreset ({ { PresetIds::name, "Saved" } }), nullptr);
+
+    library.reload();
+    EXPECT_FALSE (library.isScanning());
+    EXPECT_EQ (library.getTree().getNumChildren(), 0);
+    library.reload();
+    runMessageLoopFor (250);
+    EXPECT_EQ (library.getTree().getNumChildren(), 0);
+}
+
+TEST (PresetLibrary, ReloadDuringAScanCancelsAndRestartsIt)
+{
+    const auto folder = makeTempFolder();
+    writeNumberedPresets (folder, 300);
+
+    std::atomic<int> reads { 0 };
+    SlowLibrary library (reads);
+    library.setSearchFolders ({ folder }, "*.vantor2");
+    library.reload();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return library.getTree().getNumChildren() >= 5; }));
+
+    library.reload(); // waits for the file under way
+    const int readsAtRestart = reads;
+    EXPECT_EQ (library.getTree().getNumChildren(), 0);
+    EXPECT_LT (readsAtRestart, 300);
+
+    ASSERT_TRUE (waitForScan (library));
+    EXPECT_EQ (library.getTree().getNumChildren(), 300);
+    EXPECT_EQ (childNames (library.getTree()).size(), 300);
+    EXPECT_EQ (reads - readsAtRestart, 300); // the new scan read every file once
+}
+
+TEST (PresetLibrary, DestroyingDuringAScanStopsAfterTheFileUnderWay)
+{
+    const auto folder = makeTempFolder();
+    writeNumberedPresets (folder, 1000);
+
+    std::atomic<int> reads { 0 };
+    auto library = std::make_unique<SlowLibrary> (reads);
+    library->setSearchFolders ({ folder }, "*.vantor2");
+    library->reload();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return reads >= 3; }));
+
+    const int before = reads;
+    library.reset();
+    const int after = reads;
+    juce::Thread::sleep (50);
+
+    EXPECT_LE (after, before + 1); // at most the file under way
+    EXPECT_EQ (reads.load(), after); // and the job is gone
+}
+
+TEST (PresetLibrary, TagIndexFollowsTheTree)
+{
+    PresetLibrary library;
+    auto& tree = library.getTree();
+    tree.appendChild (makePreset ({ { PresetIds::tags, "Pad 10|bass|Pad 9" } }), nullptr);
+    tree.appendChild (makePreset ({ { PresetIds::tags, "Bass,|Lead|| Soft Pad|\"a|b\"" } }), nullptr);
+
+    library.updateTags();
+    EXPECT_FALSE (library.areTagsOutOfDate());
+    EXPECT_EQ (library.getTags(), juce::StringArray ({ "", "\"a|b\"", "bass", "Bass,", "Lead", "Pad 9", "Pad 10", " Soft Pad" }));
+
+    // Removal takes out that tag only; the others stay exactly as they were.
+    library.removeTagFromAllItems ("Lead");
+    EXPECT_EQ (tree.getChild (1)[PresetIds::tags].toString(), "Bass,|| Soft Pad|\"a|b\"");
+    library.removeTagFromAllItems ("lead"); // case counts
+    library.removeTagFromAllItems ("bass");
+    EXPECT_EQ (tree.getChild (0)[PresetIds::tags].toString(), "Pad 10|Pad 9");
+    EXPECT_TRUE (library.areTagsOutOfDate());
+
+    tree.getChild (0).setProperty (PresetIds::tags, "Only", nullptr);
+    library.removeTagFromAllItems ("Only");
+    EXPECT_FALSE (tree.getChild (0).hasProperty (PresetIds::tags));
+
+    // An emptied library has no tags left.
+    tree.removeAllChildren (nullptr);
+    library.updateTags();
+    EXPECT_TRUE (library.getTags().isEmpty());
+}
+
+TEST (PresetLibrary, RowComparatorSortsNaturallyInEitherDirection)
+{
+    const auto pad9 = makePreset ({ { PresetIds::name, "Pad 9" } });
+    const auto pad10 = makePreset ({ { PresetIds::name, "Pad 10" } });
+
+    EXPECT_LT ((PresetRowComparator { PresetIds::name, 1 }.compareElements (pad9, pad10)), 0);
+    EXPECT_LT ((PresetRowComparator { PresetIds::name, -1 }.compareElements (pad10, pad9)), 0);
+    EXPECT_EQ ((PresetRowComparator { PresetIds::name, 1 }.compareElements (makePreset ({ { PresetIds::name, "pad" } }),
+                                                                              makePreset ({ { PresetIds::name, "Pad" } }))), 0);
+    EXPECT_LT ((PresetRowComparator { PresetIds::category, 1 }.compareElements (pad9, makePreset ({ { PresetIds::category, "A" } }))), 0);
+}
+
+TEST (PresetLibrary, SharedLibraryLivesWhileHeld)
+{
+    auto first = getOrCreatePresetLibrary();
+    first->getTree().appendChild (makePreset ({}), nullptr);
+    EXPECT_EQ (getOrCreatePresetLibrary(), first);
+
+    std::weak_ptr<PresetLibrary> weak = first;
+    first.reset();
+    EXPECT_TRUE (weak.expired());
+    EXPECT_EQ (getOrCreatePresetLibrary()->getTree().getNumChildren(), 0);
+}
