@@ -58,13 +58,19 @@ FavouritesList::ReadOutcome FavouritesList::readFile (std::set<juce::String>& en
     if (kind == FileKind::missing)
         return ReadOutcome::missing;
 
+    // A file that can't be read is not "no favourites". Only regular files are opened: a FIFO
+    // would block.
+    if (kind != FileKind::regular)
+    {
+        setError ("Can't read the favourites file " + file.getFullPathName() + ": not a regular file");
+        return ReadOutcome::unreadable;
+    }
+
     juce::FileInputStream in (file);
 
-    // A file that can't be read is not "no favourites".
-    if (kind != FileKind::regular || ! in.openedOk())
+    if (! in.openedOk())
     {
-        setError ("Can't read the favourites file " + file.getFullPathName()
-                  + (in.getStatus().failed() ? ": " + in.getStatus().getErrorMessage() : juce::String()));
+        setError ("Can't read the favourites file " + file.getFullPathName() + ": " + in.getStatus().getErrorMessage());
         return ReadOutcome::unreadable;
     }
 
