@@ -1,0 +1,217 @@
+#include "PresetFixtures.h"
+
+#include "presets/FavRowComp.h"
+#include "presets/PresetBrowserComponent.h"
+#include "presets/PresetBrowserIcons.h"
+#include "presets/PresetBrowserSearchComponent.h"
+#include "presets/PresetHeader.h"
+#include "presets/PresetPreview.h"
+#include "support/MessageLoop.h"
+#include "support/TestFolders.h"
+#include "utilities/LibraryRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace brackvane_utilities;
+using namespace vantor_test;
+namespace Ids = corvant::PresetIds;
+
+namespace
+{
+struct ProductLookAndFeel : juce::LookAndFeel_V4, PresetBrowserComponent::LookAndFeelMethods {};
+
+/** 300 presets: names "Preset 0".."Preset 299", authors and categories cycling. */
+juce::ValueTree makeGeneratedLibrary (const juce::File& folder)
+{
+    const char* authors[] = { "Lab", "Core", "Lab, Core", "Nova/Lab" };
+    const char* categories[] = { "Pad", "Bass", "Lead", "", "Keys" };
+    juce::ValueTree tree (Ids::PRESETS);
+
+    for (int i = 0; i < 300; ++i)
+    {
+        auto preset = makePreset ({ { Ids::name, "Preset " + juce::String (i) },
+                                    { Ids::path, folder.getChildFile ("Preset " + juce::String (i) + ".vantor2").getFullPathName() },
+                                    { Ids::manufacturer, authors[i % 4] },
+                                    { Ids::category, categories[i % 5] },
+                                    { Ids::style, i % 2 == 0 ? "Ambient" : "Dark" },
+                                    { Ids::description, "Sound number " + juce::String (i) } });
+        preset.setProperty (Ids::tags, juce::String (authors[i % 4]) + "|" + categories[i % 5], nullptr);
+        tree.appendChild (preset, nullptr);
+    }
+
+    return tree;
+}
+
+struct BrowserComponentTest : ::testing::Test
+{
+    BrowserComponentTest()
+    {
+        getLibraryRegistry().add ("browser test instruments", instruments, "Instrument", "vantor2", "*.vantor2");
+        component.setLookAndFeel (&lookAndFeel);
+        component.setBounds (0, 0, 800, 500);
+    }
+
+    ~BrowserComponentTest() override { component.setLookAndFeel (nullptr); }
+
+    PresetBrowserSearchComponent& search() { return *dynamic_cast<PresetBrowserSearchComponent*> (component.presetBrowser.getSearchComponent()); }
+    PresetHeader& header() { return *dynamic_cast<PresetHeader*> (component.presetBrowser.getHeaderComponent()); }
+    int visible() { return component.presetBrowser.getVisiblePresets().size(); }
+
+    juce::File folder = makeTempFolder();
+    juce::File instruments = folder.getChildFile ("Instruments");
+    juce::ValueTree library = makeGeneratedLibrary (instruments);
+    juce::Value favouritesOnly { false };
+    ProductLookAndFeel lookAndFeel;
+    PresetBrowserComponent component { library, favouritesOnly, folder.getChildFile ("Favourites.txt"), false };
+};
+} // namespace
+
+TEST (PresetBrowserComponentItems, ColumnItemsAreSplitTrimmedUniqueAndNaturallySorted)
+{
+    const auto rows = [] (std::initializer_list<const char*> texts)
+    {
+        auto* owned = new PresetBrowser::Rows();
+
+        for (auto* text : texts)
+            owned->add (new juce::ValueTree (makePreset ({ { Ids::manufacturer, text } })));
+
+        return std::unique_ptr<PresetBrowser::Rows> (owned);
+    };
+
+    EXPECT_EQ (PresetBrowserComponent::gatherFilterItems (Ids::manufacturer, *rows ({ "A, B", "B/A" })), juce::StringArray ({ "A", "B" }));
+    EXPECT_EQ (PresetBrowserComponent::gatherFilterItems (Ids::manufacturer, *rows ({ "Pad 10", "pad 2", "" })), juce::StringArray ({ "pad 2", "Pad 10" }));
+    EXPECT_EQ (PresetBrowserComponent::gatherFilterItems (Ids::manufacturer, *rows ({ "x||y" })), juce::StringArray ({ "", "x", "y" }));
+
+    const auto row = makePreset ({ { Ids::category, "Bass ; Lead" } });
+    EXPECT_TRUE (PresetBrowserComponent::presetMatchesFilterSelection (Ids::category, {}, row));
+    EXPECT_TRUE (PresetBrowserComponent::presetMatchesFilterSelection (Ids::category, { "Lead" }, row));
+    EXPECT_FALSE (PresetBrowserComponent::presetMatchesFilterSelection (Ids::category, { "lead" }, row));
+    EXPECT_FALSE (PresetBrowserComponent::presetMatchesFilterSelection (Ids::category, { "" }, makePreset ({})));
+}
+
+TEST_F (BrowserComponentTest, ColumnsSearchAndFavouritesNarrowTheList)
+{
+    auto& browser = component.presetBrowser;
+    ASSERT_EQ (browser.getNumFilters(), 5);
+    EXPECT_EQ (browser.getFilterComponent (0)->getFilter().name, "Author");
+    EXPECT_EQ (browser.getFilterComponent (0)->getItems(), juce::StringArray ({ "Core", "Lab", "Nova" }));
+    EXPECT_EQ (browser.getFilterComponent (4)->getFilter().name, "Character");
+    EXPECT_EQ (browser.getFilterComponent (2)->getFilter().colour, juce::Colour (0xff9b2b2d).withMultipliedBrightness (0.9f));
+    EXPECT_EQ (visible(), 300);
+    EXPECT_EQ (browser.getVisiblePresets()[1]->getProperty (Ids::name).toString(), "Preset 1"); // natural order
+
+    // Any category selected hides the presets without one.
+    auto* category = browser.getFilterComponent (2);
+    category->getListBox().selectRow (category->getItems().indexOf ("Keys"), true, false);
+    EXPECT_EQ (visible(), 60);
+    category->getListBox().deselectAllRows();
+
+    // Search: name or raw tags, ignoring case; a '|' spans two tags.
+    struct Case { const char* text; int count; };
+    const Case cases[] = { { "preset 29", 11 }, { "NOVA", 75 }, { "Core|Bass", 30 }, { "Core, Bass", 0 }, { "", 300 } };
+
+    for (const auto& c : cases)
+    {
+        search().getEditor().setText (c.text, true); // reported asynchronously
+        runMessageLoopFor (20);
+        EXPECT_EQ (visible(), c.count) << c.text;
+        EXPECT_EQ (search().getClearButton().isVisible(), juce::String (c.text).isNotEmpty());
+    }
+
+    // Favourites only: matched by the bracketed form of the path; a preset without a path never.
+    library.getChild (7).setProperty (Ids::path, "", nullptr);
+    component.getFavourites().setFavourite ("[browser test instruments]/Preset 3.vantor2", true);
+    component.getFavourites().setFavourite ("[browser test instruments]/Preset 12.vantor2", true);
+    favouritesOnly = true;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return visible() == 2; }));
+    EXPECT_TRUE (header().getStar().getToggleState());
+
+    search().getEditor().setText ("12", true);
+    runMessageLoopFor (20);
+    EXPECT_EQ (visible(), 1);
+}
+
+TEST_F (BrowserComponentTest, MinimalFormHasNoColumnsAndNoPreview)
+{
+    PresetBrowserComponent minimal (library, favouritesOnly, folder.getChildFile ("Favourites.txt"), true);
+    EXPECT_EQ (minimal.presetBrowser.getNumFilters(), 0);
+    EXPECT_EQ (minimal.presetBrowser.getPreviewComponent(), nullptr);
+    EXPECT_NE (minimal.presetBrowser.getHeaderComponent(), nullptr);
+    EXPECT_NE (minimal.presetBrowser.getSearchComponent(), nullptr);
+    EXPECT_EQ (minimal.presetBrowser.getVisiblePresets().size(), 300);
+}
+
+TEST (PresetBrowserComponentColours, DefaultsFillOnlyWhatTheLookAndFeelLacks)
+{
+    juce::LookAndFeel_V4 lookAndFeel;
+    lookAndFeel.setColour (PresetBrowserComponent::previewBackgroundColourId, juce::Colours::green);
+    PresetBrowserComponent::installDefaultPresetBrowserColours (lookAndFeel);
+
+    EXPECT_EQ (lookAndFeel.findColour (PresetBrowserComponent::previewBackgroundColourId), juce::Colours::green);
+    EXPECT_EQ (lookAndFeel.findColour (PresetBrowserComponent::favouriteIconOnFillColourId), juce::Colour (0xffffd700));
+    EXPECT_EQ (lookAndFeel.findColour (PresetBrowserComponent::textColourId), juce::Colour (0xccffffff));
+    EXPECT_FALSE (lookAndFeel.isColourSpecified (PresetBrowserComponent::searchButtonFillColourId));
+}
+
+TEST_F (BrowserComponentTest, SearchBarAndHeaderLayOutAndToggle)
+{
+    auto& bar = search();
+    bar.setBounds (0, 0, 100, 30);
+    EXPECT_EQ (bar.getSearchButton().getBounds(), juce::Rectangle<int> (0, 0, 30, 30));
+    EXPECT_EQ (bar.getClearButton().getBounds(), juce::Rectangle<int> (70, 0, 30, 30));
+    EXPECT_EQ (bar.getEditor().getBounds(), juce::Rectangle<int> (30, 0, 40, 30));
+    EXPECT_EQ (bar.getSearchButton().getBorder(), juce::BorderSize<int> (7, 2, 7, 7));
+
+    // A click on the header's label toggles favourites-only, a drag does not.
+    auto& strip = header();
+    strip.setBounds (0, 0, 200, 20);
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto event = [&] (bool dragged)
+    {
+        const juce::Point<float> at (100.0f, 10.0f);
+        return juce::MouseEvent (source, at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &strip, &strip, juce::Time::getCurrentTime(),
+                                 dragged ? juce::Point<float> (20.0f, 10.0f) : at, juce::Time::getCurrentTime(), 1, dragged);
+    };
+
+    strip.mouseUp (event (true));
+    runMessageLoopFor (50);
+    EXPECT_FALSE (static_cast<bool> (favouritesOnly.getValue()));
+
+    strip.mouseUp (event (false));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return static_cast<bool> (favouritesOnly.getValue()); }));
+    runMessageLoopFor (50);
+    EXPECT_EQ (strip.getLabel().getText(), "Show only favourites");
+}
+
+TEST_F (BrowserComponentTest, RowStarsToggleAndSaveFavourites)
+{
+    auto& favourites = component.getFavourites();
+    const auto key = "[browser test instruments]/Preset 3.vantor2";
+    favourites.setFavourite (key, true);
+
+    FavRowComp star (favourites, key);
+    star.setBounds (0, 0, 200, 20);
+    EXPECT_EQ (star.getStar().getBounds(), juce::Rectangle<int> (180, 0, 20, 20));
+    EXPECT_TRUE (star.hitTest (190, 10));
+    EXPECT_FALSE (star.hitTest (50, 10)); // clicks beside the star reach the row
+
+    star.getStar().triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! favourites.isFavourite (key); }));
+    EXPECT_EQ (folder.getChildFile ("Favourites.txt").loadFileAsString(), "");
+
+    FavRowComp noPath (favourites, {});
+    noPath.getStar().triggerClick();
+    runMessageLoopFor (50);
+    EXPECT_TRUE (favourites.getFavourites().empty());
+}
+
+TEST (PresetBrowserIcons, AMissingTypefaceGivesDrawnStandIns)
+{
+    const FontAwesome none (nullptr);
+
+    for (int codePoint : { PresetBrowserIcons::search, PresetBrowserIcons::clear, PresetBrowserIcons::star, PresetBrowserIcons::starOutline })
+    {
+        EXPECT_FALSE (getPresetBrowserIconPath (codePoint, none).isEmpty()) << codePoint;
+        EXPECT_FALSE (getPresetBrowserIconPath (codePoint).isEmpty()) << codePoint;
+    }
+}
