@@ -276,8 +276,11 @@ void PresetBrowserComponent::LookAndFeelMethods::layoutPresetBrowser (PresetBrow
     if (minimal)
         place (search, area.removeFromTop (std::min (area.getHeight(), headerHeight + 8)));
 
-    const int previewHeight = showImage ? area.getWidth() : area.getWidth() / 2;
-    place (preview, area.removeFromBottom (std::min (area.getHeight(), previewHeight)));
+    if (preview != nullptr)
+    {
+        const int previewHeight = showImage ? area.getWidth() : area.getWidth() / 2;
+        place (preview, area.removeFromBottom (std::min (area.getHeight(), previewHeight)));
+    }
 
     if (! minimal)
         place (search, area.removeFromBottom (std::min (area.getHeight(), headerHeight + 8)));
