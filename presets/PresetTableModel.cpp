@@ -1,0 +1,220 @@
+// g++ 12 takes juce::ListenerList's on-stack iterator bookkeeping for a dangling pointer.
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
+#include "PresetTableModel.h"
+
+#include "PresetIds.h"
+#include "PresetRowComparator.h"
+#include "utilities/GraphicsHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ids = corvant::PresetIds;
+
+namespace
+{
+juce::Path makeGear()
+{
+    juce::Path gear;
+    const juce::Point<float> centre (16.0f, 16.0f);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        const float radius = (i % 2 == 0) ? 15.33f : 11.5f;
+        const float start = juce::MathConstants<float>::twoPi * ((float) i - 0.5f) / 16.0f;
+        const float end = juce::MathConstants<float>::twoPi * ((float) i + 0.5f) / 16.0f;
+        const auto a = centre.getPointOnCircumference (radius, start);
+        const auto b = centre.getPointOnCircumference (radius, end);
+
+        if (i == 0)
+            gear.startNewSubPath (a);
+        else
+            gear.lineTo (a);
+
+        gear.lineTo (b);
+    }
+
+    gear.closeSubPath();
+
+    juce::Path hole;
+    hole.addEllipse (11.0f, 11.0f, 10.0f, 10.0f);
+    gear.addPath (hole, juce::AffineTransform::verticalFlip (32.0f));
+    gear.setUsingNonZeroWinding (true);
+    return gear;
+}
+
+juce::Colour defaultColour (int id)
+{
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    return lookAndFeel.isColourSpecified (id) ? lookAndFeel.findColour (id) : juce::Colours::black;
+}
+} // namespace
+
+PresetTableModel::PresetTableModel()
+    : SearchableTableModel (getSearchDelegate())
+{
+}
+
+juce::Array<SearchableTableModel::Column> PresetTableModel::makeColumns()
+{
+    juce::Array<Column> columns;
+    columns.add (Column { 0, 31, 50, "id", Ids::id });
+    columns.add (Column { 1, 21, 20, {}, Ids::icon });
+    columns.add (Column { 2, 31, 180, "Name", Ids::name });
+    columns.add (Column { 3, 31, 180, "Tags", Ids::tags });
+    columns.add (Column { 4, 31, 100, "Description", Ids::category }); // titled so, shows the category
+    columns.add (Column { 5, 31, 180, "Manufacturer", Ids::manufacturer });
+    return columns;
+}
+
+SearchableTableModel::SearchDelegate PresetTableModel::getSearchDelegate()
+{
+    return [] (const juce::ValueTree& row, const juce::Identifier& property, juce::String& text)
+    {
+        return text.isEmpty() || row[property].toString().toUpperCase().contains (text.toUpperCase());
+    };
+}
+
+juce::String PresetTableModel::getCellText (const juce::ValueTree& record, const juce::Identifier& property)
+{
+    auto text = record[property].toString();
+    return property == Ids::tags ? text.replaceCharacter ('_', ' ').replace ("|", ", ") : text;
+}
+
+juce::Drawable* PresetTableModel::getPresetIcon()
+{
+    static const auto icon = []
+    {
+        auto drawable = std::make_unique<juce::DrawablePath>();
+        drawable->setPath (makeGear());
+        drawable->setFill (juce::Colour (0xff808080));
+        drawable->setStrokeThickness (0.0f);
+        return drawable;
+    }();
+
+    return icon.get();
+}
+
+juce::File PresetTableModel::getFileForRow (int row) const
+{
+    const auto path = getRow (row)[Ids::path].toString();
+    return path.isEmpty() ? juce::File() : juce::File (path);
+}
+
+void PresetTableModel::paintRowBackground (juce::Graphics& g, int, int width, int height, bool selected)
+{
+    if (! selected)
+        return;
+
+    g.setColour (defaultColour (juce::TreeView::selectedItemBackgroundColourId));
+    g.fillRect (0, 0, width, height);
+}
+
+void PresetTableModel::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool selected)
+{
+    const auto record = getRow (row);
+
+    if (! record.isValid())
+        return;
+
+    const auto property = getColumnProperty (record.getType().toString(), columnId);
+
+    if (property == Ids::icon && record.hasType (Ids::PRESET))
+    {
+        const float s = (float) std::max (0, height - 4);
+        getPresetIcon()->drawWithin (g, { 2.0f, 2.0f, s, s }, juce::RectanglePlacement::centred, 1.0f);
+        return;
+    }
+
+    const auto text = getCellText (record, property);
+
+    if (text.isEmpty())
+        return;
+
+    g.setColour (selected ? brackvane_utilities::getContrastingColour (defaultColour (juce::TreeView::selectedItemBackgroundColourId), 0.8f)
+                          : defaultColour (juce::ListBox::textColourId));
+    g.setFont (cellFont);
+    g.drawText (text, juce::Rectangle<int> (2, 2, std::max (0, width - 4), std::max (0, height - 4)),
+                juce::Justification::centredLeft, true);
+}
+
+void PresetTableModel::cellDoubleClicked (int row, int, const juce::MouseEvent&)
+{
+    const auto file = getFileForRow (row);
+
+    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
+        sendFileDoubleClicked (file);
+}
+
+void PresetTableModel::sortOrderChanged (int columnId, bool isForwards)
+{
+    if (columnId < 1 || columnId > 5)
+        return;
+
+    const int sortColumn = columnId == 1 ? 2 : columnId;
+
+    for (auto* section : sections)
+    {
+        if (section->rows.isEmpty())
+            continue;
+
+        const auto property = getColumnProperty (section->rows.getReference (0).getType().toString(), sortColumn);
+
+        if (property.isNull())
+            return;
+
+        if (section->rows.size() < 2)
+            continue;
+
+        const corvant::PresetRowComparator comparator { property, isForwards ? 1 : -1 };
+        std::stable_sort (section->rows.begin(), section->rows.end(), [&] (const juce::ValueTree& a, const juce::ValueTree& b)
+        {
+            return comparator.compareElements (a, b) < 0;
+        });
+    }
+}
+
+int PresetTableModel::getColumnAutoSizeWidth (int columnId)
+{
+    if (columnId == 1)
+        return 0;
+
+    float widest = 0.0f;
+
+    for (auto* section : sections)
+    {
+        if (section->rows.isEmpty())
+            continue;
+
+        const auto property = getColumnProperty (section->rows.getReference (0).getType().toString(), columnId);
+
+        for (const auto& row : section->rows)
+            widest = std::max (widest, std::ceil (cellFont.getStringWidthFloat (getCellText (row, property))));
+    }
+
+    return (int) widest + 8;
+}
+
+juce::var PresetTableModel::getDragSourceDescription (const juce::SparseSet<int>&)
+{
+    listeners.call ([this] (Listener& l) { l.dragRequested (*this); });
+    return {};
+}
+
+void PresetTableModel::sendSelectionChanged()
+{
+    fileBrowserListeners.call ([] (juce::FileBrowserListener& l) { l.selectionChanged(); });
+}
+
+void PresetTableModel::sendFileClicked (const juce::File& file, const juce::MouseEvent& event)
+{
+    fileBrowserListeners.call ([&] (juce::FileBrowserListener& l) { l.fileClicked (file, event); });
+}
+
+void PresetTableModel::sendFileDoubleClicked (const juce::File& file)
+{
+    fileBrowserListeners.call ([&] (juce::FileBrowserListener& l) { l.fileDoubleClicked (file); });
+}
