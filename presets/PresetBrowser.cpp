@@ -80,6 +80,7 @@ void PresetBrowser::createFilterComponents()
     }
 
     presetList->source = columns.isEmpty() ? &allPresets : &columns.getLast()->filteredRows;
+    sourceChanged();
     presetList->refresh();
     resized();
 }
@@ -144,6 +145,7 @@ void PresetBrowser::setPresetFilter (std::function<bool (const juce::ValueTree&)
 void PresetBrowser::setPresetComparator (std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator)
 {
     presetList->comparator = std::move (comparator);
+    sourceChanged();
     presetList->refresh();
 }
 
@@ -152,6 +154,11 @@ void PresetBrowser::refresh()
     for (auto* column : columns)
         column->refresh();
 
+    presetList->refresh();
+}
+
+void PresetBrowser::refreshList()
+{
     presetList->refresh();
 }
 
@@ -215,6 +222,7 @@ const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const
 
 void PresetBrowser::rebuildAllPresets()
 {
+    sourceChanged();
     allPresets.clearQuick (true);
     allPresets.ensureStorageAllocated (presets.getNumChildren());
 
@@ -308,17 +316,29 @@ void PresetBrowser::PresetList::updateRows()
     if (source == nullptr)
         return;
 
-    rows.ensureStorageAllocated (source->size());
+    // Sorting once per change of the source keeps a keystroke's refilter linear: filtering the
+    // sorted rows keeps their order.
+    const Rows* ordered = source;
 
-    for (auto* row : *source)
+    if (comparator != nullptr && source->size() > 1)
+    {
+        if (sortedGeneration != owner.sourceGeneration)
+        {
+            copyRows (*source, sortedSource);
+            auto& cmp = comparator;
+            std::sort (sortedSource.begin(), sortedSource.end(),
+                       [&cmp] (const juce::ValueTree* a, const juce::ValueTree* b) { return cmp (*a, *b) < 0; });
+            sortedGeneration = owner.sourceGeneration;
+        }
+
+        ordered = &sortedSource;
+    }
+
+    rows.ensureStorageAllocated (ordered->size());
+
+    for (auto* row : *ordered)
         if (predicate == nullptr || predicate (*row))
             rows.add (new juce::ValueTree (*row));
-
-    if (comparator != nullptr && rows.size() > 1)
-    {
-        auto& cmp = comparator;
-        std::sort (rows.begin(), rows.end(), [&cmp] (const juce::ValueTree* a, const juce::ValueTree* b) { return cmp (*a, *b) < 0; });
-    }
 }
 
 void PresetBrowser::PresetList::refresh()
@@ -494,6 +514,7 @@ void PresetBrowser::FilterComponent::updateItems()
 void PresetBrowser::FilterComponent::updateFilteredRows()
 {
     filteredRows.clearQuick (true);
+    owner.sourceChanged();
 
     if (source == nullptr)
         return;

@@ -106,6 +106,10 @@ public:
     /** Recomputes every column in order, then the list. */
     void refresh();
 
+    /** Recomputes the list alone: enough when only the predicate's own inputs changed (a search
+        text), since the columns don't depend on it. */
+    void refreshList();
+
     /** Column name -> selected items joined with ";" for every column with a selection. */
     juce::StringPairArray getFilterSelections() const;
 
@@ -152,8 +156,12 @@ private:
     void valueTreeParentChanged (juce::ValueTree&) override { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
 
+    /** Counts changes of the rows that reach the list, so the list knows when to sort again. */
+    void sourceChanged() noexcept { ++sourceGeneration; }
+
     juce::ValueTree presets;
     juce::ValueTree currentPreset;
+    juce::uint64 sourceGeneration = 0;
     Rows allPresets;
     juce::OwnedArray<Filter> filters;
     juce::OwnedArray<FilterComponent> columns;
@@ -203,6 +211,8 @@ private:
     PresetBrowser& owner;
     const Rows* source = nullptr;
     Rows rows;
+    Rows sortedSource;                   // the source in comparator order, kept while it is unchanged
+    juce::uint64 sortedGeneration = ~(juce::uint64) 0;
     std::function<bool (const juce::ValueTree&)> predicate;
     std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator;
     juce::ListBox listBox;

@@ -31,7 +31,7 @@ PresetBrowserSearchComponent::~PresetBrowserSearchComponent() = default;
 
 void PresetBrowserSearchComponent::searchTextChanged()
 {
-    browser.refresh();
+    browser.refreshList(); // the columns do not depend on the search text
     clearButton.setVisible (editor.getText().isNotEmpty());
 }
 

@@ -1,0 +1,149 @@
+// Preset library and browser costs: scanning 10,000 instrument files (time and memory),
+// destroying the library during such a scan, and refiltering 10,000 presets per keystroke.
+#include "presets/PresetBrowserComponent.h"
+#include "presets/PresetBrowserSearchComponent.h"
+#include "presets/PresetIds.h"
+#include "presets/PresetLibrary.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <malloc.h>
+
+namespace juce
+{
+// The Linux message loop's own single step (juce_linux_Messaging.cpp).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+namespace Ids = corvant::PresetIds;
+constexpr int presetCount = 10000;
+
+/** JUCE stays set up for the whole run: it is shut down with the process. */
+void juceForBenchmarks()
+{
+    static auto* instance = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (instance);
+}
+
+void pumpUntil (const std::function<bool()>& done)
+{
+    while (! done())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** Bytes the allocator has handed out and not got back. */
+double allocatedBytes()
+{
+    return (double) ::mallinfo2().uordblks;
+}
+
+/** 10,000 instrument files in 100 folders, made once per run. */
+const juce::File& presetTree()
+{
+    static const juce::File folder = []
+    {
+        const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("vantor-bench-presets-" + juce::String (juce::Time::currentTimeMillis()));
+        const char* categories[] = { "Pad", "Bass", "Lead, Pluck", "Keys", "Atmo / FX" };
+
+        for (int i = 0; i < presetCount; ++i)
+        {
+            juce::XmlElement outer ("Instrument");
+            outer.setAttribute ("author", i % 3 == 0 ? "Lab" : "Core");
+            outer.setAttribute ("pack", "Pack " + juce::String (i % 17));
+            outer.setAttribute ("category", categories[i % 5]);
+            outer.setAttribute ("style", i % 2 == 0 ? "Ambient" : "Dark");
+            outer.setAttribute ("comment", "A generated preset for the benchmarks");
+            outer.createNewChildElement ("params")->setAttribute ("n", i);
+            const auto file = root.getChildFile ("Folder " + juce::String (i / 100)).getChildFile ("Preset " + juce::String (i) + ".vantor2");
+            file.getParentDirectory().createDirectory();
+            file.replaceWithText (outer.toString());
+        }
+
+        return root;
+    }();
+
+    return folder;
+}
+
+void BM_PresetLibraryScan10000Files (benchmark::State& state)
+{
+    juceForBenchmarks();
+    const auto& folder = presetTree();
+    double memory = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto before = allocatedBytes();
+        corvant::PresetLibrary library;
+        library.setSearchFolders ({ folder }, "*.vantor2");
+        library.reload();
+        pumpUntil ([&] { return ! library.isScanning(); });
+        pumpUntil ([&] { return library.getTree().getNumChildren() == presetCount; });
+        memory = allocatedBytes() - before;
+    }
+
+    state.counters["files"] = presetCount;
+    state.counters["library_MB"] = memory / (1024.0 * 1024.0);
+}
+BENCHMARK (BM_PresetLibraryScan10000Files)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+/** From a delete during a scan of the 10,000 files to its return. */
+void BM_PresetLibraryDestroyDuringScan (benchmark::State& state)
+{
+    juceForBenchmarks();
+    const auto& folder = presetTree();
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto library = std::make_unique<corvant::PresetLibrary>();
+        library->setSearchFolders ({ folder }, "*.vantor2");
+        library->reload();
+        juce::Thread::sleep (50);
+        state.ResumeTiming();
+        library.reset();
+    }
+}
+BENCHMARK (BM_PresetLibraryDestroyDuringScan)->Unit (benchmark::kMillisecond)->Iterations (10);
+
+/** One keystroke in the browser's search field: every column and the list refiltered. */
+void BM_PresetBrowserKeystroke10000Presets (benchmark::State& state)
+{
+    juceForBenchmarks();
+    juce::ValueTree library (Ids::PRESETS);
+    const char* categories[] = { "Pad", "Bass", "Lead, Pluck", "Keys", "Atmo / FX" };
+
+    for (int i = 0; i < presetCount; ++i)
+    {
+        juce::ValueTree preset (Ids::PRESET);
+        preset.setProperty (Ids::name, "Preset " + juce::String (i), nullptr);
+        preset.setProperty (Ids::path, "/presets/Preset " + juce::String (i) + ".vantor2", nullptr);
+        preset.setProperty (Ids::manufacturer, i % 3 == 0 ? "Lab" : "Core", nullptr);
+        preset.setProperty (Ids::pack, "Pack " + juce::String (i % 17), nullptr);
+        preset.setProperty (Ids::category, categories[i % 5], nullptr);
+        preset.setProperty (Ids::style, i % 2 == 0 ? "Ambient" : "Dark", nullptr);
+        preset.setProperty (Ids::tags, "Lab|Pack " + juce::String (i % 17) + "|" + categories[i % 5], nullptr);
+        library.appendChild (preset, nullptr);
+    }
+
+    const auto favourites = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-bench-Favourites.txt");
+    PresetBrowserComponent component (library, juce::Value (false), favourites, false);
+    component.setBounds (0, 0, 900, 600);
+    auto& editor = dynamic_cast<PresetBrowserSearchComponent&> (*component.presetBrowser.getSearchComponent()).getEditor();
+    const juce::String keys[] = { "p", "pr", "pre", "pres", "prese", "preset 1", "preset 12", "" };
+    int k = 0;
+
+    for (auto _ : state)
+    {
+        editor.setText (keys[k++ % 8], false);
+        component.presetBrowser.refreshList(); // what the search bar does on each change
+        benchmark::DoNotOptimize (component.presetBrowser.getVisiblePresets().size());
+    }
+}
+BENCHMARK (BM_PresetBrowserKeystroke10000Presets)->Unit (benchmark::kMillisecond);
+} // namespace
