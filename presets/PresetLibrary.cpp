@@ -44,14 +44,26 @@ bool readHead (const juce::File& file, juce::int64 limit, juce::MemoryBlock& byt
     return true;
 }
 
-/** The metadata tree of the bytes through a fresh instrument document; `found` tells whether
-    the outer element carried any metadata attribute. */
+// A scan job reads every file through one document of its own: making a document costs more
+// than reading a file's metadata.
+thread_local Morvex::VantorInstrumentDocument* scanDocument = nullptr;
+
+/** The metadata tree of the bytes through an instrument document; `found` tells whether the
+    outer element carried any metadata attribute. */
 juce::ValueTree readMetaData (const juce::MemoryBlock& bytes, bool& found)
 {
-    Morvex::VantorInstrumentDocument document (Morvex::CorvantParameterManager::getInstance());
+    std::unique_ptr<Morvex::VantorInstrumentDocument> own;
+    auto* document = scanDocument;
+
+    if (document == nullptr)
+    {
+        own = std::make_unique<Morvex::VantorInstrumentDocument> (Morvex::CorvantParameterManager::getInstance());
+        document = own.get();
+    }
+
     juce::MemoryInputStream stream (bytes, false);
-    auto meta = document.readMetaData (stream);
-    found = document.wasMetaDataFound();
+    auto meta = document->readMetaData (stream);
+    found = document->wasMetaDataFound();
     return meta;
 }
 } // namespace
@@ -233,6 +245,8 @@ void PresetLibrary::PresetLoadTask::scanFolder (const juce::File& root, juce::Ar
 
 void PresetLibrary::PresetLoadTask::run()
 {
+    Morvex::VantorInstrumentDocument document (Morvex::CorvantParameterManager::getInstance());
+    const juce::ScopedValueSetter<Morvex::VantorInstrumentDocument*> useDocument (scanDocument, &document);
     juce::Array<juce::File> files;
 
     for (const auto& folder : folders)
