@@ -9,7 +9,8 @@ namespace brackvane_utilities
 {
 
 FavouritesList::FavouritesList (const juce::File& favouritesFile)
-    : file (favouritesFile), lock (GlobalSettings::lockNameFor (favouritesFile))
+    : file (favouritesFile),
+      lock (GlobalSettings::lockNameFor (favouritesFile), GlobalSettings::lockFileFor (favouritesFile))
 {
     {
         const NamedInterProcessLock::ScopedLockType sl (lock);

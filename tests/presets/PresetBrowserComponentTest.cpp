@@ -215,3 +215,20 @@ TEST (PresetBrowserIcons, AMissingTypefaceGivesDrawnStandIns)
         EXPECT_FALSE (getPresetBrowserIconPath (codePoint).isEmpty()) << codePoint;
     }
 }
+
+TEST (PresetBrowserDrawing, EmptyAreasDrawNothing)
+{
+    ProductLookAndFeel lookAndFeel;
+    juce::Image image (juce::Image::ARGB, 20, 20, true);
+    juce::Graphics g (image);
+
+    for (const auto& area : { juce::Rectangle<int> (5, 5, 0, 10), juce::Rectangle<int> (5, 5, 10, 0) })
+    {
+        lookAndFeel.drawRowBox (g, juce::Colours::red, juce::Colours::white, area);
+        lookAndFeel.drawRowText (g, "text", area, true);
+    }
+
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
+}

@@ -174,7 +174,9 @@ TEST (PresetLibrary, ScanListsExactlyTheInstrumentFilesOfTheTree)
     for (const auto& record : library.getTree())
     {
         if (record[PresetIds::name] == "Bass One")
+        {
             EXPECT_EQ (record[PresetIds::tags].toString(), "Lab|Bass|Lead");
+        }
     }
 
     library.updateTags();

@@ -205,7 +205,9 @@ TEST_F (TableFixture, LayoutGivesTheTagPanelItsShareAboveThePreview)
         EXPECT_EQ (table.getTagPanel().isVisible(), c.panelShown) << c.proportion;
 
         if (c.panelShown)
+        {
             EXPECT_EQ (table.getTagPanel().getHeight(), c.panelHeight) << c.proportion;
+        }
 
         EXPECT_EQ (table.getResizer().getY(), c.panelHeight);
         EXPECT_EQ (table.getTable().getBottom(), 320);
