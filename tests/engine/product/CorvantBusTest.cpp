@@ -40,7 +40,7 @@ int effectRow (int slot, int d) { return 3 + 32 * slot + d; }
 struct BusBench
 {
     effect_test::ReportLog log;
-    effect_test::ConvertingSynthesizer synth { &log, (std::uint64_t) block };
+    effect_test::ConvertingSynthesizer synth { &log };
     BusDocument document { nullptr, CorvantParameterManager::getInstance(), 0 };
     std::unique_ptr<CorvantBus> bus;
     std::vector<float> scratchLeft = std::vector<float> ((std::size_t) block), scratchRight = scratchLeft;
