@@ -42,15 +42,15 @@ struct ConvertingSynthesizer : voice_test::TestSynth
     explicit ConvertingSynthesizer (Morvex::EngineListener* listenerToUse = nullptr) { listener = listenerToUse; }
 };
 
-/** Builds and installs what the slots wait for, as the builder thread and the next block would;
-    false when it takes longer than two seconds. */
+/** Waits for the builder thread to build what the slots wait for and installs it, as the next
+    block would; false when it takes longer than two seconds. Nothing is built on the calling
+    thread (the blocks would draw on its random source). */
 inline bool settle (Morvex::EffectSlots& slots)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
 
     while (std::chrono::steady_clock::now() < end)
     {
-        slots.buildPendingEffects();
         slots.update();
 
         bool pending = false;
