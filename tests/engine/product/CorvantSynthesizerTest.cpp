@@ -1,5 +1,6 @@
 #include "ProductTestKit.h"
 
+#include "engine/AutomatedParameter.h"
 #include "engine/dsp/DspRandom.h"
 #include "support/AllocationCounter.h"
 #include "support/TestFolders.h"
@@ -580,4 +581,30 @@ TEST (CorvantSynthesizer, ArpeggiatorStepsThroughHeldNotesOnItsClockToTheSample)
         EXPECT_EQ (starts[k].second, expectedNotes[k]) << k;
         EXPECT_NEAR (starts[k].first - starts[0].first, (double) k * stepSamples, 1.0) << k;
     }
+}
+
+TEST (CorvantSynthesizer, HostGesturesOnTheFirstMacroRecordTheSequence)
+{
+    ProductRig rig;
+    rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
+    rig.load();
+    EXPECT_FALSE (rig.synth->isAutomatableParameter (0)); // not while the sequencer does not record
+
+    rig.synth->setParameterFromHost (id (globalPart, 0, CorvantSynthesizer::globalModSeqRecordRow), 1.0f);
+    EXPECT_TRUE (rig.synth->isAutomatableParameter (0));
+    EXPECT_TRUE (rig.synth->isAutomatableParameter (id (instrumentPart, 0, CorvantInstrument::macro002Row)));
+    EXPECT_FALSE (rig.synth->isAutomatableParameter (2)); // Macro 003 never records
+    rig.synth->beginParameterGesture (0); // automation slot 0: Macro 001
+    rig.synth->getCurrentInstrument()->getPlayer().setPosition (1.0);
+    rig.synth->setParameterFromHost (0, 0.7f);
+    rig.synth->endParameterGesture (0);
+
+    auto* lane = rig.synth->getCurrentInstrument()->getAutomation().getLane (CorvantInstrument::macro001Row);
+    ASSERT_NE (lane, nullptr);
+    EXPECT_FALSE (lane->getPoints().empty());
+    EXPECT_FLOAT_EQ (rig.synth->getSound (0)->getParameterNormalised (CorvantInstrument::macro001Row), 0.7f);
+    EXPECT_FLOAT_EQ (rig.reports.last (id (instrumentPart, 0, CorvantInstrument::macro001Row)), 0.7f);
+
+    rig.synth->clearParameterAutomation (0);
+    EXPECT_EQ (rig.synth->getCurrentInstrument()->getAutomation().getLane (CorvantInstrument::macro001Row), nullptr);
 }
