@@ -49,8 +49,7 @@ struct SlowBuild : BaseDocument::Listener
 
 TEST (CorvantSynthesizer, DefaultInstrumentPlaysANoteAtItsPitchWithItsEnvelope)
 {
-    ProductRig rig;
-    rig.playSaw();
+    ProductRig rig; // every value at its default: one sine oscillator
     rig.load();
 
     ASSERT_NE (rig.synth->getCurrentInstrument(), nullptr);
