@@ -32,8 +32,8 @@ Controller::Controller (AudioProcessor2& owner, CorvantParameterManager& manager
         }
 
     sideDocument = std::make_unique<PreferencesDocument> (&parameterManager, "com.brackvane.vantor2", "Brackvane", "Vantor 2");
-    currentDocument = std::make_unique<VantorInstrumentDocument> (&parameterManager);
-    spareDocument = std::make_unique<VantorInstrumentDocument> (&parameterManager);
+    instrumentDocuments[0] = std::make_unique<VantorInstrumentDocument> (&parameterManager);
+    instrumentDocuments[1] = std::make_unique<VantorInstrumentDocument> (&parameterManager);
 }
 
 Controller::~Controller()
@@ -52,13 +52,13 @@ BaseDocument* Controller::getDocumentForParameter (int id) const
     if (parameterManager.decodeGlobalId (id).part == globalPart)
         return sideDocument.get();
 
-    return currentDocument.get();
+    return getCurrentDocument();
 }
 
 //==============================================================================
 void Controller::getStateInformation (juce::MemoryBlock& destination)
 {
-    currentDocument->writeToMemoryBlock (destination);
+    getCurrentDocument()->writeToMemoryBlock (destination);
 }
 
 bool Controller::setStateInformation (const void* data, int size)
@@ -68,7 +68,7 @@ bool Controller::setStateInformation (const void* data, int size)
 
     juce::MemoryInputStream stream (data, (std::size_t) size, false);
 
-    if (! spareDocument->readFromStream (stream))
+    if (! getSpareDocument()->readFromStream (stream))
         return false;
 
     swapInLoadedDocument();
@@ -77,8 +77,11 @@ bool Controller::setStateInformation (const void* data, int size)
 
 void Controller::swapInLoadedDocument()
 {
-    std::swap (currentDocument, spareDocument);
-    currentDocument->sendDocumentChanged();
+    currentIndex = 1 - currentIndex.load();
+    getCurrentDocument()->sendDocumentChanged();
+
+    // Macro names may have changed with the instrument.
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true).withParameterInfoChanged (true));
 }
 
 //==============================================================================
@@ -109,7 +112,7 @@ juce::String Controller::getHostParameterName (int id) const
     {
         if (index < macroSlots)
         {
-            const auto macroName = currentDocument->getStringValue (
+            const auto macroName = getCurrentDocument()->getStringValue (
                 parameterManager.getGlobalId (instrumentPart, 0, instrumentMacroNameRow + index));
 
             if (macroName.isNotEmpty())

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 namespace Morvex
@@ -49,14 +50,18 @@ public:
         nothing changed) when the data cannot be read. */
     virtual bool setStateInformation (const void* data, int size);
 
-    /** Makes the spare document current and tells its listeners it changed. */
+    /** Makes the spare document current, tells its listeners it changed and tells the host that
+        the program and the parameter names (macro names) may have changed. */
     virtual void swapInLoadedDocument();
 
     //==============================================================================
     CorvantParameterManager& getParameterManager() const noexcept { return parameterManager; }
     AudioProcessor2& getProcessor() const noexcept { return processor; }
-    BaseDocument* getCurrentDocument() const noexcept { return currentDocument.get(); }
-    BaseDocument* getSpareDocument() const noexcept { return spareDocument.get(); }
+
+    /** The two instrument documents keep their identity; a swap only exchanges their roles, in
+        one atomic step, so a reader on another thread always gets a complete document. */
+    BaseDocument* getCurrentDocument() const noexcept { return instrumentDocuments[currentIndex.load()].get(); }
+    BaseDocument* getSpareDocument() const noexcept { return instrumentDocuments[1 - currentIndex.load()].get(); }
     BaseDocument* getSideDocument() const noexcept { return sideDocument.get(); }
 
     /** The side document for Global ids, the current instrument document otherwise. */
@@ -87,14 +92,15 @@ public:
     virtual float getParameterDefaultValue (int id) const;
     virtual juce::String getParameterLabel (int id) const;
 
-    /** The first Automation slot named after a macro, and the macro name rows. */
+    /** The Automation slots named after macros, and the macro name rows. */
     static constexpr int macroSlots = 22;
     static constexpr int instrumentMacroNameRow = 2332;
 
 private:
     AudioProcessor2& processor;
     CorvantParameterManager& parameterManager;
-    std::unique_ptr<BaseDocument> currentDocument, spareDocument, sideDocument;
+    std::unique_ptr<BaseDocument> instrumentDocuments[2], sideDocument;
+    std::atomic<int> currentIndex { 0 };
     juce::MidiKeyboardState keyboardState;
 };
 
