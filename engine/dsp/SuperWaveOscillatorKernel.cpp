@@ -71,6 +71,103 @@ void renderPerSample (const Copies& copies, const float* samples, const std::uin
     }
 }
 
+// The wraps of one copy in scalar integer arithmetic, for the plain kernel: the same events as
+// findWraps gives (positions beyond the block when none), the sync exact as in the per-sample loop.
+inline std::uint32_t findCopyWraps (const Copies& copies, int k, std::size_t n, int events, std::int32_t* position,
+                                    std::uint32_t* newBase) noexcept
+{
+    const std::uint32_t M = (std::uint32_t) copies.masterIncrement[k] & phaseMask;
+    const std::uint32_t S = (std::uint32_t) copies.slaveIncrement[k];
+    std::uint32_t m = copies.master[k], base = copies.slave[k], start = 0;
+    for (int j = 0; j < events; ++j)
+    {
+        position[j] = 1000000;
+        if (M == 0)
+            continue;
+        const std::uint32_t steps = (0x80000000u - m + M - 1u) / M; // updates until the wrap
+        const std::uint32_t at = start + steps - 1u;
+        if (at >= n)
+            continue;
+        m = m + steps * M - 0x80000000u;
+        start = at + 1u;
+        base = PhaseMath::truncateToUnits (copies.syncRatio[k] * (double) m) - start * S;
+        position[j] = (std::int32_t) at;
+        newBase[j] = base;
+    }
+    return base;
+}
+
+// Plain kernel without modulation: the AVX2 kernel's runs four samples at a time with SSE2.
+void renderRunsPlain (const Copies& copies, const float* samples, float* out, std::size_t n) noexcept
+{
+    constexpr int maxEvents = (int) maxBlock + 1;
+    alignas (16) float acc[maxBlock];
+    std::int32_t position[maxEvents];
+    std::uint32_t newBase[maxEvents];
+
+    const int events = std::min (maxWrapsIn (copies, n), maxEvents);
+    const std::size_t groups = (n + 3) / 4;
+    for (std::size_t g = 0; g < groups; ++g)
+        _mm_store_ps (acc + 4 * g, _mm_setzero_ps());
+
+    const __m128i lanes = _mm_setr_epi32 (0, 1, 2, 3);
+    const __m128i maskV = _mm_set1_epi32 ((int) phaseMask);
+    const __m128i byteMask = _mm_set1_epi32 (0xFF);
+    const __m128 scale = _mm_set1_ps (1.0f / 256.0f);
+    const __m128 one = _mm_set1_ps (1.0f);
+
+    for (int k = 0; k < copies.count; ++k)
+    {
+        const std::uint32_t M = (std::uint32_t) copies.masterIncrement[k] & phaseMask;
+        const std::uint32_t S = (std::uint32_t) copies.slaveIncrement[k];
+        const std::uint32_t startSlave = copies.slave[k];
+        const std::uint32_t finalBase = findCopyWraps (copies, k, n, events, position, newBase);
+        const float gain = copies.gain[k];
+        if (gain != 0.0f)
+        {
+            const __m128 gainV = _mm_set1_ps (gain);
+            __m128i sampleIndex = lanes;
+            __m128i linear = _mm_setr_epi32 (0, (int) S, (int) (2u * S), (int) (3u * S));
+            const __m128i groupS = _mm_set1_epi32 ((int) (4u * S));
+            const __m128i four = _mm_set1_epi32 (4);
+
+            for (std::size_t b = 0; b < 4 * groups; b += 4)
+            {
+                __m128i slaveV = _mm_add_epi32 (_mm_set1_epi32 ((int) startSlave), linear);
+                for (int j = 0; j < events; ++j)
+                {
+                    const __m128i after = _mm_cmpgt_epi32 (sampleIndex, _mm_set1_epi32 (position[j]));
+                    const __m128i rebased = _mm_add_epi32 (_mm_set1_epi32 ((int) newBase[j]), linear);
+                    slaveV = _mm_or_si128 (_mm_and_si128 (after, rebased), _mm_andnot_si128 (after, slaveV));
+                }
+                slaveV = _mm_and_si128 (slaveV, maskV);
+                const __m128i index = _mm_srli_epi32 (slaveV, indexShift);
+                const __m128 fraction = _mm_mul_ps (_mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (slaveV, fractionShift), byteMask)), scale);
+
+                const std::uint64_t i01 = (std::uint64_t) _mm_cvtsi128_si64 (index);
+                const std::uint64_t i23 = (std::uint64_t) _mm_cvtsi128_si64 (_mm_unpackhi_epi64 (index, index));
+                const auto pair = [samples] (std::uint64_t i) { return _mm_loadl_epi64 ((const __m128i*) (samples + i)); };
+                const __m128 first = _mm_castsi128_ps (_mm_unpacklo_epi64 (pair (i01 & 0xFFFFFFFFu), pair (i01 >> 32)));
+                const __m128 second = _mm_castsi128_ps (_mm_unpacklo_epi64 (pair (i23 & 0xFFFFFFFFu), pair (i23 >> 32)));
+                const __m128 a = _mm_shuffle_ps (first, second, 0x88);
+                const __m128 c = _mm_shuffle_ps (first, second, 0xDD);
+
+                const __m128 value = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, fraction), a), _mm_mul_ps (fraction, c));
+                _mm_store_ps (acc + b, _mm_add_ps (_mm_load_ps (acc + b), _mm_mul_ps (gainV, value)));
+
+                sampleIndex = _mm_add_epi32 (sampleIndex, four);
+                linear = _mm_add_epi32 (linear, groupS);
+            }
+        }
+
+        const std::uint32_t count = (std::uint32_t) n;
+        copies.master[k] = (copies.master[k] + count * M) & phaseMask;
+        copies.slave[k] = (finalBase + count * S) & phaseMask;
+    }
+
+    std::copy (acc, acc + n, out);
+}
+
 // Reads samples[index] and samples[index + 1] for eight indices into a and c. Plain 64-bit loads
 // of the neighbour pairs beat the gather instructions on the processors measured.
 VANTOR_TARGET_AVX2 inline void readPairs (const float* samples, __m256i index, __m256& a, __m256& c) noexcept
@@ -315,7 +412,7 @@ void SuperWaveOscillatorKernel::render (const Copies& copies, const float* sampl
         if (fm != nullptr)
             renderPerSample<true> (copies, samples, fm, out, n);
         else
-            renderPerSample<false> (copies, samples, fm, out, n);
+            renderRunsPlain (copies, samples, out, n);
     }
 }
 
