@@ -4,6 +4,7 @@
 #include "engine/dsp/CKorgThreeFiveFilter.h"
 #include "engine/dsp/CombFilter.h"
 #include "engine/dsp/DCFilter.h"
+#include "engine/dsp/FastTrig.h"
 #include "engine/dsp/FormantFilter.h"
 #include "engine/dsp/LadderFilter.h"
 #include "engine/dsp/OnePole.h"
@@ -82,16 +83,25 @@ public:
 
     void processChannel (const float* input, float* output, std::size_t count) override
     {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const float s = input[i];
-            const float fn = modulated ? std::clamp (f + s * m * f, 0.0f, 1.0f) : f;
-            const float s1 = Morvex::svfThreeSteps<0> (s * g, fn, d, b, l);
-            output[i] = twoStages ? Morvex::svfThreeSteps<0> (s1 * g, fn, d2, b2, l2) : s1;
-        }
+        modulated ? run<true> (input, output, count) : run<false> (input, output, count);
     }
 
 private:
+    template <bool withFm>
+    void run (const float* input, float* output, std::size_t count) noexcept
+    {
+        float sb = b, sl = l, sb2 = b2, sl2 = l2;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float s = input[i];
+            const float fn = withFm ? std::clamp (f + s * m * f, 0.0f, 1.0f) : f;
+            const float s1 = Morvex::svfThreeSteps<0> (s * g, fn, d, sb, sl);
+            output[i] = twoStages ? Morvex::svfThreeSteps<0> (s1 * g, fn, d2, sb2, sl2) : s1;
+        }
+        b = sb; l = sl; b2 = sb2; l2 = sl2;
+    }
+
+
     float f = 0.157f, d = 0.6f, d2 = 1.4f, g = 0.33333334f, m = 0.75f;
     float b = 0.0f, l = 0.0f, b2 = 0.0f, l2 = 0.0f;
 };
@@ -101,6 +111,102 @@ void stateVariableKernel (benchmark::State& state)
 {
     MinimalStateVariableKernel<twoStages> kernel;
     kernel.modulated = state.range (0) == 1;
+    runSteps (state, kernel);
+}
+
+/** The ladder's minimal scalar kernel: the 24 dB sample loop with fixed coefficients; range(0) = 1
+    recomputes them from the signal every sample (FM) with the polynomial sine. */
+class MinimalLadderKernel : public Morvex::AudioObject
+{
+public:
+    bool modulated = false;
+
+    void processChannel (const float* input, float* output, std::size_t count) override
+    {
+        modulated ? run<true> (input, output, count) : run<false> (input, output, count);
+    }
+
+private:
+    template <bool withFm>
+    void run (const float* input, float* output, std::size_t count) noexcept
+    {
+        float p = coefficientP (h), k = coefficientK (h), l = gainFor (p);
+        float sxp = xp, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float s = input[i];
+            const float x = s - l * (t4 - 0.125f * s);
+            if constexpr (withFm)
+            {
+                const float a = std::clamp (h + x * m * h, 0.0f, 1.0f);
+                p = coefficientP (a);
+                k = coefficientK (a);
+            }
+            const float n1 = (sxp + x) * p - k * t1;
+            const float n2 = (n1 + t1) * p - k * t2;
+            const float n3 = (n2 + t2) * p - k * t3;
+            float n4 = (n3 + t3) * p - k * t4;
+            n4 = n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4);
+            if constexpr (withFm)
+                l = gainFor (p);
+            sxp = x;
+            t1 = n1; t2 = n2; t3 = n3; t4 = n4;
+            output[i] = t4;
+        }
+        xp = sxp; s1 = t1; s2 = t2; s3 = t3; s4 = t4;
+    }
+
+    static float coefficientP (float a) noexcept { return (1.8f - 0.8f * a) * a; }
+    static float coefficientK (float a) noexcept { return 2.0f * Morvex::FastTrig::sine (3.14159265f * a * 0.5f) - 1.0f; }
+    float gainFor (float p) const noexcept
+    {
+        const float e = 1.386249f * (1.0f - p);
+        return q * (12.0f + 6.0f * e + e * e) / (12.0f - 6.0f * e + e * e);
+    }
+
+    float h = 0.05f, q = 0.375f, m = 0.75f;
+    float xp = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+};
+
+void ladderKernel (benchmark::State& state)
+{
+    MinimalLadderKernel kernel;
+    kernel.modulated = state.range (0) == 1;
+    runSteps (state, kernel);
+}
+
+/** The Korg35's minimal scalar kernel: its sample loop with fixed coefficients. */
+class MinimalKorgThreeFiveKernel : public Morvex::AudioObject
+{
+public:
+    void processChannel (const float* input, float* output, std::size_t count) override
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float x = input[i];
+            float u = alpha0 * x + beta1 * lp1.z + beta2 * lp2.z + beta2 * lp3.z - beta1 * hp.z;
+            u = 1.2857143f * u * (u * u + 27.0f) / (9.0f * u * u + 27.0f);
+            lp2.step (lp1.step (x));
+            lp3.step (hp.step (u));
+            output[i] = u * 2.0f;
+        }
+    }
+
+    MinimalKorgThreeFiveKernel()
+    {
+        hp.mode = 1;
+        for (auto* stage : { &lp1, &lp2, &lp3, &hp })
+            stage->G = 0.07f;
+    }
+
+private:
+    CVAOnePoleFilter lp1, lp2, lp3, hp;
+    float alpha0 = 0.0025f, beta1 = 0.037f, beta2 = 0.53f;
+};
+
+void korgThreeFiveKernel (benchmark::State& state)
+{
+    MinimalKorgThreeFiveKernel kernel;
     runSteps (state, kernel);
 }
 
@@ -115,8 +221,10 @@ BENCHMARK (filterBlock<StateVariableFilterOversample24>)->Arg (0)->Arg (1)->Arg 
 BENCHMARK (filterBlock<Morvex::reference::FormerStateVariableFilter<StateVariableFilterOversample24>>)->Arg (0)->Arg (1)->Arg (2);
 
 BENCHMARK (filterBlock<BiQuadFilter>)->Arg (0)->Arg (1);
-BENCHMARK (filterBlock<LadderFilter>)->Arg (0)->Arg (1);
-BENCHMARK (filterBlock<CKorgThreeFiveFilter>)->Arg (0);
+BENCHMARK (ladderKernel)->Arg (0)->Arg (1);
+BENCHMARK (filterBlock<LadderFilter>)->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (korgThreeFiveKernel);
+BENCHMARK (filterBlock<CKorgThreeFiveFilter>)->Arg (0)->Arg (2);
 BENCHMARK (filterBlock<OnePole>)->Arg (0);
 BENCHMARK (filterBlock<DCFilter>)->Arg (0);
 BENCHMARK (filterBlock<CombFilter>)->Arg (0);

@@ -15,13 +15,12 @@ struct FastTrig
 {
     static float sine (float x) noexcept
     {
-        const float y = x * x;
-        const float p = 1.0f / 39916800.0f;
-        const float q = y * -p + 1.0f / 362880.0f;
-        const float r = y * q - 1.0f / 5040.0f;
-        const float s = y * r + 1.0f / 120.0f;
-        const float t = y * s - 1.0f / 6.0f;
-        return x + x * y * t;
+        // Estrin's scheme: short latency where a filter feeds its own coefficient back.
+        const float y = x * x, y2 = y * y;
+        const float a = y * (-1.0f / 6.0f) + 1.0f;
+        const float b = y * (-1.0f / 5040.0f) + 1.0f / 120.0f;
+        const float c = y * (-1.0f / 39916800.0f) + 1.0f / 362880.0f;
+        return x * (a + y2 * (b + y2 * c));
     }
 
     static double sine (double x) noexcept
