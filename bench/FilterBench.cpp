@@ -11,6 +11,8 @@
 #include "engine/dsp/StateVariableFilterOversample.h"
 #include "engine/dsp/StateVariableFilterOversample24.h"
 #include "engine/dsp/SvfStage.h"
+#include "tests/engine/dsp/reference/FormerKorgThreeFiveFilter.h"
+#include "tests/engine/dsp/reference/FormerLadderFilter.h"
 #include "tests/engine/dsp/reference/FormerStateVariableFilters.h"
 
 #include <algorithm>
@@ -142,11 +144,11 @@ private:
                 p = coefficientP (a);
                 k = coefficientK (a);
             }
-            const float n1 = (sxp + x) * p - k * t1;
-            const float n2 = (n1 + t1) * p - k * t2;
-            const float n3 = (n2 + t2) * p - k * t3;
+            const float n1 = Morvex::flushTiny ((sxp + x) * p - k * t1);
+            const float n2 = Morvex::flushTiny ((n1 + t1) * p - k * t2);
+            const float n3 = Morvex::flushTiny ((n2 + t2) * p - k * t3);
             float n4 = (n3 + t3) * p - k * t4;
-            n4 = n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4);
+            n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
             if constexpr (withFm)
                 l = gainFor (p);
             sxp = x;
@@ -223,8 +225,10 @@ BENCHMARK (filterBlock<Morvex::reference::FormerStateVariableFilter<StateVariabl
 BENCHMARK (filterBlock<BiQuadFilter>)->Arg (0)->Arg (1);
 BENCHMARK (ladderKernel)->Arg (0)->Arg (1);
 BENCHMARK (filterBlock<LadderFilter>)->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (filterBlock<Morvex::reference::FormerLadderFilter>)->Arg (0)->Arg (1)->Arg (2);
 BENCHMARK (korgThreeFiveKernel);
 BENCHMARK (filterBlock<CKorgThreeFiveFilter>)->Arg (0)->Arg (2);
+BENCHMARK (filterBlock<Morvex::reference::FormerKorgThreeFiveFilter>)->Arg (0)->Arg (2);
 BENCHMARK (filterBlock<OnePole>)->Arg (0);
 BENCHMARK (filterBlock<DCFilter>)->Arg (0);
 BENCHMARK (filterBlock<CombFilter>)->Arg (0);

@@ -1,6 +1,7 @@
 #include "engine/dsp/LadderFilter.h"
 
 #include "engine/dsp/DspMath.h"
+#include "engine/dsp/FastTrig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ struct LadderCoefficients
     float p, k;
 
     explicit LadderCoefficients (float a) noexcept
-        : p ((1.8f - 0.8f * a) * a), k (2.0f * std::sin (3.14159265f * a * 0.5f) - 1.0f)
+        : p ((1.8f - 0.8f * a) * a), k (2.0f * Morvex::FastTrig::sine (3.14159265f * a * 0.5f) - 1.0f)
     {
     }
 

@@ -14,7 +14,8 @@ TEST (FastTrig, SineStaysWithinFloatRoundingOverTheCutoffRange)
         worst = std::max (worst, std::abs (Morvex::FastTrig::sine (x) - exact) / exact);
         ASSERT_LT (std::abs (Morvex::FastTrig::sine ((double) x) - exact), 1.0e-11) << x;
     }
-    EXPECT_LT (worst, 3.0e-7);
+    EXPECT_LT (worst, 1.2e-7);
+    EXPECT_EQ (Morvex::FastTrig::sine (1.5707964f), 1.0f);
     EXPECT_EQ (Morvex::FastTrig::sine (0.0f), 0.0f);
     EXPECT_FLOAT_EQ (Morvex::FastTrig::sine (-0.5f), -std::sin (0.5f));
 }
