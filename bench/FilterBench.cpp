@@ -159,7 +159,7 @@ private:
     }
 
     static float coefficientP (float a) noexcept { return (1.8f - 0.8f * a) * a; }
-    static float coefficientK (float a) noexcept { return 2.0f * Morvex::FastTrig::sine (3.14159265f * a * 0.5f) - 1.0f; }
+    static float coefficientK (float a) noexcept { return 2.0f * Morvex::FastTrig::quarterSine (a) - 1.0f; }
     float gainFor (float p) const noexcept
     {
         const float e = 1.386249f * (1.0f - p);

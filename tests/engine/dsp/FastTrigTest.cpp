@@ -40,3 +40,19 @@ TEST (FastTrig, TangentKeepsTheCutoffWithinATenthOfACent)
     EXPECT_NEAR (top / std::tan ((double) (3.14159265f * 0.5f)), 1.0, 1.0e-6);
     EXPECT_EQ (Morvex::FastTrig::tangent (0.0f), 0.0f);
 }
+
+TEST (FastTrig, QuarterSineFollowsTheSineWithinItsTableError)
+{
+    double worst = 0.0;
+    for (int i = 0; i <= 100000; ++i)
+    {
+        const float a = (float) i / 100000.0f;
+        worst = std::max (worst, std::abs (Morvex::FastTrig::quarterSine (a) - std::sin ((double) a * 1.5707963267948966)));
+    }
+    EXPECT_LT (worst, 1.0e-7);
+    EXPECT_EQ (Morvex::FastTrig::quarterSine (0.0f), 0.0f);
+    EXPECT_EQ (Morvex::FastTrig::quarterSine (1.0f), 1.0f);
+    EXPECT_EQ (Morvex::FastTrig::quarterSine (3.0f), 1.0f); // clamped
+    EXPECT_EQ (Morvex::FastTrig::quarterSine (-1.0f), 0.0f);
+    EXPECT_EQ (Morvex::FastTrig::quarterSine (std::nanf ("")), 0.0f); // never an index from NaN
+}

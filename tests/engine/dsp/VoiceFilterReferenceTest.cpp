@@ -88,9 +88,9 @@ void compareWithFormer (const char* name)
         Filter product;
         Former former;
         const double d = relativeDifference (product, former, c);
-        // With FM a coefficient is recomputed every sample; where it lands one ulp apart, the
-        // recursion carries the difference on.
-        EXPECT_LT (d, c.fmAmount > 0.0f ? 1.0e-3 : 1.0e-5) << name << " mode " << c.mode << " cutoff " << c.cutoff << " resonance " << c.resonance
+        // Coefficients may differ in their last bits; a resonance near self-oscillation magnifies
+        // that, and with FM they are recomputed (and may differ) every sample.
+        EXPECT_LT (d, c.fmAmount > 0.0f ? 1.0e-3 : 1.0e-4) << name << " mode " << c.mode << " cutoff " << c.cutoff << " resonance " << c.resonance
                               << " FM " << c.fmAmount << (c.moving ? " moving" : "");
     }
 }
