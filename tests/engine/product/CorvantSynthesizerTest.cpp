@@ -49,7 +49,8 @@ struct SlowBuild : BaseDocument::Listener
 
 TEST (CorvantSynthesizer, DefaultInstrumentPlaysANoteAtItsPitchWithItsEnvelope)
 {
-    ProductRig rig; // every value at its default: one sine oscillator
+    ProductRig rig;
+    rig.playSaw();
     rig.load();
 
     ASSERT_NE (rig.synth->getCurrentInstrument(), nullptr);
