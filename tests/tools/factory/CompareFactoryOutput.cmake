@@ -1,0 +1,22 @@
+# Runs the factory tool into OUT and fails unless OUT and EXPECTED hold the same files, byte for byte.
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "vantor_factory failed: ${rc}")
+endif()
+
+file(GLOB_RECURSE written RELATIVE "${OUT}" "${OUT}/*")
+file(GLOB_RECURSE expected RELATIVE "${EXPECTED}" "${EXPECTED}/*")
+list(SORT written)
+list(SORT expected)
+if(NOT written STREQUAL expected)
+    message(FATAL_ERROR "The tool writes [${written}] but the library holds [${expected}]; run vantor_factory")
+endif()
+
+foreach(f ${expected})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${f}" "${EXPECTED}/${f}" RESULT_VARIABLE differ)
+    if(differ)
+        message(FATAL_ERROR "${f} differs from the tool's output; run vantor_factory")
+    endif()
+endforeach()
+message(STATUS "${CMAKE_CURRENT_LIST_FILE}: ${OUT} matches")
