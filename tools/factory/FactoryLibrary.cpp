@@ -253,7 +253,15 @@ juce::Result FactoryLibrary::writeInstrument (const Patch& patch, const juce::Fi
         return juce::Result::fail ("a new instrument has no sound");
 
     const auto built = build (patch, *sound);
-    return built.failed() ? built : writeDocument (instrument, file);
+
+    if (built.failed())
+        return built;
+
+    // The instrument's arpeggiator switches are the master switches of its sounds' arpeggiators.
+    for (auto row : { VantorInstrumentDocument::arpActiveRow, VantorInstrumentDocument::arpLatchRow })
+        instrument.setValueInternal (row, sound->getValue (row));
+
+    return writeDocument (instrument, file);
 }
 
 juce::Result FactoryLibrary::writeSound (const Patch& patch, const juce::File& file)

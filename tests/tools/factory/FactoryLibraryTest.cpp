@@ -110,7 +110,8 @@ TEST (FactoryLibrary, EveryInstrumentLoadsWithTheValuesItShows)
 
 TEST (FactoryLibrary, InstrumentSummariesShowTheArpeggiatorAndMpePatches)
 {
-    // The instrument's summary rows are gathered from its sounds when it loads.
+    // The instrument's summary rows are gathered from its sounds when it loads; its own arpeggiator
+    // switch follows its sound's.
     const std::map<juce::String, std::pair<bool, bool>> expected {
         { "Default", { false, false } }, { "Arp Sequence", { true, false } }, { "MPE Expressive", { false, true } },
     };
@@ -120,6 +121,7 @@ TEST (FactoryLibrary, InstrumentSummariesShowTheArpeggiatorAndMpePatches)
         VantorInstrumentDocument instrument (manager());
         ASSERT_TRUE (load (instrument, factoryFolder.getChildFile ("Instruments/" + name + ".vantor2inst")));
         EXPECT_EQ (instrument.getValueInternal (VantorInstrumentDocument::anyArpActiveRow) > 0.5f, arpAndMpe.first) << name;
+        EXPECT_EQ (instrument.getValueInternal (VantorInstrumentDocument::arpActiveRow) > 0.5f, arpAndMpe.first) << name;
         EXPECT_EQ (instrument.getValueInternal (VantorInstrumentDocument::anyMpeActiveRow) > 0.5f, arpAndMpe.second) << name;
     }
 }
