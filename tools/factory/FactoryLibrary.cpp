@@ -73,17 +73,20 @@ void buildPulseBass (FactoryPatch& p)
 
 void buildSineFmBell (FactoryPatch& p)
 {
-    // Oscillator 2 modulates oscillator 1 at a ratio of 3.5 (an octave and a fifth, plus 5 semitones).
+    // Oscillator 2 modulates oscillator 1 at an inharmonic ratio (22 semitones up): algorithm 8 sums
+    // oscillators 2 to 4 into 1, and only 2 plays. Asymmetry 0 keeps each sine at its own pitch
+    // (1 doubles it).
     oscillator (p, 1, "Sine", "-6");
-    oscillator (p, 2, "Sine", "-14");
-    p.text ("Sound FM Algorithm", "3").text ("Sound Osc 2 Octave", "1").text ("Sound Osc 2 Semitone", "10");
+    oscillator (p, 2, "Sine", "-20");
+    p.text ("Sound Osc 1 Asymmetry", "0").text ("Sound Osc 2 Asymmetry", "0");
+    p.text ("Sound FM Algorithm", "8").text ("Sound Osc 2 Octave", "1").text ("Sound Osc 2 Semitone", "10");
     room (p, "30");
 }
 
 void buildSuperWavePad (FactoryPatch& p)
 {
     oscillator (p, 1, "Dizuzi Zor", "-10");
-    p.text ("Sound Osc 1 Super Wave Mix", "70").text ("Sound Osc 1 Super Wave Detune", "35");
+    p.text ("Sound Osc 1 Super Wave Mix", "70").text ("Sound Osc 1 Super Wave Detune", "15");
     filter (p, "LP 12", "4000", "10");
     p.effect (1, "Chorus");
     room (p, "40");
@@ -109,7 +112,7 @@ void buildGranularCloud (FactoryPatch& p)
 
 void buildSamplePluck (FactoryPatch& p)
 {
-    oscillator (p, 1, "Sample", "-3");
+    oscillator (p, 1, "Sample", "0");
     p.string ("Sound Osc 1 Sample Path", samplePath);
     filter (p, "LP 12", "6000", "5");
     room (p, "20");
@@ -124,7 +127,7 @@ void buildFilterSweep (FactoryPatch& p)
 
 void buildBandPassVowel (FactoryPatch& p)
 {
-    oscillator (p, 1, "Pulse", "-6");
+    oscillator (p, 1, "Pulse", "-14");
     filter (p, "BP 12", "800", "50");
     p.text ("Sound Filter 2 Active", "On")
         .text ("Sound Filter 2 Type", "BP 12")
@@ -158,7 +161,7 @@ void buildEffectsShowcase (FactoryPatch& p)
 void buildCompressedKeys (FactoryPatch& p)
 {
     oscillator (p, 1, "Pulse", "-6");
-    oscillator (p, 2, "Sine", "-8");
+    oscillator (p, 2, "Sine", "-8"); // at its default asymmetry of 1 a sine sounds an octave up
     filter (p, "LP 12", "3000", "10");
     p.effect (0, "Compressor").effect (1, "Chorus");
     room (p, "20");
@@ -287,10 +290,11 @@ juce::Result FactoryLibrary::writeSample (const juce::File& file)
 
         // Harmonic h falls off as 1/h and dies faster the higher it is: a plucked string.
         for (int h = 1; h <= numHarmonics; ++h)
-            v += std::sin (juce::MathConstants<double>::twoPi * frequency * h * t) / h * std::exp (-t * (1.5 + 1.2 * h));
+            v += std::sin (juce::MathConstants<double>::twoPi * frequency * h * t) / h * std::exp (-t * (0.8 + 0.6 * h));
 
         const auto attack = std::min (1.0, t / 0.002);
-        buffer.setSample (0, i, static_cast<float> (0.45 * attack * v));
+        const auto fade = std::min (1.0, (seconds - t) / 0.05); // no click at the end
+        buffer.setSample (0, i, static_cast<float> (0.45 * attack * fade * v));
     }
 
     if (! file.getParentDirectory().createDirectory())

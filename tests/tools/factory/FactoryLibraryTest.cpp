@@ -35,7 +35,7 @@ const std::vector<InstrumentCase> instrumentCases {
                    { "Sound Filter 1 Cutoff", "2400" }, { "Sound FX2 Active", "On" }, { "Sound FX4 Active", "On" } } },
     { "Saw Lead", { { "Sound Osc 1 Type", "Saw" }, { "Sound Unison Count", "3" }, { "Sound Filter 1 Type", "LP 12" } } },
     { "Pulse Bass", { { "Sound Osc 1 Type", "Pulse" }, { "Sound Osc 1 Octave", "-1" }, { "Sound Osc 1 Shape", "-40" } } },
-    { "Sine FM Bell", { { "Sound Osc 1 Type", "Sine" }, { "Sound Osc 2 Type", "Sine" }, { "Sound FM Algorithm", "3" },
+    { "Sine FM Bell", { { "Sound Osc 1 Type", "Sine" }, { "Sound Osc 2 Type", "Sine" }, { "Sound FM Algorithm", "8" },
                         { "Sound Osc 2 Octave", "1" } } },
     { "Super Wave Pad", { { "Sound Osc 1 Type", "Dizuzi Zor" }, { "Sound Osc 1 Super Wave Mix", "70" } } },
     { "Noise Wind", { { "Sound Osc 1 Type", "White Noise" }, { "Sound Filter 1 Type", "BP 24" } } },
