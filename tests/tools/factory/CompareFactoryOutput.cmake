@@ -13,10 +13,6 @@ if(NOT written STREQUAL expected)
     message(FATAL_ERROR "The tool writes [${written}] but the library holds [${expected}]; run vantor_factory")
 endif()
 
-foreach(f ${expected})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${f}" "${EXPECTED}/${f}" RESULT_VARIABLE differ)
-    if(differ)
-        message(FATAL_ERROR "${f} differs from the tool's output; run vantor_factory")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/CompareFiles.cmake")
+expect_same_files("${OUT}" "${EXPECTED}" ${expected}) # a difference: run vantor_factory
 message(STATUS "${CMAKE_CURRENT_LIST_FILE}: ${OUT} matches")
