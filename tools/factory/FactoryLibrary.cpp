@@ -15,11 +15,15 @@ const juce::String samplePath = juce::String ("[public samples]/") + FactoryLibr
 
 // Shared starting points ---------------------------------------------------------------------
 
-/** Oscillator 1 on, of a type, at a level. */
+/** Oscillator k on, of a type, at a level. */
 void oscillator (FactoryPatch& p, int k, const char* type, const char* levelDb = "-6")
 {
     const auto osc = "Sound Osc " + juce::String (k) + " ";
     p.text (osc + "Active", "On").text (osc + "Type", type).text (osc + "Level", levelDb);
+
+    // A pulse at asymmetry 0 has no width and is silent.
+    if (juce::String (type) == "Pulse")
+        p.text (osc + "Asymmetry", "100");
 }
 
 void filter (FactoryPatch& p, const char* type, const char* cutoffHz, const char* resonancePercent)
@@ -161,7 +165,7 @@ void buildEffectsShowcase (FactoryPatch& p)
 void buildCompressedKeys (FactoryPatch& p)
 {
     oscillator (p, 1, "Pulse", "-6");
-    oscillator (p, 2, "Sine", "-8"); // at its default asymmetry of 1 a sine sounds an octave up
+    oscillator (p, 2, "Sine", "-8");
     filter (p, "LP 12", "3000", "10");
     p.effect (0, "Compressor").effect (1, "Chorus");
     room (p, "20");
