@@ -107,6 +107,7 @@ public:
 
 private:
     bool isRecordable (int index);
+    bool isLoopOff() const;
     void followRecordedLength();
     void readSequence (const juce::String& text);
     juce::String writeSequence();
@@ -116,6 +117,7 @@ private:
     Automation automation;
     AutomationPlayer player;
     bool recording = false;
+    bool loading = false;
 };
 
 } // namespace Morvex
