@@ -4,8 +4,9 @@
 #include "engine/Arpeggiator.h"
 #include "engine/Automation.h"
 #include "engine/AutomationPlayer.h"
-#include "engine/Sound.h"
 #include "engine/product/Dest.h"
+#include "engine/product/EffectSlots.h"
+#include "engine/product/ModulatedSound.h"
 
 #include <array>
 #include <atomic>
@@ -35,11 +36,9 @@ class SoundDocument;
     rebuilds, which buildPendingEffects makes off the audio thread and the next block installs:
     the audio thread never allocates for a type change.
 */
-class CorvantSound : public Sound
+class CorvantSound : public ModulatedSound, private EffectSlots::MeterListener
 {
 public:
-    static constexpr int numParameters = 2603;
-    static constexpr int numAssignments = 200;
     static constexpr int numEffectSlots = 4;
     static constexpr int numOscillators = 4;
     static constexpr int numLfos = 8;
@@ -105,18 +104,6 @@ public:
         sampleErrorRow = 2599
     };
 
-    /** One modulation assignment, as every voice reads it. */
-    struct Assignment
-    {
-        std::uint64_t source1 = 0;
-        std::uint64_t source2 = 0;
-        std::int32_t destination = 0;
-        float depth = 0.0f;
-    };
-
-    /** The largest arpeggiator pattern file read from a path. */
-    static constexpr std::int64_t maxPatternFileBytes = 1 << 20;
-
     /** Reads every value and text of the document. synthesizer must outlive the sound. */
     CorvantSound (SoundDocument& document, Synthesizer* synthesizer);
     ~CorvantSound() override;
@@ -174,7 +161,8 @@ public:
     void beginParameterGesture (double position, int index);
     void endParameterGesture (double position, int index);
     void clearParameterAutomation (int index);
-    void setParameterFromHost (double position, int index, float normalised);
+    using Sound::applyParameterNormalised;
+    void applyParameterNormalised (double position, int index, float normalised);
 
     /** The document's defaults (normalised, as stored) through setParameter. */
     void applyDefaults();
@@ -183,46 +171,42 @@ public:
     void setSampleSet (int oscillator, const juce::String& path);
 
     /** The sample of the oscillator's current set for key and velocity; null without one. */
-    Sample* findSample (int oscillator, int key, int velocity, int unisonIndex);
+    Sample* findSample (int oscillator, int key, int velocity, int unisonIndex) override;
 
-    bool usesSamples (int oscillator);
+    bool usesSamples (int oscillator) const override;
 
-    int getMpeChannelValue (int channel, int which) const;
+    int getMpeChannelValue (int channel, int which) const override;
+    float getPressure (int channel) const override;
+    float getTimbre (int channel) const override;
     int getControllerValue (int controller) const;
     int getController14Bit (int controller) const;
-    float getPressure (int channel) const;
-    float getTimbre (int channel) const;
 
     //==============================================================================
-    /** The synthesizer plays the sound from now on: effect rebuilds go through the pending
-        path instead of being made at once. */
-    void setLive (bool isLive) noexcept { live.store (isLive); }
+    /** The synthesizer plays the sound from now on: effect rebuilds are made off the audio
+        thread and installed at a later block start instead of being made at once. */
+    void setLive (bool isLive) noexcept;
     bool isLive() const noexcept { return live.load(); }
 
     /** Off the audio thread: builds the effects whose type changed while the sound was live and
         deletes the ones they replaced. Answers whether an effect waits to be installed. */
     bool buildPendingEffects();
 
+    EffectSlots& getEffectSlots() noexcept { return *effectSlots; }
+
     /** Stops the modulation voice, which holds a reference on its sound; the owner calls it
         before it drops its own reference. */
     void releaseModulationVoice();
 
     SoundDocument& getDocument() const noexcept { return document; }
-    CorvantVoice* getModulationVoice() const noexcept { return modulationVoice.get(); }
+    CorvantVoice* getModulationVoice() const override { return modulationVoice.get(); }
     Arpeggiator& getArpeggiator() noexcept { return arpeggiator; }
-    const Assignment& getAssignment (int index) const { return assignments[(std::size_t) index]; }
-    std::uint64_t getAssignmentCount() const noexcept { return assignmentCount; }
-    AudioObject* getEffect (int slot) const { return effects[(std::size_t) slot]; }
-    bool isEffectActive (int slot) const { return effectActive[(std::size_t) slot] != 0; }
+    const ModulationAssignment& getAssignment (int index) const { return assignments[(std::size_t) index]; }
 
 private:
-    struct EffectRequest;
     using SampleSetList = std::vector<MultiSample*>;
 
-    void applyEffectRow (int index, float value, bool& handled);
-    void rebuildEffect (int slot, int type, int subType, bool filterOnly, bool driveOnly);
-    void installPendingEffects();
-    void bindDelayRoutes (int slot, bool sync);
+    static bool isEffectRow (int index) noexcept;
+    void compressorMetersChanged (int slot, float rms, float gain, float output) override;
     void applyAssignmentRow (int index, float value);
     void setArpeggiatorSwitch (int soundRow, int arpeggiatorIndex, float value);
     void setAndReport (int index, float normalised);
@@ -231,29 +215,29 @@ private:
     void readPatternText (const juce::String& text);
     void readPatternFile (const juce::String& path);
     bool evaluateTriggers (int note);
+    float instrumentValue (int row) const;
+    int numberOfBuses() const;
     double now() const;
 
     std::int32_t soundIdBase = 0;
     Arpeggiator arpeggiator;
     AlignedChannelSet effectScratch;
     SoundDocument& document;
-    std::array<Assignment, numAssignments> assignments {};
-    std::uint64_t assignmentCount = 0;
-    std::array<AudioObject*, numEffectSlots> effects {};
-    std::array<std::uint8_t, numEffectSlots> effectActive {};
+    std::unique_ptr<EffectSlots> effectSlots;
     Dest* routes = nullptr;
     std::int32_t vuHoldSamples = 0;
     std::int32_t vuActive = 0;
     std::array<SampleSetList, numOscillators> sampleSets;
     std::mutex sampleSetLock;
     std::array<std::uint64_t, numOscillators> roundRobin {};
+    juce::Random random;
     double lastNoteOnTime = -1.0e9, lastNoteOffTime = -1.0e9;
     double previousNoteOnTime = -1.0e9;
     double lastNoteOnStamp = 0.0, lastNoteOffStamp = 0.0;
     std::array<std::int32_t, 128> heldVelocity {};
     std::int32_t modulationSamples = 0;
     std::array<std::int32_t, 130> controllerValue {};
-    struct MpeState { std::int32_t pitchBend = 0, pressure = 0, timbre = 0; };
+    struct MpeState { std::int32_t pitchBend = 8192, pressure = 0, timbre = 0; };
     std::array<MpeState, 16> mpeChannel {};
     std::unique_ptr<CorvantVoice> modulationVoice;
     std::array<float, numLfos> lfoPhaseShown {};
@@ -261,8 +245,7 @@ private:
     Automation automation;
     AutomationPlayer player;
     std::atomic<bool> live { false };
-    std::unique_ptr<EffectRequest[]> effectRequests;
-    bool keySwitchHit = false;
+    bool applyingDocument = false;
 };
 
 } // namespace Morvex

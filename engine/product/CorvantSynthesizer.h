@@ -217,7 +217,6 @@ private:
 
     // The recorded sequence waiting to be written into the instrument document.
     std::atomic<bool> sequenceWaiting { false };
-    std::atomic<bool> effectsWaiting { false };
 };
 
 } // namespace Morvex
