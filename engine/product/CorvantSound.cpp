@@ -209,7 +209,7 @@ float CorvantSound::instrumentValue (int row) const
             return instrument->getParameter (row);
 
     if (auto* parent = document.getParent(); parent != nullptr && parent->getDocumentType() == instrumentPart)
-        return parent->getRealValue (row);
+        return parent->getRealValue (parent->getGlobalParameterID (row)); // the root addresses by global id
 
     return 1.0f;
 }
@@ -267,10 +267,11 @@ void CorvantSound::setParameter (int index, float value)
     if (handled)
         return;
 
+    // Sent at once; the route stays in the modulation voice's pending list, whose next step
+    // adds the modulation (a flag cleared here would let the list take the route twice).
     auto& route = routes[index];
     route.value = value;
     route.lastSent = value;
-    route.pending = 0;
     route.apply (value);
 }
 
