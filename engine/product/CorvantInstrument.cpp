@@ -37,10 +37,11 @@ CorvantInstrument::CorvantInstrument (InstrumentDocument& document, Synthesizer*
 
     setNumParameters (numParameters);
 
+    // The instrument document is the root of its tree: it addresses its rows by global id.
     const int count = std::min (document.getNumParameters(), numParameters);
 
     for (int i = 0; i < count; ++i)
-        if (document.isStringParameter (i))
+        if (document.isStringParameter (toGlobalParameterId (i)))
             storeStringParameter (i, {});
 
     // Values as stored. The loop length is taken as it is: the stored sequence already has the
@@ -49,9 +50,11 @@ CorvantInstrument::CorvantInstrument (InstrumentDocument& document, Synthesizer*
 
     for (int i = 0; i < count; ++i)
     {
-        if (document.isStringParameter (i))
+        const auto id = toGlobalParameterId (i);
+
+        if (document.isStringParameter (id))
         {
-            const auto text = document.getStringValue (i);
+            const auto text = document.getStringValue (id);
 
             if (i == modSeqPatternRow)
                 readSequence (text);
@@ -60,7 +63,7 @@ CorvantInstrument::CorvantInstrument (InstrumentDocument& document, Synthesizer*
         }
         else
         {
-            setParameter (i, toValue (i, document.getValue (i)));
+            setParameter (i, toValue (i, document.getValue (id)));
         }
     }
 
@@ -81,7 +84,7 @@ float CorvantInstrument::toValue (int index, float normalised) const
     if (index < 0 || index >= numParameters)
         return normalised;
 
-    return instrumentDocument.denormalise (index, normalised);
+    return instrumentDocument.denormalise (toGlobalParameterId (index), normalised);
 }
 
 float CorvantInstrument::toNormalised (int index, float value) const
@@ -89,12 +92,12 @@ float CorvantInstrument::toNormalised (int index, float value) const
     if (index < 0 || index >= numParameters)
         return value;
 
-    return instrumentDocument.normalise (index, value);
+    return instrumentDocument.normalise (toGlobalParameterId (index), value);
 }
 
 bool CorvantInstrument::isStringParameter (int index) const
 {
-    return index >= 0 && index < numParameters && instrumentDocument.isStringParameter (index);
+    return index >= 0 && index < numParameters && instrumentDocument.isStringParameter (toGlobalParameterId (index));
 }
 
 //==============================================================================
@@ -268,8 +271,7 @@ void CorvantInstrument::setTempo (double beatsPerMinute)
 void CorvantInstrument::transportChanged (double, double, std::size_t sampleCount)
 {
     player.playBlock ((std::int64_t) sampleCount);
-    reportRow (modSeqPositionRow,
-               instrumentDocument.normalise (modSeqPositionRow, (float) std::floor (player.getPosition())));
+    reportRow (modSeqPositionRow, toNormalised (modSeqPositionRow, (float) std::floor (player.getPosition())));
 }
 
 void CorvantInstrument::reportRow (int row, float normalised)
@@ -297,7 +299,7 @@ bool CorvantInstrument::isLoopOff() const
 void CorvantInstrument::followRecordedLength()
 {
     player.setLoopLength (player.getPosition());
-    reportRow (modSeqLengthRow, instrumentDocument.normalise (modSeqLengthRow, (float) player.getLoopLength()));
+    reportRow (modSeqLengthRow, toNormalised (modSeqLengthRow, (float) player.getLoopLength()));
 }
 
 void CorvantInstrument::beginParameterGesture (double, int index)
@@ -311,7 +313,8 @@ void CorvantInstrument::beginParameterGesture (double, int index)
         player.setPosition (0.0);
     }
 
-    automation.beginTouch (player.getPosition(), index, instrumentDocument.getParameterNumSteps (index) == 0);
+    automation.beginTouch (player.getPosition(), index,
+                           instrumentDocument.getParameterNumSteps (toGlobalParameterId (index)) == 0);
 }
 
 void CorvantInstrument::endParameterGesture (double, int index)

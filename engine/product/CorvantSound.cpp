@@ -865,6 +865,11 @@ void CorvantSound::setStringParameter (int index, const juce::String& text)
         }
     }
 
+    // Sample names and errors follow the sample paths; stored texts do not replace them.
+    if (applyingDocument && ((index >= sampleNameRow && index < sampleNameRow + numOscillators)
+                             || (index >= sampleErrorRow && index < sampleErrorRow + numOscillators)))
+        return;
+
     if (index == arpMidiDataRow)
     {
         storeStringParameter (index, text);
@@ -938,17 +943,19 @@ void CorvantSound::setSampleSet (int oscillator, const juce::String& path)
     const auto count = (int) sampleSets[(std::size_t) oscillator].size();
     const int k = oscillator;
 
-    storeStringParameter (sampleErrorRow + k, count == 0 && path.isNotEmpty() ? "Not found: " + name : juce::String());
+    const auto error = count == 0 && path.isNotEmpty() ? "Not found: " + name : juce::String();
+    storeStringParameter (sampleErrorRow + k, error);
     storeStringParameter (sampleNameRow + k, name);
-    storeDisplay (oscSampleSetRow + oscillatorStride * k, 0.0f);
     storeDisplay (sampleSetCountRow + oscillatorStride * k, (float) count);
+    document.setStringValue (sampleErrorRow + k, error);
+    document.setStringValue (sampleNameRow + k, name);
+    document.setRealValue (sampleSetCountRow + oscillatorStride * k, (float) count);
 
+    // A new path starts at its first set; a stored instrument keeps the set it was saved with.
     if (! applyingDocument)
     {
-        document.setStringValue (sampleErrorRow + k, Sound::getStringParameter (sampleErrorRow + k));
-        document.setStringValue (sampleNameRow + k, name);
+        storeDisplay (oscSampleSetRow + oscillatorStride * k, 0.0f);
         document.setRealValue (oscSampleSetRow + oscillatorStride * k, 0.0f);
-        document.setRealValue (sampleSetCountRow + oscillatorStride * k, (float) count);
     }
 }
 

@@ -785,7 +785,7 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
         const auto base = parameterManager.getPartBaseId (globalPart, 0);
 
         for (int i = 0; i < numPreferenceRows; ++i)
-            setParameterNormalised (base + i, document->getValue (i));
+            setParameterNormalised (base + i, document->getValue (base + i));
 
         return;
     }
@@ -1014,7 +1014,7 @@ void CorvantSynthesizer::performMessageThreadWork()
 
     if (sequenceWaiting.exchange (false) && currentInstrument != nullptr)
         currentInstrument->getDocument().setStringValue (
-            CorvantInstrument::modSeqPatternRow,
+            currentInstrument->toGlobalParameterId (CorvantInstrument::modSeqPatternRow),
             currentInstrument->getStringParameter (CorvantInstrument::modSeqPatternRow));
 
     for (auto* sound : sounds)
@@ -1106,7 +1106,8 @@ void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* con
 
 void CorvantSynthesizer::reportMeter (float peak, float& hold, int row, float duration)
 {
-    if (peak <= 0.0f && hold <= 0.0f)
+    // A silent channel (below the meter's floor) stops reporting once its hold has run out.
+    if (peak <= 0.001f && hold <= 0.0f)
         return;
 
     const float level = peak > 0.001f ? 0.1f * std::log2 (peak) + 1.0f : 0.0f;

@@ -37,19 +37,32 @@ inline int id (int part, int instance, int index)
     return manager().getGlobalId (part, instance, index);
 }
 
-/** The last value reported per id, in a fixed table; no allocation. */
+/** The last value reported per id, and how often, in fixed tables; no allocation. Ids below
+    2^20 (instrument, sounds) and from 2^24 (buses, Global) have places. */
 struct Reports : EngineListener
 {
-    static constexpr int capacity = 1 << 18;
+    static constexpr int span = 1 << 20;
+    static constexpr int upperBase = 1 << 24;
 
-    Reports() : values (new float[capacity]), counts (new int[capacity]) { clear(); }
+    Reports() : values (new float[2 * span]), counts (new int[2 * span]) { clear(); }
+
+    static int slotOf (int id)
+    {
+        if (id >= 0 && id < span)
+            return id;
+
+        if (id >= upperBase && id < upperBase + span)
+            return id - upperBase + span;
+
+        return -1;
+    }
 
     void engineParameterChanged (std::int64_t, std::int32_t id, float value) override
     {
-        if (id >= 0 && id < capacity)
+        if (const int slot = slotOf (id); slot >= 0)
         {
-            values[(std::size_t) id] = value;
-            ++counts[(std::size_t) id];
+            values[(std::size_t) slot] = value;
+            ++counts[(std::size_t) slot];
         }
     }
 
@@ -57,13 +70,13 @@ struct Reports : EngineListener
 
     void clear()
     {
-        std::fill (values.get(), values.get() + capacity, -1000.0f);
-        std::fill (counts.get(), counts.get() + capacity, 0);
+        std::fill (values.get(), values.get() + 2 * span, -1000.0f);
+        std::fill (counts.get(), counts.get() + 2 * span, 0);
         displayed = 0;
     }
 
-    float last (int id) const { return values[(std::size_t) id]; }
-    int count (int id) const { return counts[(std::size_t) id]; }
+    float last (int id) const { return slotOf (id) >= 0 ? values[(std::size_t) slotOf (id)] : -1000.0f; }
+    int count (int id) const { return slotOf (id) >= 0 ? counts[(std::size_t) slotOf (id)] : 0; }
 
     std::unique_ptr<float[]> values;
     std::unique_ptr<int[]> counts;
@@ -127,6 +140,20 @@ struct ProductRig
         render (blocks);
         recording = false;
         return recordedLeft;
+    }
+
+    /** Sets a row by global id through the synthesizer's routing, as a real value. */
+    void set (int part, int instance, int row, float real)
+    {
+        const auto gid = id (part, instance, row);
+        synth->setParameterNormalised (gid, manager().normalise (gid, real));
+    }
+
+    /** The first sound of the document plays only a saw on oscillator 1. */
+    void playSaw (int instance = 0)
+    {
+        setSound (101, 1.0f, instance);
+        setSound (102, 4.0f, instance);
     }
 
     void noteOn (int note, float velocity = 1.0f, int channel = 0) { synth->noteOn (0, channel, note, 0.0f, velocity, -1, 0); }
