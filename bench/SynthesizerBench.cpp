@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -27,13 +28,19 @@ public:
     {
         for (std::size_t i = 0; i < count; ++i)
         {
-            phase += increment;
-            phase -= phase > 6.2831853f ? 6.2831853f : 0.0f;
-            state += 0.2f * (std::sin (phase) * velocity - state);
+            for (int r = 0; r < weight; ++r)
+            {
+                phase += increment;
+                phase -= phase > 6.2831853f ? 6.2831853f : 0.0f;
+                state += 0.2f * (std::sin (phase) * velocity - state);
+            }
+
             outputs[0][i] += state;
             outputs[1][i] += state * 0.5f;
         }
     }
+
+    int weight = 1; // times the per-sample work is repeated: 1 light, 16 about a heavy product voice
 
     static constexpr float sampleRateHz = 48000.0f;
 
@@ -83,7 +90,95 @@ void renderVoices (benchmark::State& state, bool threaded)
 void BM_SynthesizerSingleThread (benchmark::State& state) { renderVoices (state, false); }
 void BM_SynthesizerVoiceMixer (benchmark::State& state) { renderVoices (state, true); }
 
+/** One synthesizer of `voices` held notes, rendering blocks of blockSize with eventsPerBlock
+    note events spread over each block (each splits the block into another piece). */
+struct MixerRig
+{
+    MixerRig (int voices, int weight, std::size_t blockSize, bool threaded) : samples (blockSize)
+    {
+        for (int i = 0; i < voices + 8; ++i)
+        {
+            auto* voice = new BenchVoice (&synth);
+            voice->weight = weight;
+            synth.addVoice (voice);
+        }
+
+        synth.addBus (new Morvex::Bus (&synth));
+        synth.prepare (BenchVoice::sampleRateHz, blockSize);
+        auto* sound = new Morvex::Sound (&synth);
+        synth.addSound (sound);
+        sound->setChannel (-1);
+        sound->decReferenceCount();
+        synth.setMultiCPU (threaded);
+
+        for (int i = 0; i < voices; ++i)
+            synth.noteOn (0, i / 128, 20 + i % 100, 0.0f, 0.5f, -1, 0);
+
+        left.resize (blockSize);
+        right.resize (blockSize);
+    }
+
+    void renderBlock (int eventsPerBlock)
+    {
+        float* outputs[] { left.data(), right.data() };
+        std::size_t position = 0;
+
+        // Events at even distances: a short note on a spare key, each event a piece boundary.
+        for (int e = 0; e < eventsPerBlock; ++e)
+        {
+            const auto at = samples * (std::size_t) (e + 1) / (std::size_t) (eventsPerBlock + 1);
+            float* part[] { left.data() + position, right.data() + position };
+            synth.processWithMIDI (nullptr, part, at - position, nullptr, nullptr);
+            (e % 2 == 0) ? synth.noteOn (0, 3, 120, 0.0f, 0.5f, -1, 0) : synth.noteOff (0, 3, 120, 0.0f, 0);
+            position = at;
+        }
+
+        float* rest[] { left.data() + position, right.data() + position };
+        synth.processWithMIDI (nullptr, rest, samples - position, nullptr, nullptr);
+        benchmark::DoNotOptimize (outputs[0]);
+    }
+
+    Morvex::Synthesizer synth;
+    std::size_t samples;
+    std::vector<float> left, right;
+};
+
+/** One thread against the voice mixer, block for block in the same run: reports the mixer's
+    time as a fraction of one thread's ("mixer/single", below 1 when the mixer is faster, never
+    meant to be above 1). Args: voices, voice weight, block size, events per block. */
+void BM_VoiceMixerAgainstOneThread (benchmark::State& state)
+{
+    const int voices = (int) state.range (0);
+    const int weight = (int) state.range (1);
+    const auto blockSize = (std::size_t) state.range (2);
+    const int events = (int) state.range (3);
+    MixerRig single (voices, weight, blockSize, false), mixer (voices, weight, blockSize, true);
+    double singleSeconds = 0.0, mixerSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        single.renderBlock (events);
+        const auto t1 = std::chrono::steady_clock::now();
+        mixer.renderBlock (events);
+        const auto t2 = std::chrono::steady_clock::now();
+        singleSeconds += std::chrono::duration<double> (t1 - t0).count();
+        mixerSeconds += std::chrono::duration<double> (t2 - t1).count();
+    }
+
+    state.counters["mixer/single"] = mixerSeconds / singleSeconds;
+    state.counters["single_us"] = singleSeconds * 1.0e6 / (double) state.iterations();
+    state.counters["mixer_us"] = mixerSeconds * 1.0e6 / (double) state.iterations();
+    state.counters["threads"] = mixer.synth.getVoiceMixer().getNumThreads() + 1.0;
+}
+
 } // namespace
+
+BENCHMARK (BM_VoiceMixerAgainstOneThread)
+    ->ArgNames ({ "voices", "weight", "block", "events" })
+    ->ArgsProduct ({ { 4, 16, 64, 256 }, { 1, 16 }, { 16, 256 }, { 0, 16 } })
+    ->UseRealTime()
+    ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (BM_SynthesizerSingleThread)->Arg (16)->Arg (64)->Arg (256)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_SynthesizerVoiceMixer)->Arg (16)->Arg (64)->Arg (256)->UseRealTime()->Unit (benchmark::kMicrosecond);

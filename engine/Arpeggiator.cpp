@@ -41,7 +41,7 @@ std::vector<Arpeggiator::Step> Arpeggiator::makeDefaultPattern()
     std::vector<Step> pattern (17);
 
     for (int k = 0; k < 17; ++k)
-        pattern[(std::size_t) k] = Step { k == 16 ? endStepType : 1, k * 0.25, 0.25, 0, 0 };
+        pattern[(std::size_t) k] = k == 16 ? Step { endStepType, 4.0, 0.0, 0, 0 } : Step { 1, k * 0.25, 0.25, 0, 0 };
 
     return pattern;
 }
@@ -215,39 +215,27 @@ void Arpeggiator::setEnabled (bool shouldBeEnabled)
         clearNotesAndRelease();
 }
 
-void Arpeggiator::setLatch (bool shouldLatch)
+bool Arpeggiator::setHold (bool& hold, bool value) noexcept
 {
-    if (shouldLatch == latch)
-        return;
+    if (value == hold)
+        return false;
 
-    latch = shouldLatch;
+    hold = value;
 
+    // Notes no key holds and nothing keeps go.
     if (heldKeys == 0 && ! (enabled && (latch || sustain || freeze)))
         clearNoteLists();
+
+    return true;
 }
 
-void Arpeggiator::setSustain (bool shouldSustain)
-{
-    if (shouldSustain == sustain)
-        return;
+void Arpeggiator::setLatch (bool shouldLatch) { setHold (latch, shouldLatch); }
 
-    sustain = shouldSustain;
-
-    if (heldKeys == 0 && ! (enabled && (latch || sustain || freeze)))
-        clearNoteLists();
-}
+void Arpeggiator::setSustain (bool shouldSustain) { setHold (sustain, shouldSustain); }
 
 void Arpeggiator::setFreeze (bool shouldFreeze)
 {
-    if (shouldFreeze == freeze)
-        return;
-
-    freeze = shouldFreeze;
-
-    if (heldKeys == 0 && ! (enabled && (latch || sustain || freeze)))
-        clearNoteLists();
-
-    if (! freeze)
+    if (setHold (freeze, shouldFreeze) && ! freeze)
     {
         numFrozenKeys = 0;
         frozenNote = rootNote;
@@ -824,8 +812,8 @@ void Arpeggiator::playStep()
             break;
     }
 
-    // Several releases at once can leave the index outside the window.
-    g = juce::jlimit (std::min (firstNote, a - 1), a - 1, g);
+    // Several releases at once can leave the index beyond the notes.
+    g = juce::jlimit (0, a - 1, g);
 
     // The entry, by sort order.
     int entryIndex = g;
@@ -872,10 +860,7 @@ void Arpeggiator::playStep()
     const double delay = unipolarRandom() * randomPosition * clock;
     const double on = swung (nextStepTime) + delay;
     const double lengthJitter = clock * randomLength * bipolarRandom();
-    double off = swung (nextStepTime + clock * step.length * gate + lengthJitter) + delay;
-
-    // A note never ends before it starts (a long negative jitter would hang it).
-    off = std::max (off, on);
+    const double off = swung (nextStepTime + clock * step.length * gate + lengthJitter) + delay;
 
     currentMessage.setFourBytes (0, (std::uint8_t) (0x90 | noteChannel), (std::uint8_t) t, (std::uint8_t) v,
                                  entry.fourthByte, on);

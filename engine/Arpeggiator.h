@@ -188,6 +188,9 @@ private:
     int startOctave() const noexcept { return direction == down ? octaveRange : 0; }
 
     void clearNoteLists() noexcept;
+
+    /** Stores a new latch, sustain or freeze value; answers whether it changed. */
+    bool setHold (bool& hold, bool value) noexcept;
     void releaseNow();
     void addNote (const NoteEntry& entry);
     bool releaseNote (int note);

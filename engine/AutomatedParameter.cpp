@@ -66,6 +66,13 @@ void AutomatedParameter::eraseBetween (double a, double b)
     points.erase (points.begin(), points.begin() + (std::ptrdiff_t) firstPointAfter (b));
 }
 
+double AutomatedParameter::eraseUpTo (double time)
+{
+    const double t = quantise (time);
+    eraseBetween (lastTime, t);
+    return t;
+}
+
 //==============================================================================
 void AutomatedParameter::Iterator::rewind() noexcept
 {

@@ -40,6 +40,9 @@ public:
         start) the points after a and those up to and including b. */
     void eraseBetween (double a, double b);
 
+    /** Quantises time, erases what lies between lastTime and it, and answers it. */
+    double eraseUpTo (double time);
+
     /** Index of the first point later than time (the number of points when none is). */
     std::size_t firstPointAfter (double time) const noexcept;
 

@@ -90,6 +90,9 @@ int Automation::getNumLanes() const
 //==============================================================================
 void Automation::beginTouch (double time, int index, bool continuous)
 {
+    if (! std::isfinite (time)) // would break the order of the points
+        return;
+
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
 
@@ -104,12 +107,12 @@ void Automation::beginTouch (double time, int index, bool continuous)
 
 void Automation::recordValue (double time, int index, float value, float previousValue)
 {
+    if (! std::isfinite (time)) // would break the order of the points
+        return;
+
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
-    const double t = lane.quantise (time);
-
-    lane.eraseBetween (lane.lastTime, t);
-
+    const double t = lane.eraseUpTo (time);
     const auto& points = lane.getPoints();
 
     if ((points.empty() || points.front().time > 0.0) && t > 0.0)
@@ -123,11 +126,12 @@ void Automation::recordValue (double time, int index, float value, float previou
 
 void Automation::endTouch (double time, int index)
 {
+    if (! std::isfinite (time)) // would break the order of the points
+        return;
+
     const juce::ScopedLock sl (lock);
     auto& lane = laneFor (index);
-    const double t = lane.quantise (time);
-
-    lane.eraseBetween (lane.lastTime, t);
+    const double t = lane.eraseUpTo (time);
 
     if (! lane.getPoints().empty())
         lane.setPoint (t, lane.getPoints().back().value);

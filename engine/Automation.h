@@ -18,7 +18,7 @@ namespace Morvex
     arrive (recordValue). Every operation holds the lock for its whole duration and tells the
     listeners under it, so a listener sees the lanes as they are and players' cursors change only
     while the lanes are locked. The lock is re-entrant: a player that applies a value under it may
-    record again.
+    record again. The recording operations ignore times that are not finite.
 
     Byte form (little-endian): "Auto", lane count (int32); per lane "Lane", index (int32),
     stepsPerBeat (double), point count (int32), then per point time and value (both doubles).

@@ -88,7 +88,8 @@ void AutomationPlayer::playBlock (std::int64_t numSamples)
 
         for (auto& [index, cursor] : cursors)
         {
-            if (cursor->getLane().touching)
+            // A stored recording may name lanes its target does not have.
+            if (cursor->getLane().touching || index < 0 || (target != nullptr && index >= target->getNumParameters()))
                 continue;
 
             float value = 0.0f;

@@ -51,7 +51,8 @@ public:
     //==============================================================================
     /** Sends the values that changed at the current position, reports the position, then
         advances by numSamples. Nothing while inactive; no values once the position passed the
-        loop end with looping off. */
+        loop end with looping off. Lanes whose index is negative, or not below the target's
+        parameter count, are skipped. */
     void playBlock (std::int64_t numSamples);
 
     /** Every lane's value at time into out (by lane index); false when out stays empty or time

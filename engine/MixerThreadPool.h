@@ -1,7 +1,10 @@
 #pragma once
 
+#include "utilities/platform/ThreadScheduling.h"
+
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -9,22 +12,33 @@
 namespace Morvex::MultiCPU
 {
 
-/** Renders the active voices of one audio block on several cores: one fewer worker thread than
-    there are logical processors, plus the audio thread itself.
+/** Renders the active voices of one piece of an audio block on several cores: up to one fewer
+    worker thread than there are logical processors, plus the calling (audio) thread.
 
-    The audio thread publishes a job, wakes the workers, takes voices itself alongside them and
-    waits until the last one is done. Voices are taken from the end of the list towards its start
-    by atomic decrement, each exactly once, by whichever thread is free; every index taken is
-    counted as done, rendered or not, so a job always completes, even when no worker wakes.
+    Whether a piece is worth sharing is decided per piece from measured cost: the pool keeps a
+    running estimate of the time one voice takes per sample and of what a fork-join costs (wake
+    the workers, wait for the last voice), and renders on the calling thread alone whenever
+    sharing would not be clearly faster. So the mixer never makes a piece slower than one thread,
+    whatever the voice count, block size or event density; every so often a piece that could
+    gain is shared anyway, to keep the fork-join estimate fresh.
 
-    The event that signals the end of a job belongs to the pool, not to the job, so a worker that
-    finishes the last voice never touches the job's memory after its final count, and the pool
-    stops its workers before that event goes away. Workers run at real-time priority (normal high
-    priority where that is refused) with denormals flushed to zero. No allocation per block.
+    A shared piece splits its voices by a stable key (the voice's pool slot): each participant
+    renders its own voices first, so a voice stays on one core from block to block, and then
+    takes what is left of the others'. Every index is taken exactly once, by atomic increment of
+    a per-participant cursor, and every index taken is counted done, rendered or not, so a job
+    always completes, even when no worker wakes.
+
+    Workers take over the scheduling class and priority of the thread that renders (never a
+    higher one): the caller's is read when the calling thread changes, the workers apply it to
+    themselves at their next wake-up. Denormals are flushed on every worker. No allocation per
+    piece.
 */
 class MixerThreadPool
 {
 public:
+    static constexpr int maxParticipants = 64;   // workers plus the calling thread
+    static constexpr int maxJobVoices = 1024;    // larger jobs are rendered in several parts
+
     /** What a job renders: voice index of its list, on whichever thread takes it. Must not block
         and must skip a voice that is absent or no longer plays. */
     class VoiceRenderer
@@ -32,40 +46,50 @@ public:
     public:
         virtual ~VoiceRenderer() = default;
         virtual void renderVoice (int index) = 0;
+
+        /** A key that stays with the voice from block to block (its slot in the pool): voices
+            with the same key modulo the participant count render on the same thread. */
+        virtual int getVoiceKey (int index) { return index; }
     };
 
-    /** One render call; lives on the audio thread's stack for the duration of renderVoices. */
+    /** One render call: numVoices voices of the renderer's list, samplesPerVoice samples each
+        (the piece length, for the cost estimate; 0 counts as 1). */
     struct Job
     {
-        Job (VoiceRenderer& rendererToUse, int voiceCount) : renderer (&rendererToUse), numVoices (voiceCount) {}
+        Job (VoiceRenderer& rendererToUse, int voiceCount, int samplesPerVoice = 0)
+            : renderer (&rendererToUse), numVoices (voiceCount), samples (samplesPerVoice)
+        {
+        }
 
-        Job* next = nullptr;
-        MixerThreadPool* pool = nullptr;
         VoiceRenderer* renderer;
         int numVoices;
-        std::atomic<std::int32_t> nextIndex { 0 }; // the next index to take is nextIndex - 1
-        std::atomic<std::int32_t> remaining { 0 }; // voices not yet finished
+        int samples;
+        bool shared = false; // set by renderVoices: whether the workers took part
     };
 
     /** A worker: sleeps on its notification between jobs. */
     class MixerThread : public juce::Thread
     {
     public:
-        explicit MixerThread (MixerThreadPool& owner);
+        MixerThread (MixerThreadPool& owner, int participantIndex);
 
         /** Stops the thread, waiting up to stopTimeoutMs. */
         ~MixerThread() override;
 
         void run() override;
 
-        /** Whether the thread was granted real-time scheduling. */
+        /** Whether the thread currently runs under a real-time scheduling class. */
         bool hasRealtimePriority() const noexcept { return realtime; }
 
     private:
         friend class MixerThreadPool;
+        void adoptCallerScheduling();
+
         MixerThreadPool& pool;
-        bool realtime = false;
+        const int participant;
+        std::atomic<bool> realtime { false };
         std::atomic<bool> started { false };
+        std::uint32_t appliedScheduling = 0;
     };
 
     static constexpr int stopTimeoutMs = 5000;
@@ -78,48 +102,93 @@ public:
     MixerThreadPool (const MixerThreadPool&) = delete;
     MixerThreadPool& operator= (const MixerThreadPool&) = delete;
 
-    /** Makes the pool hold count workers (count below 0 counts as 0). Nothing happens when it
-        already does; otherwise the old workers are stopped and count new ones started with
-        real-time priority 9 and the block length, blockSize / sampleRate seconds, as their
-        processing-time hint; it returns once they are running (or after a second). Not while
-        a job runs. */
+    /** Makes the pool hold count workers (limited to 0 .. maxParticipants - 1). Nothing happens
+        when it already does; otherwise the old workers are stopped and count new ones started;
+        it returns once they are running (or after a second). The block length is kept as a hint
+        for the cost estimate. Not while a job runs. */
     void setNumThreads (int count, double sampleRate, std::uint64_t blockSize);
 
     int getNumThreads() const;
 
-    /** Workers granted real-time scheduling. */
+    /** Workers that run under a real-time scheduling class (they follow the calling thread). */
     int getNumRealtimeThreads() const;
 
     /** Stops and deletes every worker; answers whether each ended within stopTimeoutMs. */
     bool stopThreads();
 
-    /** The audio-thread side: publishes the job, renders alongside the workers and returns when
-        every voice of the job is done. */
+    /** The calling thread's side: renders every voice of the job, alone or together with the
+        workers as the cost estimate decides, and returns when all are done. */
     void renderVoices (Job& job);
 
+    /** How pieces are given to the workers: measured (the default), or always shared when
+        there are workers (for tests of the sharing itself). */
+    enum class Sharing { measured, always };
+    void setSharing (Sharing newSharing) noexcept { sharing = newSharing; }
+
+    /** The current estimates, in nanoseconds: one voice for one sample, and one fork-join. */
+    double getVoiceSampleCostNs() const noexcept { return voiceSampleCostNs; }
+    double getForkJoinCostNs() const noexcept { return forkJoinCostNs; }
+
 private:
-    /** Under the lock, takes the next voice of the first job that has one left. */
-    bool takeVoice (Job*& job, int& index);
+    /** The piece being shared: its voices sorted by participant, one cursor per participant.
+        Owned by the pool, published while `current` points at it. */
+    struct Piece
+    {
+        VoiceRenderer* renderer = nullptr;
+        int firstIndex = 0;
+        int participants = 1;
+        std::atomic<std::int32_t> remaining { 0 };   // voices not yet finished
+        std::atomic<std::int64_t> busyTicks { 0 };   // time spent rendering, all threads
+        std::array<std::int16_t, maxJobVoices> order {};
+        std::array<std::int32_t, maxParticipants + 1> rangeStart {};
+        struct alignas (64) Cursor { std::atomic<std::int32_t> next { 0 }; };
+        std::array<Cursor, maxParticipants> cursors {};
+    };
 
-    /** Renders the voice taken and every further voice of the job this thread can take, counting
-        each; the thread that finishes the last one signals done. */
-    void finishVoice (Job& job, int index);
+    bool shouldShare (int participants, double units) noexcept;
+    void renderAlone (Job& job, int first, int count, double units);
+    void renderShared (Job& job, int first, int count, int participants, double units);
 
-    /** Spins briefly (about ten microseconds, no system call) until a job newer than seenJob is
-        published; answers whether one was. Jobs come in bursts (one per piece of a block), and
-        a thread that catches the next one awake saves two system calls. */
+    /** Takes the next index of the piece for participant p: its own range first, then the
+        others'. -1 when none is left. */
+    static int takeIndex (Piece& piece, int participant) noexcept;
+
+    /** Under the lock, takes an index of the current piece for a worker. */
+    bool takeFromCurrent (int participant, int& index);
+
+    /** Renders the taken index and every further one this thread can take, counting each; the
+        thread that finishes the last one signals done. Adds the time spent to the piece. */
+    void finishVoices (int participant, int index);
+
     bool spinForJob (std::uint32_t seenJob) const noexcept;
+    bool spinUntilDone() const noexcept;
 
-    /** Spins briefly until the job's voices are all done; answers whether they were. */
-    static bool spinUntilDone (const Job& job) noexcept;
+    /** Reads the calling thread's scheduling when the calling thread has changed. */
+    void followCaller();
 
-    // Guards threads and jobs; held only to link, unlink or walk a job, never while rendering.
-    // A plain mutex: the priority-inheriting kind goes through the kernel on every contention.
+    // Guards threads and the current job; held only to publish, take from or withdraw a job,
+    // never while rendering.
     mutable std::mutex lock;
     juce::WaitableEvent done;   // auto-reset
     juce::OwnedArray<MixerThread> threads;
-    Job* jobs = nullptr;
-    std::atomic<std::uint32_t> publishedJobs { 0 }; // counts every job published
+    Piece piece;
+    Piece* current = nullptr;
+    std::atomic<std::uint32_t> publishedJobs { 0 };
+    std::atomic<int> numWorkers { 0 };
+
+    // Scheduling the workers follow: written by the calling thread, read by the workers.
+    std::atomic<std::uint64_t> callerThread { 0 };
+    std::atomic<std::uint32_t> schedulingGeneration { 0 };
+    std::atomic<std::int32_t> callerPolicy { 0 };
+    std::atomic<std::int32_t> callerPriority { 0 };
+    std::atomic<std::int32_t> callerNice { 0 };
+
+    // Cost estimates, touched by the calling thread only.
+    Sharing sharing = Sharing::measured;
+    double voiceSampleCostNs = 0.0;     // 0 until the first measured piece
+    double forkJoinCostNs = 20000.0;    // pessimistic until measured
+    std::uint32_t piecesSinceShared = 0;
+    std::uint32_t piecesAlone = 0;
 };
 
 } // namespace Morvex::MultiCPU

@@ -130,6 +130,7 @@ void Synthesizer::setNumInputs (std::int64_t count)
 void Synthesizer::addVoice (Voice* voice)
 {
     voice->prepare (sampleRate, voiceBlockSize);
+    voice->poolSlot = (int) voicePool.size();
     voicePool.add (voice);
     sizeMixBuffers();
 }
@@ -666,7 +667,7 @@ void Synthesizer::renderPiece (std::size_t offset, std::size_t count)
 
     if (numActive > 3 && multiCPU)
     {
-        MultiCPU::MixerThreadPool::Job job (*this, (int) numActive);
+        MultiCPU::MixerThreadPool::Job job (*this, (int) numActive, (int) count);
         voiceMixer.renderVoices (job);
     }
     else
@@ -692,6 +693,11 @@ void Synthesizer::renderVoice (int index)
         juce::FloatVectorOperations::clear (mix.getChannel (c), chunkCount);
 
     activeVoices[i]->process (chunkInputs, mix.getChannelPointers(), chunkCount);
+}
+
+int Synthesizer::getVoiceKey (int index)
+{
+    return activeVoices[(std::size_t) index]->getPoolSlot();
 }
 
 void Synthesizer::addMixBuffersToSounds (std::size_t offset, std::size_t count)

@@ -263,6 +263,7 @@ protected:
 private:
     /** Renders active voice index into its mix buffer (any thread). */
     void renderVoice (int index) override;
+    int getVoiceKey (int index) override;
 
     /** One block of at most blockSize samples: events, voices, then sounds into buses. */
     void renderBlock (float* const* outputs, std::size_t count, MIDIBuffer* midiInput);

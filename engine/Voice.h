@@ -44,6 +44,9 @@ public:
     int getChannel() const noexcept { return channel; }
     Sound* getSound() const noexcept { return sound; }
     int getVoiceNumber() const noexcept { return voiceNumber; }
+
+    /** The voice's slot in its synthesizer's pool (-1 before it joins one). */
+    int getPoolSlot() const noexcept { return poolSlot; }
     Synthesizer* getOwner() const noexcept { return owner; }
 
     /** note + noteOffset, in semitones. */
@@ -137,6 +140,7 @@ protected:
 private:
     friend class Synthesizer;
     bool inActiveList = false; // kept by the synthesizer
+    int poolSlot = -1;         // kept by the synthesizer
 };
 
 } // namespace Morvex

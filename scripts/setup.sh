@@ -7,6 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
+    planetblupi-music-midi # real MIDI files for the arpeggiator pattern tests
 )
 
 missing=()

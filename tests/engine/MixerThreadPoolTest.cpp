@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "utilities/platform/ThreadScheduling.h"
+
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <set>
 #include <memory>
 #include <random>
@@ -64,7 +68,7 @@ TEST (MixerThreadPool, WithoutWorkersTheAudioThreadRendersEverything)
     for (auto& count : renderer.counts)
         EXPECT_EQ (count.load(), 1);
 
-    EXPECT_EQ (job.remaining.load(), 0);
+    EXPECT_FALSE (job.shared);
     EXPECT_EQ (renderer.onWorkers.load(), 0);
 }
 
@@ -72,12 +76,13 @@ TEST (MixerThreadPool, SkippedVoicesStillCountSoTheJobCompletes)
 {
     MixerThreadPool pool;
     pool.setNumThreads (3, 48000.0, 64);
+    pool.setSharing (MixerThreadPool::Sharing::always);
     CountingRenderer renderer (9);
     renderer.absent = { 0, 4, 8 };
 
     MixerThreadPool::Job job (renderer, 9);
     pool.renderVoices (job);
-    EXPECT_EQ (job.remaining.load(), 0);
+    EXPECT_TRUE (job.shared);
 
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ (renderer.counts[(std::size_t) i].load(), renderer.absent.count (i) ? 0 : 1) << i;
@@ -87,6 +92,7 @@ TEST (MixerThreadPool, WorkersShareSlowVoices)
 {
     MixerThreadPool pool;
     pool.setNumThreads (3, 48000.0, 64);
+    pool.setSharing (MixerThreadPool::Sharing::always);
     CountingRenderer renderer (8);
     renderer.delayMicroseconds = 5000;
 
@@ -105,6 +111,7 @@ TEST (MixerThreadPool, EveryVoiceOnceOverManyJobs)
     // voice is rendered exactly once and no wait hangs.
     MixerThreadPool pool;
     pool.setNumThreads (juce::jmax (2, juce::SystemStats::getNumCpus() - 1), 48000.0, 64);
+    pool.setSharing (MixerThreadPool::Sharing::always);
     std::mt19937 random (11);
 
     for (int round = 0; round < 2000; ++round)
@@ -126,6 +133,7 @@ TEST (MixerThreadPool, StopsItsWorkersWithinTheTimeOut)
     {
         auto pool = std::make_unique<MixerThreadPool>();
         pool->setNumThreads (4, 48000.0, 64);
+        pool->setSharing (MixerThreadPool::Sharing::always);
         CountingRenderer renderer (16);
         MixerThreadPool::Job job (renderer, 16);
         pool->renderVoices (job); // the last worker may still be signalling when this returns
@@ -144,9 +152,142 @@ TEST (MixerThreadPool, DestroyingThePoolRightAfterAJobIsSafe)
     {
         MixerThreadPool pool;
         pool.setNumThreads (3, 48000.0, 64);
+        pool.setSharing (MixerThreadPool::Sharing::always);
         CountingRenderer renderer (6);
         MixerThreadPool::Job job (renderer, 6);
         pool.renderVoices (job);
-        ASSERT_EQ (job.remaining.load(), 0);
+        ASSERT_TRUE (job.shared);
+        ASSERT_EQ (renderer.counts[5].load(), 1);
     }
+}
+
+TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
+{
+    // Measured sharing: cheap voices never wake the workers; voices that take long are shared
+    // once their cost is known (the first piece measures it alone).
+    MixerThreadPool pool;
+    pool.setNumThreads (3, 48000.0, 64);
+
+    CountingRenderer cheap (16);
+
+    for (int round = 0; round < 500; ++round)
+    {
+        MixerThreadPool::Job job (cheap, 16, 64);
+        pool.renderVoices (job);
+        ASSERT_FALSE (job.shared) << round;
+    }
+
+    EXPECT_EQ (cheap.onWorkers.load(), 0);
+    EXPECT_GT (pool.getVoiceSampleCostNs(), 0.0);
+
+    CountingRenderer slow (8);
+    slow.delayMicroseconds = 400;
+    int shared = 0;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        MixerThreadPool::Job job (slow, 8, 64);
+        pool.renderVoices (job);
+        shared += job.shared ? 1 : 0;
+    }
+
+    EXPECT_GE (shared, 15);
+    EXPECT_GT (slow.onWorkers.load(), 0);
+}
+
+TEST (MixerThreadPool, VoicesStayWithTheirThreadFromPieceToPiece)
+{
+    // Voices are keyed by their pool slot: each participant renders its own voices first, so a
+    // voice keeps its thread (only a late worker's voices get taken by others).
+    struct ThreadRecorder : MixerThreadPool::VoiceRenderer
+    {
+        void renderVoice (int index) override
+        {
+            std::this_thread::sleep_for (std::chrono::microseconds (150));
+            const std::lock_guard<std::mutex> sl (lock);
+            ++seen[(std::size_t) index][std::this_thread::get_id()];
+        }
+
+        int getVoiceKey (int index) override { return 100 + index * 7; } // any stable key
+
+        std::mutex lock;
+        std::array<std::map<std::thread::id, int>, 16> seen;
+    };
+
+    MixerThreadPool pool;
+    pool.setNumThreads (3, 48000.0, 64);
+    pool.setSharing (MixerThreadPool::Sharing::always);
+    ThreadRecorder recorder;
+
+    for (int round = 0; round < 60; ++round)
+    {
+        MixerThreadPool::Job job (recorder, 16, 64);
+        pool.renderVoices (job);
+    }
+
+    int stable = 0;
+
+    for (auto& perVoice : recorder.seen)
+    {
+        int total = 0, most = 0;
+
+        for (auto& [thread, count] : perVoice)
+        {
+            total += count;
+            most = std::max (most, count);
+        }
+
+        ASSERT_EQ (total, 60);
+        stable += most * 2 >= total ? 1 : 0;
+    }
+
+    EXPECT_GE (stable, 12); // free-for-all taking leaves most voices without a home thread
+}
+
+TEST (MixerThreadPool, WorkersNeverRunAboveTheCallingThread)
+{
+    // The rendering thread runs at a lower priority (a higher nice value) than the workers
+    // started with: the workers follow it down before they render.
+    struct SchedulingRecorder : MixerThreadPool::VoiceRenderer
+    {
+        void renderVoice (int) override
+        {
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+            const auto scheduling = brackvane_utilities::ThreadScheduling::ofCurrentThread();
+            const std::lock_guard<std::mutex> sl (lock);
+            nices.push_back (scheduling.nice);
+            realtime = realtime || scheduling.isRealtime();
+        }
+
+        std::mutex lock;
+        std::vector<int> nices;
+        bool realtime = false;
+    };
+
+    MixerThreadPool pool;
+    pool.setNumThreads (3, 48000.0, 64);
+    pool.setSharing (MixerThreadPool::Sharing::always);
+    SchedulingRecorder recorder;
+    int callerNice = 0;
+
+    std::thread caller ([&]
+    {
+        auto scheduling = brackvane_utilities::ThreadScheduling::ofCurrentThread();
+        scheduling.nice = juce::jmin (19, scheduling.nice + 7);
+        scheduling.applyToCurrentThread();
+        callerNice = brackvane_utilities::ThreadScheduling::ofCurrentThread().nice;
+
+        for (int round = 0; round < 5; ++round)
+        {
+            MixerThreadPool::Job job (recorder, 8, 64);
+            pool.renderVoices (job);
+        }
+    });
+    caller.join();
+
+    ASSERT_EQ (recorder.nices.size(), 40u);
+    EXPECT_FALSE (recorder.realtime);
+
+    for (auto nice : recorder.nices)
+        EXPECT_GE (nice, callerNice);
 }

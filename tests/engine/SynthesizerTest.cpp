@@ -405,6 +405,7 @@ TEST (Synthesizer, ThreeVoicesRenderOnTheAudioThreadFourOnThePool)
     {
         TestRig rig (8);
         rig.synth.setMultiCPU (true);
+        rig.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
         ASSERT_EQ (rig.synth.getVoiceMixer().getNumThreads(), juce::SystemStats::getNumCpus() - 1);
 
         for (int i = 0; i < voices; ++i)
@@ -435,6 +436,7 @@ TEST (Synthesizer, ThreadedRenderIsIdenticalToSingleThreaded)
     // Tone voices of one sound: their sum depends on the order of the additions.
     TestRig single (128, true), threaded (128, true);
     threaded.synth.setMultiCPU (true);
+    threaded.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
     std::mt19937 random (3);
     MidiBlock midi;
 
@@ -463,6 +465,7 @@ TEST (Synthesizer, RenderingDoesNotAllocateOnAnyThread)
 {
     TestRig rig (256, true);
     rig.synth.setMultiCPU (true);
+    rig.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
     rig.sound().recording = false;
     MidiBlock blocks[4];
 

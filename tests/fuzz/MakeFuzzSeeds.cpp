@@ -3,6 +3,8 @@
 #include "tests/samples/AudioFileFixtures.h"
 #include "tests/samples/SetFileFixtures.h"
 
+#include "engine/Arpeggiator.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
@@ -87,5 +89,30 @@ int main (int argc, char** argv)
     for (int i = 0; i < 40; ++i)
         players.u8 ((std::uint32_t) (i % 6)).u8 ((std::uint32_t) (i * 7 % 25)).u32 (0x3f000000u + (std::uint32_t) i * 0x100000u);
     write (root.getChildFile ("players"), "seed.bin", players.data);
+    // Pattern files: the default pattern, and one with type markers, an end marker and two tracks.
+    Morvex::Arpeggiator arp;
+    const auto writeMIDI = [&root] (const juce::String& name, const juce::MidiFile& file) {
+        juce::MemoryOutputStream out;
+        file.writeTo (out, 1);
+        const auto* p = static_cast<const std::uint8_t*> (out.getData());
+        write (root.getChildFile ("patterns"), name, { p, p + out.getDataSize() });
+    };
+    writeMIDI ("default.mid", arp.createPatternFile());
+
+    juce::MidiMessageSequence patternSteps, patternMarkers;
+    for (int k = 0; k < 6; ++k)
+    {
+        patternSteps.addEvent (juce::MidiMessage::noteOn (1, 55 + 3 * k, (juce::uint8) (40 + 10 * k)), 240.0 * k);
+        patternSteps.addEvent (juce::MidiMessage::noteOff (1, 55 + 3 * k), 240.0 * k + 120.0);
+    }
+    patternMarkers.addEvent (juce::MidiMessage::noteOn (2, 26, (juce::uint8) 64), 480.0);
+    patternMarkers.addEvent (juce::MidiMessage::noteOn (2, 27, (juce::uint8) 64), 960.0);
+    patternMarkers.addEvent (juce::MidiMessage::noteOn (2, 34, (juce::uint8) 64), 1920.0);
+    patternSteps.updateMatchedPairs();
+    juce::MidiFile typed;
+    typed.setTicksPerQuarterNote (480);
+    typed.addTrack (patternSteps);
+    typed.addTrack (patternMarkers);
+    writeMIDI ("typed.mid", typed);
     return 0;
 }

@@ -23,7 +23,7 @@ mkdir -p "$out/artifacts"
 ASAN_OPTIONS=detect_leaks=0 "$out/MakeFuzzSeeds" "$out/seeds"
 
 declare -A seedsOf=([FuzzExsReader]=exs [FuzzSoundFontReader]=sf2 [FuzzWaldorfReader]=waldorf [FuzzAudioFileReader]=audio
-                   [FuzzSamplePlayers]=players)
+                   [FuzzSamplePlayers]=players [FuzzArpeggiatorPattern]=patterns)
 pids=()
 for target in "${!seedsOf[@]}"; do
     corpus="$out/corpus/$target"

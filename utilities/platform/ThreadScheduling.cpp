@@ -1,0 +1,70 @@
+#include "utilities/platform/ThreadScheduling.h"
+
+#include <cerrno>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace brackvane_utilities
+{
+
+namespace
+{
+// The nice value is per thread on Linux: address the thread by its kernel id.
+id_t currentThreadId() noexcept { return (id_t) ::syscall (SYS_gettid); }
+
+bool setNice (int nice) noexcept
+{
+    return ::setpriority (PRIO_PROCESS, currentThreadId(), nice) == 0;
+}
+} // namespace
+
+ThreadScheduling ThreadScheduling::ofCurrentThread() noexcept
+{
+    ThreadScheduling result;
+    int policy = SCHED_OTHER;
+    sched_param param {};
+
+    if (::pthread_getschedparam (::pthread_self(), &policy, &param) == 0)
+    {
+        result.policy = policy;
+        result.priority = (policy == SCHED_FIFO || policy == SCHED_RR) ? param.sched_priority : 0;
+    }
+
+    errno = 0;
+    const int nice = ::getpriority (PRIO_PROCESS, currentThreadId());
+    result.nice = (nice == -1 && errno != 0) ? 0 : nice;
+    return result;
+}
+
+bool ThreadScheduling::isRealtime() const noexcept
+{
+    return policy == SCHED_FIFO || policy == SCHED_RR;
+}
+
+bool ThreadScheduling::applyToCurrentThread() const noexcept
+{
+    if (isRealtime())
+    {
+        sched_param param {};
+        param.sched_priority = priority;
+
+        if (::pthread_setschedparam (::pthread_self(), policy, &param) == 0)
+            return true;
+    }
+
+    // Normal class: the wanted nice value, or the nearest lower priority the system allows.
+    sched_param normal {};
+    ::pthread_setschedparam (::pthread_self(), SCHED_OTHER, &normal);
+    const int wantedNice = isRealtime() ? 0 : nice;
+
+    for (int n = wantedNice; n <= 19; ++n)
+        if (setNice (n))
+            return ! isRealtime() && n == wantedNice;
+
+    return false;
+}
+
+} // namespace brackvane_utilities
