@@ -1,0 +1,84 @@
+#include "engine/ArpeggiatorPatternFile.h"
+
+#include "engine/Arpeggiator.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <sys/stat.h>
+
+namespace Morvex
+{
+
+namespace
+{
+    bool readMIDIFile (const juce::MemoryBlock& bytes, juce::MidiFile& file)
+    {
+        if (bytes.getSize() == 0)
+            return false;
+
+        juce::MemoryInputStream stream (bytes, false);
+        return file.readFrom (stream, true);
+    }
+} // namespace
+
+bool ArpeggiatorPatternFile::isMIDIFile (const juce::MemoryBlock& bytes)
+{
+    juce::MidiFile file;
+    return readMIDIFile (bytes, file);
+}
+
+bool ArpeggiatorPatternFile::loadText (Arpeggiator& arpeggiator, const juce::String& text)
+{
+    juce::MemoryBlock bytes;
+    juce::MidiFile file;
+
+    if (text.isEmpty() || ! bytes.fromBase64Encoding (text) || ! readMIDIFile (bytes, file)
+        || file.getTimeFormat() <= 0) // frames per second: no quarter notes to count in
+    {
+        arpeggiator.resetPattern();
+        return false;
+    }
+
+    juce::MidiMessageSequence merged;
+
+    for (int t = 0; t < file.getNumTracks(); ++t)
+        merged.addSequence (*file.getTrack (t), 0.0);
+
+    merged.updateMatchedPairs();
+    arpeggiator.setPatternFromSequence (merged, (double) file.getTimeFormat());
+    return true;
+}
+
+juce::String ArpeggiatorPatternFile::saveText (Arpeggiator& arpeggiator)
+{
+    const auto file = arpeggiator.createPatternFile();
+    juce::MemoryOutputStream stream;
+    file.writeTo (stream, 0);
+    return stream.getMemoryBlock().toBase64Encoding();
+}
+
+bool ArpeggiatorPatternFile::readChosenFile (const juce::File& file, juce::String& text)
+{
+    struct stat info {};
+
+    // Only a regular file: a device or a pipe would never end, a folder is no pattern.
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
+        || info.st_size > maxFileSize)
+        return false;
+
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+        return false;
+
+    juce::MemoryBlock bytes;
+
+    // The size is checked again while reading: the file may have grown since.
+    if (stream.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
+        return false;
+
+    text = bytes.toBase64Encoding();
+    return true;
+}
+
+} // namespace Morvex
