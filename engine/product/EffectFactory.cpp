@@ -1,0 +1,363 @@
+#include "engine/product/EffectFactory.h"
+
+#include "engine/AudioObjectChain.h"
+#include "engine/StereoAudioObject.h"
+#include "engine/Synthesizer.h"
+#include "engine/ValueConverters.h"
+#include "engine/dsp/CKorgThreeFiveFilter.h"
+#include "engine/dsp/Chorus.h"
+#include "engine/dsp/CombFilter.h"
+#include "engine/dsp/Decimator.h"
+#include "engine/dsp/Drive2ndOrder.h"
+#include "engine/dsp/Drive3rdOrder.h"
+#include "engine/dsp/DriveClip.h"
+#include "engine/dsp/DriveFuzz.h"
+#include "engine/dsp/DriveTube.h"
+#include "engine/dsp/GriesingerLargeHall.h"
+#include "engine/dsp/GriesingerPlate.h"
+#include "engine/dsp/LadderFilter.h"
+#include "engine/dsp/NonlinearReverb.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/dsp/Phaser.h"
+#include "engine/dsp/ShortModDelay.h"
+#include "engine/dsp/StereoCompressor.h"
+#include "engine/dsp/StereoStateVariableFilterOversample.h"
+#include "engine/dsp/StereoStateVariableFilterOversample24.h"
+
+#include <cmath>
+
+namespace Morvex
+{
+namespace EffectFactory
+{
+namespace
+{
+    // A choice value as an index: truncated; -1 for NaN, infinities and values beyond int.
+    int choiceIndex (float value) noexcept
+    {
+        if (! std::isfinite (value) || value < -1.0e9f || value > 1.0e9f)
+            return -1;
+
+        return (int) value;
+    }
+
+    template <typename Mono>
+    std::unique_ptr<AudioObject> stereoPair()
+    {
+        return std::make_unique<StereoAudioObject> (new Mono(), new Mono());
+    }
+
+    void prepareStereo (AudioObject& object, float sampleRate, std::uint64_t blockSize)
+    {
+        object.setNumChannels (2);
+        object.prepare (sampleRate, blockSize);
+    }
+
+    std::unique_ptr<AudioObject> buildFilter (int filterType)
+    {
+        std::unique_ptr<AudioObject> filter;
+        int modeIndex = 1;
+        float mode = 0.0f;
+
+        if (filterType == 1)
+        {
+            filter = stereoPair<OnePole>();
+            mode = 1.0f;
+        }
+        else if (filterType >= 2 && filterType <= 5)
+        {
+            filter = std::make_unique<StereoStateVariableFilterOversample>();
+            modeIndex = 4;
+            mode = (float) (filterType - 2);
+        }
+        else if (filterType >= 6 && filterType <= 9)
+        {
+            filter = std::make_unique<StereoStateVariableFilterOversample24>();
+            modeIndex = 4;
+            mode = (float) (filterType - 6);
+        }
+        else if (filterType == 10)
+            filter = stereoPair<CombFilter>();
+        else if (filterType == 11)
+            filter = stereoPair<Decimator>();
+        else if (filterType >= 12 && filterType <= 15)
+        {
+            filter = stereoPair<LadderFilter>();
+            modeIndex = 4;
+            mode = (float) (filterType - 12);
+        }
+        else if (filterType == 16)
+            filter = stereoPair<CKorgThreeFiveFilter>();
+        else
+            filter = stereoPair<OnePole>();
+
+        filter->setParameter (modeIndex, mode);
+        return filter;
+    }
+
+    bool isOnePole (int filterType) noexcept { return filterType < 2 || filterType >= numFilterTypes; }
+
+    AudioObject* converter (const Synthesizer& synthesizer, int index) { return synthesizer.getConverter (index); }
+
+    void bindReverb (AudioObject& reverb, Dest* r, const Synthesizer& s)
+    {
+        r[0].setModule (&reverb, 0);
+        r[3].setModule (&reverb, 1, converter (s, delayTimeConverter));
+        r[4].setModule (&reverb, 2, &SharedConverters::uniPower3);
+        r[5].setModule (&reverb, 3, converter (s, reverbTimeConverter));
+        r[6].setModule (&reverb, 6);
+        r[7].setModule (&reverb, 5);
+        r[8].setModule (&reverb, 4);
+        r[11].setModule (&reverb, 8, converter (s, cutoffConverter));
+        r[12].setModule (&reverb, 7, converter (s, cutoffConverter));
+        r[13].setModule (&reverb, 10, converter (s, cutoffConverter));
+        r[14].setModule (&reverb, 9, converter (s, cutoffConverter));
+        r[15].setModule (&reverb, 11);
+    }
+
+    void bindNonLinearReverb (AudioObject& reverb, Dest* r, const Synthesizer& s)
+    {
+        r[0].setModule (&reverb, 0);
+        r[3].setModule (&reverb, 1, converter (s, delayTimeConverter));
+        r[4].setModule (&reverb, 2);
+        r[6].setModule (&reverb, 3);
+        r[7].setModule (&reverb, 5);
+        r[8].setModule (&reverb, 4);
+        r[11].setModule (&reverb, 7, converter (s, cutoffConverter));
+        r[12].setModule (&reverb, 6, converter (s, cutoffConverter));
+        r[13].setModule (&reverb, 9, converter (s, cutoffConverter));
+        r[14].setModule (&reverb, 8, converter (s, cutoffConverter));
+        r[15].setModule (&reverb, 10);
+    }
+} // namespace
+
+int effectTypeFor (float value) noexcept
+{
+    const int type = choiceIndex (value);
+    return type >= 0 && type < numEffectTypes ? type : (int) compressor;
+}
+
+int filterTypeFor (float value) noexcept
+{
+    const int type = choiceIndex (value);
+    return type >= 0 && type < numFilterTypes ? type : 0;
+}
+
+int driveTypeFor (float value) noexcept
+{
+    const int type = choiceIndex (value);
+    return type >= 0 && type < numDriveTypes ? type : -1;
+}
+
+std::unique_ptr<AudioObject> buildDrive (int driveType, float sampleRate, std::uint64_t blockSize)
+{
+    std::unique_ptr<AudioObject> drive;
+
+    switch (driveType)
+    {
+        case 0: drive = std::make_unique<Drive3rdOrder>(); break;
+        case 1: drive = std::make_unique<Drive2ndOrder>(); break;
+        case 2:
+            drive = std::make_unique<Drive2ndOrder>();
+            drive->setParameterNormalised (1, 0.125f);
+            break;
+        case 3: drive = std::make_unique<DriveClip>(); break;
+        case 4: drive = stereoPair<DriveTube>(); break;
+        case 5: drive = stereoPair<DriveFuzz>(); break;
+        default: return nullptr;
+    }
+
+    prepareStereo (*drive, sampleRate, blockSize);
+    return drive;
+}
+
+std::unique_ptr<AudioObject> buildEffect (int type, int subType, float sampleRate, std::uint64_t blockSize)
+{
+    std::unique_ptr<AudioObject> effect;
+
+    switch (type)
+    {
+        case distortion:
+        {
+            auto chain = std::make_unique<AudioObjectChain>();
+            auto drive = buildDrive (subType, sampleRate, blockSize);
+            chain->addChild (drive != nullptr ? drive.release() : new Drive3rdOrder());
+            chain->addChild (new StereoStateVariableFilterOversample());
+            effect = std::move (chain);
+            break;
+        }
+        case chorus: effect = std::make_unique<Chorus>(); break;
+        case phaser: effect = std::make_unique<Phaser>(); break;
+        case filter: effect = buildFilter (filterTypeFor ((float) subType)); break;
+        case delay: effect = std::make_unique<ShortModDelay>(); break;
+        case reverbNatural: effect = std::make_unique<GriesingerLargeHall>(); break;
+        case reverbPlate: effect = std::make_unique<GriesingerPlate>(); break;
+        case reverbNonLinear: effect = std::make_unique<NonlinearReverb>(); break;
+        default: effect = std::make_unique<StereoCompressor>(); break;
+    }
+
+    prepareStereo (*effect, sampleRate, blockSize);
+    return effect;
+}
+
+void bindFilterRoutes (int filterType, AudioObject& filter, Dest* routes, const Synthesizer& synthesizer)
+{
+    routes[1].setModule (&filter, 0, converter (synthesizer, cutoffConverter));
+
+    if (isOnePole (filterType))
+        routes[2].clear();
+    else
+        routes[2].setModule (&filter, 1);
+}
+
+void bindRoutes (int type, int subType, AudioObject& effect, Dest* routes, const Synthesizer& synthesizer)
+{
+    auto* r = routes;
+
+    for (int d = 0; d < numRoutes; ++d)
+    {
+        r[d].clear();
+        r[d].steps = 0.0f;
+    }
+
+    switch (type)
+    {
+        case distortion:
+        {
+            auto& chain = static_cast<AudioObjectChain&> (effect);
+            r[1].setModule (chain.getChild (0), 0);
+            r[2].setModule (chain.getChild (1), 0, converter (synthesizer, cutoffConverter));
+            r[3].setModule (chain.getChild (1), 1);
+            r[4].setModule (chain.getChild (1), 2);
+            r[0].steps = 5.0f;
+            break;
+        }
+        case chorus:
+            r[0].setModule (&effect, 0);
+            r[1].setModule (&effect, 1);
+            r[2].setModule (&effect, 7);
+            r[3].setModule (&effect, 8);
+            r[4].setModule (&effect, 3, converter (synthesizer, modRateConverter));
+            r[5].setModule (&effect, 4);
+            r[6].setModule (&effect, 6);
+            r[7].setModule (&effect, 5);
+            r[8].setModule (&effect, 2);
+            r[1].steps = 2.0f;
+            r[8].steps = 1.0f;
+            break;
+        case phaser:
+            r[0].setModule (&effect, 0);
+            r[1].setModule (&effect, 1);
+            r[2].setModule (&effect, 4);
+            r[3].setModule (&effect, 5);
+            r[4].setModule (&effect, 6);
+            r[5].setModule (&effect, 2, converter (synthesizer, modRateConverter));
+            r[6].setModule (&effect, 3);
+            r[7].setModule (&effect, 7);
+            r[1].steps = 5.0f;
+            break;
+        case filter:
+            bindFilterRoutes (filterTypeFor ((float) subType), effect, r, synthesizer);
+            r[0].steps = 16.0f;
+            break;
+        case delay:
+            r[0].setModule (&effect, 0);
+            r[1].setModule (&effect, 1);
+            r[4].setModule (&effect, 2);
+            r[5].setModule (&effect, 3);
+            r[6].setModule (&effect, 4, converter (synthesizer, modRateConverter));
+            r[7].setModule (&effect, 5);
+            r[8].setModule (&effect, 7, converter (synthesizer, cutoffConverter));
+            r[9].setModule (&effect, 8, converter (synthesizer, cutoffConverter));
+            r[10].setModule (&effect, 9, converter (synthesizer, cutoffConverter));
+            r[11].setModule (&effect, 10, converter (synthesizer, cutoffConverter));
+            r[12].setModule (&effect, 11);
+            break;
+        case reverbNatural:
+        case reverbPlate:
+            bindReverb (effect, r, synthesizer);
+            break;
+        case reverbNonLinear:
+            bindNonLinearReverb (effect, r, synthesizer);
+            break;
+        default: // the compressor
+            r[0].setModule (&effect, 4);
+            r[1].setModule (&effect, 0);
+            r[2].setModule (&effect, 5);
+            r[3].setModule (&effect, 1);
+            r[4].setModule (&effect, 2);
+            r[5].setModule (&effect, 3);
+            r[6].setModule (&effect, 6);
+            r[7].setModule (&effect, 9);
+            break;
+    }
+}
+
+void bindDelayTime (AudioObject& delayBlock, bool sync, Dest* routes, const Synthesizer& synthesizer)
+{
+    auto& time = routes[delayTimeRow];
+    auto& clock = routes[delayClockRow];
+
+    if (sync)
+    {
+        time.clear();
+        clock.setModule (&delayBlock, 1, converter (synthesizer, clockedDelayTimeConverter));
+        resendRoutes (routes, delayClockRow, 1);
+    }
+    else
+    {
+        time.setModule (&delayBlock, 1, converter (synthesizer, delayTimeConverter));
+        clock.clear();
+        resendRoutes (routes, delayTimeRow, 1);
+    }
+}
+
+void resendRoutes (Dest* routes, int first, int count)
+{
+    for (int d = first; d < first + count; ++d)
+    {
+        auto& route = routes[d];
+        route.lastSent = route.value;
+        route.pending = 0;
+        route.apply (route.value);
+    }
+}
+
+//==============================================================================
+std::unique_ptr<AudioObject> createEffect (int type, Dest* routes, Synthesizer& synthesizer)
+{
+    type = effectTypeFor ((float) type);
+    auto effect = buildEffect (type, 0, synthesizer.getSampleRate(), synthesizer.getBlockSize());
+    bindRoutes (type, 0, *effect, routes, synthesizer);
+    resendRoutes (routes, 0, numRoutes);
+    return effect;
+}
+
+std::unique_ptr<AudioObject> createFilterEffect (int filterType, Dest* routes, Synthesizer& synthesizer)
+{
+    filterType = filterTypeFor ((float) filterType);
+    auto filterBlock = buildEffect (filter, filterType, synthesizer.getSampleRate(), synthesizer.getBlockSize());
+    bindFilterRoutes (filterType, *filterBlock, routes, synthesizer);
+    resendRoutes (routes, 1, 2);
+    return filterBlock;
+}
+
+void setDistortionDrive (AudioObject* effect, int driveType, Dest* routes, Synthesizer& synthesizer)
+{
+    auto* chain = dynamic_cast<AudioObjectChain*> (effect);
+
+    if (chain == nullptr)
+        return;
+
+    if (auto drive = buildDrive (driveType, synthesizer.getSampleRate(), synthesizer.getBlockSize()))
+    {
+        routes[1].setModule (drive.get(), 0);
+        chain->setChild (0, drive.release());
+    }
+
+    resendRoutes (routes, 1, 1);
+    prepareStereo (*chain, synthesizer.getSampleRate(), synthesizer.getBlockSize());
+}
+
+} // namespace EffectFactory
+} // namespace Morvex
