@@ -190,9 +190,20 @@ std::unique_ptr<AudioObject> buildEffect (int type, int subType, float sampleRat
         case phaser: effect = std::make_unique<Phaser>(); break;
         case filter: effect = buildFilter (filterTypeFor ((float) subType)); break;
         case delay: effect = std::make_unique<ShortModDelay>(); break;
-        case reverbNatural: effect = std::make_unique<GriesingerLargeHall>(); break;
-        case reverbPlate: effect = std::make_unique<GriesingerPlate>(); break;
-        case reverbNonLinear: effect = std::make_unique<NonlinearReverb>(); break;
+        // The reverbs fetch their NaN reporter in every block, and its first fetch builds it:
+        // fetching it here keeps that allocation off the audio thread.
+        case reverbNatural:
+            GriesingerLargeHall::nanReport();
+            effect = std::make_unique<GriesingerLargeHall>();
+            break;
+        case reverbPlate:
+            GriesingerPlate::nanReport();
+            effect = std::make_unique<GriesingerPlate>();
+            break;
+        case reverbNonLinear:
+            NonlinearReverb::nanReport();
+            effect = std::make_unique<NonlinearReverb>();
+            break;
         default: effect = std::make_unique<StereoCompressor>(); break;
     }
 

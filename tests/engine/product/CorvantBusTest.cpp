@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -408,4 +409,49 @@ TEST (CorvantBus, EachEffectTypeIsAudibleAsItself)
         bench.build();
         c.check (bench);
     }
+}
+
+TEST (CorvantBus, RendersWithoutAllocatingWhateverItsRowsAreSetTo)
+{
+    BusBench bench;
+
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        bench.set (activeRow (slot), 1.0f);
+        bench.set (typeRow (slot), (float) (slot * 2 + 1)); // chorus, compressor, delay, plate
+    }
+
+    bench.build();
+    auto& bus = *bench.bus;
+    std::mt19937 random (11);
+    std::uniform_int_distribution<int> anyRow (-2, CorvantBus::numParameters + 1);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const auto input = sine (330.0f, 0.7f);
+    bool finite = true;
+
+    vantor_test::AllocationCounter allocations;
+
+    for (int b = 0; b < 300; ++b)
+    {
+        for (int change = 0; change < 24; ++change)
+        {
+            const int row = anyRow (random);
+            const bool choice = row >= 1 && row <= 128 && ((row - 1) % 32 == 1 || (row - 1) % 32 == 2);
+            // Type and sub-type rows get whole numbers (some beyond their lists), the rest 0..1.
+            const auto before = allocations.count();
+            const float v = choice ? std::floor (unit (random) * 20.0f) - 1.0f : unit (random);
+            bus.setParameter (row, v);
+            if (allocations.count() != before) printf ("row %d value %g type %d\n", row, v, row > 0 && row < 129 ? bus.getEffectSlots().getType ((row - 1) / 32) : -9);
+        }
+
+        const auto before = allocations.count();
+        bench.render (bench.scratchLeft, bench.scratchRight, input, input);
+        if (allocations.count() != before) printf ("render\n");
+
+        for (int i = 0; i < block; ++i)
+            finite = finite && std::isfinite (bench.scratchLeft[(std::size_t) i]) && std::isfinite (bench.scratchRight[(std::size_t) i]);
+    }
+
+    EXPECT_EQ (allocations.count(), 0);
+    EXPECT_TRUE (finite);
 }

@@ -19,6 +19,8 @@ struct ReportLog : Morvex::EngineListener
 {
     struct Report { std::int32_t id; float value; };
 
+    ReportLog() { reports.reserve (1 << 16); } // reports come from the audio thread: no growth there
+
     void engineParameterChanged (std::int64_t, std::int32_t id, float value) override { reports.push_back ({ id, value }); }
 
     /** The last value reported under id; -1 when none was. */
