@@ -455,3 +455,33 @@ TEST (CorvantBus, RendersWithoutAllocatingWhateverItsRowsAreSetTo)
     EXPECT_EQ (allocations.count(), 0);
     EXPECT_TRUE (finite);
 }
+
+TEST (CorvantBus, OnlySwitchingASlotOnRestartsItsEffect)
+{
+    for (bool offFirst : { false, true })
+    {
+        SCOPED_TRACE (offFirst ? "off, then on" : "on again");
+        BusBench bench;
+        bench.set (activeRow (0), 1.0f);
+        bench.set (typeRow (0), 5.0f);
+        bench.set (effectRow (0, 0), 1.0f);
+        bench.set (effectRow (0, 1), 0.1f); // an echo 480 samples later
+        bench.set (effectRow (0, 9), 1.0f); // input high cut open
+        bench.build();
+
+        std::vector<float> left, right;
+        bench.render (left, right, nullptr, impulse());
+
+        if (offFirst)
+            bench.bus->setParameter (activeRow (0), 0.0f);
+
+        bench.bus->setParameter (activeRow (0), 1.0f);
+        bench.render (left, right, nullptr, nullptr);
+        const float echo = rms (left, 0, (std::size_t) block);
+
+        if (offFirst)
+            EXPECT_LT (echo, 1.0e-7f);
+        else
+            EXPECT_GT (echo, 1.0e-3f);
+    }
+}
