@@ -311,7 +311,10 @@ TEST (CorvantBus, IgnoresRowsOutsideItsPartAndRecordsNoAutomation)
     auto& bus = *bench.bus;
 
     for (int row : { -1, 142, 1 << 20 })
+    {
         bus.setParameter (row, 0.5f); // nothing to see, nothing written out of bounds
+        EXPECT_EQ (bus.getParameter (row), 0.0f);
+    }
 
     for (int row = 0; row < CorvantBus::numParameters; ++row)
         EXPECT_FALSE (bus.isAutomatableParameter (row));
