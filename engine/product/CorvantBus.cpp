@@ -88,6 +88,11 @@ void CorvantBus::setParameter (int index, float value)
     route.apply (value);
 }
 
+float CorvantBus::getParameter (int index) const
+{
+    return isRow (index) ? parameters[(std::uint64_t) index] : 0.0f;
+}
+
 void CorvantBus::applyDocument()
 {
     for (int index = 0; index < numParameters; ++index)

@@ -54,6 +54,9 @@ public:
         the others to their routes. */
     void setParameter (int index, float value) override;
 
+    /** The stored real value; 0 outside 0..141. */
+    float getParameter (int index) const override;
+
     /** inputs: the bus's own four channels (dry pair, send pair); outputs: the synthesizer's two
         output channels, added into. */
     void process (const float* const* inputs, float* const* outputs, std::size_t count) override;

@@ -99,35 +99,59 @@ namespace
 
     AudioObject* converter (const Synthesizer& synthesizer, int index) { return synthesizer.getConverter (index); }
 
-    void bindReverb (AudioObject& reverb, Dest* r, const Synthesizer& s)
+    // One route of a single-block effect: effect row d drives block parameter p, through a
+    // converter of the synthesizer's table (none, or the shared cube curve).
+    struct Binding
     {
-        r[0].setModule (&reverb, 0);
-        r[3].setModule (&reverb, 1, converter (s, delayTimeConverter));
-        r[4].setModule (&reverb, 2, &SharedConverters::uniPower3);
-        r[5].setModule (&reverb, 3, converter (s, reverbTimeConverter));
-        r[6].setModule (&reverb, 6);
-        r[7].setModule (&reverb, 5);
-        r[8].setModule (&reverb, 4);
-        r[11].setModule (&reverb, 8, converter (s, cutoffConverter));
-        r[12].setModule (&reverb, 7, converter (s, cutoffConverter));
-        r[13].setModule (&reverb, 10, converter (s, cutoffConverter));
-        r[14].setModule (&reverb, 9, converter (s, cutoffConverter));
-        r[15].setModule (&reverb, 11);
-    }
+        int d, p, conv;
+    };
 
-    void bindNonLinearReverb (AudioObject& reverb, Dest* r, const Synthesizer& s)
+    constexpr int none = -1, uniPower3 = -2;
+
+    constexpr Binding chorusBindings[] = {
+        { 0, 0, none }, { 1, 1, none }, { 2, 7, none }, { 3, 8, none }, { 4, 3, modRateConverter },
+        { 5, 4, none }, { 6, 6, none }, { 7, 5, none }, { 8, 2, none }
+    };
+
+    constexpr Binding phaserBindings[] = {
+        { 0, 0, none }, { 1, 1, none }, { 2, 4, none }, { 3, 5, none }, { 4, 6, none },
+        { 5, 2, modRateConverter }, { 6, 3, none }, { 7, 7, none }
+    };
+
+    constexpr Binding compressorBindings[] = {
+        { 0, 4, none }, { 1, 0, none }, { 2, 5, none }, { 3, 1, none }, { 4, 2, none }, { 5, 3, none },
+        { 6, 6, none }, { 7, 9, none }
+    };
+
+    // Rows 02 and 03 (clock switch and clock) are bound by the slot's sync switch.
+    constexpr Binding delayBindings[] = {
+        { 0, 0, none }, { 1, 1, none }, { 4, 2, none }, { 5, 3, none }, { 6, 4, modRateConverter },
+        { 7, 5, none }, { 8, 7, cutoffConverter }, { 9, 8, cutoffConverter }, { 10, 9, cutoffConverter },
+        { 11, 10, cutoffConverter }, { 12, 11, none }
+    };
+
+    constexpr Binding reverbBindings[] = {
+        { 0, 0, none }, { 3, 1, delayTimeConverter }, { 4, 2, uniPower3 }, { 5, 3, reverbTimeConverter },
+        { 6, 6, none }, { 7, 5, none }, { 8, 4, none }, { 11, 8, cutoffConverter }, { 12, 7, cutoffConverter },
+        { 13, 10, cutoffConverter }, { 14, 9, cutoffConverter }, { 15, 11, none }
+    };
+
+    constexpr Binding nonLinearReverbBindings[] = {
+        { 0, 0, none }, { 3, 1, delayTimeConverter }, { 4, 2, none }, { 6, 3, none }, { 7, 5, none },
+        { 8, 4, none }, { 11, 7, cutoffConverter }, { 12, 6, cutoffConverter }, { 13, 9, cutoffConverter },
+        { 14, 8, cutoffConverter }, { 15, 10, none }
+    };
+
+    template <std::size_t n>
+    void bindAll (const Binding (&bindings)[n], AudioObject& block, Dest* routes, const Synthesizer& synthesizer)
     {
-        r[0].setModule (&reverb, 0);
-        r[3].setModule (&reverb, 1, converter (s, delayTimeConverter));
-        r[4].setModule (&reverb, 2);
-        r[6].setModule (&reverb, 3);
-        r[7].setModule (&reverb, 5);
-        r[8].setModule (&reverb, 4);
-        r[11].setModule (&reverb, 7, converter (s, cutoffConverter));
-        r[12].setModule (&reverb, 6, converter (s, cutoffConverter));
-        r[13].setModule (&reverb, 9, converter (s, cutoffConverter));
-        r[14].setModule (&reverb, 8, converter (s, cutoffConverter));
-        r[15].setModule (&reverb, 10);
+        for (const auto& b : bindings)
+        {
+            auto* conv = b.conv == none ? nullptr
+                         : b.conv == uniPower3 ? static_cast<AudioObject*> (&SharedConverters::uniPower3)
+                                               : converter (synthesizer, b.conv);
+            routes[b.d].setModule (&block, b.p, conv);
+        }
     }
 } // namespace
 
@@ -190,9 +214,20 @@ std::unique_ptr<AudioObject> buildEffect (int type, int subType, float sampleRat
         case phaser: effect = std::make_unique<Phaser>(); break;
         case filter: effect = buildFilter (filterTypeFor ((float) subType)); break;
         case delay: effect = std::make_unique<ShortModDelay>(); break;
-        case reverbNatural: effect = std::make_unique<GriesingerLargeHall>(); break;
-        case reverbPlate: effect = std::make_unique<GriesingerPlate>(); break;
-        case reverbNonLinear: effect = std::make_unique<NonlinearReverb>(); break;
+        // The reverbs fetch their NaN reporter in every block, and its first fetch builds it:
+        // fetching it here keeps that allocation off the audio thread.
+        case reverbNatural:
+            GriesingerLargeHall::nanReport();
+            effect = std::make_unique<GriesingerLargeHall>();
+            break;
+        case reverbPlate:
+            GriesingerPlate::nanReport();
+            effect = std::make_unique<GriesingerPlate>();
+            break;
+        case reverbNonLinear:
+            NonlinearReverb::nanReport();
+            effect = std::make_unique<NonlinearReverb>();
+            break;
         default: effect = std::make_unique<StereoCompressor>(); break;
     }
 
@@ -233,63 +268,23 @@ void bindRoutes (int type, int subType, AudioObject& effect, Dest* routes, const
             break;
         }
         case chorus:
-            r[0].setModule (&effect, 0);
-            r[1].setModule (&effect, 1);
-            r[2].setModule (&effect, 7);
-            r[3].setModule (&effect, 8);
-            r[4].setModule (&effect, 3, converter (synthesizer, modRateConverter));
-            r[5].setModule (&effect, 4);
-            r[6].setModule (&effect, 6);
-            r[7].setModule (&effect, 5);
-            r[8].setModule (&effect, 2);
+            bindAll (chorusBindings, effect, r, synthesizer);
             r[1].steps = 2.0f;
             r[8].steps = 1.0f;
             break;
         case phaser:
-            r[0].setModule (&effect, 0);
-            r[1].setModule (&effect, 1);
-            r[2].setModule (&effect, 4);
-            r[3].setModule (&effect, 5);
-            r[4].setModule (&effect, 6);
-            r[5].setModule (&effect, 2, converter (synthesizer, modRateConverter));
-            r[6].setModule (&effect, 3);
-            r[7].setModule (&effect, 7);
+            bindAll (phaserBindings, effect, r, synthesizer);
             r[1].steps = 5.0f;
             break;
         case filter:
             bindFilterRoutes (filterTypeFor ((float) subType), effect, r, synthesizer);
             r[0].steps = 16.0f;
             break;
-        case delay:
-            r[0].setModule (&effect, 0);
-            r[1].setModule (&effect, 1);
-            r[4].setModule (&effect, 2);
-            r[5].setModule (&effect, 3);
-            r[6].setModule (&effect, 4, converter (synthesizer, modRateConverter));
-            r[7].setModule (&effect, 5);
-            r[8].setModule (&effect, 7, converter (synthesizer, cutoffConverter));
-            r[9].setModule (&effect, 8, converter (synthesizer, cutoffConverter));
-            r[10].setModule (&effect, 9, converter (synthesizer, cutoffConverter));
-            r[11].setModule (&effect, 10, converter (synthesizer, cutoffConverter));
-            r[12].setModule (&effect, 11);
-            break;
+        case delay: bindAll (delayBindings, effect, r, synthesizer); break;
         case reverbNatural:
-        case reverbPlate:
-            bindReverb (effect, r, synthesizer);
-            break;
-        case reverbNonLinear:
-            bindNonLinearReverb (effect, r, synthesizer);
-            break;
-        default: // the compressor
-            r[0].setModule (&effect, 4);
-            r[1].setModule (&effect, 0);
-            r[2].setModule (&effect, 5);
-            r[3].setModule (&effect, 1);
-            r[4].setModule (&effect, 2);
-            r[5].setModule (&effect, 3);
-            r[6].setModule (&effect, 6);
-            r[7].setModule (&effect, 9);
-            break;
+        case reverbPlate: bindAll (reverbBindings, effect, r, synthesizer); break;
+        case reverbNonLinear: bindAll (nonLinearReverbBindings, effect, r, synthesizer); break;
+        default: bindAll (compressorBindings, effect, r, synthesizer); break;
     }
 }
 
