@@ -163,10 +163,12 @@ struct TestSound : ModulatedSound
     float getPressure (int midiChannel) const override { return channelPressure[(std::size_t) midiChannel]; }
     float getTimbre (int midiChannel) const override { return channelTimbre[(std::size_t) midiChannel]; }
     CorvantVoice* getModulationVoice() const override { return modulationVoice; }
+    bool isMuted() override { return muted; }
 
     std::map<int, Sample*> samples;
     std::array<float, 16> channelPressure {}, channelTimbre {};
     CorvantVoice* modulationVoice = nullptr;
+    bool muted = false;
     int lastKey = -1, lastVelocity = -1;
 };
 
