@@ -403,3 +403,46 @@ TEST (CorvantVoice, RendersAndTakesParametersWithoutAllocating)
 
     EXPECT_EQ (counter.count(), 0);
 }
+
+TEST (CorvantVoice, PedalsHoldTheNoteOnlyWhenTheirSwitchIsOn)
+{
+    // Pedal Active (234 sustain, 235 sostenuto) x pedal value must exceed 0.5 to hold.
+    struct Case { int activeRow, pedalRow; float active; bool holds; };
+    const Case cases[] = { { 234, 2537, 1.0f, true }, { 234, 2537, 0.0f, false },
+                           { 235, 2538, 1.0f, true }, { 235, 2538, 0.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (saw);
+        rig.sound.setParameter (c.activeRow, c.active);
+        rig.start (69);
+        render (rig.voice, 4800);
+        rig.set (c.pedalRow, 1.0f);
+        rig.voice.release (0.5f);
+        render (rig.voice, 48000);
+
+        EXPECT_EQ (rig.voice.getLevel() > 0.1f, c.holds) << c.pedalRow << " active " << c.active;
+
+        rig.set (c.pedalRow, 0.0f); // letting go releases a held note
+        render (rig.voice, 96000);
+        EXPECT_LT (rig.voice.getLevel(), 1.0e-3f) << c.pedalRow;
+    }
+}
+
+TEST (CorvantVoice, TheSoundsModulationVoicePicksNoSamples)
+{
+    Sample* sample = makeSample (2000, 0.5f);
+    {
+        VoiceRig rig;
+        rig.sound.samples[0] = sample;
+        rig.sound.modulationVoice = &rig.voice;
+        rig.sound.playOnly (OscType::sample);
+        rig.start (60);
+        rig.voice.runModulationStep();
+
+        EXPECT_EQ (rig.voice.getCurrentSample (0), nullptr);
+        EXPECT_EQ (rig.sound.lastKey, -1) << "no sample was looked up";
+    }
+    sample->decReferenceCount();
+}
