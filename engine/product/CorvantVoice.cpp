@@ -23,7 +23,8 @@ constexpr int soundPart = 5;
 // Synthesizer converter numbers.
 constexpr int noteToPitchConverter = 1, ppqConverter = 7, lfoClockConverter = 8;
 
-// The sound parameters a starting voice takes from its sound, as inclusive ranges.
+// The sound parameters a starting voice takes from its sound, as inclusive ranges. The grain
+// range runs to 2484 so that oscillator 4's Note Off Trigger is set like the other three.
 constexpr std::int32_t voiceParameterRanges[][2] = {
     { 11, 13 }, { 73, 91 }, { 93, 94 }, { 97, 100 }, { 101, 119 }, { 124, 142 }, { 147, 165 }, { 170, 188 },
     { 194, 198 }, { 203, 205 }, { 213, 217 }, { 222, 227 }, { 228, 231 }, { 233, 233 }, { 238, 244 },
@@ -31,7 +32,7 @@ constexpr std::int32_t voiceParameterRanges[][2] = {
     { 466, 471 }, { 474, 521 }, { 523, 528 }, { 531, 578 }, { 580, 585 }, { 588, 635 }, { 637, 642 },
     { 645, 692 }, { 695, 700 }, { 704, 704 }, { 708, 806 }, { 813, 818 }, { 822, 822 }, { 826, 924 },
     { 931, 936 }, { 940, 940 }, { 944, 1042 }, { 1049, 1054 }, { 1058, 1058 }, { 1062, 1160 },
-    { 1165, 1179 }, { 2108, 2267 }, { 2300, 2331 }, { 2398, 2481 }, { 2529, 2542 }
+    { 1165, 1179 }, { 2108, 2267 }, { 2300, 2331 }, { 2398, 2484 }, { 2529, 2542 }
 };
 
 // The two band-limited waveforms of every wave oscillator, built once per process.

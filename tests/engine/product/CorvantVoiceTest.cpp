@@ -446,3 +446,40 @@ TEST (CorvantVoice, TheSoundsModulationVoicePicksNoSamples)
     }
     sample->decReferenceCount();
 }
+
+TEST (CorvantVoice, AStartTakesEveryOscillatorsNoteOffTriggerFromItsSound)
+{
+    // A pool voice moves between sounds: what one sound set must not stay for the next.
+    VoiceRig rig;
+    TestSound other { &rig.synth };
+
+    for (int k = 0; k < 4; ++k)
+    {
+        other.setParameter (oscType + oscStride * k, (float) OscType::sample);
+        rig.sound.setParameter (oscType + oscStride * k, (float) OscType::sample);
+        other.setParameter (2415 + oscStride * k, 1.0f);
+        rig.sound.setParameter (2415 + oscStride * k, 0.0f);
+    }
+
+    rig.voice.start (0, 60, 0.0f, 60.0f, 1.0f, false, 0, nullptr, nullptr, 0, &other);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (rig.voice.getOscillatorBlockInfo (k)->getParameter (12), 1.0f) << k;
+
+    rig.voice.detach();
+    rig.start (60);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (rig.voice.getOscillatorBlockInfo (k)->getParameter (12), 0.0f) << "oscillator " << k + 1;
+}
+
+TEST (CorvantVoice, NotesAndChannelsOutsideMIDIAreClamped)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (saw);
+    rig.voice.start (40, 300, 0.0f, 300.0f, 1.0f, false, 99, nullptr, nullptr, 0, &rig.sound);
+
+    EXPECT_EQ (rig.voice.getNote(), 127);
+    EXPECT_EQ (rig.voice.getChannel(), 15);
+    EXPECT_EQ (rig.voice.getUnisonIndex(), 15);
+    const auto out = render (rig.voice, 1024);
+    EXPECT_TRUE (std::all_of (out[0].begin(), out[0].end(), [] (float x) { return std::isfinite (x); }));
+}
