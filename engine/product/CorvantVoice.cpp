@@ -497,7 +497,9 @@ void CorvantVoice::setOscillatorType (int k, int type)
 
     const auto uk = (std::size_t) k;
 
-    if (modulatedSound != nullptr && modulatedSound->usesSamples (k))
+    // Only a real change lets go of the sample: a start sets every type again, and a mono
+    // legato note with Sample Legato on must keep its sample.
+    if (type != oscillatorTypes[uk] && currentSample[uk] != nullptr)
         setSample (k, nullptr, false);
 
     oscillatorSwitches[uk].setParameter (AudioObjectSwitch::selectorIndex, (float) type);
@@ -763,6 +765,10 @@ void CorvantVoice::start (int noteChannel, int noteNumber, float offset, float g
     }
     else
     {
+        for (int k = 0; k < numOscillators; ++k) // a new note picks its own samples
+            if (currentSample[(std::size_t) k] != nullptr)
+                setSample (k, nullptr, false);
+
         carrySamples = 0;
         updateModulation();
 

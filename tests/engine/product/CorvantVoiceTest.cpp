@@ -483,3 +483,39 @@ TEST (CorvantVoice, NotesAndChannelsOutsideMIDIAreClamped)
     const auto out = render (rig.voice, 1024);
     EXPECT_TRUE (std::all_of (out[0].begin(), out[0].end(), [] (float x) { return std::isfinite (x); }));
 }
+
+TEST (CorvantVoice, AMonoLegatoNoteKeepsTheSampleOnlyWithSampleLegato)
+{
+    Sample* sample = makeSample (48000, 0.5f);
+
+    for (bool sampleLegato : { true, false })
+    {
+        VoiceRig rig;
+        rig.sound.mono = true;
+        rig.sound.samples[0] = sample;
+        rig.sound.playOnly (OscType::sample);
+        rig.sound.setParameter (115, sampleLegato ? 1.0f : 0.0f);
+        rig.start (60);
+        render (rig.voice, 4800);
+
+        auto& player = dynamic_cast<SampleOscillator&> (*rig.voice.getOscillatorBlockInfo (0));
+        const double before = player.getPosition();
+        ASSERT_GT (before, 1000.0);
+
+        rig.voice.start (0, 62, 0.0f, 60.0f, 1.0f, true, 0, &rig.voice, &rig.voice, 0, &rig.sound);
+        render (rig.voice, 16);
+
+        if (sampleLegato)
+        {
+            EXPECT_EQ (rig.sound.lastKey, 60) << "no new sample chosen";
+            EXPECT_GT (player.getPosition(), before) << "the sample plays on";
+        }
+        else
+        {
+            EXPECT_EQ (rig.sound.lastKey, 62);
+            EXPECT_LT (player.getPosition(), 100.0) << "the new note's sample starts over";
+        }
+    }
+
+    sample->decReferenceCount();
+}

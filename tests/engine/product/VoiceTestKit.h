@@ -164,11 +164,12 @@ struct TestSound : ModulatedSound
     float getTimbre (int midiChannel) const override { return channelTimbre[(std::size_t) midiChannel]; }
     CorvantVoice* getModulationVoice() const override { return modulationVoice; }
     bool isMuted() override { return muted; }
+    bool isMonophonic() override { return mono; }
 
     std::map<int, Sample*> samples;
     std::array<float, 16> channelPressure {}, channelTimbre {};
     CorvantVoice* modulationVoice = nullptr;
-    bool muted = false;
+    bool muted = false, mono = false;
     int lastKey = -1, lastVelocity = -1;
 };
 
