@@ -388,13 +388,6 @@ void CorvantVoice::setParameter (int index, float value)
     if (index < 0 || index >= numSoundParameters)
         return;
 
-    const float channelPressureNow = [this, index, value] {
-        if (index != pressure && index != mpePressure)
-            return 0.0f;
-
-        return modulatedSound != nullptr ? modulatedSound->getPressure (channel) : value;
-    }();
-
     switch (index)
     {
         case fmAlgorithmParameter: fmAlgorithm = truncated (value); break;
@@ -429,10 +422,14 @@ void CorvantVoice::setParameter (int index, float value)
         }
         case pressure:
         case mpePressure:
+        {
+            // Re-read from the sound: with MPE it counts from the value at note start.
+            const float now = modulatedSound != nullptr ? modulatedSound->getPressure (channel) : value;
             sources[sourceChannelPressure] = owner != nullptr && owner->isMPEActive()
-                                                 ? std::clamp (channelPressureNow - pressureBase, -1.0f, 1.0f)
-                                                 : channelPressureNow;
+                                                 ? std::clamp (now - pressureBase, -1.0f, 1.0f)
+                                                 : now;
             break;
+        }
         case pitchBendParameter: sources[sourcePitchBend] = 2.0f * value - 1.0f; break;
         case modWheel: sources[sourceModWheel] = value; break;
         case breath: sources[sourceBreath] = value; break;
