@@ -4,6 +4,7 @@
 #include "engine/ValueConverters.h"
 #include "engine/dsp/WaveTableSet.h"
 #include "engine/product/ModulatedSound.h"
+#include "engine/product/SoundParameter.h"
 #include "model/ParameterManager.h"
 #include "samples/Sample.h"
 
@@ -13,42 +14,17 @@
 namespace Morvex
 {
 
+using namespace SoundParameter;
+
 namespace
 {
 constexpr int soundPart = 5;
-constexpr int oscillatorStride = 23;
-
-// Sound parameters the voice reads or treats specially.
-enum : int
-{
-    triggerDelayClockActive = 11, triggerDelayTime = 12, triggerDelayClock = 13,
-    unisonCount = 73, unisonDetune = 74, unisonStereoSpread = 75, uniTranspose = 76,
-    fmAlgorithmParameter = 93, ringMod = 94, octave = 97, semitone = 98, detune = 99, pitch = 100,
-    oscActive = 101, oscType = 102, oscLevel = 103, oscOctave = 104, oscSemitone = 105, oscDetune = 106,
-    oscPitch = 108, oscSyncFrequency = 109, oscStartPhase = 110, oscSaturation = 111, oscAsymmetry = 112,
-    oscShape = 113, oscSampleStart = 114, oscSampleLegato = 115, oscSampleKeyShift = 118,
-    oscSampleVelShift = 119, oscLastPlain = 123,
-    filter1Active = 194, filter1Type = 195, filter1Cutoff = 196,
-    driveActive = 203, driveType = 204, overdrive = 205,
-    filter2Active = 213, filter2Type = 214, filter2Cutoff = 215,
-    glideActive = 222, glideType = 223, glideLegato = 224, glideRate = 225, pitchBendUp = 226, pitchBendDown = 227,
-    muteParameter = 228, soloParameter = 229, volume = 230, pan = 231, effectMix = 233,
-    sustainPedalActive = 234, sostenutoPedalActive = 235,
-    firstLFOParameter = 238, lfoStride = 57,
-    firstEnvelopeParameter = 695, envelopeStride = 118,
-    eqActive = 1165, eqLowGain = 1168, eqMid1Gain = 1171, eqMid2Gain = 1174, eqHighGain = 1178,
-    firstModifierParameter = 2108, modifierStride = 5,
-    firstMacroPolarity = 2268, firstMacro = 2300, numMacros = 32,
-    firstGrainParameter = 2398, lastGrainParameter = 2420, noteOffTrigger = 2415,
-    pressure = 2529, pitchBendParameter = 2530, modWheel = 2531, breath = 2532, foot = 2533, midiVolume = 2534,
-    midiPanning = 2535, midiExpression = 2536, sustainPedal = 2537, sostenutoPedal = 2538, mpeTimbre = 2539,
-    mpePitchBend = 2540, mpePressure = 2541, fxLevel = 2542
-};
 
 // Synthesizer converter numbers.
 constexpr int noteToPitchConverter = 1, ppqConverter = 7, lfoClockConverter = 8;
 
-// The sound parameters a starting voice takes from its sound, as inclusive ranges.
+// The sound parameters a starting voice takes from its sound, as inclusive ranges. The grain
+// range runs to 2484 so that oscillator 4's Note Off Trigger is set like the other three.
 constexpr std::int32_t voiceParameterRanges[][2] = {
     { 11, 13 }, { 73, 91 }, { 93, 94 }, { 97, 100 }, { 101, 119 }, { 124, 142 }, { 147, 165 }, { 170, 188 },
     { 194, 198 }, { 203, 205 }, { 213, 217 }, { 222, 227 }, { 228, 231 }, { 233, 233 }, { 238, 244 },
@@ -56,7 +32,7 @@ constexpr std::int32_t voiceParameterRanges[][2] = {
     { 466, 471 }, { 474, 521 }, { 523, 528 }, { 531, 578 }, { 580, 585 }, { 588, 635 }, { 637, 642 },
     { 645, 692 }, { 695, 700 }, { 704, 704 }, { 708, 806 }, { 813, 818 }, { 822, 822 }, { 826, 924 },
     { 931, 936 }, { 940, 940 }, { 944, 1042 }, { 1049, 1054 }, { 1058, 1058 }, { 1062, 1160 },
-    { 1165, 1179 }, { 2108, 2267 }, { 2300, 2331 }, { 2398, 2481 }, { 2529, 2542 }
+    { 1165, 1179 }, { 2108, 2267 }, { 2300, 2331 }, { 2398, 2484 }, { 2529, 2542 }
 };
 
 // The two band-limited waveforms of every wave oscillator, built once per process.
@@ -412,13 +388,6 @@ void CorvantVoice::setParameter (int index, float value)
     if (index < 0 || index >= numSoundParameters)
         return;
 
-    const float channelPressureNow = [this, index, value] {
-        if (index != pressure && index != mpePressure)
-            return 0.0f;
-
-        return modulatedSound != nullptr ? modulatedSound->getPressure (channel) : value;
-    }();
-
     switch (index)
     {
         case fmAlgorithmParameter: fmAlgorithm = truncated (value); break;
@@ -453,10 +422,14 @@ void CorvantVoice::setParameter (int index, float value)
         }
         case pressure:
         case mpePressure:
+        {
+            // Re-read from the sound: with MPE it counts from the value at note start.
+            const float now = modulatedSound != nullptr ? modulatedSound->getPressure (channel) : value;
             sources[sourceChannelPressure] = owner != nullptr && owner->isMPEActive()
-                                                 ? std::clamp (channelPressureNow - pressureBase, -1.0f, 1.0f)
-                                                 : channelPressureNow;
+                                                 ? std::clamp (now - pressureBase, -1.0f, 1.0f)
+                                                 : now;
             break;
+        }
         case pitchBendParameter: sources[sourcePitchBend] = 2.0f * value - 1.0f; break;
         case modWheel: sources[sourceModWheel] = value; break;
         case breath: sources[sourceBreath] = value; break;
@@ -521,7 +494,9 @@ void CorvantVoice::setOscillatorType (int k, int type)
 
     const auto uk = (std::size_t) k;
 
-    if (modulatedSound != nullptr && modulatedSound->usesSamples (k))
+    // Only a real change lets go of the sample: a start sets every type again, and a mono
+    // legato note with Sample Legato on must keep its sample.
+    if (type != oscillatorTypes[uk] && currentSample[uk] != nullptr)
         setSample (k, nullptr, false);
 
     oscillatorSwitches[uk].setParameter (AudioObjectSwitch::selectorIndex, (float) type);
@@ -787,6 +762,10 @@ void CorvantVoice::start (int noteChannel, int noteNumber, float offset, float g
     }
     else
     {
+        for (int k = 0; k < numOscillators; ++k) // a new note picks its own samples
+            if (currentSample[(std::size_t) k] != nullptr)
+                setSample (k, nullptr, false);
+
         carrySamples = 0;
         updateModulation();
 

@@ -4,6 +4,7 @@
 
 #include "engine/Synthesizer.h"
 #include "engine/product/ModulatedSound.h"
+#include "engine/product/SoundParameter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,24 +12,10 @@
 namespace Morvex
 {
 
+using namespace SoundParameter;
+
 namespace
 {
-constexpr int oscillatorStride = 23;
-
-enum : int
-{
-    triggerDelayClockActive = 11, triggerDelayTime = 12, triggerDelayClock = 13,
-    unisonCount = 73, unisonDetune = 74, unisonStereoSpread = 75, uniTranspose = 76,
-    ringMod = 94, octave = 97, semitone = 98, detune = 99, pitch = 100,
-    oscActive = 101, oscLevel = 103, oscOctave = 104, oscSemitone = 105, oscDetune = 106, oscPitch = 108,
-    oscSampleKeyShift = 118, oscSampleVelShift = 119,
-    filter1Active = 194, driveActive = 203, filter2Active = 213,
-    glideActive = 222, glideType = 223, pitchBendUp = 226, pitchBendDown = 227,
-    volume = 230, pan = 231, effectMix = 233,
-    eqActive = 1165, eqLowGain = 1168, eqMid1Gain = 1171, eqMid2Gain = 1174, eqHighGain = 1178,
-    fxLevel = 2542
-};
-
 constexpr int ppqConverter = 7;
 constexpr float silentLevel = 1.0e-5f;
 

@@ -44,6 +44,12 @@ AudioObject* converterOf (Synthesizer* synthesizer, int index)
                                                                              : nullptr;
 }
 
+// The engine whose tempo the clocked operations follow.
+const Engine* tempoSource (Synthesizer* synthesizer)
+{
+    return synthesizer != nullptr ? static_cast<const Engine*> (synthesizer) : &Engine::getDefaultEngine();
+}
+
 int toOperation (float value)
 {
     return value >= 0.0f && value < (float) ModifierSlot::numOperations ? (int) value : 0;
@@ -69,7 +75,7 @@ void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float ra
         case 20: filter = &stateful.emplace<ModRamp0>(); filter->setConverter (converterOf (synthesizer, rampConverter)); break;
         case 21: filter = &stateful.emplace<ModSampleAndHold>(); filter->setConverter (converterOf (synthesizer, rateConverter)); break;
         case 22:
-            filter = &stateful.emplace<ModSampleAndHoldClocked> (synthesizer);
+            filter = &stateful.emplace<ModSampleAndHoldClocked> (tempoSource (synthesizer));
             filter->setConverter (converterOf (synthesizer, clockConverter));
             break;
         case 23:
@@ -81,7 +87,7 @@ void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float ra
             break;
         case 24:
             if (clockDelay == nullptr)
-                clockDelay = std::make_unique<Clearable<ModClockDelay>> (synthesizer);
+                clockDelay = std::make_unique<Clearable<ModClockDelay>> (tempoSource (synthesizer));
 
             clockDelay->clearHistory();
             clockDelay->setConverter (converterOf (synthesizer, clockConverter));

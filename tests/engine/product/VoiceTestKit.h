@@ -26,7 +26,7 @@ constexpr int oscStride = 23;
 enum : int
 {
     triggerDelayTime = 12, unisonCount = 73, fmAlgorithm = 93, ringMod = 94,
-    oscActive = 101, oscType = 102, oscLevel = 103, oscPitch = 108, oscSyncFrequency = 109, oscAsymmetry = 112,
+    oscActive = 101, oscType = 102, oscLevel = 103, oscPitch = 108, oscSyncFrequency = 109, oscStartPhase = 110, oscAsymmetry = 112,
     filter1Active = 194, filter1Type = 195, filter1Cutoff = 196, filter1Resonance = 197,
     driveActive = 203, driveType = 204, overdrive = 205,
     glideActive = 222, glideType = 223, glideLegato = 224, glideRate = 225, pitchBendUp = 226, pitchBendDown = 227,
@@ -141,6 +141,8 @@ struct TestSound : ModulatedSound
         }
 
         setParameter (oscType + oscStride * oscillator, (float) type);
+        setParameter (oscAsymmetry + oscStride * oscillator, 0.0f); // the sine at its note, not an octave up
+        setParameter (oscStartPhase + oscStride * oscillator, 0.25f); // a fixed phase: renders repeat
     }
 
     bool usesSamples (int oscillator) const override
@@ -161,10 +163,13 @@ struct TestSound : ModulatedSound
     float getPressure (int midiChannel) const override { return channelPressure[(std::size_t) midiChannel]; }
     float getTimbre (int midiChannel) const override { return channelTimbre[(std::size_t) midiChannel]; }
     CorvantVoice* getModulationVoice() const override { return modulationVoice; }
+    bool isMuted() override { return muted; }
+    bool isMonophonic() override { return mono; }
 
     std::map<int, Sample*> samples;
     std::array<float, 16> channelPressure {}, channelTimbre {};
     CorvantVoice* modulationVoice = nullptr;
+    bool muted = false, mono = false;
     int lastKey = -1, lastVelocity = -1;
 };
 
