@@ -234,6 +234,9 @@ public:
     MultiCPU::MixerThreadPool& getVoiceMixer() noexcept { return voiceMixer; }
 
 protected:
+    /** Appends the voice to the active list unless it is there already. */
+    void makeActive (Voice* voice);
+
     std::vector<Voice*> activeVoices; // reserved for the whole pool, in the order voices were taken
     EventSource eventSource = EventSource::none;
     MIDIBuffer* eventBuffer = nullptr;
@@ -278,7 +281,6 @@ private:
     void dispatchDueEvent();
     void mixSoundsAndBuses (float* const* outputs, std::size_t count);
     void carryEventQueue (std::size_t count);
-    void makeActive (Voice* voice);
     void sizeMixBuffers();
 
     template <typename Function>

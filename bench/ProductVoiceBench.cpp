@@ -1,0 +1,68 @@
+#include "tests/engine/product/VoiceTestKit.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace voice_test;
+
+namespace
+{
+constexpr std::size_t hostBlock = 256;
+
+/** Four super-wave oscillators, both filters, the drive and eight modulation routes (LFOs,
+    envelopes, mod wheel and velocity into cutoffs, pitch, pan and levels). */
+void makeHeavy (TestSound& sound)
+{
+    sound.playOnly (superWave);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        sound.setParameter (oscActive + oscStride * k, 1.0f);
+        sound.setParameter (oscType + oscStride * k, (float) superWave);
+        sound.setParameter (2411 + oscStride * k, 0.7f);
+        sound.setParameter (2412 + oscStride * k, 0.4f);
+    }
+
+    sound.setParameter (filter1Active, 1.0f);
+    sound.setParameter (filter1Type, 6.0f);  // LP 24
+    sound.setParameter (213, 1.0f);
+    sound.setParameter (214, 13.0f);         // ladder LP 12
+    sound.setParameter (driveActive, 1.0f);
+    sound.setParameter (overdrive, 0.5f);
+
+    const float routes[][4] = { { 14, 1, 196, 0.3f }, { 15, 1, 215, 0.2f }, { 18, 1, 196, 0.5f }, { 19, 1, 103, 0.2f },
+                                { 9, 1, 108, 0.1f },  { 3, 1, 230, 0.5f },  { 20, 1, 231, 0.3f }, { 14, 9, 197, 0.4f } };
+
+    for (int a = 0; a < 8; ++a)
+        sound.assign (6 + a, routes[a][0], routes[a][1], routes[a][2], routes[a][3]);
+}
+
+void renderVoice (benchmark::State& state, bool heavy)
+{
+    VoiceRig rig;
+
+    if (heavy)
+        makeHeavy (rig.sound);
+    else
+        rig.sound.playOnly (sine); // the catalogue's default sound plays one sine
+
+    rig.start (60, 0.8f);
+    Outputs out (hostBlock);
+
+    for (auto _ : state)
+    {
+        rig.voice.process (nullptr, out.pointers, hostBlock);
+        benchmark::DoNotOptimize (out.data[0][0]);
+    }
+
+    // Audio seconds rendered per second of work: how many such voices one core keeps in real time.
+    state.counters["voicesPerCore"] = benchmark::Counter ((double) state.iterations() * hostBlock / rate,
+                                                          benchmark::Counter::kIsRate);
+}
+} // namespace
+
+/** CPU time of one product voice for one 256-sample block at 48 kHz, single-threaded. */
+static void ProductVoiceDefaultSound (benchmark::State& state) { renderVoice (state, false); }
+static void ProductVoiceHeavySound (benchmark::State& state) { renderVoice (state, true); }
+
+BENCHMARK (ProductVoiceDefaultSound);
+BENCHMARK (ProductVoiceHeavySound);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/DelayModifiers.h"
+#include "engine/FilterModifiers.h"
+#include "engine/SampleAndHoldModifiers.h"
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+namespace Morvex
+{
+
+class Synthesizer;
+
+/** One of a voice's 32 modifier slots: the modifier of the slot's Operation and the addresses of
+    its two inputs.
+
+    Changing the operation gives the slot a fresh modifier (state cleared, prepared, note-on)
+    without heap allocation: the stateless operations share one process-wide object each, the
+    small stateful ones are built in place, and the two delays keep one object per slot once
+    first used (their history is sized when they are first needed, and re-used afterwards).
+    An operation outside the table plays as Multiply.
+*/
+class ModifierSlot
+{
+public:
+    static constexpr int numOperations = 25;
+
+    ModifierSlot();
+    ~ModifierSlot();
+
+    ModifierSlot (const ModifierSlot&) = delete;
+    ModifierSlot& operator= (const ModifierSlot&) = delete;
+
+    /** The note the next fresh modifier receives. */
+    struct Note
+    {
+        int channel = 0;
+        int note = 60;
+        float noteOffset = 0.0f;
+        float velocity = 0.0f;
+    };
+
+    /** Replaces the modifier by a fresh one of the operation (truncated), prepared with rate and
+        block size and given the note. synthesizer gives the converters and the tempo (may be
+        null: no converters, tempo of the default engine). */
+    void setOperation (float operation, Synthesizer* synthesizer, float rate, std::uint64_t blockSize,
+                       const Note& note);
+
+    /** Prepares the current modifier. */
+    void prepare (float rate, std::uint64_t blockSize);
+
+    /** The operation in use, 0..24. */
+    int getOperation() const noexcept { return operation; }
+
+    Modifier& getModifier() const noexcept { return *current; }
+
+    float modify() const { return current->modify (*a, *b); }
+
+    const float* a = nullptr;
+    const float* b = nullptr;
+
+private:
+    /** A delay whose history can be cleared, as a fresh object would have it. */
+    template <typename Base>
+    struct Clearable : Base
+    {
+        using Base::Base;
+        void clearHistory()
+        {
+            std::fill (this->history.begin(), this->history.end(), 0.0f);
+            this->writeIndex = 0;
+        }
+    };
+
+    using Stateful = std::variant<std::monostate, ModFilter, ModLag, ModRamp0, ModSampleAndHold, ModSampleAndHoldClocked>;
+
+    Stateful stateful;
+    std::unique_ptr<Clearable<ModDelay>> delay;
+    std::unique_ptr<Clearable<ModClockDelay>> clockDelay;
+    Modifier* current;
+    int operation = 0;
+};
+
+} // namespace Morvex

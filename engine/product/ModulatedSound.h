@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/Sound.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Morvex
+{
+
+class CorvantVoice;
+class Sample;
+
+/** One modulation assignment of a sound: source1 x source2 x depth added to a destination
+    parameter in every modulation step of every voice. depth is stored shaped (value x |value|). */
+struct ModulationAssignment
+{
+    std::uint64_t source1 = 0;
+    std::uint64_t source2 = 0;
+    std::int32_t destination = 0;
+    float depth = 0.0f;
+};
+
+/** What a product voice reads of the sound it plays for: the sound's parameter values (real,
+    2603 of them), its modulation assignments, its sample choice and its per-channel MPE state.
+    The product sound fills these; every operation has a working default (no samples, no
+    pressure, centred MPE), so a voice also plays for a sound that only holds values.
+
+    Voices read the assignment table and values while rendering; the audio thread writes them
+    between renders.
+*/
+class ModulatedSound : public Sound
+{
+public:
+    static constexpr int numParameters = 2603;
+    static constexpr int maxAssignments = 200;
+
+    explicit ModulatedSound (Synthesizer* synthesizerToUse = nullptr);
+
+    /** The assignments; only the first getAssignmentCount() are read. */
+    const ModulationAssignment* getAssignments() const noexcept { return assignments.data(); }
+
+    /** One past the highest assignment in use, at most maxAssignments. */
+    std::uint64_t getAssignmentCount() const noexcept { return assignmentCount; }
+
+    /** Whether oscillator k (0..3) plays from the sound's sample sets. */
+    virtual bool usesSamples (int oscillator) const
+    {
+        juce::ignoreUnused (oscillator);
+        return false;
+    }
+
+    /** The sample oscillator k plays for a key (0..127), a velocity (1..127) and a unison index;
+        null when there is none. */
+    virtual Sample* findSample (int oscillator, int key, int velocity, int unisonIndex)
+    {
+        juce::ignoreUnused (oscillator, key, velocity, unisonIndex);
+        return nullptr;
+    }
+
+    /** Channel pressure of a MIDI channel, 0..1. */
+    virtual float getPressure (int midiChannel) const
+    {
+        juce::ignoreUnused (midiChannel);
+        return 0.0f;
+    }
+
+    /** Timbre of a MIDI channel, 0..1. */
+    virtual float getTimbre (int midiChannel) const
+    {
+        juce::ignoreUnused (midiChannel);
+        return 0.0f;
+    }
+
+    /** Per-channel MPE value: which 0 pitch bend (0..16383), 1 pressure, 2 timbre. */
+    virtual int getMpeChannelValue (int midiChannel, int which) const
+    {
+        juce::ignoreUnused (midiChannel);
+        return which == 0 ? 8192 : 0;
+    }
+
+    /** The sound's own voice that modulates its sound-level targets and never sounds (it picks
+        no samples); null here. */
+    virtual CorvantVoice* getModulationVoice() const { return nullptr; }
+
+protected:
+    std::array<ModulationAssignment, maxAssignments> assignments {};
+    std::uint64_t assignmentCount = 0;
+};
+
+} // namespace Morvex

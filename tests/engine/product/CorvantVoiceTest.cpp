@@ -1,0 +1,521 @@
+#include "VoiceTestKit.h"
+
+#include "samples/Sample.h"
+#include "samples/SampleData.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace voice_test;
+
+namespace
+{
+constexpr std::size_t second = 48000;
+constexpr std::size_t settle = 4800; // skip the attack when measuring
+
+// Ratio of the harmonic h to the fundamental of a note-69 render.
+double harmonicRatio (const std::vector<float>& x, int h)
+{
+    return magnitudeAt (x, 440.0 * h, settle) / magnitudeAt (x, 440.0, settle);
+}
+
+/** A one-channel sample of n frames, root note 60, at the test rate. */
+Sample* makeSample (int n, float value)
+{
+    auto* data = SampleData::getOrCreate ("voice-test-" + std::to_string (n));
+    data->setSize (1, (std::uint64_t) n, 16, true);
+
+    for (int i = 0; i < n; ++i)
+        data->getWritePointer (0)[i] = value * (float) std::sin (0.05 * i);
+
+    auto* sample = new Sample ("voice-test-" + std::to_string (n));
+    sample->setSampleData (data);
+    data->decReferenceCount();
+    sample->setRootNote (60.0f);
+    sample->setSampleRate (rate);
+    return sample;
+}
+} // namespace
+
+TEST (CorvantVoice, PlaysTheNoteAtItsPitchWithTheAmplitudeEnvelope)
+{
+    for (int note : { 57, 69, 76 })
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (saw);
+        rig.start (note);
+        const auto out = render (rig.voice, second / 2);
+        const double f = frequencyOfNote (note);
+
+        EXPECT_GT (magnitudeAt (out[0], f, settle), 0.05) << note;
+        EXPECT_LT (magnitudeAt (out[0], f * std::pow (2.0, 1.0 / 12.0), settle), 0.1 * magnitudeAt (out[0], f, settle)) << note;
+        EXPECT_EQ (out[0], out[1]) << "centred pan plays the same on both sides";
+        EXPECT_GT (rig.voice.getLevel(), 0.0f);
+        EXPECT_FALSE (rig.voice.isFinished());
+    }
+}
+
+TEST (CorvantVoice, EachOscillatorTypeSoundsAsItself)
+{
+    // Pitched types by their harmonics; the noises by having no dominant partial.
+    struct Case { int type; float asymmetry; double minSecond, maxSecond, minThird, maxThird; };
+    const Case cases[] = {
+        { sine, 0.0f, 0.0, 0.05, 0.0, 0.05 },
+        { triangle, 0.0f, 0.0, 0.02, 0.07, 0.16 }, // odd harmonics falling as 1/h^2
+        { saw, 0.0f, 0.4, 0.6, 0.25, 0.42 },       // every harmonic as 1/h
+        { pulse, 0.5f, 0.6, 0.8, 0.28, 0.38 },     // a quarter-width pulse: h 2 at cos (pi/4)
+    };
+
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (c.type);
+        rig.sound.setParameter (oscAsymmetry, c.asymmetry);
+        rig.start (69);
+        const auto out = render (rig.voice, second / 5);
+
+        EXPECT_GT (magnitudeAt (out[0], 440.0, settle), 0.02) << c.type;
+        EXPECT_GE (harmonicRatio (out[0], 2), c.minSecond) << c.type;
+        EXPECT_LE (harmonicRatio (out[0], 2), c.maxSecond) << c.type;
+        EXPECT_GE (harmonicRatio (out[0], 3), c.minThird) << c.type;
+        EXPECT_LE (harmonicRatio (out[0], 3), c.maxThird) << c.type;
+    }
+
+    // The super wave spreads the note over detuned copies: less of it sits at the note itself.
+    auto partialShare = [] (int type) {
+        VoiceRig rig;
+        rig.sound.playOnly (type);
+        rig.sound.setParameter (2411, 1.0f); // mix
+        rig.sound.setParameter (2412, 1.0f); // detune
+        rig.start (69);
+        const auto out = render (rig.voice, second / 2);
+        return magnitudeAt (out[0], 440.0, settle) / rms (out[0], settle);
+    };
+
+    EXPECT_LT (partialShare (superWave), 0.5 * partialShare (saw));
+
+    for (int type : { whiteNoise, pinkNoise })
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (type);
+        rig.start (69);
+        const auto out = render (rig.voice, second / 5);
+        const double level = rms (out[0], settle);
+
+        EXPECT_GT (level, 0.01) << type;
+        EXPECT_LT (magnitudeAt (out[0], 440.0, settle), 0.2 * level) << "no partial at the note: " << type;
+    }
+}
+
+TEST (CorvantVoice, FMAlgorithmsSoundOnlyTheirCarriers)
+{
+    // carriers[a][k]: oscillator k + 1 is heard on its own in algorithm a.
+    const bool carriers[11][4] = {
+        { true, true, true, true },   { true, true, true, false }, { true, true, true, false },
+        { true, false, true, false }, { true, true, false, false }, { true, true, false, false },
+        { true, false, false, false }, { true, false, false, false }, { true, false, false, false },
+        { true, false, false, false }, { true, true, true, false },
+    };
+
+    for (int algorithm = 0; algorithm <= 11; ++algorithm)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            VoiceRig rig;
+            rig.sound.playOnly (sine, k);
+            rig.sound.setParameter (fmAlgorithm, (float) algorithm);
+            rig.start (69);
+            const auto out = render (rig.voice, second / 20);
+            const bool heard = rms (out[0], 960) > 1.0e-3;
+
+            // Algorithm 11 is outside the table and plays as algorithm 0.
+            EXPECT_EQ (heard, carriers[algorithm % 11][k]) << "algorithm " << algorithm << " oscillator " << k + 1;
+        }
+    }
+}
+
+TEST (CorvantVoice, AModulatorChangesItsCarrier)
+{
+    auto renderWith = [] (float modulatorLevel) {
+        VoiceRig rig;
+        rig.sound.playOnly (sine, 2);
+        rig.sound.setParameter (oscActive + oscStride * 3, 1.0f);
+        rig.sound.setParameter (oscType + oscStride * 3, (float) sine);
+        rig.sound.setParameter (oscAsymmetry + oscStride * 3, 0.0f);
+        rig.sound.setParameter (oscLevel + oscStride * 3, modulatorLevel);
+        rig.sound.setParameter (fmAlgorithm, 1.0f); // 4 -> 3
+        rig.start (69);
+        return render (rig.voice, second / 5)[0];
+    };
+
+    const auto plain = renderWith (0.0f);
+    const auto modulated = renderWith (1.0f);
+
+    EXPECT_LT (harmonicRatio (plain, 2), 0.05);
+    EXPECT_GT (harmonicRatio (modulated, 2), 0.2) << "FM adds sidebands at multiples of the note";
+}
+
+TEST (CorvantVoice, RingModulationMultipliesOscillatorsOneAndTwo)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (sine);
+    rig.sound.setParameter (oscLevel, 0.0f);                 // both oscillators mixed silent
+    rig.sound.setParameter (oscLevel + oscStride, 0.0f);
+    rig.sound.setParameter (oscType + oscStride, (float) sine);
+    rig.sound.setParameter (oscAsymmetry + oscStride, 0.0f);
+    rig.sound.setParameter (oscPitch + oscStride, 7.0f / 192.0f); // a fifth above
+    rig.sound.setParameter (ringMod, 1.0f);
+    rig.start (69);
+    const auto out = render (rig.voice, second / 5)[0];
+    const double fifth = frequencyOfNote (76);
+
+    EXPECT_GT (magnitudeAt (out, fifth - 440.0, settle), 0.05) << "difference tone";
+    EXPECT_GT (magnitudeAt (out, fifth + 440.0, settle), 0.05) << "sum tone";
+    EXPECT_LT (magnitudeAt (out, 440.0, settle), 0.01) << "no dry oscillator";
+}
+
+TEST (CorvantVoice, FilterTypesShapeTheSpectrum)
+{
+    // Saw at 110 Hz; low-pass types keep the fundamental and cut 3.5 kHz, high-pass types the
+    // reverse. Types: 0 LP 6, 1 HP 6, 2 LP 12, 4 HP 12, 6 LP 24, 8 HP 24, 13 ladder LP 12,
+    // 15 ladder LP 24, 16 Sallen-Key LP.
+    struct Case { int type; bool lowPass; };
+    const Case cases[] = { { 0, true }, { 1, false }, { 2, true }, { 4, false }, { 6, true },
+                           { 8, false }, { 13, true }, { 15, true }, { 16, true } };
+
+    VoiceRig reference;
+    reference.sound.playOnly (saw);
+    reference.start (45);
+    const auto dry = render (reference.voice, second / 5)[0];
+    const double dryLow = magnitudeAt (dry, 110.0, settle), dryHigh = magnitudeAt (dry, 3520.0, settle);
+
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (saw);
+        rig.sound.setParameter (filter1Active, 1.0f);
+        rig.sound.setParameter (filter1Type, (float) c.type);
+        rig.sound.setParameter (filter1Cutoff, 0.5f); // about 550 Hz
+        rig.sound.setParameter (filter1Resonance, 0.0f);
+        rig.start (45);
+        const auto out = render (rig.voice, second / 5)[0];
+        const double low = magnitudeAt (out, 110.0, settle) / dryLow, high = magnitudeAt (out, 3520.0, settle) / dryHigh;
+
+        if (c.lowPass)
+            EXPECT_GT (low, 2.0 * high) << "type " << c.type;
+        else
+            EXPECT_GT (high, 2.0 * low) << "type " << c.type;
+    }
+}
+
+TEST (CorvantVoice, DriveTypesAddHarmonicsToASine)
+{
+    for (int type = 0; type < 6; ++type)
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (sine);
+        rig.sound.setParameter (driveActive, 1.0f);
+        rig.sound.setParameter (driveType, (float) type);
+        rig.sound.setParameter (overdrive, 1.0f);
+        rig.start (69);
+        const auto out = render (rig.voice, second / 5)[0];
+
+        EXPECT_GT (harmonicRatio (out, 2) + harmonicRatio (out, 3), 0.02) << "drive type " << type;
+    }
+}
+
+TEST (CorvantVoice, SplitBlocksRenderTheSameAsWholeOnes)
+{
+    // A 37-sample block renders two steps directly and one into the carry, whose 11 samples
+    // open the next block: any split must give the same samples.
+    auto renderSplit = [] (std::size_t blockSize) {
+        VoiceRig rig;
+        rig.sound.playOnly (saw);
+        rig.start (60);
+        return render (rig.voice, 4000, blockSize);
+    };
+
+    const auto whole = renderSplit (4000);
+
+    for (std::size_t blockSize : { 1, 5, 16, 37, 256 })
+        EXPECT_EQ (renderSplit (blockSize), whole) << "block size " << blockSize;
+}
+
+TEST (CorvantVoice, TriggerDelayKeepsTheVoiceSilent)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (saw);
+    rig.sound.setParameter (triggerDelayTime, 0.5f);
+    rig.start (69);
+    const auto out = render (rig.voice, 30000, 100)[0];
+
+    EXPECT_EQ (rms (out, 0, 24000), 0.0);
+    EXPECT_NE (out[24000], 0.0f) << "the first sample after the delay plays";
+    EXPECT_GT (rms (out, 24000), 0.01);
+}
+
+TEST (CorvantVoice, EqualiserGainsThatCancelLeaveItBypassed)
+{
+    auto renderWithGains = [] (float low, float high) {
+        VoiceRig rig;
+        rig.sound.playOnly (saw);
+        rig.sound.setParameter (eqActive, 1.0f);
+        rig.sound.setParameter (eqLowGain, low);
+        rig.sound.setParameter (eqMid1Gain, 0.0f);
+        rig.sound.setParameter (eqMid2Gain, 0.0f);
+        rig.sound.setParameter (eqHighGain, high);
+        rig.start (57);
+        return render (rig.voice, 4800)[0];
+    };
+
+    const auto bypassed = renderWithGains (0.0f, 0.0f);
+    EXPECT_EQ (renderWithGains (0.5f, -0.5f), bypassed);
+    EXPECT_NE (renderWithGains (0.5f, 0.0f), bypassed);
+}
+
+TEST (CorvantVoice, OscillatorTypeChangeRebindsItsRoutes)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (pulse, 1);
+    rig.start (69);
+    ASSERT_TRUE (rig.voice.getRoute (oscAsymmetry + oscStride).isBound());
+
+    rig.set (oscType + oscStride, (float) whiteNoise);
+    const auto& pitchRoute = rig.voice.getRoute (oscPitch + oscStride);
+
+    EXPECT_EQ (pitchRoute.converter, &SharedConverters::noiseDensity);
+    EXPECT_EQ (pitchRoute.module, rig.voice.getOscillatorBlockInfo (1));
+    for (int index = oscSyncFrequency; index <= 123; ++index)
+        EXPECT_FALSE (rig.voice.getRoute (index + oscStride).isBound()) << index;
+
+    // Selectors outside their choices change nothing.
+    for (float bad : { 9.0f, -1.0f, NAN })
+    {
+        rig.set (oscType + oscStride, bad);
+        EXPECT_EQ (rig.voice.getRoute (oscPitch + oscStride).converter, &SharedConverters::noiseDensity);
+        rig.set (filter1Type, bad * 2.0f);
+        rig.set (driveType, bad);
+    }
+
+    EXPECT_FALSE (rig.voice.isFinished());
+}
+
+TEST (CorvantVoice, ASampleOscillatorWhoseSampleEndedFinishesTheVoice)
+{
+    Sample* sample = makeSample (2000, 0.5f);
+    {
+        VoiceRig rig;
+        rig.sound.samples[0] = sample;
+        rig.sound.playOnly (OscType::sample);
+        rig.start (60, 0.5f);
+
+        EXPECT_EQ (rig.voice.getCurrentSample (0), sample) << "picked at the first modulation step";
+        EXPECT_EQ (rig.sound.lastKey, 60);
+        EXPECT_EQ (rig.sound.lastVelocity, 64);
+        EXPECT_EQ (sample->getReferenceCount(), 2);
+
+        const auto out = render (rig.voice, 4800)[0];
+        EXPECT_GT (rms (out, 0, 1500), 0.01);
+        EXPECT_GT (rig.voice.getLevel(), 1.0e-3f) << "the envelope is still open";
+        EXPECT_TRUE (rig.voice.isFinished());
+    }
+    EXPECT_EQ (sample->getReferenceCount(), 1) << "the voice let go of its sample";
+    sample->decReferenceCount();
+}
+
+TEST (CorvantVoice, SilenceFinishesAReleasedVoiceButNotASlowAttack)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (saw);
+    rig.start (69);
+    render (rig.voice, 4800);
+    rig.voice.release (0.5f);
+    EXPECT_EQ (rig.voice.getSource (CorvantVoice::sourceReleaseVelocity), 0.5f);
+
+    for (int block = 0; block < 2000 && ! rig.voice.isFinished(); ++block)
+        render (rig.voice, 256);
+
+    EXPECT_TRUE (rig.voice.isFinished());
+
+    // An attack of about 60 s stays below the silence threshold for its first steps.
+    VoiceRig slow;
+    slow.sound.playOnly (saw);
+    slow.sound.setParameter (711 + 118 * 3, 1.0f); // envelope 4, stage 1 time
+    slow.sound.setParameter (708 + 118 * 3, 0.0f);
+    slow.start (69);
+    render (slow.voice, 16);
+    EXPECT_LT (slow.voice.getLevel(), 1.0e-5f);
+    EXPECT_FALSE (slow.voice.isFinished());
+}
+
+TEST (CorvantVoice, AFadingStopEndsTheVoiceQuickly)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (saw);
+    rig.start (69);
+    render (rig.voice, 4800);
+    rig.voice.stop (true);
+
+    EXPECT_TRUE (rig.voice.isStolen());
+    EXPECT_TRUE (rig.voice.isFading());
+    const auto out = render (rig.voice, 960)[0];
+    EXPECT_TRUE (rig.voice.isFinished()) << "within 20 ms";
+    EXPECT_LT (std::abs (out.back()), 1.0e-3f);
+}
+
+TEST (CorvantVoice, RendersAndTakesParametersWithoutAllocating)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (superWave);
+    rig.sound.setParameter (filter1Active, 1.0f);
+    rig.sound.setParameter (driveActive, 1.0f);
+    rig.sound.setParameter (eqActive, 1.0f);
+    rig.sound.setParameter (eqLowGain, 0.3f);
+    rig.sound.setParameter (firstModifier + 3, 18.0f);
+    rig.start (60);
+    render (rig.voice, 512);
+
+    Outputs out (256);
+    vantor_test::AllocationCounter counter;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int type = 0; type < 9; ++type)
+            rig.set (oscType, (float) type);
+
+        for (int type = 0; type < 17; ++type)
+            rig.set (filter1Type, (float) type);
+
+        for (int type = 0; type < 6; ++type)
+            rig.set (driveType, (float) type);
+
+        for (int operation = 0; operation < 23; ++operation)
+            rig.set (firstModifier + 3, (float) operation);
+
+        rig.set (volume, 0.5f);
+        rig.set (muteParameter, 1.0f);
+        rig.set (pitchBend, 0.9f);
+        rig.start (60 + round);
+        rig.voice.process (nullptr, out.pointers, 37);
+        rig.voice.release (0.3f);
+        rig.voice.process (nullptr, out.pointers, 219);
+    }
+
+    EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (CorvantVoice, PedalsHoldTheNoteOnlyWhenTheirSwitchIsOn)
+{
+    // Pedal Active (234 sustain, 235 sostenuto) x pedal value must exceed 0.5 to hold.
+    struct Case { int activeRow, pedalRow; float active; bool holds; };
+    const Case cases[] = { { 234, 2537, 1.0f, true }, { 234, 2537, 0.0f, false },
+                           { 235, 2538, 1.0f, true }, { 235, 2538, 0.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.sound.playOnly (saw);
+        rig.sound.setParameter (c.activeRow, c.active);
+        rig.start (69);
+        render (rig.voice, 4800);
+        rig.set (c.pedalRow, 1.0f);
+        rig.voice.release (0.5f);
+        render (rig.voice, 48000);
+
+        EXPECT_EQ (rig.voice.getLevel() > 0.1f, c.holds) << c.pedalRow << " active " << c.active;
+
+        rig.set (c.pedalRow, 0.0f); // letting go releases a held note
+        render (rig.voice, 96000);
+        EXPECT_LT (rig.voice.getLevel(), 1.0e-3f) << c.pedalRow;
+    }
+}
+
+TEST (CorvantVoice, TheSoundsModulationVoicePicksNoSamples)
+{
+    Sample* sample = makeSample (2000, 0.5f);
+    {
+        VoiceRig rig;
+        rig.sound.samples[0] = sample;
+        rig.sound.modulationVoice = &rig.voice;
+        rig.sound.playOnly (OscType::sample);
+        rig.start (60);
+        rig.voice.runModulationStep();
+
+        EXPECT_EQ (rig.voice.getCurrentSample (0), nullptr);
+        EXPECT_EQ (rig.sound.lastKey, -1) << "no sample was looked up";
+    }
+    sample->decReferenceCount();
+}
+
+TEST (CorvantVoice, AStartTakesEveryOscillatorsNoteOffTriggerFromItsSound)
+{
+    // A pool voice moves between sounds: what one sound set must not stay for the next.
+    VoiceRig rig;
+    TestSound other { &rig.synth };
+
+    for (int k = 0; k < 4; ++k)
+    {
+        other.setParameter (oscType + oscStride * k, (float) OscType::sample);
+        rig.sound.setParameter (oscType + oscStride * k, (float) OscType::sample);
+        other.setParameter (2415 + oscStride * k, 1.0f);
+        rig.sound.setParameter (2415 + oscStride * k, 0.0f);
+    }
+
+    rig.voice.start (0, 60, 0.0f, 60.0f, 1.0f, false, 0, nullptr, nullptr, 0, &other);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (rig.voice.getOscillatorBlockInfo (k)->getParameter (12), 1.0f) << k;
+
+    rig.voice.detach();
+    rig.start (60);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (rig.voice.getOscillatorBlockInfo (k)->getParameter (12), 0.0f) << "oscillator " << k + 1;
+}
+
+TEST (CorvantVoice, NotesAndChannelsOutsideMIDIAreClamped)
+{
+    VoiceRig rig;
+    rig.sound.playOnly (saw);
+    rig.voice.start (40, 300, 0.0f, 300.0f, 1.0f, false, 99, nullptr, nullptr, 0, &rig.sound);
+
+    EXPECT_EQ (rig.voice.getNote(), 127);
+    EXPECT_EQ (rig.voice.getChannel(), 15);
+    EXPECT_EQ (rig.voice.getUnisonIndex(), 15);
+    const auto out = render (rig.voice, 1024);
+    EXPECT_TRUE (std::all_of (out[0].begin(), out[0].end(), [] (float x) { return std::isfinite (x); }));
+}
+
+TEST (CorvantVoice, AMonoLegatoNoteKeepsTheSampleOnlyWithSampleLegato)
+{
+    Sample* sample = makeSample (48000, 0.5f);
+
+    for (bool sampleLegato : { true, false })
+    {
+        VoiceRig rig;
+        rig.sound.mono = true;
+        rig.sound.samples[0] = sample;
+        rig.sound.playOnly (OscType::sample);
+        rig.sound.setParameter (115, sampleLegato ? 1.0f : 0.0f);
+        rig.start (60);
+        render (rig.voice, 4800);
+
+        auto& player = dynamic_cast<SampleOscillator&> (*rig.voice.getOscillatorBlockInfo (0));
+        const double before = player.getPosition();
+        ASSERT_GT (before, 1000.0);
+
+        rig.voice.start (0, 62, 0.0f, 60.0f, 1.0f, true, 0, &rig.voice, &rig.voice, 0, &rig.sound);
+        render (rig.voice, 16);
+
+        if (sampleLegato)
+        {
+            EXPECT_EQ (rig.sound.lastKey, 60) << "no new sample chosen";
+            EXPECT_GT (player.getPosition(), before) << "the sample plays on";
+        }
+        else
+        {
+            EXPECT_EQ (rig.sound.lastKey, 62);
+            EXPECT_LT (player.getPosition(), 100.0) << "the new note's sample starts over";
+        }
+    }
+
+    sample->decReferenceCount();
+}
