@@ -49,9 +49,7 @@ void Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int id, 
 
 BaseDocument* Controller::getDocumentForParameter (int id) const
 {
-    int part = -1, instance = -1, index = 0;
-
-    if (parameterManager.decodeGlobalId (id, part, instance, index) && part == globalPart)
+    if (parameterManager.decodeGlobalId (id).part == globalPart)
         return sideDocument.get();
 
     return currentDocument.get();
@@ -101,10 +99,10 @@ bool Controller::isMetaParameter (int id) const
 
 juce::String Controller::getHostParameterName (int id) const
 {
-    int part = -1, instance = -1, index = 0;
+    const auto decoded = parameterManager.decodeGlobalId (id);
+    const int part = decoded.part, index = decoded.index;
 
-    if (! parameterManager.decodeGlobalId (id, part, instance, index)
-        || ! parameterManager.isAutomatable (part, instance, index))
+    if (! decoded.isValid() || ! parameterManager.isAutomatable (part, decoded.instance, index))
         return {};
 
     if (part == automationPart && index < automationRows)
