@@ -2,6 +2,8 @@
 
 #include "plugin/AudioProcessor2.h"
 
+#include <climits>
+
 namespace Morvex
 {
 
@@ -50,6 +52,17 @@ float CorvantParameter::getValueForText (const juce::String& text) const
         return 0.0f;
 
     return juce::jlimit (0.0f, 1.0f, controller->getValueForText (index, text));
+}
+
+int CorvantParameter::getNumSteps() const
+{
+    const int steps = processor.getParameterNumSteps (index);
+    return steps == INT_MAX ? AudioProcessorParameter::getNumSteps() : steps + 1;
+}
+
+bool CorvantParameter::isDiscrete() const
+{
+    return processor.getParameterNumSteps (index) != INT_MAX;
 }
 
 bool CorvantParameter::isAutomatable() const

@@ -29,6 +29,10 @@ public:
     /** The normalised value the parameter's text conversion gives for text. */
     float getValueForText (const juce::String& text) const override;
 
+    /** A stepped row's number of values (its steps + 1); JUCE's default (continuous) otherwise. */
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+
     bool isAutomatable() const override;
     bool isMetaParameter() const override;
 

@@ -79,6 +79,9 @@ TEST (CorvantAudioProcessor, OneHostParameterPerGlobalIdWithCatalogueNamesAndSte
             stepped = i;
     ASSERT_GE (stepped, 0);
     EXPECT_EQ (p->getParameterNumSteps (stepped), (int) manager().getNumSteps (stepped));
+    EXPECT_EQ (parameters[stepped]->getNumSteps(), (int) manager().getNumSteps (stepped) + 1);
+    EXPECT_TRUE (parameters[stepped]->isDiscrete());
+    EXPECT_FALSE (parameters[cutoff]->isDiscrete());
     EXPECT_EQ (parameters[stepped]->getName (100), manager().getName (stepped));
 
     // Not a host parameter: no name, no value, no text, INT_MAX steps.
