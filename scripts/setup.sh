@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     planetblupi-music-midi # real MIDI files for the arpeggiator pattern tests
+    fst-dev                # VST2-compatible headers for the VST2 module and the test host
 )
 
 missing=()
