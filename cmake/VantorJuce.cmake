@@ -33,6 +33,17 @@ target_compile_definitions(vantor_juce
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# The headless test host loads VST3 and VST2 modules through JUCE's hosting code. Only the one
+# translation unit that holds it is built with hosting on, so the definitions stay out of every
+# other user; the host tool and the plug-in's format wrappers set them for themselves.
+set(VANTOR_PLUGIN_HOSTING_DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
+get_target_property(vantor_juce_processors_dir juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+# VST2 comes from Debian's fst-dev headers through our own corrected entry headers.
+set(VANTOR_VST2_SDK_DIR "${CMAKE_CURRENT_LIST_DIR}/vst2")
+set_source_files_properties("${vantor_juce_processors_dir}/juce_audio_processors/juce_audio_processors.cpp"
+    PROPERTIES COMPILE_DEFINITIONS "${VANTOR_PLUGIN_HOSTING_DEFINITIONS}"
+               INCLUDE_DIRECTORIES "${VANTOR_VST2_SDK_DIR}")
+
 # Re-export what the modules need of their users: include paths and definitions.
 target_include_directories(vantor_juce INTERFACE
     $<TARGET_PROPERTY:vantor_juce,INCLUDE_DIRECTORIES>)

@@ -240,6 +240,9 @@ public:
     DspRandom& getRandom() noexcept { return random; }
 
 protected:
+    /** Appends the voice to the active list unless it is there already. */
+    void makeActive (Voice* voice);
+
     std::vector<Voice*> activeVoices; // reserved for the whole pool, in the order voices were taken
     EventSource eventSource = EventSource::none;
     MIDIBuffer* eventBuffer = nullptr;
@@ -286,7 +289,6 @@ private:
     bool makeRoomForNoteOff();
     void mixSoundsAndBuses (float* const* outputs, std::size_t count);
     void carryEventQueue (std::size_t count);
-    void makeActive (Voice* voice);
     void sizeMixBuffers();
 
     template <typename Function>

@@ -24,14 +24,11 @@ constexpr int instrumentUnisonCountRow = 73;
 constexpr int macro31Row = 2330, macro32Row = 2331;
 constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620;
 
-// Bus rows: "Bus FX1 Active" .. "Bus FX4 Active".
-constexpr int busEffectActiveRows[] = { 1, 33, 65, 97 };
-
 // Modulation sources and destinations.
 constexpr int sourceMax = 1, sourcePitchBend = 8, sourceLfo1 = 14, sourceLfo2 = 15, sourceMacro31 = 88, sourceMacro32 = 89;
 constexpr int destinationSoundPitch = 100;
 
-constexpr int automationPart = 0, busPart = 4;
+constexpr int automationPart = 0;
 
 /** Shared by both migrations: the effect defaults, then the pitch-bend conversion of every
     assignment (the instrument's form) or of the first one found in either order (the sound's). */
@@ -291,11 +288,6 @@ bool ContentMigration::migrateInstrument (InstrumentDocument& instrument, juce::
 
             sound->setStringValue (arpPatternPathRow, {});
             sound->setRealValue (SoundDocument::versionRow, static_cast<float> (currentVersion));
-        }
-        else if (child->getDocumentType() == busPart)
-        {
-            for (auto row : busEffectActiveRows)
-                child->setRealValue (row, 0.0f);
         }
     }
 

@@ -79,9 +79,10 @@ TEST (ContentMigration, CurrentContentOnlyGetsItsPerLoadResets)
     EXPECT_EQ (doc->getChild (doc->getNumChildren() - 1)->getDocumentType(), 0);
     EXPECT_FALSE (doc->getChild (doc->getNumChildren() - 1)->isPersistent());
 
+    // Bus effects keep the switches they were saved with.
     for (auto* bus : childrenOfType (*doc, busPart))
         for (auto row : { 1, 33, 65, 97 })
-            EXPECT_EQ (bus->getRealValue (row), 0.0f) << row;
+            EXPECT_EQ (bus->getRealValue (row), bus->getPartIndex() == 1 && row == 33 ? 1.0f : 0.0f) << row;
 
     for (auto* sound : childrenOfType (*doc, soundPart))
     {

@@ -57,7 +57,7 @@ void randomise (BaseDocument& doc, juce::Random& random)
 }
 
 /** An instrument with random content that its load migration leaves exactly as it is: current
-    content versions, centred pitch wheel, bus effects off, named macros. */
+    content versions, centred pitch wheel, named macros. */
 std::unique_ptr<VantorInstrumentDocument> randomInstrument (int numSounds, int seed)
 {
     juce::Random random (seed);

@@ -1,0 +1,3 @@
+// See aeffectx.h.
+#pragma once
+#include "aeffectx.h"

@@ -1,0 +1,1184 @@
+#include "engine/product/CorvantSynthesizer.h"
+
+#include "engine/AutomationPlayer.h"
+#include "engine/ValueConverters.h"
+#include "engine/dsp/DCFilter.h"
+#include "engine/dsp/NoteToPitch.h"
+#include "engine/product/CorvantBus.h"
+#include "engine/product/CorvantInstrument.h"
+#include "engine/product/CorvantSound.h"
+#include "engine/product/CorvantVoice.h"
+#include "model/BusDocument.h"
+#include "model/InstrumentDocument.h"
+#include "model/ParameterManager.h"
+#include "model/SoundDocument.h"
+#include "samples/MultiSampleManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Morvex
+{
+
+namespace
+{
+constexpr int automationPart = 0;
+constexpr int instrumentPart = 3;
+constexpr int busPart = 4;
+constexpr int soundPart = 5;
+constexpr int globalPart = 8;
+constexpr int noIndex = std::numeric_limits<int>::max();
+constexpr int numAutomationSlots = 40;
+constexpr int numPreferenceRows = 21;
+constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
+constexpr std::size_t maxSetObjects = 256;
+
+// The four sample-path rows of a sound, one per oscillator.
+constexpr int samplePathRows[] = { 116, 139, 162, 185 };
+
+NoteToPitch* makeNoteToPitch (float scale, float offset)
+{
+    auto* converter = new NoteToPitch();
+    converter->setParameter (1, scale);
+    converter->setParameter (2, offset);
+    return converter;
+}
+
+int countSamplePaths (BaseDocument& sound)
+{
+    int count = 0;
+
+    for (auto row : samplePathRows)
+        if (sound.getStringValue (row).isNotEmpty())
+            ++count;
+
+    return count;
+}
+} // namespace
+
+//==============================================================================
+CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, ParameterManager& manager)
+    : Synthesizer (listenerToUse), parameterManager (manager)
+{
+    if (auto* samples = MultiSampleManager::getInstance())
+    {
+        setMultiSampleManager (samples);
+        samples->setProgressTarget (this, parameterManager.getGlobalId (instrumentPart, 0, instrumentProgressRow));
+    }
+
+    addConverter (makeNoteToPitch (192.0f, 60.0f));
+    addConverter (makeNoteToPitch (128.0f, -9.0f));
+    addConverter (makeNoteToPitch (128.0f, 118.0f));
+    addConverter (new ConverterFXModRate (0.01f, 100.0f));
+    addConverter (new ConverterReverbTime());
+    addConverter (new ConverterDelayTime());
+    addConverter (new ConverterClockedDelayTime (this));
+    addConverter (new ConverterPPQ (this));
+    addConverter (new ConverterLFOClock());
+    addConverter (new ConverterLFORate (0.002f, 500.0f));
+    addConverter (new ConverterModifierCutoff());
+    addConverter (new ConverterModifierRamp());
+
+    globalValues.assign ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)), 0.0f);
+
+    activeVoices.reserve (numVoices);
+    transport.tempo = 120.0;
+    transport.hostSampleRate = 44100.0;
+
+    leftGain.jumpToTarget();
+    rightGain.jumpToTarget();
+    outputStage = std::make_unique<StereoAudioObject> (new DCFilter(), new DCFilter());
+
+    setNumInputs (0);
+    numChannels = 2;
+
+    // Room for the largest set, so that a swap moves pointers without allocating.
+    sounds.reserve (maxSetObjects);
+    buses.reserve (maxSetObjects);
+    nextSounds.reserve (maxSetObjects);
+    nextBuses.reserve (maxSetObjects);
+    retired.sounds.reserve (maxSetObjects);
+    retired.buses.reserve (maxSetObjects);
+
+    for (int i = 0; i < numVoices; ++i)
+        addVoice (new CorvantVoice (parameterManager, this));
+
+    assignedVoices.fill (nullptr);
+
+    sampleRate = 22000.0f;
+    prepare (44100.0f, blockSize);
+
+    for (auto* voice : voicePool)
+        voice->setMasterTune (masterTune);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimer (100);
+}
+
+CorvantSynthesizer::~CorvantSynthesizer()
+{
+    stopTimer();
+    voiceMixer.stopThreads();
+
+    for (auto* voice : activeVoices)
+        voice->stop (false);
+
+    {
+        const std::lock_guard<std::mutex> lock (setLock);
+        releaseRetired();
+        deleteSet (nextInstrument, nextSounds, nextBuses);
+    }
+
+    // A sound's modulation voice holds a reference on it: let go of it before the base drops the
+    // synthesizer's references.
+    for (auto* sound : sounds)
+        if (sound != nullptr)
+            static_cast<CorvantSound*> (sound)->releaseModulationVoice();
+
+    outputStage.reset();
+    currentInstrument.reset();
+}
+
+//==============================================================================
+float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    if (newSampleRate == sampleRate && newBlockSize == blockSize)
+        return blockDuration;
+
+    if (nextSetReady.load())
+        setNextSet();
+
+    const auto duration = Synthesizer::prepare (newSampleRate, newBlockSize);
+
+    outputStage->prepare (newSampleRate, newBlockSize);
+    outputStage->setParameterNormalised (0, 4.0f / newSampleRate);
+    leftGain.prepare (newSampleRate, newBlockSize);
+    rightGain.prepare (newSampleRate, newBlockSize);
+    transport.hostSampleRate = newSampleRate;
+
+    if (currentInstrument != nullptr)
+        currentInstrument->prepare (newSampleRate, newBlockSize);
+
+    return duration;
+}
+
+float CorvantSynthesizer::toValue (int globalId, float normalised) const
+{
+    return parameterManager.denormalise (globalId, normalised);
+}
+
+float CorvantSynthesizer::toNormalised (int globalId, float value) const
+{
+    return parameterManager.normalise (globalId, value);
+}
+
+std::int32_t CorvantSynthesizer::getParameterIdBase (int part, int instance) const
+{
+    return parameterManager.getPartBaseId (part, instance);
+}
+
+std::int32_t CorvantSynthesizer::getPartParameterCount (int part, int) const
+{
+    return parameterManager.getNumParameters (part);
+}
+
+CorvantSound* CorvantSynthesizer::getCorvantSound (int index) const
+{
+    if (index < 0 || index >= (int) sounds.size())
+        return nullptr;
+
+    return static_cast<CorvantSound*> (sounds[(std::size_t) index]);
+}
+
+CorvantBus* CorvantSynthesizer::getCorvantBus (int index) const
+{
+    if (index < 0 || index >= (int) buses.size())
+        return nullptr;
+
+    return static_cast<CorvantBus*> (buses[(std::uint64_t) index]);
+}
+
+float CorvantSynthesizer::getGlobalValue (int row) const
+{
+    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row] : 0.0f;
+}
+
+//==============================================================================
+CorvantSynthesizer::Decoded CorvantSynthesizer::decode (int id) const
+{
+    Decoded result;
+    const auto decoded = parameterManager.decodeGlobalId (id);
+
+    if (! decoded.isValid())
+        return result;
+
+    result.globalId = id;
+    result.part = decoded.part;
+    result.instance = decoded.instance;
+    result.index = decoded.index;
+    return result;
+}
+
+CorvantSynthesizer::Decoded CorvantSynthesizer::decodeWithAutomation (int id) const
+{
+    if (id < 0 || id >= numAutomationSlots)
+        return decode (id);
+
+    int part = instrumentPart, instance = 0, index = noIndex;
+
+    const auto selectedSound = [this] (int row) {
+        if (currentInstrument == nullptr)
+            return -1;
+
+        return (int) currentInstrument->getParameter (row);
+    };
+
+    if (id < 32)
+    {
+        index = CorvantInstrument::macro001Row + id;
+    }
+    else
+    {
+        switch (id)
+        {
+            case 32: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 243; break;
+            case 33: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 300; break;
+            case 34: index = instrumentArpActiveRow; break;
+            case 35: index = instrumentArpLatchRow; break;
+            case 36: index = instrumentFxLevelRow; break;
+            case 37: index = instrumentVolumeRow; break;
+            case 38: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 244; break;
+            case 39: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 301; break;
+            default: break;
+        }
+    }
+
+    if (instance < 0)
+        return {};
+
+    return decode (parameterManager.getGlobalId (part, instance, index));
+}
+
+bool CorvantSynthesizer::isInstrumentWideRow (int index) const
+{
+    return (index >= CorvantSound::macroPolarityRow && index <= CorvantSound::macro001Row + 31)
+           || index == CorvantSound::pitchBendRow || index == CorvantSound::modWheelRow
+           || index == CorvantSound::fxLevelRow;
+}
+
+void CorvantSynthesizer::notifyInstrumentRow (int row, float normalised)
+{
+    notifyParameterChanged (0, parameterManager.getGlobalId (instrumentPart, 0, row), normalised);
+}
+
+//==============================================================================
+void CorvantSynthesizer::setParameterNormalised (int globalId, float normalised)
+{
+    const auto d = decodeWithAutomation (globalId);
+
+    if (d.part < 0 || d.index == noIndex)
+        return;
+
+    switch (d.part)
+    {
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+            {
+                if (isInstrumentWideRow (d.index) && d.index != CorvantSound::pitchBendRow
+                    && d.index != CorvantSound::modWheelRow)
+                    return;
+
+                sound->setParameterNormalised (d.index, normalised);
+
+                if (d.index == CorvantSound::soloRow)
+                    updateSoloState (normalised >= 0.5f);
+            }
+            break;
+
+        case instrumentPart:
+            setParameter (d.globalId, toValue (d.globalId, normalised));
+
+            if (isInstrumentWideRow (d.index))
+                for (auto* sound : sounds)
+                    if (sound != nullptr)
+                        sound->setParameterNormalised (d.index, normalised);
+            break;
+
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                bus->setParameterNormalised (d.index, normalised);
+            break;
+
+        default:
+            setParameter (d.globalId, toValue (d.globalId, normalised));
+            break;
+    }
+}
+
+void CorvantSynthesizer::setParameter (int globalId, float value)
+{
+    const auto d = decode (globalId);
+
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == globalPart)
+    {
+        applyGlobalRow (d.index, value);
+
+        if (d.index >= 0 && d.index < (int) globalValues.size())
+            globalValues[(std::size_t) d.index] = value;
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        currentInstrument->setParameter (d.index, value);
+        applyInstrumentRow (d.index, value);
+    }
+}
+
+void CorvantSynthesizer::applyGlobalRow (int row, float value)
+{
+    const bool on = value >= 0.5f;
+
+    switch (row)
+    {
+        // These touch voices: the next block applies them on the audio thread.
+        case globalMultiCpuRow: queuedMultiCpu.store (on ? 1 : 0); break;
+        case globalMpeActiveRow: queuedMpe.store (on ? 1 : 0); break;
+        case globalPanicRow: queuedPanics.fetch_add (1); break;
+
+        case globalModSeqRecordRow:
+            if (currentInstrument != nullptr)
+            {
+                currentInstrument->setRecording (on);
+
+                // The document is written on the message thread, never the audio thread.
+                if (! on)
+                {
+                    sequenceWaiting.store (true);
+
+                    if (juce::MessageManager::existsAndIsCurrentThread())
+                        performMessageThreadWork();
+                }
+            }
+            break;
+
+        case globalModSeqEngageRow:
+            if (currentInstrument != nullptr)
+                currentInstrument->getPlayer().setPosition (0.0);
+            break;
+
+        case globalModSeqClearRow:
+            if (currentInstrument != nullptr)
+                currentInstrument->clearSequence();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void CorvantSynthesizer::applyInstrumentRow (int index, float value)
+{
+    switch (index)
+    {
+        case instrumentVolumeRow:
+            leftGain.setParameterNormalised (0, value);
+            rightGain.setParameterNormalised (0, value);
+            break;
+
+        case instrumentArpActiveRow:
+        case instrumentArpLatchRow:
+            for (auto* sound : sounds)
+                if (sound != nullptr)
+                    sound->setParameterNormalised (index, sound->getParameterNormalised (index));
+            break;
+
+        case instrumentVoiceCountRow:
+            setVoiceLimit (value);
+            break;
+
+        case CorvantInstrument::masterTuneRow:
+            setMasterTune (value);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void CorvantSynthesizer::setVoiceLimit (float value)
+{
+    const auto limit = std::isfinite (value) && value >= 1.0f ? std::min<std::uint64_t> ((std::uint64_t) value, numVoices)
+                                                              : (std::uint64_t) 1;
+    voiceLimit = limit;
+
+    // Voices past the limit stop at once; the render drops them from the list, keeping the order.
+    for (std::size_t i = (std::size_t) voiceLimit; i < activeVoices.size(); ++i)
+        activeVoices[i]->stop (false);
+}
+
+float CorvantSynthesizer::getParameter (int globalId) const
+{
+    const auto d = decode (globalId);
+
+    if (d.part == globalPart)
+        return getGlobalValue (d.index);
+
+    if (d.part == instrumentPart && currentInstrument != nullptr && d.index < CorvantInstrument::numParameters)
+        return currentInstrument->getParameter (d.index);
+
+    return 0.0f;
+}
+
+juce::String CorvantSynthesizer::getStringParameter (int globalId)
+{
+    const auto d = decode (globalId);
+
+    if (d.index == noIndex)
+        return {};
+
+    switch (d.part)
+    {
+        case instrumentPart:
+            return currentInstrument != nullptr ? currentInstrument->getStringParameter (d.index) : juce::String();
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+                return sound->getStringParameter (d.index);
+            return {};
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                return bus->getStringParameter (d.index);
+            return {};
+        case globalPart:
+            return AudioObject::getStringParameter (d.index);
+        default:
+            return {};
+    }
+}
+
+void CorvantSynthesizer::setStringParameter (int globalId, const juce::String& text)
+{
+    const auto d = decode (globalId);
+
+    if (d.index == noIndex)
+        return;
+
+    switch (d.part)
+    {
+        case instrumentPart:
+            if (currentInstrument != nullptr)
+                currentInstrument->setStringParameter (d.index, text);
+            break;
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+                sound->setStringParameter (d.index, text);
+            break;
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                bus->setStringParameter (d.index, text);
+            break;
+        case globalPart:
+            AudioObject::setStringParameter (d.index, text);
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+bool CorvantSynthesizer::isAutomatableParameter (std::int32_t id)
+{
+    return parameterManager.isAutomatable (id);
+}
+
+void CorvantSynthesizer::setParameterFromHost (std::int32_t id, float normalised)
+{
+    const bool automatable = isAutomatableParameter (id);
+    const auto d = decodeWithAutomation (id);
+
+    if (d.part < 0 || d.index == noIndex)
+        return;
+
+    if (automatable)
+        notifyParameterChanged (0, d.globalId, normalised);
+
+    const auto position = getHostPpqPosition();
+
+    switch (d.part)
+    {
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+            {
+                if (isInstrumentWideRow (d.index) && d.index != CorvantSound::pitchBendRow
+                    && d.index != CorvantSound::modWheelRow)
+                    return;
+
+                sound->applyParameterNormalised (position, d.index, normalised);
+
+                if (d.index == CorvantSound::soloRow)
+                    updateSoloState (normalised >= 0.5f);
+            }
+            break;
+
+        case instrumentPart:
+            setParameter (d.globalId, toValue (d.globalId, normalised));
+
+            if (isInstrumentWideRow (d.index))
+                for (auto* sound : sounds)
+                    if (sound != nullptr)
+                        static_cast<CorvantSound*> (sound)->applyParameterNormalised (position, d.index, normalised);
+
+            if (currentInstrument != nullptr)
+                currentInstrument->setParameterFromHost (position, d.index, normalised);
+            break;
+
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                bus->applyParameterNormalised (position, d.index, normalised);
+            break;
+
+        default:
+            setParameterNormalised (d.globalId, normalised);
+            break;
+    }
+}
+
+void CorvantSynthesizer::beginParameterGesture (std::int32_t id)
+{
+    if (! isAutomatableParameter (id))
+        return;
+
+    const auto d = decodeWithAutomation (id);
+    const auto position = getHostPpqPosition();
+
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == soundPart)
+    {
+        if (auto* sound = getCorvantSound (d.instance))
+            sound->beginParameterGesture (position, d.index);
+    }
+    else if (d.part == busPart)
+    {
+        if (auto* bus = getCorvantBus (d.instance))
+            bus->beginParameterGesture (position, d.index);
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        currentInstrument->beginParameterGesture (position, d.index);
+    }
+}
+
+void CorvantSynthesizer::endParameterGesture (std::int32_t id)
+{
+    if (! isAutomatableParameter (id))
+        return;
+
+    const auto d = decodeWithAutomation (id);
+    const auto position = getHostPpqPosition();
+
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == soundPart)
+    {
+        if (auto* sound = getCorvantSound (d.instance))
+            sound->endParameterGesture (position, d.index);
+    }
+    else if (d.part == busPart)
+    {
+        if (auto* bus = getCorvantBus (d.instance))
+            bus->endParameterGesture (position, d.index);
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        currentInstrument->endParameterGesture (position, d.index);
+    }
+}
+
+void CorvantSynthesizer::clearParameterAutomation (std::int32_t id)
+{
+    const auto d = decodeWithAutomation (id);
+
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == soundPart)
+    {
+        if (auto* sound = getCorvantSound (d.instance))
+            sound->clearParameterAutomation (d.index);
+    }
+    else if (d.part == busPart)
+    {
+        if (auto* bus = getCorvantBus (d.instance))
+            bus->clearParameterAutomation (d.index);
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        currentInstrument->clearParameterAutomation (d.index);
+    }
+}
+
+float CorvantSynthesizer::getParameterForHost (std::int32_t id)
+{
+    const auto d = decode (id);
+
+    if (d.part == soundPart && ! nextSetReady.load())
+    {
+        // Never waits: a build or swap under way answers the stored value.
+        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+
+        if (lock.owns_lock())
+        {
+            if (auto* sound = getCorvantSound (d.instance))
+            {
+                if (auto* voice = sound->getLastVoice())
+                    return static_cast<CorvantVoice*> (voice)->getRouteValue (d.index);
+
+                return sound->getParameter (d.index);
+            }
+        }
+    }
+
+    return getParameter (id);
+}
+
+//==============================================================================
+bool CorvantSynthesizer::handleTriggerNote (std::int64_t, int, int note, int)
+{
+    if (note <= 0)
+        return false;
+
+    for (auto* sound : sounds)
+    {
+        if (sound == nullptr || sound->getParameterInt (CorvantSound::triggerNoteRow) != note)
+            continue;
+
+        if (currentInstrument != nullptr)
+        {
+            currentInstrument->setParameter (CorvantInstrument::triggerNoteRow, (float) note);
+            notifyInstrumentRow (CorvantInstrument::triggerNoteRow,
+                                 currentInstrument->getParameterNormalised (CorvantInstrument::triggerNoteRow));
+        }
+
+        return true;
+    }
+
+    return false;
+}
+
+void CorvantSynthesizer::noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
+                                 std::int32_t legato, std::int32_t voiceNumber)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->noteOn (time, channel, note, noteOffset, velocity, legato, voiceNumber);
+
+    if (handleTriggerNote (time, channel, note, Sound::toVelocityByte (velocity)))
+        return;
+
+    Synthesizer::noteOn (time, channel, note, noteOffset, velocity, legato, voiceNumber);
+}
+
+void CorvantSynthesizer::noteOff (std::int64_t time, int channel, int note, float velocity, std::int32_t voiceNumber)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->noteOff (time, channel, note, velocity, voiceNumber);
+
+    Synthesizer::noteOff (time, channel, note, velocity, voiceNumber);
+}
+
+void CorvantSynthesizer::pitchBend (std::int64_t time, int channel, int value)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->pitchBend (time, channel, value);
+
+    Synthesizer::pitchBend (time, channel, value);
+}
+
+void CorvantSynthesizer::channelPressure (std::int64_t time, int channel, int value)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->channelPressure (time, channel, value);
+
+    Synthesizer::channelPressure (time, channel, value);
+}
+
+void CorvantSynthesizer::controlChange (std::int64_t time, int channel, int controller, int value)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->controlChange (time, channel, controller, value);
+
+    Synthesizer::controlChange (time, channel, controller, value);
+}
+
+Voice* CorvantSynthesizer::allocateVoice (Sound* sound)
+{
+    const int group = sound != nullptr ? sound->getParameterInt (CorvantSound::voiceAssignRow) : 0;
+
+    if (group < 2 || group >= (int) assignedVoices.size())
+    {
+        auto* voice = Synthesizer::allocateVoice (sound);
+
+        for (auto& assigned : assignedVoices)
+            if (assigned == voice)
+                assigned = nullptr;
+
+        return voice;
+    }
+
+    auto& shared = assignedVoices[(std::size_t) group];
+
+    if (shared == nullptr)
+    {
+        shared = Synthesizer::allocateVoice (sound);
+        return shared;
+    }
+
+    if (shared->isPlaying())
+        shared->stop (false);
+
+    makeActive (shared);
+    return shared;
+}
+
+void CorvantSynthesizer::setTempo (double beatsPerMinute)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->setTempo (beatsPerMinute);
+
+    Synthesizer::setTempo (beatsPerMinute);
+}
+
+void CorvantSynthesizer::beginBlock (std::size_t sampleCount)
+{
+    Synthesizer::beginBlock (sampleCount);
+
+    if (currentInstrument != nullptr)
+        currentInstrument->transportChanged (transport.ppqPosition, transport.ppqLoopEnd, sampleCount);
+}
+
+AutomationPlayer* CorvantSynthesizer::createAutomationPlayer()
+{
+    if (currentInstrument == nullptr)
+        return nullptr;
+
+    auto& source = currentInstrument->getPlayer();
+    auto* player = new AutomationPlayer (currentInstrument->getAutomation(), nullptr, nullptr);
+    player->setLoopLength (source.getLoopLength());
+    player->automationLoaded();
+    player->setActive (source.isActive());
+    return player;
+}
+
+//==============================================================================
+void CorvantSynthesizer::documentChanged (BaseDocument* document)
+{
+    if (document == nullptr)
+        return;
+
+    if (document->getDocumentType() == globalPart)
+    {
+        preferencesDocument = document;
+        const auto base = parameterManager.getPartBaseId (globalPart, 0);
+
+        for (int i = 0; i < numPreferenceRows; ++i)
+            setParameterNormalised (base + i, document->getValue (base + i));
+
+        return;
+    }
+
+    auto* instrumentDocument = dynamic_cast<InstrumentDocument*> (document);
+
+    if (instrumentDocument == nullptr)
+        return;
+
+    const std::lock_guard<std::mutex> lock (setLock);
+
+    // The set the last swap replaced, and a ready set that never played, go now.
+    releaseRetired();
+    nextSetReady.store (false);
+    deleteSet (nextInstrument, nextSounds, nextBuses);
+
+    nextInstrument = std::make_unique<CorvantInstrument> (*instrumentDocument, this);
+    nextInstrument->prepare (sampleRate, blockSize);
+
+    int steps = 0;
+
+    for (int i = 0; i < instrumentDocument->getNumChildren(); ++i)
+        if (auto* child = instrumentDocument->getChild (i); child != nullptr && child->getDocumentType() == soundPart)
+            steps += 1 + countSamplePaths (*child);
+
+    const float stepSize = steps > 0 ? 1.0f / (float) steps : 0.0f;
+    float progress = 0.0f;
+
+    for (int i = 0; i < instrumentDocument->getNumChildren(); ++i)
+    {
+        auto* child = instrumentDocument->getChild (i);
+
+        if (child == nullptr)
+            continue;
+
+        buildChild (*child, progress, stepSize);
+
+        if (child->getDocumentType() == soundPart && multiSampleManager != nullptr)
+            progress = multiSampleManager->getProgress();
+    }
+
+    nextSetReady.store (true);
+}
+
+void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
+{
+    if (child == nullptr)
+        return;
+
+    const std::lock_guard<std::mutex> lock (setLock);
+    const float progress = currentInstrument != nullptr ? currentInstrument->getParameter (instrumentProgressRow) : 0.0f;
+    buildChild (*child, progress, 1.0f / (float) (1 + countSamplePaths (*child)));
+}
+
+void CorvantSynthesizer::buildChild (BaseDocument& child, float progress, float stepSize)
+{
+    // Counts come from documents: cap them to the instances the parameter ids can address.
+    const auto limitOf = [this] (int part) {
+        const auto instances = parameterManager.getMaxInstances (part);
+        return (std::size_t) std::clamp (instances, 0, (int) maxSetObjects);
+    };
+
+    if (child.getDocumentType() == soundPart)
+    {
+        auto* soundDocument = dynamic_cast<SoundDocument*> (&child);
+
+        if (soundDocument == nullptr || nextSounds.size() >= limitOf (soundPart))
+            return;
+
+        const float start = progress + stepSize;
+        notifyInstrumentRow (instrumentProgressRow, start);
+
+        if (multiSampleManager != nullptr)
+            multiSampleManager->setProgressRange (start, stepSize);
+
+        auto* sound = new CorvantSound (*soundDocument, this);
+        sound->prepare (sampleRate, blockSize);
+        sound->setChannel (-1);
+        nextSounds.push_back (sound);
+        child.sendDocumentChanged();
+    }
+    else if (child.getDocumentType() == busPart)
+    {
+        auto* busDocument = dynamic_cast<BusDocument*> (&child);
+
+        if (busDocument == nullptr || nextBuses.size() >= limitOf (busPart))
+            return;
+
+        auto* bus = new CorvantBus (*busDocument, this);
+        bus->prepare (sampleRate, blockSize);
+        nextBuses.push_back (bus);
+        child.sendDocumentChanged();
+    }
+}
+
+void CorvantSynthesizer::deleteSet (std::unique_ptr<CorvantInstrument>& instrument, std::vector<Sound*>& soundList,
+                                    std::vector<Bus*>& busList)
+{
+    instrument.reset();
+
+    for (auto* sound : soundList)
+    {
+        if (sound == nullptr)
+            continue;
+
+        static_cast<CorvantSound*> (sound)->releaseModulationVoice();
+        sound->setSynthesizer (nullptr);
+        sound->decReferenceCount();
+    }
+
+    for (auto* bus : busList)
+        delete bus;
+
+    soundList.clear();
+    busList.clear();
+}
+
+void CorvantSynthesizer::releaseRetired()
+{
+    deleteSet (retired.instrument, retired.sounds, retired.buses);
+    retiredWaiting.store (false);
+}
+
+void CorvantSynthesizer::setNextSet()
+{
+    if (! nextSetReady.load())
+        return;
+
+    // The audio thread never waits for a build: a set still being built swaps at a later block.
+    const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+
+    if (! lock.owns_lock() || ! nextSetReady.load())
+        return;
+
+    // The set the previous swap replaced has not been deleted yet: swap once it is.
+    if (retiredWaiting.load())
+        return;
+
+    for (auto* voice : activeVoices)
+        voice->stop (false);
+
+    assignedVoices.fill (nullptr);
+
+    if (nextInstrument != nullptr)
+    {
+        retired.instrument = std::move (currentInstrument);
+        currentInstrument = std::move (nextInstrument);
+
+        for (auto*& sound : sounds)
+        {
+            if (sound != nullptr)
+                retired.sounds.push_back (sound);
+
+            sound = nullptr;
+        }
+
+        sounds.clear();
+
+        for (auto* sound : nextSounds)
+        {
+            static_cast<CorvantSound*> (sound)->setLive (true);
+            sounds.push_back (sound);
+        }
+
+        nextSounds.clear();
+
+        for (std::uint64_t i = 0; i < buses.size(); ++i)
+        {
+            if (buses[i] != nullptr)
+                retired.buses.push_back (buses[i]);
+
+            buses[i] = nullptr;
+        }
+
+        buses.clear();
+
+        for (auto* bus : nextBuses)
+            buses.add (bus);
+
+        nextBuses.clear();
+        retiredWaiting.store (true);
+
+        // The new instrument's values through the synthesizer's own routing. Texts stay where
+        // the instrument read them at construction.
+        const auto base = parameterManager.getPartBaseId (instrumentPart, 0);
+        const auto count = std::min (parameterManager.getNumParameters (instrumentPart), CorvantInstrument::numParameters);
+
+        for (int j = 0; j < count; ++j)
+            if (! currentInstrument->isStringParameter (j))
+                setParameterNormalised (base + j, currentInstrument->getParameterNormalised (j));
+    }
+
+    updateSoloState (false);
+    outputStage->reset();
+
+    if (currentInstrument != nullptr)
+    {
+        setTempo (currentInstrument->getParameter (CorvantInstrument::tempoRow));
+    }
+
+    notifyInstrumentRow (instrumentProgressRow, 0.0f);
+    nextSetReady.store (false);
+}
+
+//==============================================================================
+void CorvantSynthesizer::parameterChanged (BaseDocument* document, int documentType, int, int index, float value)
+{
+    if (document != nullptr && documentType == globalPart)
+        setParameter (document->getGlobalParameterID (index), value);
+}
+
+void CorvantSynthesizer::timerCallback()
+{
+    performMessageThreadWork();
+}
+
+void CorvantSynthesizer::performMessageThreadWork()
+{
+    const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+
+    if (! lock.owns_lock())
+        return; // a build is under way; it deletes the retired set itself
+
+    if (retiredWaiting.load())
+        releaseRetired();
+
+    if (sequenceWaiting.exchange (false) && currentInstrument != nullptr)
+        currentInstrument->getDocument().setStringValue (
+            currentInstrument->toGlobalParameterId (CorvantInstrument::modSeqPatternRow),
+            currentInstrument->getStringParameter (CorvantInstrument::modSeqPatternRow));
+
+    for (auto* sound : sounds)
+        if (sound != nullptr)
+            static_cast<CorvantSound*> (sound)->buildPendingEffects();
+}
+
+//==============================================================================
+void CorvantSynthesizer::applyQueuedPreferences()
+{
+    if (const auto multi = queuedMultiCpu.exchange (-1); multi >= 0)
+        setMultiCPU (multi != 0);
+
+    if (const auto mpe = queuedMpe.exchange (-1); mpe >= 0)
+        mpeActive = mpe != 0;
+
+    if (queuedPanics.exchange (0) > 0)
+        allSoundOff (-1);
+}
+
+void CorvantSynthesizer::updateTempo()
+{
+    if (currentInstrument == nullptr)
+        return;
+
+    const double hostTempo = transport.tempo;
+
+    if (currentInstrument->getParameter (CorvantInstrument::syncExternalRow) >= 0.5f && hostTempo > 0.0)
+    {
+        if (hostTempo != soundTempo)
+        {
+            currentInstrument->setParameter (CorvantInstrument::tempoRow, (float) hostTempo);
+            notifyInstrumentRow (CorvantInstrument::tempoRow,
+                                 currentInstrument->getParameterNormalised (CorvantInstrument::tempoRow));
+            setTempo (hostTempo);
+        }
+
+        return;
+    }
+
+    transport.tempo = (double) currentInstrument->getParameter (CorvantInstrument::tempoRow);
+
+    if (transport.tempo != soundTempo)
+        setTempo (transport.tempo);
+}
+
+void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* const* outputs, std::size_t count,
+                                          MIDIBuffer* midiInput, MIDIBuffer* midiOutput)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    previousBlockStart = blockStart;
+    previousBlockEnd = blockEnd;
+    blockStart = Clock::now();
+
+    applyQueuedPreferences();
+
+    if (nextSetReady.load() && isSwapAllowed())
+        setNextSet();
+
+    updateTempo();
+
+    if (currentInstrument != nullptr && (transport.transportFlags & Engine::transportChanged) != 0)
+        currentInstrument->getPlayer().setPosition (transport.ppqPosition);
+
+    Synthesizer::processWithMIDI (inputs, outputs, count, midiInput, midiOutput);
+
+    const float duration = (float) count / sampleRate;
+
+    if (outputs != nullptr && count > 0)
+    {
+        leftGain.processChannel (outputs[0], outputs[0], count);
+        rightGain.processChannel (outputs[1], outputs[1], count);
+        outputStage->process (outputs, outputs, count);
+
+        const auto magnitude = [count] (const float* samples) {
+            const auto range = juce::FloatVectorOperations::findMinAndMax (samples, (int) count);
+            return std::max (-range.getStart(), range.getEnd());
+        };
+
+        reportMeter (magnitude (outputs[0]), meterHoldLeft, instrumentVuLeftRow, duration);
+        reportMeter (magnitude (outputs[1]), meterHoldRight, instrumentVuRightRow, duration);
+        sendDisplayData (parameterManager.getGlobalId (instrumentPart, 0, instrumentVuLeftRow), outputs[0], (int) count);
+    }
+
+    reportSounds();
+    reportLoad (count, duration);
+}
+
+void CorvantSynthesizer::reportMeter (float peak, float& hold, int row, float duration)
+{
+    // A silent channel (below the meter's floor) stops reporting once its hold has run out.
+    if (peak <= 0.001f && hold <= 0.0f)
+        return;
+
+    const float level = peak > 0.001f ? 0.1f * std::log2 (peak) + 1.0f : 0.0f;
+    hold -= duration;
+
+    if (level > hold)
+        hold = level;
+
+    notifyInstrumentRow (row, hold);
+}
+
+void CorvantSynthesizer::reportSounds()
+{
+    for (int i = 0; i < (int) sounds.size(); ++i)
+    {
+        auto* sound = sounds[(std::size_t) i];
+
+        if (sound == nullptr)
+            continue;
+
+        const auto base = parameterManager.getPartBaseId (soundPart, i);
+
+        for (int row : { (int) CorvantSound::vuSumRow, (int) CorvantSound::vuLeftRow, (int) CorvantSound::vuRightRow })
+            notifyParameterChanged (0, base + row, sound->getParameter (row));
+
+        for (int k = 0; k < CorvantSound::numLfos; ++k)
+        {
+            notifyParameterChanged (0, base + CorvantSound::lfoOutputRow + k, sound->getParameter (CorvantSound::lfoOutputRow + k));
+            notifyParameterChanged (0, base + CorvantSound::lfoPhaseRow + k, sound->getParameter (CorvantSound::lfoPhaseRow + k));
+
+            const float slot = sound->getParameter (CorvantSound::lfoSlotOutputRow + k);
+            const float slots = sound->getParameter (CorvantSound::lfoSlotCountRow + 57 * k) + 1.0f;
+            notifyParameterChanged (0, base + CorvantSound::lfoSlotOutputRow + k,
+                                    slot < 0.0f ? 0.0f : std::min (slot, slots * 0.125f));
+        }
+    }
+}
+
+void CorvantSynthesizer::reportLoad (std::size_t count, float duration)
+{
+    blockEnd = Clock::now();
+
+    if (previousBlockEnd != Clock::time_point {})
+    {
+        const auto period = std::chrono::duration<double, std::micro> (blockEnd - previousBlockEnd).count();
+        const auto busy = std::chrono::duration<double, std::micro> (blockEnd - blockStart).count();
+        cpuLoad = period > 0.0 ? busy / period : 0.0;
+    }
+
+    const auto globalBase = parameterManager.getPartBaseId (globalPart, 0);
+    notifyParameterChanged (0, globalBase + globalUsedVoicesRow,
+                            std::min (1.0f, (float) activeVoices.size() / (float) numVoices));
+
+    cpuReportSamples += (std::int32_t) count;
+
+    if ((float) cpuReportSamples >= 0.5f * sampleRate)
+    {
+        notifyParameterChanged (0, globalBase + globalCpuRow, (float) getCpuLoad());
+        cpuReportSamples = 0;
+    }
+
+    if (transport.timeInSamples > lastTimeInSamples + (std::int64_t) count)
+        cpuClipHold = 1.0f;
+
+    if (cpuClipHold >= 0.0f)
+    {
+        notifyParameterChanged (0, globalBase + globalCpuClipRow, cpuClipHold);
+        cpuClipHold -= duration;
+    }
+
+    lastTimeInSamples = transport.timeInSamples;
+}
+
+} // namespace Morvex

@@ -1,0 +1,322 @@
+#include "plugin/AudioProcessor2.h"
+
+#include "plugin/JuceMIDIBuffer.h"
+
+#include <climits>
+#include <cmath>
+
+namespace Morvex
+{
+
+// The legacy parameter interface is deprecated in JUCE but is this processor's own interface.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+AudioProcessor2::AudioProcessor2()
+    : juce::AudioPluginInstance (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+}
+
+AudioProcessor2::~AudioProcessor2()
+{
+    stopTimer();
+    controller.reset();
+    engine.reset();
+}
+
+const juce::String AudioProcessor2::getName() const
+{
+    return getPluginInfo().name;
+}
+
+PluginInfo AudioProcessor2::getPluginInfo() const
+{
+    return {};
+}
+
+void AudioProcessor2::fillInPluginDescription (juce::PluginDescription& description) const
+{
+    const auto info = getPluginInfo();
+    description.name = info.name;
+    description.descriptiveName = info.descriptiveName;
+    description.manufacturerName = info.manufacturerName;
+    description.version = info.version;
+    description.isInstrument = info.isInstrument;
+    description.numInputChannels = info.numInputs;
+    description.numOutputChannels = info.numOutputs;
+    description.uniqueId = info.productCode;
+}
+
+//==============================================================================
+void AudioProcessor2::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const int inputs = getTotalNumInputChannels();
+    inputChannels.reset (inputs > 0 ? new float*[(std::size_t) inputs]() : nullptr);
+    outputChannels.reset (new float*[(std::size_t) juce::jmax (1, getTotalNumOutputChannels())]());
+
+    if (engine != nullptr)
+        engine->prepare ((float) sampleRate, (std::uint64_t) juce::jmax (1, maximumBlockSize));
+
+    engineToHostQueue.clear();
+    startTimer (50);
+}
+
+void AudioProcessor2::releaseResources()
+{
+    stopTimer();
+
+    if (engine != nullptr)
+        engine->reset();
+}
+
+void AudioProcessor2::readHostTransport()
+{
+    auto* playHead = getPlayHead();
+
+    if (playHead == nullptr || engine == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+
+    if (! position.hasValue())
+        return;
+
+    Engine::Transport record;
+    record.timeInSamples = position->getTimeInSamples().orFallback (0);
+    record.hostSampleRate = getSampleRate();
+    record.hostTimeNs = position->getTimeInSeconds().orFallback (0.0) * 1.0e9;
+    record.ppqPosition = position->getPpqPosition().orFallback (0.0);
+    record.tempo = position->getBpm().orFallback (120.0);
+    record.ppqLastBarStart = position->getPpqPositionOfLastBarStart().orFallback (0.0);
+    const auto loop = position->getLoopPoints().orFallback (juce::AudioPlayHead::LoopPoints {});
+    record.ppqLoopStart = loop.ppqStart;
+    record.ppqLoopEnd = loop.ppqEnd;
+    const auto signature = position->getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});
+    record.timeSigNumerator = signature.numerator;
+    record.timeSigDenominator = signature.denominator;
+
+    std::uint32_t state = 0;
+    state |= position->getIsPlaying() ? Engine::transportPlaying : 0u;
+    state |= position->getIsLooping() ? Engine::transportLooping : 0u;
+    state |= position->getIsRecording() ? Engine::transportRecording : 0u;
+
+    // A move backwards or more than a quarter note forwards is a jump; NaN compares false.
+    const double ppq = record.ppqPosition;
+    const bool jumped = state != lastTransportState || ppq < lastPpqPosition || ppq > lastPpqPosition + 1.0;
+
+    record.transportFlags = Engine::hostBits | state | (jumped ? Engine::transportChanged : 0u);
+    engine->getTransport() = record;
+    lastTransportState = state;
+    lastPpqPosition = ppq;
+}
+
+void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    if (numSamples <= 0)
+        return;
+
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+
+    readHostTransport();
+
+    mpeKeyboardState.mergePendingEvents (midi, numSamples);
+
+    if (controller != nullptr)
+        controller->getKeyboardState().processNextMidiBuffer (midi, 0, numSamples, true);
+
+    mpeKeyboardState.feedInstrument (midi);
+
+    if (engine == nullptr || outputChannels == nullptr)
+    {
+        midi.clear();
+        return;
+    }
+
+    JuceMIDIBuffer input (midi);
+    engineOutput.clear();
+
+    const int numInputs = getTotalNumInputChannels();
+    const int numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (int c = 0; c < numInputs && inputChannels != nullptr && c < buffer.getNumChannels(); ++c)
+        inputChannels[c] = buffer.getWritePointer (c);
+
+    for (int c = 0; c < numOutputs; ++c)
+        outputChannels[c] = buffer.getWritePointer (c);
+
+    if (numOutputs < 2)
+    {
+        midi.clear();
+        return; // the engine renders stereo only
+    }
+
+    if (engine->hasPendingInstrument())
+        engine->setNextSet();
+
+    hostToEngineQueue.drain ([this] (std::int32_t id, float value) { engine->setParameterFromHost (id, value); });
+
+    engine->processWithMIDI (numInputs > 0 ? inputChannels.get() : nullptr, outputChannels.get(),
+                             (std::size_t) numSamples, &input, &engineOutput);
+
+    midi.clear();
+
+    for (std::uint64_t i = 0; i < engineOutput.getNumEvents(); ++i)
+        if (engineOutput.getEvent (i, outputMessage) && outputMessage.getSize() > 0)
+            midi.addEvent (outputMessage.getData(), (int) outputMessage.getSize(), (int) outputMessage.getTime());
+}
+
+//==============================================================================
+void AudioProcessor2::getStateInformation (juce::MemoryBlock& destination)
+{
+    if (controller != nullptr)
+        controller->getStateInformation (destination);
+}
+
+void AudioProcessor2::setStateInformation (const void* data, int size)
+{
+    hostToEngineQueue.clear();
+
+    if (controller != nullptr)
+        controller->setStateInformation (data, size);
+}
+
+//==============================================================================
+int AudioProcessor2::getNumParameters()
+{
+    return controller != nullptr ? controller->getNumParameters() : 0;
+}
+
+const juce::String AudioProcessor2::getParameterName (int i)
+{
+    return controller != nullptr && controller->isHostParameter (i) ? controller->getHostParameterName (i) : juce::String();
+}
+
+float AudioProcessor2::getParameter (int i)
+{
+    if (i == INT_MAX || controller == nullptr || ! isParameterAutomatable (i))
+        return 0.0f;
+
+    return controller->getParameterValue (i);
+}
+
+const juce::String AudioProcessor2::getParameterText (int i)
+{
+    return getParameterTextForValue (i, getParameter (i));
+}
+
+juce::String AudioProcessor2::getParameterTextForValue (int id, float value) const
+{
+    if (id == INT_MAX || controller == nullptr || ! controller->isHostParameter (id))
+        return {};
+
+    return controller->getParameterTextForValue (id, value);
+}
+
+int AudioProcessor2::getParameterNumSteps (int i)
+{
+    if (controller == nullptr || ! controller->isHostParameter (i))
+        return INT_MAX;
+
+    const int steps = controller->getParameterNumSteps (i);
+    return steps < 2 ? INT_MAX : steps;
+}
+
+float AudioProcessor2::getParameterDefaultValue (int i)
+{
+    return controller != nullptr && controller->isHostParameter (i) ? controller->getParameterDefaultValue (i) : 0.0f;
+}
+
+juce::String AudioProcessor2::getParameterLabel (int i) const
+{
+    return controller != nullptr && controller->isHostParameter (i) ? controller->getParameterLabel (i) : juce::String();
+}
+
+void AudioProcessor2::setParameter (int i, float value)
+{
+    hostToEngineQueue.push (i, value);
+}
+
+bool AudioProcessor2::isParameterAutomatable (int i) const
+{
+    return controller != nullptr && controller->isHostParameter (i);
+}
+
+bool AudioProcessor2::isMetaParameter (int i) const
+{
+    return controller != nullptr && controller->isMetaParameter (i);
+}
+
+//==============================================================================
+bool AudioProcessor2::getControlMode() const
+{
+    return controller == nullptr || controller->getControlMode();
+}
+
+void AudioProcessor2::setEngineString (int id, const juce::String& text)
+{
+    if (engine != nullptr)
+        engine->setStringParameter (id, juce::String::fromUTF8 (text.toRawUTF8()));
+}
+
+juce::String AudioProcessor2::getParameterStringValue (int id) const
+{
+    return controller != nullptr ? controller->getParameterStringValue (id) : juce::String();
+}
+
+void AudioProcessor2::setEngineMemoryBlock (int, const juce::MemoryBlock&)
+{
+    // The engine keeps no data blocks.
+}
+
+float AudioProcessor2::getEngineValue (int id)
+{
+    return engine != nullptr ? engine->getParameterForHost (id) : 0.0f;
+}
+
+juce::MidiKeyboardState& AudioProcessor2::getControllerKeyboardState()
+{
+    jassert (controller != nullptr);
+    return controller->getKeyboardState();
+}
+
+//==============================================================================
+juce::String AudioProcessor2::getProductName() const
+{
+    return getPluginInfo().name;
+}
+
+juce::String AudioProcessor2::getProductVersion() const
+{
+    return getPluginInfo().version;
+}
+
+void AudioProcessor2::engineParameterChanged (std::int64_t, std::int32_t id, float value)
+{
+    engineToHostQueue.push (id, value);
+}
+
+void AudioProcessor2::sendDisplayData (std::int32_t, const float*, int)
+{
+    // No editor exists yet, so there is no display to feed.
+}
+
+void AudioProcessor2::timerCallback()
+{
+    deliverEngineChanges();
+}
+
+void AudioProcessor2::deliverEngineChanges()
+{
+    if (controller == nullptr)
+        return;
+
+    engineToHostQueue.drain ([this] (std::int32_t id, float value)
+                             { controller->audioProcessorParameterChanged (this, id, value); });
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+} // namespace Morvex

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/EngineListener.h"
+#include "engine/MIDIBufferImplementation.h"
+#include "engine/Synthesizer.h"
+#include "plugin/Controller.h"
+#include "plugin/MPEKeyboardState.h"
+#include "plugin/ParameterChangeFifo.h"
+#include "plugin/PluginInfo.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace Morvex
+{
+
+/** The processor the host sees: owns the engine, the controller, the two parameter queues and
+    the on-screen MPE keyboard state, and runs the audio callback.
+
+    Host automation and GUI edits enter the host-to-engine queue (setParameter) and reach the
+    engine at the start of the next block on the audio thread. What the engine reports enters the
+    engine-to-host queue and reaches the controller, and so the documents, from a 50 ms timer on
+    the message thread. The audio callback never writes a document.
+
+    One stereo output bus "Output", no input. A derived processor creates the engine, the
+    controller and the host parameters.
+*/
+class AudioProcessor2 : public juce::AudioPluginInstance,
+                        public EngineListener,
+                        private juce::Timer
+{
+public:
+    static constexpr std::uint64_t queueSize = 32768;
+
+    AudioProcessor2();
+    ~AudioProcessor2() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioPluginInstance::processBlock;
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int size) override;
+
+    void fillInPluginDescription (juce::PluginDescription& description) const override;
+
+    //==============================================================================
+    // The legacy host-parameter interface: i is a global parameter id and the host index.
+    int getNumParameters() override;
+    const juce::String getParameterName (int i) override;
+    float getParameter (int i) override;
+    const juce::String getParameterText (int i) override;
+    int getParameterNumSteps (int i) override;
+    float getParameterDefaultValue (int i) override;
+    juce::String getParameterLabel (int i) const override;
+    void setParameter (int i, float value) override;
+    bool isParameterAutomatable (int i) const override;
+    bool isMetaParameter (int i) const override;
+
+    //==============================================================================
+    /** An empty record here; the product describes itself. */
+    virtual PluginInfo getPluginInfo() const;
+
+    Controller* getController() const noexcept { return controller.get(); }
+    Synthesizer* getEngine() const noexcept { return engine.get(); }
+    virtual bool getControlMode() const;
+
+    /** Sets a text parameter in the engine at once, on the calling thread. */
+    virtual void setEngineString (int id, const juce::String& text);
+    virtual juce::String getParameterStringValue (int id) const;
+    virtual void setEngineMemoryBlock (int id, const juce::MemoryBlock& block);
+    virtual float getEngineValue (int id);
+
+    /** Empty for the unassigned id and ids that are not host parameters. */
+    virtual juce::String getParameterTextForValue (int id, float value) const;
+
+    juce::MidiKeyboardState& getControllerKeyboardState();
+    MPEKeyboardState& getMPEKeyboardState() noexcept { return mpeKeyboardState; }
+
+    //==============================================================================
+    juce::String getProductName() const override;
+    juce::String getProductVersion() const override;
+    bool isNonRealtime() const override { return juce::AudioProcessor::isNonRealtime(); }
+
+    /** Queues the value for the controller (audio thread and loading thread). */
+    void engineParameterChanged (std::int64_t time, std::int32_t id, float value) override;
+    void sendDisplayData (std::int32_t id, const float* samples, int count) override;
+
+    //==============================================================================
+    /** Hands what the engine reported to the controller; the 50 ms timer calls it. */
+    void deliverEngineChanges();
+
+    ParameterChangeFifo& getHostToEngineQueue() noexcept { return hostToEngineQueue; }
+    ParameterChangeFifo& getEngineToHostQueue() noexcept { return engineToHostQueue; }
+
+    /** Events the engine may produce per block without allocating. */
+    static constexpr std::uint64_t engineOutputEvents = 1024;
+
+protected:
+    std::unique_ptr<Synthesizer> engine;
+    std::unique_ptr<Controller> controller;
+
+private:
+    void timerCallback() override;
+
+    /** Writes the host position into the engine's transport, when the host gives one. */
+    void readHostTransport();
+
+    ParameterChangeFifo hostToEngineQueue { queueSize };
+    ParameterChangeFifo engineToHostQueue { queueSize };
+    std::unique_ptr<float*[]> inputChannels, outputChannels;
+    double lastPpqPosition = -1.0;
+    std::uint32_t lastTransportState = 0;
+    MPEKeyboardState mpeKeyboardState;
+    MIDIBufferImplementation engineOutput { engineOutputEvents };
+    MIDIMessage outputMessage;
+};
+
+} // namespace Morvex

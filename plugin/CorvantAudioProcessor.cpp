@@ -1,0 +1,85 @@
+#include "plugin/CorvantAudioProcessor.h"
+
+#include "engine/product/CorvantSynthesizer.h"
+#include "plugin/CorvantParameter.h"
+
+namespace Morvex
+{
+
+CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
+    : configuration (std::move (config))
+{
+    auto& manager = *CorvantParameterManager::getInstance();
+
+#if VANTOR_AAX_MODULE
+    manager.setNumHostParameters (CorvantParameterManager::numHostParametersAax);
+#endif
+
+    controller = std::make_unique<Controller> (*this, manager);
+    engine = std::make_unique<CorvantSynthesizer> (this, manager);
+
+    for (int id = 0; id < controller->getNumParameters(); ++id)
+        addHostedParameter (std::make_unique<CorvantParameter> (*this, id));
+
+    auto* synth = static_cast<CorvantSynthesizer*> (engine.get());
+    controller->getCurrentDocument()->addListener (synth);
+    controller->getSpareDocument()->addListener (synth);
+    controller->getSideDocument()->addListener (synth);
+    controller->getSideDocument()->sendDocumentChanged();
+
+    // The first instrument: until the factory library exists, the current document's defaults.
+    controller->getCurrentDocument()->sendDocumentChanged();
+
+    if (engine->hasPendingInstrument())
+        engine->setNextSet();
+}
+
+CorvantAudioProcessor::~CorvantAudioProcessor() = default;
+
+PluginInfo CorvantAudioProcessor::makePluginInfo()
+{
+    PluginInfo info;
+    info.name = "Vantor 2";
+    info.descriptiveName = "Vantor 2";
+    info.manufacturerName = "Brackvane";
+    info.version = "2.4.0";
+    info.identifier = "BKC" + info.name.removeCharacters (" ");
+    info.isInstrument = true;
+    info.extraFlag = false;
+    info.numInputs = 0;
+    info.numOutputs = 2;
+    info.manufacturerCode = PluginInfo::fourCC ("BKMK");
+    info.productCode = PluginInfo::fourCC ("BKV2");
+    return info;
+}
+
+void CorvantAudioProcessor::reset()
+{
+    if (controller != nullptr)
+        controller->getKeyboardState().reset();
+
+    getMPEKeyboardState().clearPendingEvents();
+}
+
+const juce::String CorvantAudioProcessor::getProgramName (int)
+{
+    return controller->getCurrentDocument()->getName();
+}
+
+void CorvantAudioProcessor::changeProgramName (int, const juce::String& newName)
+{
+    controller->getCurrentDocument()->setName (newName);
+}
+
+bool CorvantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.inputBuses.isEmpty() && layouts.outputBuses.size() == 1
+           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+} // namespace Morvex
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Morvex::CorvantAudioProcessor ({ "Vantor 2", true, false });
+}

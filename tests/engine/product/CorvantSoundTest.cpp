@@ -1,0 +1,233 @@
+#include "ProductTestKit.h"
+
+#include "engine/ArpeggiatorPatternFile.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace product_test;
+
+namespace
+{
+constexpr int assignment0 = CorvantSound::firstAssignmentRow;
+constexpr int slot0 = CorvantSound::firstEffectRow; // Active; Type is slot0 + 1, effect row d is slot0 + 2 + d
+
+CorvantSound& liveSound (ProductRig& rig, int instance = 0)
+{
+    return *rig.synth->getCorvantSound (instance);
+}
+
+CorvantVoice& voiceOnChannel (CorvantSound& sound, int channel)
+{
+    for (std::size_t i = 0; i < sound.getNumVoices(); ++i)
+        if (sound.getVoice (i)->getChannel() == channel)
+            return *static_cast<CorvantVoice*> (sound.getVoice (i));
+
+    throw std::runtime_error ("no voice on that channel");
+}
+} // namespace
+
+TEST (CorvantSound, AssignmentRowsShapeDepthsAndKeepTheirIndexesInRange)
+{
+    ProductRig rig;
+    rig.load();
+    auto& sound = liveSound (rig);
+
+    struct Case { int destination; float depth; float stored; };
+    const Case cases[] = { { 230, -0.5f, -0.25f }, { 108, -0.5f, -0.1666667f }, { 100, 1.0f, 0.6666667f }, { 230, 0.5f, 0.25f } };
+
+    for (const auto& c : cases)
+    {
+        sound.setParameter (assignment0 + 2, (float) c.destination);
+        sound.setParameter (assignment0 + 3, c.depth);
+        EXPECT_NEAR (sound.getAssignment (0).depth, c.stored, 1.0e-6f) << c.destination << " " << c.depth;
+    }
+
+    sound.setParameter (CorvantSound::firstAssignmentRow + 4 * 199 + 3, 0.5f); // the last row of all
+    EXPECT_FLOAT_EQ (sound.getAssignment (199).depth, 0.25f);
+
+    sound.setParameter (assignment0 + 4 * 5, 3.0f);
+    EXPECT_EQ (sound.getAssignmentCount(), 6u);
+    sound.setParameter (assignment0 + 4 * 5, 0.0f); // never lowers the count
+    sound.setParameter (assignment0 + 4 * 2, 0.0f);
+    EXPECT_EQ (sound.getAssignmentCount(), 6u);
+
+    // Values from a document index the voices' tables: they are kept inside them.
+    sound.setParameter (assignment0, 5000.0f);
+    sound.setParameter (assignment0 + 1, -3.0f);
+    sound.setParameter (assignment0 + 2, 1.0e9f);
+    EXPECT_EQ (sound.getAssignment (0).source1, (std::uint64_t) CorvantSound::numModulationSources - 1);
+    EXPECT_EQ (sound.getAssignment (0).source2, 0u);
+    EXPECT_EQ (sound.getAssignment (0).destination, CorvantSound::numParameters - 1);
+
+    sound.setParameter (CorvantSound::numParameters, 1.0f); // past the part: ignored
+    EXPECT_EQ (sound.getNumParameters(), CorvantSound::numParameters);
+}
+
+TEST (CorvantSound, DelaySlotFollowsTimeOrClockByItsSyncSwitch)
+{
+    ProductRig rig;
+    rig.setSound (slot0 + 1, 5.0f); // Delay
+    rig.setSound (slot0, 1.0f);
+    rig.setSound (slot0 + 4, 0.0f); // sync off
+    rig.load();
+    auto& sound = liveSound (rig);
+    auto* delay = sound.getEffectSlots().getEffect (0);
+    ASSERT_NE (delay, nullptr);
+
+    const int time = slot0 + 3, sync = slot0 + 4, clock = slot0 + 5;
+    sound.setParameterNormalised (time, 0.2f);
+    const float atTime = delay->getParameter (1);
+    sound.setParameterNormalised (clock, 0.9f); // sync off: the clock changes nothing
+    EXPECT_FLOAT_EQ (delay->getParameter (1), atTime);
+
+    sound.setParameter (sync, 1.0f);
+    const float atClock = delay->getParameter (1);
+    EXPECT_NE (atClock, atTime);
+    sound.setParameterNormalised (time, 0.7f); // sync on: the time changes nothing
+    EXPECT_FLOAT_EQ (delay->getParameter (1), atClock);
+    sound.setParameterNormalised (clock, 0.5f);
+    EXPECT_NE (delay->getParameter (1), atClock);
+}
+
+TEST (CorvantSound, KeySwitchKeysSelectTheSoundAndNeverPlayIt)
+{
+    ProductRig rig;
+    rig.playSaw();
+    const int trigger0 = 16;
+    rig.setSound (trigger0, 0.0f);      // And
+    rig.setSound (trigger0 + 1, 1.0f);  // Key Switch
+    rig.setSound (trigger0 + 2, 24.0f); // Low
+    rig.setSound (trigger0 + 3, 30.0f); // High
+    rig.setSound (trigger0 + 7 + 1, 0.0f); // then Always
+    rig.load();
+
+    rig.noteOn (60);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u); // no key switch held
+
+    rig.noteOn (26);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u); // the switch itself never sounds
+
+    rig.noteOn (62);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 1u);
+
+    rig.noteOff (26);
+    rig.noteOn (64);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 1u);
+}
+
+TEST (CorvantSound, OutputBusAboveTheBusesSelectsTheLast)
+{
+    ProductRig rig;
+    rig.load();
+    auto& sound = liveSound (rig);
+
+    sound.setParameter (CorvantSound::outputBusRow, 1.0f);
+    EXPECT_EQ (sound.getOutputBus(), 1);
+    sound.setParameter (CorvantSound::outputBusRow, 9.0f);
+    EXPECT_EQ (sound.getOutputBus(), 3);
+}
+
+TEST (CorvantSound, MeterHoldsASecondAfterTheLastSoundThenReadsZero)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+    auto& sound = liveSound (rig);
+
+    rig.noteOn (57);
+    rig.render (10);
+    EXPECT_GT (sound.getParameter (CorvantSound::vuSumRow), 0.0f);
+    EXPECT_GT (rig.reports.last (id (soundPart, 0, CorvantSound::vuSumRow)), 0.0f);
+
+    rig.synth->allSoundOff (-1);
+    rig.render ((int) (2.0f * rate / blockSize));
+    EXPECT_EQ (sound.getParameter (CorvantSound::vuSumRow), 0.0f);
+    EXPECT_EQ (sound.getParameter (CorvantSound::vuLeftRow), 0.0f);
+    EXPECT_FALSE (sound.hasAudio());
+}
+
+TEST (CorvantSound, MpePressureTimbreAndBendReachOnlyTheirChannelsVoices)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
+    rig.load();
+    rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
+    rig.render (1);
+
+    rig.noteOn (60, 0.8f, 1);
+    rig.noteOn (64, 0.8f, 2);
+    auto& sound = liveSound (rig);
+    auto& one = voiceOnChannel (sound, 1);
+    auto& two = voiceOnChannel (sound, 2);
+
+    rig.synth->channelPressure (0, 1, 127);
+    rig.synth->controlChange (0, 1, 74, 127);
+    rig.synth->pitchBend (0, 1, 16383);
+
+    EXPECT_FLOAT_EQ (one.getSource (CorvantVoice::sourceChannelPressure), 1.0f);
+    EXPECT_GT (one.getSource (CorvantVoice::sourceTimbre), 0.99f);
+    EXPECT_FLOAT_EQ (one.getSource (CorvantVoice::sourceMPEPitchBend), 1.0f);
+    EXPECT_FLOAT_EQ (two.getSource (CorvantVoice::sourceChannelPressure), 0.0f);
+    EXPECT_FLOAT_EQ (two.getSource (CorvantVoice::sourceTimbre), 0.0f);
+    EXPECT_NE (two.getSource (CorvantVoice::sourceMPEPitchBend), 1.0f);
+    EXPECT_EQ (sound.getMpeChannelValue (1, 0), 16383);
+    EXPECT_EQ (sound.getMpeChannelValue (3, 0), 8192); // a channel never bent is centred
+}
+
+TEST (CorvantSound, PatternPathIsReadOnlyWhenTheUserPicksAFile)
+{
+    // A small MIDI file with one note.
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
+    track.addEvent (juce::MidiMessage::noteOff (1, 60), 96.0);
+    track.updateMatchedPairs();
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (96);
+    midi.addTrack (track);
+    const auto file = juce::File::createTempFile (".mid");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (midi.writeTo (out));
+    }
+
+    const auto dataId = id (soundPart, 0, CorvantSound::arpMidiDataRow);
+    const auto pathId = id (soundPart, 0, CorvantSound::arpPatternPathRow);
+
+    ProductRig rig;
+    rig.sound().setStringValue (CorvantSound::arpPatternPathRow, file.getFullPathName());
+    rig.load();
+    EXPECT_EQ (rig.sound().getStringValue (CorvantSound::arpMidiDataRow), juce::String()); // never opened
+    EXPECT_EQ (rig.sound().getStringValue (CorvantSound::arpPatternPathRow), juce::String());
+
+    rig.synth->setStringParameter (pathId, file.getFullPathName()); // the user's choice
+    EXPECT_TRUE (rig.sound().getStringValue (CorvantSound::arpMidiDataRow).isNotEmpty());
+    EXPECT_EQ (rig.synth->getStringParameter (pathId), juce::String());
+    EXPECT_TRUE (rig.synth->getStringParameter (dataId).isNotEmpty());
+
+    const auto before = rig.sound().getStringValue (CorvantSound::arpMidiDataRow);
+    rig.synth->setStringParameter (pathId, file.getParentDirectory().getFullPathName()); // not a file
+    rig.synth->setStringParameter (pathId, "relative/pattern.mid");
+    EXPECT_EQ (rig.sound().getStringValue (CorvantSound::arpMidiDataRow), before);
+
+    file.deleteFile();
+}
+
+TEST (CorvantSound, EffectTypeChangeOnAPlayingSoundIsBuiltOffTheAudioThread)
+{
+    ProductRig rig;
+    rig.setSound (slot0 + 1, 1.0f); // Chorus
+    rig.load();
+    auto& sound = liveSound (rig);
+    auto* chorus = sound.getEffectSlots().getEffect (0);
+    ASSERT_NE (chorus, nullptr);
+
+    rig.set (soundPart, 0, slot0 + 1, 3.0f); // Compressor, from the host's queue
+    EXPECT_EQ (sound.getEffectSlots().getEffect (0), chorus); // nothing built on this thread
+
+    rig.synth->performMessageThreadWork();
+    rig.render (1);
+    EXPECT_NE (sound.getEffectSlots().getEffect (0), chorus);
+    EXPECT_EQ (sound.getEffectSlots().getType (0), 3);
+}

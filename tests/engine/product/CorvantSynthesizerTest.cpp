@@ -1,0 +1,466 @@
+#include "ProductTestKit.h"
+
+#include "engine/dsp/DspRandom.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace product_test;
+
+namespace
+{
+constexpr int voiceCountRow = CorvantSynthesizer::instrumentVoiceCountRow;
+constexpr float blockSeconds = (float) blockSize / rate;
+
+float largestMagnitude (const std::vector<float>& x)
+{
+    float m = 0.0f;
+
+    for (auto v : x)
+        m = std::max (m, std::abs (v));
+
+    return m;
+}
+
+// Sleeps inside the build of the document it listens to, so that a test can act meanwhile.
+struct SlowBuild : BaseDocument::Listener
+{
+    void documentChanged (BaseDocument*) override
+    {
+        building = true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        finished = true;
+    }
+
+    void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
+    void reservedNotification (BaseDocument*) override {}
+    void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
+    void parameterChanged (BaseDocument*, int, int, int, float) override {}
+
+    std::atomic<bool> building { false }, finished { false };
+};
+} // namespace
+
+TEST (CorvantSynthesizer, DefaultInstrumentPlaysANoteAtItsPitchWithItsEnvelope)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+
+    ASSERT_NE (rig.synth->getCurrentInstrument(), nullptr);
+    ASSERT_EQ (rig.synth->getNumSounds(), 1);
+    ASSERT_EQ (rig.synth->getNumBuses(), 4);
+    EXPECT_LT (rms (rig.capture (4)), 1.0e-6);
+
+    rig.noteOn (69, 1.0f);
+    const auto held = rig.capture (40);
+    EXPECT_GT (rms (held, held.size() / 2), 0.01);
+    EXPECT_NEAR (peakFrequency (held, 440.0, held.size() / 2), 440.0, 440.0 * 0.006);
+
+    rig.noteOff (69);
+    rig.render (400);
+    EXPECT_LT (rms (rig.capture (4)), 1.0e-4);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u);
+}
+
+TEST (CorvantSynthesizer, VoiceCountLimitsPolyphonyAndStopsVoicesPastIt)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+
+    rig.set (instrumentPart, 0, voiceCountRow, 0.0f);
+    EXPECT_EQ (rig.synth->getMaxVoices(), 1);
+
+    rig.set (instrumentPart, 0, voiceCountRow, 8.0f);
+
+    for (int n = 0; n < 8; ++n)
+        rig.noteOn (48 + n);
+
+    rig.render (2);
+    ASSERT_EQ (rig.synth->getNumActiveVoices(), 8u);
+    Voice* firstThree[3] = { rig.synth->getActiveVoice (0), rig.synth->getActiveVoice (1), rig.synth->getActiveVoice (2) };
+
+    rig.set (instrumentPart, 0, voiceCountRow, 3.0f);
+    rig.render (1);
+    ASSERT_EQ (rig.synth->getNumActiveVoices(), 3u);
+
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ (rig.synth->getActiveVoice (i), firstThree[i]);
+}
+
+TEST (CorvantSynthesizer, TriggerNoteIsConsumedAndOpensTheSoundsThatWaitForIt)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.setSound (CorvantSound::triggerNoteRow, 50.0f);
+    rig.load();
+
+    rig.noteOn (60);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u); // the instrument's trigger note differs
+
+    rig.noteOn (50);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u);
+    EXPECT_FLOAT_EQ (rig.synth->getCurrentInstrument()->getParameter (CorvantInstrument::triggerNoteRow), 50.0f);
+    EXPECT_GT (rig.reports.count (id (instrumentPart, 0, CorvantInstrument::triggerNoteRow)), 0);
+
+    rig.noteOn (60);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 1u);
+
+    ProductRig plain; // a trigger note of 0 never consumes note 0
+    plain.playSaw();
+    plain.load();
+    plain.noteOn (0);
+    EXPECT_EQ (plain.synth->getNumActiveVoices(), 1u);
+}
+
+TEST (CorvantSynthesizer, AllNotesOffReleasesAndAllSoundOffStops)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+
+    rig.noteOn (60);
+    rig.noteOn (64);
+    rig.render (2);
+    rig.synth->controlChange (0, 0, 123, 0);
+    ASSERT_EQ (rig.synth->getNumActiveVoices(), 2u);
+    EXPECT_FALSE (rig.synth->getActiveVoice (0)->isKeyDown());
+    EXPECT_EQ (rig.synth->getSound (0)->getNumVoices(), 0u);
+
+    rig.noteOn (67);
+    rig.synth->controlChange (0, 0, 120, 0);
+    rig.render (1);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u);
+}
+
+TEST (CorvantSynthesizer, HostAutomationSlotsReachTheirInstrumentAndSoundRows)
+{
+    ProductRig rig;
+    rig.document->insertChild (soundPart, -1, false);
+    rig.document->insertChild (soundPart, -1, false);
+    rig.setInstrument (CorvantInstrument::lfo1SelectRow, 2.0f);
+    rig.load();
+    ASSERT_EQ (rig.synth->getNumSounds(), 3);
+
+    rig.synth->setParameterNormalised (32, 0.75f); // LFO 1 Slot Blend of the selected sound
+    EXPECT_FLOAT_EQ (rig.synth->getSound (2)->getParameterNormalised (243), 0.75f);
+    EXPECT_NE (rig.synth->getSound (0)->getParameterNormalised (243), 0.75f);
+
+    rig.synth->setParameterNormalised (2, 0.25f); // Macro 003, instrument-wide
+    for (int s = 0; s < 3; ++s)
+        EXPECT_FLOAT_EQ (rig.synth->getSound (s)->getParameterNormalised (2302), 0.25f) << s;
+
+    // A macro or the FX level set on one sound is ignored; the instrument's value reaches all.
+    rig.synth->setParameterNormalised (id (soundPart, 1, 2302), 0.9f);
+    rig.synth->setParameterNormalised (id (soundPart, 1, CorvantSound::fxLevelRow), 0.1f);
+    EXPECT_FLOAT_EQ (rig.synth->getSound (1)->getParameterNormalised (2302), 0.25f);
+    EXPECT_NE (rig.synth->getSound (1)->getParameterNormalised (CorvantSound::fxLevelRow), 0.1f);
+
+    rig.synth->setParameterNormalised (id (instrumentPart, 0, CorvantSound::fxLevelRow), 0.1f);
+    EXPECT_FLOAT_EQ (rig.synth->getSound (1)->getParameterNormalised (CorvantSound::fxLevelRow), 0.1f);
+
+    // Ids that name no sound are ignored.
+    rig.synth->setParameterNormalised (id (soundPart, 7, 230), 0.5f);
+    EXPECT_EQ (rig.synth->getStringParameter (id (soundPart, 7, 2493)), juce::String());
+}
+
+TEST (CorvantSynthesizer, TempoFollowsTheHostOnlyWhenSyncedAndTheHostHasOne)
+{
+    ProductRig rig;
+    rig.setInstrument (CorvantInstrument::tempoRow, 100.0f);
+    rig.setInstrument (CorvantInstrument::syncExternalRow, 1.0f);
+    rig.synth->getTransport().tempo = 0.0;
+    rig.load();
+    EXPECT_DOUBLE_EQ (rig.synth->getSoundTempo(), 100.0);
+
+    rig.synth->getTransport().tempo = 140.0;
+    rig.render (1);
+    EXPECT_DOUBLE_EQ (rig.synth->getSoundTempo(), 140.0);
+    EXPECT_FLOAT_EQ (rig.synth->getCurrentInstrument()->getParameter (CorvantInstrument::tempoRow), 140.0f);
+    EXPECT_GT (rig.reports.count (id (instrumentPart, 0, CorvantInstrument::tempoRow)), 0);
+}
+
+TEST (CorvantSynthesizer, MetersTakeTheBlockPeakAndFallOneUnitPerSecond)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+
+    rig.noteOn (45, 1.0f);
+    rig.render (20);
+    const auto block = rig.capture (1);
+    const auto vuLeft = id (instrumentPart, 0, CorvantSynthesizer::instrumentVuLeftRow);
+    EXPECT_GE (rig.reports.last (vuLeft), 0.1f * std::log2 (largestMagnitude (block)) + 1.0f - 1.0e-4f);
+
+    rig.synth->allSoundOff (-1);
+    rig.render (2);
+    const float hold = rig.reports.last (vuLeft);
+    rig.render (10);
+    EXPECT_NEAR (rig.reports.last (vuLeft), hold - 10.0f * blockSeconds, 1.0e-4f);
+
+    rig.render ((int) (rate / blockSize) + 2); // a second of silence empties the hold
+    const auto reportsSoFar = rig.reports.count (vuLeft);
+    rig.render (4);
+    EXPECT_EQ (rig.reports.count (vuLeft), reportsSoFar);
+}
+
+TEST (CorvantSynthesizer, UsedVoicesStayWithinOneAndAHostJumpRaisesTheClip)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.setSound (73, 16.0f); // the largest unison
+    rig.load();
+    rig.set (instrumentPart, 0, voiceCountRow, 256.0f);
+
+    for (int n = 0; n < 16; ++n) // 16 voices each: the whole pool
+        rig.noteOn (40 + n);
+
+    rig.render (2);
+    const auto usedVoices = id (globalPart, 0, CorvantSynthesizer::globalUsedVoicesRow);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 256u);
+    EXPECT_FLOAT_EQ (rig.reports.last (usedVoices), 1.0f);
+
+    const auto clip = id (globalPart, 0, CorvantSynthesizer::globalCpuClipRow);
+    rig.synth->getTransport().timeInSamples += 10 * blockSize;
+    rig.render (1);
+    EXPECT_FLOAT_EQ (rig.reports.last (clip), 1.0f);
+    rig.synth->getTransport().timeInSamples += blockSize;
+    rig.render (1);
+    EXPECT_NEAR (rig.reports.last (clip), 1.0f - blockSeconds, 1.0e-5f);
+}
+
+TEST (CorvantSynthesizer, OnlyTheNewestPendingSetIsSwappedInAndPrepareAloneSwapsNothing)
+{
+    ProductRig rig;
+    rig.load();
+
+    VantorInstrumentDocument second (&manager());
+    second.insertChild (soundPart, -1, false);
+
+    rig.synth->documentChanged (rig.document.get());
+    rig.synth->documentChanged (&second);
+    EXPECT_TRUE (rig.synth->hasPendingInstrument());
+
+    rig.synth->prepare (rate, blockSize); // unchanged: not even a swap
+    EXPECT_TRUE (rig.synth->hasPendingInstrument());
+
+    rig.render (1);
+    EXPECT_FALSE (rig.synth->hasPendingInstrument());
+    EXPECT_EQ (rig.synth->getNumSounds(), 2);
+    EXPECT_EQ (&rig.synth->getCurrentInstrument()->getDocument(), &second);
+}
+
+TEST (CorvantSynthesizer, BuildProgressCountsSoundsAndTheirSamplePaths)
+{
+    struct ProgressLog : EngineListener
+    {
+        void engineParameterChanged (std::int64_t, std::int32_t gid, float value) override
+        {
+            if (gid == id (instrumentPart, 0, CorvantInstrument::progressRow))
+                values.push_back (value);
+        }
+
+        std::vector<float> values;
+    } log;
+
+    CorvantSynthesizer synth (&log, manager());
+    VantorInstrumentDocument document (&manager());
+    document.insertChild (soundPart, -1, false);
+    auto* first = document.getChild (soundPart, 0);
+    first->setStringValue (116, "/nonexistent/a.wav");
+    first->setStringValue (139, "/nonexistent/b.wav");
+
+    synth.documentChanged (&document);
+    ASSERT_FALSE (log.values.empty());
+    EXPECT_FLOAT_EQ (log.values.front(), 0.25f);
+    EXPECT_EQ (synth.getStringParameter (id (soundPart, 0, 2599)), juce::String()); // not swapped in yet
+
+    float* none[2] = { nullptr, nullptr };
+    synth.processWithMIDI (nullptr, none, 0, nullptr, nullptr);
+    EXPECT_EQ (synth.getStringParameter (id (soundPart, 0, 2599)), "Not found: a");
+    EXPECT_FLOAT_EQ (log.values.back(), 0.0f);
+}
+
+TEST (CorvantSynthesizer, TheAudioThreadNeverWaitsForABuild)
+{
+    ProductRig rig;
+    rig.load();
+
+    VantorInstrumentDocument next (&manager());
+    SlowBuild slow;
+    next.getChild (soundPart, 0)->addListener (&slow);
+
+    std::thread builder ([&] { rig.synth->documentChanged (&next); });
+
+    while (! slow.building)
+        std::this_thread::yield();
+
+    rig.render (1); // returns while the build still holds the set lock
+    EXPECT_FALSE (slow.finished);
+    EXPECT_NE (&rig.synth->getCurrentInstrument()->getDocument(), &next);
+
+    builder.join();
+    rig.render (1);
+    EXPECT_EQ (&rig.synth->getCurrentInstrument()->getDocument(), &next);
+}
+
+TEST (CorvantSynthesizer, ReplacedSetIsDeletedOffTheAudioThread)
+{
+    ProductRig rig;
+    rig.load();
+
+    auto* old = rig.synth->getSound (0);
+    old->incReferenceCount(); // the test's own reference keeps it readable
+    const auto referencesWhilePlaying = old->getReferenceCount();
+
+    rig.synth->documentChanged (rig.document.get());
+    rig.render (1); // swaps: the old sound is only put aside
+    EXPECT_NE (rig.synth->getSound (0), old);
+    EXPECT_EQ (old->getReferenceCount(), referencesWhilePlaying);
+
+    rig.synth->performMessageThreadWork();
+    EXPECT_EQ (old->getReferenceCount(), 1);
+    old->decReferenceCount();
+}
+
+TEST (CorvantSynthesizer, PreferencesThatTouchVoicesWaitForTheNextBlock)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+    rig.noteOn (60);
+    rig.render (1);
+
+    rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
+    rig.set (globalPart, 0, CorvantSynthesizer::globalMultiCpuRow, 1.0f);
+    rig.set (globalPart, 0, CorvantSynthesizer::globalPanicRow, 1.0f);
+    EXPECT_FALSE (rig.synth->isMPEActive());
+    EXPECT_FALSE (rig.synth->isMultiCPU());
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 1u);
+
+    rig.render (1);
+    EXPECT_TRUE (rig.synth->isMPEActive());
+    EXPECT_TRUE (rig.synth->isMultiCPU());
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u);
+}
+
+TEST (CorvantSynthesizer, RecordedSequenceReachesItsDocumentFromTheMessageThreadOnly)
+{
+    ProductRig rig;
+    rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
+    rig.load();
+    const auto patternId = id (instrumentPart, 0, CorvantInstrument::modSeqPatternRow);
+    const auto record = id (globalPart, 0, CorvantSynthesizer::globalModSeqRecordRow);
+
+    rig.synth->setParameterFromHost (record, 1.0f);
+    rig.synth->getCurrentInstrument()->getAutomation().recordValue (1.0, CorvantInstrument::macro001Row, 0.6f, 0.2f);
+
+    std::thread audio ([&] { rig.synth->setParameterFromHost (record, 0.0f); });
+    audio.join();
+    EXPECT_TRUE (rig.document->getStringValue (patternId).isEmpty());
+
+    rig.synth->performMessageThreadWork();
+    EXPECT_EQ (rig.document->getStringValue (patternId),
+               rig.synth->getCurrentInstrument()->getStringParameter (CorvantInstrument::modSeqPatternRow));
+    EXPECT_TRUE (rig.document->getStringValue (patternId).isNotEmpty());
+}
+
+TEST (CorvantSynthesizer, OutputBusIsClampedToTheSetAndASoundWithoutBusIsSkipped)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.setSound (CorvantSound::outputBusRow, 200.0f);
+    rig.load();
+    EXPECT_EQ (rig.synth->getSound (0)->getOutputBus(), 3);
+
+    VantorInstrumentDocument busless (&manager());
+    for (int b = 3; b >= 0; --b)
+        busless.removeChild (busPart, b, false);
+
+    ASSERT_EQ (busless.getNumChildrenOfType (busPart), 0);
+    busless.getChild (soundPart, 0)->setRealValue (101, 1.0f);
+    rig.synth->documentChanged (&busless);
+    rig.render (1);
+    rig.noteOn (60);
+    EXPECT_LT (rms (rig.capture (8)), 1.0e-9);
+}
+
+TEST (CorvantSynthesizer, SavedAndReloadedInstrumentRendersIdenticallyOnOneThreadOrMany)
+{
+    const auto renderOf = [] (const juce::String& xml, bool multiCpu) {
+        // Random start phases and chorus drift draw from this thread's generator: same seed.
+        DspRandom::forThisThread() = DspRandom (7);
+        ProductRig rig;
+        rig.document->readFromMemory (xml.toRawUTF8(), (int) xml.getNumBytesAsUTF8());
+        rig.load();
+        rig.set (globalPart, 0, CorvantSynthesizer::globalMultiCpuRow, multiCpu ? 1.0f : 0.0f);
+
+        for (int n = 0; n < 6; ++n)
+            rig.noteOn (48 + 3 * n, 0.8f);
+
+        return rig.capture (40);
+    };
+
+    ProductRig source;
+    source.playSaw();
+    source.setSound (73, 3.0f);          // unison: several voices per note
+    source.setSound (194, 1.0f);         // filter 1 on
+    source.setSound (1180 + 32, 1.0f);   // chorus slot on
+    juce::MemoryOutputStream out;
+    source.document->writeToStream (out);
+    const auto xml = out.toString();
+
+    const auto single = renderOf (xml, false);
+    const auto again = renderOf (xml, false);
+    const auto threaded = renderOf (xml, true);
+    EXPECT_GT (rms (single), 0.01);
+    EXPECT_EQ (single, again);
+    EXPECT_EQ (single, threaded);
+}
+
+TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.setSound (1180, 1.0f); // distortion slot on
+    rig.setSound (2372, 1.0f); // arpeggiator on
+    rig.setInstrument (2372, 1.0f);
+    rig.setSound (CorvantSound::voiceAssignRow, 0.0f);
+    rig.load();
+    rig.set (instrumentPart, 0, voiceCountRow, 16.0f);
+    rig.render (2);
+
+    VantorInstrumentDocument next (&manager());
+    rig.synth->documentChanged (&next);
+
+    // This thread renders everything (multi-CPU is off); the effect builder thread may allocate.
+    vantor_test::AllocationCounter counter;
+
+    for (int burst = 0; burst < 4; ++burst)
+    {
+        for (int n = 0; n < 24; ++n) // past the limit: stealing
+            rig.noteOn (36 + n + burst);
+
+        rig.render (3);
+        rig.set (soundPart, 0, 196, 0.3f + 0.1f * (float) burst); // cutoff
+        rig.set (soundPart, 0, 102, (float) (burst % 4) + 1.0f);  // oscillator type
+        rig.set (soundPart, 0, 1181, (float) (burst + 1));        // effect type: built off the audio thread
+        rig.set (instrumentPart, 0, CorvantInstrument::macro001Row, 0.5f);
+        rig.synth->pitchBend (0, 0, 9000);
+        rig.synth->controlChange (0, 0, 1, 64);
+        rig.render (3);
+
+        for (int n = 0; n < 24; ++n)
+            rig.noteOff (36 + n + burst);
+
+        rig.render (3);
+    }
+
+    rig.render (1); // swaps the instrument built above
+    EXPECT_EQ (&rig.synth->getCurrentInstrument()->getDocument(), &next);
+    EXPECT_EQ (counter.count(), 0);
+}

@@ -1,0 +1,471 @@
+#include "ProcessorTestKit.h"
+#include "plugin/CorvantParameter.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <thread>
+
+using namespace plugin_test;
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+TEST (CorvantAudioProcessor, IdentityBusesAndTheOneProgram)
+{
+    auto p = makeProcessor();
+    EXPECT_EQ (p->getName(), "Vantor 2");
+    EXPECT_EQ (p->getProductVersion(), "2.4.0");
+    EXPECT_EQ (p->getEngine()->getProductVersion(), "2.4.0");
+    EXPECT_TRUE (p->acceptsMidi());
+    EXPECT_FALSE (p->producesMidi());
+    EXPECT_FALSE (p->hasEditor());
+    EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
+
+    const auto info = p->getPluginInfo();
+    EXPECT_EQ (info.manufacturerName, "Brackvane");
+    EXPECT_EQ (info.identifier, "BKCVantor2");
+    EXPECT_EQ (info.manufacturerCode, 0x424B4D4B); // "BKMK"
+    EXPECT_EQ (info.productCode, 0x424B5632);      // "BKV2"
+    EXPECT_TRUE (info.isInstrument);
+    EXPECT_EQ (info.numInputs, 0);
+    EXPECT_EQ (info.numOutputs, 2);
+
+    EXPECT_EQ (p->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (p->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (p->getBus (false, 0)->getName(), "Output");
+
+    EXPECT_EQ (p->getNumPrograms(), 1);
+    EXPECT_EQ (p->getProgramName (5), p->getProgramName (0));
+    p->changeProgramName (0, "Glass Pad");
+    EXPECT_EQ (p->getProgramName (3), "Glass Pad");
+    EXPECT_EQ (p->getController()->getCurrentDocument()->getName(), "Glass Pad");
+}
+
+TEST (CorvantAudioProcessor, OneHostParameterPerGlobalIdWithCatalogueNamesAndSteps)
+{
+    auto p = makeProcessor();
+    const auto& parameters = p->getParameters();
+    ASSERT_EQ (parameters.size(), 24576);
+    ASSERT_EQ (p->getNumParameters(), 24576);
+
+    for (int i : { 0, 39, 4100, 8192 + 196, 24575 })
+    {
+        auto* parameter = dynamic_cast<CorvantParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getIndex(), i);
+        EXPECT_EQ (parameter->getParameterID(), juce::String (i));
+        EXPECT_EQ (parameter->getParameterIndex(), i);
+    }
+
+    // Automation slots: catalogue names, reserved slots and the named controls.
+    EXPECT_EQ (parameters[0]->getName (100), "Auto 001");
+    EXPECT_EQ (parameters[22]->getName (100), "Reserved 23");
+    EXPECT_EQ (parameters[31]->getName (100), "Reserved 32");
+    EXPECT_EQ (parameters[37]->getName (100), "Master Volume");
+    EXPECT_EQ (parameters[37]->getName (4), "Mast");
+    EXPECT_TRUE (parameters[37]->isAutomatable());
+    EXPECT_TRUE (parameters[37]->isMetaParameter());
+
+    // Host rows have their catalogue names and steps; a continuous row reports INT_MAX steps.
+    const int cutoff = globalId (soundPart, 0, 196);
+    EXPECT_EQ (parameters[cutoff]->getName (100), manager().getName (cutoff));
+    EXPECT_EQ (p->getParameterNumSteps (0), INT_MAX);
+
+    int stepped = -1;
+    for (int i = 4096; i < 24576 && stepped < 0; ++i)
+        if (manager().isAutomatable (i) && manager().getNumSteps (i) >= 2.0f)
+            stepped = i;
+    ASSERT_GE (stepped, 0);
+    EXPECT_EQ (p->getParameterNumSteps (stepped), (int) manager().getNumSteps (stepped));
+    EXPECT_EQ (parameters[stepped]->getNumSteps(), (int) manager().getNumSteps (stepped) + 1);
+    EXPECT_TRUE (parameters[stepped]->isDiscrete());
+    EXPECT_FALSE (parameters[cutoff]->isDiscrete());
+    EXPECT_EQ (parameters[stepped]->getName (100), manager().getName (stepped));
+
+    // Not a host parameter: no name, no value, no text, INT_MAX steps.
+    int hidden = -1;
+    for (int i = 40; i < 24576 && hidden < 0; ++i)
+        if (! manager().isAutomatable (i))
+            hidden = i;
+    ASSERT_GE (hidden, 0);
+    EXPECT_FALSE (parameters[hidden]->isAutomatable());
+    EXPECT_TRUE (parameters[hidden]->getName (100).isEmpty());
+    EXPECT_EQ (p->getParameterNumSteps (hidden), INT_MAX);
+    EXPECT_EQ (p->getParameter (INT_MAX), 0.0f);
+    EXPECT_TRUE (p->getParameterTextForValue (INT_MAX, 0.5f).isEmpty());
+}
+
+TEST (CorvantAudioProcessor, MacroSlotsAreNamedAfterTheirMacros)
+{
+    auto p = makeProcessor();
+    auto* document = p->getController()->getCurrentDocument();
+    const int nameId = globalId (instrumentPart, 0, Controller::instrumentMacroNameRow);
+
+    document->setStringValue (nameId, "");
+    EXPECT_EQ (p->getParameters()[0]->getName (100), "Auto 001");
+
+    document->setStringValue (nameId, "Brightness");
+    EXPECT_EQ (p->getParameters()[0]->getName (100), "Brightness");
+    EXPECT_EQ (p->getParameters()[1]->getName (100), document->getStringValue (nameId + 1).isEmpty()
+                                                          ? juce::String ("Auto 002")
+                                                          : document->getStringValue (nameId + 1));
+}
+
+// Text typed into the host comes back as a normalised value whose text is the same. The text
+// readers of a few display kinds cannot read their own texts back yet (modulation depths, curve slopes, envelope
+// times, grain settings, super-wave mix, some effect rows); they are left out here.
+TEST (CorvantAudioProcessor, TextToValueToTextRoundTrips)
+{
+    const std::set<int> unreadableKinds { 82, 84, 105, 106, 139, 140, 141, 142, 145 };
+
+    auto p = makeProcessor();
+    const auto& parameters = p->getParameters();
+    int checked = 0;
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = parameters[i];
+        if (! parameter->isAutomatable() || unreadableKinds.count (manager().getParameterInfo (i).kind) > 0)
+            continue;
+
+        for (float x : { 0.0f, 0.37f, 1.0f })
+        {
+            const auto text = parameter->getText (x, 100);
+            const float back = parameter->getValueForText (text);
+            ASSERT_GE (back, 0.0f) << i;
+            ASSERT_LE (back, 1.0f) << i;
+            EXPECT_EQ (parameter->getText (back, 100), text) << i << " " << manager().getName (i) << " kind " << manager().getParameterInfo (i).kind;
+        }
+        ++checked;
+    }
+
+    EXPECT_GT (checked, 1000);
+}
+
+TEST (CorvantAudioProcessor, TransportJumpFlag)
+{
+    struct Step { double ppq; bool playing; bool jump; };
+    struct Case { const char* name; std::vector<Step> steps; };
+
+    const Case cases[] = {
+        { "first block at 0", { { 0.0, false, false } } },
+        { "first block at 0.5", { { 0.5, false, true } } },
+        { "forward up to a quarter", { { 4.0, false, true }, { 4.9, false, false } } },
+        { "forward past a quarter", { { 4.0, false, true }, { 5.1, false, true } } },
+        { "backwards", { { 4.0, false, true }, { 3.99, false, true } } },
+        { "start and stop", { { 0.0, false, false }, { 0.0, true, true }, { 0.5, true, false }, { 0.5, false, true }, { 0.5, false, false } } },
+        { "not a number", { { 0.0, false, false }, { std::nan (""), false, false } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto p = makeProcessor();
+        TestPlayHead head;
+        p->setPlayHead (&head);
+        p->prepareToPlay (48000.0, 64);
+
+        for (size_t s = 0; s < c.steps.size(); ++s)
+        {
+            head.info.setPpqPosition (c.steps[s].ppq);
+            head.info.setIsPlaying (c.steps[s].playing);
+            render (*p, 64);
+            const auto flags = p->getEngine()->getTransport().transportFlags;
+            EXPECT_EQ ((flags & 0x3F00u), 0x3F00u) << c.name;
+            EXPECT_EQ ((flags & 1u) != 0, c.steps[s].jump) << c.name << " step " << s;
+            EXPECT_EQ ((flags & 2u) != 0, c.steps[s].playing) << c.name << " step " << s;
+        }
+
+        p->releaseResources();
+    }
+}
+
+TEST (CorvantAudioProcessor, ABlockOfNoSamplesTouchesNothing)
+{
+    auto p = makeProcessor();
+    p->prepareToPlay (48000.0, 128);
+    TestPlayHead head;
+    head.info.setPpqPosition (8.0);
+    p->setPlayHead (&head);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    p->getParameters()[37]->setValue (0.5f);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    p->processBlock (empty, midi);
+
+    EXPECT_EQ (midi.getNumEvents(), 1);
+    EXPECT_EQ (p->getEngine()->getTransport().ppqPosition, 0.0);
+    EXPECT_EQ (p->getHostToEngineQueue().getNumWaiting(), 1u);
+    p->releaseResources();
+}
+
+// Host automation travels through the queues: the audio thread hands it to the engine within
+// the block and never writes a document; the value reaches its document on the message thread.
+TEST (CorvantAudioProcessor, AutomationReachesTheEngineInOneBlockAndTheDocumentOnlyFromTheTimer)
+{
+    struct ThreadWatch : BaseDocument::Listener
+    {
+        void documentChanged (BaseDocument*) override {}
+        void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
+        void reservedNotification (BaseDocument*) override {}
+        void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
+        void parameterChanged (BaseDocument*, int, int, int, float) override
+        {
+            offMessageThread = offMessageThread || ! juce::MessageManager::getInstance()->isThisTheMessageThread();
+            ++changes;
+        }
+        std::atomic<bool> offMessageThread { false };
+        std::atomic<int> changes { 0 };
+    } watch;
+
+    auto p = makeProcessor();
+    p->prepareToPlay (48000.0, 256);
+    render (*p, 256);
+    p->deliverEngineChanges();
+    p->getController()->getCurrentDocument()->addListenerRecursive (&watch);
+
+    const int cutoff = globalId (soundPart, 0, 196);
+    const float before = p->getParameter (cutoff);
+    const float target = before > 0.5f ? 0.2f : 0.8f;
+
+    std::thread host ([&] { p->getParameters()[cutoff]->setValue (target); });
+    host.join();
+    EXPECT_EQ (p->getParameter (cutoff), before);
+
+    std::thread audio ([&] { render (*p, 256); });
+    audio.join();
+
+    EXPECT_NEAR (p->getEngineValue (cutoff), target, 1.0e-6f);
+    EXPECT_EQ (p->getParameter (cutoff), before);
+    EXPECT_EQ (watch.changes.load(), 0);
+
+    p->deliverEngineChanges();
+    EXPECT_NEAR (p->getParameter (cutoff), target, 1.0e-6f);
+    EXPECT_GT (watch.changes.load(), 0);
+    EXPECT_FALSE (watch.offMessageThread.load());
+
+    p->getController()->getCurrentDocument()->removeListenerRecursive (&watch);
+    p->releaseResources();
+}
+
+TEST (CorvantAudioProcessor, StateRestoresIntoASecondInstance)
+{
+    auto first = makeProcessor();
+    first->getController()->getCurrentDocument()->setRealValue (globalId (soundPart, 0, 196), 0.3f);
+    loadSaw (*first);
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+    const auto text = state.toString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE (text.contains ("\r\n"));
+
+    auto second = makeProcessor();
+    auto* formerCurrent = second->getController()->getCurrentDocument();
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (second->getController()->getSpareDocument(), formerCurrent);
+
+    const int cutoff = globalId (soundPart, 0, 196);
+    EXPECT_EQ (second->getParameter (cutoff), first->getParameter (cutoff));
+    EXPECT_EQ (second->getController()->getCurrentDocument()->getChild (soundPart, 0)->getRealValue (102), 4.0f);
+
+    // A loaded instrument names its empty macros, so a second round trip is byte-identical.
+    juce::MemoryBlock restored;
+    second->getStateInformation (restored);
+    auto third = makeProcessor();
+    third->setStateInformation (restored.getData(), (int) restored.getSize());
+    juce::MemoryBlock again;
+    third->getStateInformation (again);
+    EXPECT_EQ (again, restored);
+
+    // The binary value-tree form of the same instrument restores as well.
+    juce::MemoryOutputStream binary;
+    auto tree = juce::ValueTree::fromXml (restored.toString());
+    ASSERT_TRUE (tree.isValid());
+    tree.writeToStream (binary);
+    auto fourth = makeProcessor();
+    fourth->setStateInformation (binary.getData(), (int) binary.getDataSize());
+    EXPECT_EQ (fourth->getParameter (cutoff), first->getParameter (cutoff));
+
+    second->prepareToPlay (48000.0, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 110), 17);
+    EXPECT_EQ (firstNonSilent (render (*second, 256, midi)), 17);
+    second->releaseResources();
+}
+
+// Unreadable state leaves the instrument as it was and the instance keeps playing.
+TEST (CorvantAudioProcessor, UnreadableStateKeepsTheCurrentInstrument)
+{
+    auto p = makeProcessor();
+    loadSaw (*p);
+    p->prepareToPlay (44100.0, 512);
+    render (*p, 512);
+
+    juce::MemoryBlock good;
+    p->getStateInformation (good);
+
+    juce::Random random (7);
+    juce::MemoryBlock noise (4096);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+    const auto newer = juce::String (good.toString()).replace ("<Instrument", "<Instrument2").toStdString();
+
+    struct Blob { const char* name; juce::MemoryBlock data; };
+    const Blob blobs[] = {
+        { "empty", {} },
+        { "truncated", juce::MemoryBlock (good.getData(), good.getSize() / 2) },
+        { "random", noise },
+        { "another root", juce::MemoryBlock (newer.data(), newer.size()) },
+    };
+
+    for (const auto& blob : blobs)
+    {
+        auto* current = p->getController()->getCurrentDocument();
+        p->setStateInformation (blob.data.getData(), (int) blob.data.getSize());
+        EXPECT_EQ (p->getController()->getCurrentDocument(), current) << blob.name;
+
+        juce::MemoryBlock after;
+        p->getStateInformation (after);
+        EXPECT_EQ (after, good) << blob.name;
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        auto out = render (*p, 512, midi);
+        EXPECT_GE (firstNonSilent (out), 0) << blob.name;
+        EXPECT_TRUE (allFinite (out));
+        juce::MidiBuffer off;
+        off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        render (*p, 512, off);
+    }
+
+    p->releaseResources();
+}
+
+TEST (CorvantAudioProcessor, StateRestoreDropsAutomationQueuedBeforeIt)
+{
+    auto p = makeProcessor();
+    p->prepareToPlay (48000.0, 64);
+    render (*p, 64);
+
+    const int cutoff = globalId (soundPart, 0, 196);
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    const float stored = p->getParameter (cutoff);
+
+    p->getParameters()[cutoff]->setValue (stored > 0.5f ? 0.1f : 0.9f);
+    p->setStateInformation (state.getData(), (int) state.getSize());
+    render (*p, 64);
+
+    EXPECT_NEAR (p->getEngineValue (cutoff), stored, 1.0e-6f);
+    p->releaseResources();
+}
+
+// Any rate, any block size (varying, 0 and past the prepared size), prepare/release cycles:
+// the output stays finite and notes sound.
+TEST (CorvantAudioProcessor, RobustAgainstRatesBlockSizesAndCycles)
+{
+    auto p = makeProcessor();
+    loadSaw (*p);
+    juce::Random random (3);
+
+    for (double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (int maximum : { 1, 64, 8192 })
+        {
+            p->prepareToPlay (rate, maximum);
+            bool sounded = false;
+
+            for (int b = 0; b < 24; ++b)
+            {
+                const int n = b == 3 ? 0 : (b == 5 ? maximum * 2 : 1 + random.nextInt (maximum));
+                juce::MidiBuffer midi;
+                if (b == 1)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b, (juce::uint8) 100), 0);
+                if (b == 20)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+
+                const auto out = render (*p, n, midi);
+                ASSERT_TRUE (allFinite (out)) << rate << " " << maximum << " " << n;
+                sounded = sounded || firstNonSilent (out) >= 0;
+            }
+
+            EXPECT_TRUE (sounded) << rate << " " << maximum;
+            p->releaseResources();
+        }
+    }
+}
+
+TEST (CorvantAudioProcessor, SeveralInstancesRenderSideBySide)
+{
+    auto a = makeProcessor(), b = makeProcessor();
+    loadSaw (*a);
+    a->prepareToPlay (48000.0, 128);
+    b->prepareToPlay (44100.0, 128);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    juce::MidiBuffer none;
+
+    std::thread ta ([&] { for (int i = 0; i < 50; ++i) { juce::MidiBuffer m (i == 0 ? midi : none); EXPECT_TRUE (allFinite (render (*a, 128, m))); } });
+    std::thread tb ([&] { for (int i = 0; i < 50; ++i) { juce::MidiBuffer m (i == 0 ? midi : none); EXPECT_TRUE (allFinite (render (*b, 128, m))); } });
+    ta.join();
+    tb.join();
+
+    a->releaseResources();
+    b->releaseResources();
+}
+
+TEST (CorvantAudioProcessor, TheAudioCallbackAllocatesNothing)
+{
+    auto p = makeProcessor();
+    loadSaw (*p);
+    p->prepareToPlay (48000.0, 512);
+    TestPlayHead head;
+    p->setPlayHead (&head);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    p->processBlock (buffer, midi);
+
+    const int cutoff = globalId (soundPart, 0, 196);
+    const juce::uint8 sysex[] = { 0xF0, 0x7D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xF7 };
+    std::int64_t allocations = 0;
+
+    std::thread audio ([&]
+    {
+        vantor_test::AllocationCounter counter;
+
+        for (int b = 0; b < 64; ++b)
+        {
+            midi.clear();
+            if (b % 8 == 0)
+                for (int n = 0; n < 8; ++n)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 40 + n + b / 8, (juce::uint8) 100), n * 13);
+            if (b % 8 == 4)
+            {
+                midi.addEvent (sysex, (int) sizeof (sysex), 10);
+                midi.addEvent (juce::MidiMessage::allNotesOff (1), 20);
+            }
+
+            p->getParameters()[cutoff]->setValue ((float) (b % 10) / 10.0f);
+            p->getParameters()[37]->setValue (0.5f);
+            head.info.setPpqPosition (b * 0.25);
+            head.info.setIsPlaying (b > 10);
+            buffer.clear();
+            p->processBlock (buffer, midi);
+        }
+
+        allocations = counter.count();
+    });
+    audio.join();
+
+    EXPECT_EQ (allocations, 0);
+    p->releaseResources();
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE

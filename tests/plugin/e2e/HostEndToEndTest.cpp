@@ -1,0 +1,264 @@
+// The built VST3 and VST2 modules, loaded by the headless host (tools/host) in a process of its
+// own: identity, parameters, texts, MIDI timing, automation and state.
+
+#include "model/CorvantParameterManager.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <set>
+
+namespace
+{
+const juce::File vst3 (VANTOR_VST3_BUNDLE);
+const juce::File vst2 (VANTOR_VST2_MODULE);
+
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+
+    juce::String value (const juce::String& key) const
+    {
+        for (const auto& line : juce::StringArray::fromLines (output))
+            if (line.startsWith (key + ": "))
+                return line.fromFirstOccurrenceOf (": ", false, false);
+        return {};
+    }
+};
+
+Run host (juce::StringArray arguments)
+{
+    arguments.insert (0, VANTOR_HOST_PATH);
+    juce::ChildProcess process;
+    Run run;
+
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (300000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+juce::File scratch (const juce::String& name)
+{
+    auto folder = juce::File (juce::SystemStats::getEnvironmentVariable ("VANTOR_ROOT", {})).getChildFile ("e2e");
+    folder.createDirectory();
+    return folder.getChildFile (name);
+}
+
+/** 960 ticks a quarter at the default 120 bpm: one tick is 25 samples at 48 kHz. */
+juce::File writeMidi (const juce::String& name, const std::vector<std::pair<int, juce::MidiMessage>>& events)
+{
+    juce::MidiMessageSequence track;
+    for (const auto& [tick, message] : events)
+    {
+        auto timed = message;
+        timed.setTimeStamp (tick);
+        track.addEvent (timed);
+    }
+    track.updateMatchedPairs();
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+
+    auto out = scratch (name);
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    file.writeTo (stream);
+    return out;
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    juce::AudioBuffer<float> audio;
+
+    if (reader != nullptr)
+    {
+        audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
+    }
+
+    return audio;
+}
+
+int firstSound (const juce::AudioBuffer<float>& audio)
+{
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        if (std::abs (audio.getSample (0, i)) > 1.0e-6f || std::abs (audio.getSample (1, i)) > 1.0e-6f)
+            return i;
+    return -1;
+}
+
+double rms (const juce::AudioBuffer<float>& audio, int start, int end)
+{
+    double sum = 0.0;
+    for (int i = start; i < end; ++i)
+        sum += audio.getSample (0, i) * audio.getSample (0, i);
+    return std::sqrt (sum / std::max (1, end - start));
+}
+
+juce::File phrase()
+{
+    return writeMidi ("phrase.mid", { { 96, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) },
+                                      { 960, juce::MidiMessage::noteOff (1, 60) } });
+}
+} // namespace
+
+TEST (HostEndToEnd, TheModulesAreBuilt)
+{
+    EXPECT_TRUE (vst3.getChildFile ("Contents/x86_64-linux").getChildFile (vst3.getFileNameWithoutExtension() + ".so").existsAsFile())
+        << vst3.getFullPathName();
+    EXPECT_TRUE (vst2.existsAsFile()) << vst2.getFullPathName();
+}
+
+TEST (HostEndToEnd, BothModulesShowTheProductsIdentity)
+{
+    struct Case { const juce::File& module; const char* format; };
+
+    for (const auto& c : { Case { vst3, "VST3" }, Case { vst2, "VST" } })
+    {
+        const auto run = host ({ "info", c.module.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (run.value ("format"), c.format);
+        EXPECT_EQ (run.value ("manufacturer"), "Brackvane");
+        EXPECT_TRUE (run.value ("version").startsWith ("2.4.0")) << run.value ("version");
+        EXPECT_EQ (run.value ("instrument"), "yes");
+        EXPECT_EQ (run.value ("inputs"), "0");
+        EXPECT_EQ (run.value ("outputs"), "2");
+        EXPECT_EQ (run.value ("accepts midi"), "yes");
+        EXPECT_EQ (run.value ("produces midi"), "no");
+        EXPECT_GE (run.value ("parameters").getIntValue(), 24576);
+    }
+
+    const auto run3 = host ({ "info", vst3.getFullPathName() });
+    EXPECT_EQ (run3.value ("name"), "Vantor 2");
+    EXPECT_EQ (run3.value ("output bus"), "Output");
+
+    const auto run2 = host ({ "info", vst2.getFullPathName() });
+    EXPECT_EQ (run2.value ("name"), "Vantor 2");
+    EXPECT_EQ (run2.value ("unique id"), "BKV2");
+    EXPECT_EQ (run2.value ("parameters"), "24576");
+}
+
+// The first 24576 host parameters are the catalogue's ids in order, with its names; the VST3
+// wrapper's own parameters follow.
+TEST (HostEndToEnd, HostParametersComeFirstWithCatalogueNamesAndSteps)
+{
+    const auto run = host ({ "params", vst3.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0);
+    const auto rows = juce::StringArray::fromLines (run.output.trimEnd());
+    ASSERT_GT (rows.size(), 24576);
+
+    auto& manager = *Morvex::CorvantParameterManager::getInstance();
+    int named = 0;
+
+    for (int i = 0; i < 24576; ++i)
+    {
+        const auto fields = juce::StringArray::fromTokens (rows[i], "\t", "");
+        ASSERT_GE (fields.size(), 7) << rows[i];
+        ASSERT_EQ (fields[0].getIntValue(), i);
+
+        if (i < 40 || ! manager.isAutomatable (i))
+            continue;
+
+        EXPECT_EQ (fields[1], manager.getName (i)) << i;
+        const float steps = manager.getNumSteps (i);
+        // VST3 reports steps as a step count: stepped rows keep theirs.
+        if (steps >= 2.0f)
+            EXPECT_EQ (fields[3].getIntValue(), (int) steps + 1) << i << " " << manager.getName (i);
+        ++named;
+    }
+
+    EXPECT_GT (named, 1000);
+    EXPECT_TRUE (rows[0].contains ("\tAuto 001\t"));
+    EXPECT_TRUE (rows[37].contains ("\tMaster Volume\t"));
+    EXPECT_TRUE (rows[22].contains ("\tReserved 23\t"));
+}
+
+TEST (HostEndToEnd, TextsComeBackAsTheSameValues)
+{
+    const auto run = host ({ "texts", vst3.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0);
+    EXPECT_GT (run.value ("checked").getIntValue(), 3000);
+
+    // Only the display kinds whose texts the catalogue cannot read back yet may differ.
+    auto& manager = *Morvex::CorvantParameterManager::getInstance();
+    const std::set<int> unreadableKinds { 82, 84, 105, 106, 139, 140, 141, 142, 145 };
+
+    for (const auto& line : juce::StringArray::fromLines (run.output))
+        if (line.startsWith ("mismatch"))
+        {
+            const int id = juce::StringArray::fromTokens (line, "\t", "")[1].getIntValue();
+            EXPECT_TRUE (unreadableKinds.count (manager.getParameterInfo (id).kind) > 0) << line;
+        }
+}
+
+// A note 96 ticks in starts at sample 2400 whatever the block sizes, in both formats.
+TEST (HostEndToEnd, MidiPlaysSampleAccurately)
+{
+    const auto midi = phrase();
+    struct Case { const juce::File& module; const char* blocks; };
+
+    for (const auto& c : { Case { vst3, "512" }, Case { vst3, "1,7,256,1000" }, Case { vst3, "8192" }, Case { vst2, "333" } })
+    {
+        const auto wav = scratch ("timing.wav");
+        const auto run = host ({ "render", c.module.getFullPathName(), "--midi", midi.getFullPathName(), "--out",
+                                 wav.getFullPathName(), "--block", c.blocks, "--rate", "48000" });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (run.value ("finite"), "yes");
+        const auto audio = readWav (wav);
+        EXPECT_EQ (firstSound (audio), 2400) << c.module.getFileName() << " blocks " << c.blocks;
+    }
+}
+
+// Master Volume automated to 0 at sample 24000 silences the held note from there on.
+TEST (HostEndToEnd, AutomationAppliesFromItsSample)
+{
+    const auto automation = scratch ("volume.txt");
+    automation.replaceWithText ("# sample parameter value\n24000 37 0.0\n");
+    const auto wav = scratch ("automated.wav");
+
+    const auto run = host ({ "render", vst3.getFullPathName(), "--midi", phrase().getFullPathName(), "--out",
+                             wav.getFullPathName(), "--automation", automation.getFullPathName(), "--block", "4096" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto audio = readWav (wav);
+
+    const double before = rms (audio, 20000, 24000);
+    EXPECT_GT (before, 0.001);
+    EXPECT_LT (rms (audio, 24000, 24512), before * 0.5);
+    EXPECT_LT (rms (audio, 25000, 30000), before * 0.01);
+}
+
+TEST (HostEndToEnd, StateRoundTripsBetweenInstances)
+{
+    const auto run = host ({ "roundtrip", vst3.getFullPathName(), "--midi", phrase().getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_GT (run.value ("state bytes").getIntValue(), 1000);
+    EXPECT_EQ (run.value ("state identical"), "yes");
+    EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f);
+}
+
+// Damaged state is refused and the instance keeps playing its instrument.
+TEST (HostEndToEnd, DamagedStateKeepsTheInstancePlaying)
+{
+    juce::MemoryBlock noise (2048);
+    juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
+    const auto state = scratch ("noise.state");
+    state.replaceWithData (noise.getData(), noise.getSize());
+
+    for (const auto& module : { vst3, vst2 })
+    {
+        const auto run = host ({ "render", module.getFullPathName(), "--midi", phrase().getFullPathName(), "--state-in",
+                                 state.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (run.value ("finite"), "yes");
+        EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f) << module.getFileName();
+    }
+}

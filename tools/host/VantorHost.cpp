@@ -1,0 +1,341 @@
+// vantor_host: a console plug-in host for tests and demos.
+//
+//   vantor_host info MODULE
+//   vantor_host params MODULE
+//   vantor_host texts MODULE
+//   vantor_host render MODULE --midi FILE --out FILE.wav [options]
+//   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
+//
+// Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
+// --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE.
+// Results go to standard output as "key: value" lines or tab-separated rows; failures to
+// standard error with exit code 1.
+
+#include "HostCommands.h"
+
+#include <iostream>
+
+using namespace vantor_host;
+
+namespace
+{
+int fail (const juce::String& message)
+{
+    std::cerr << message << std::endl;
+    return 1;
+}
+
+struct Arguments
+{
+    juce::String command;
+    juce::File module;
+    juce::StringPairArray options;
+};
+
+bool parse (int argc, char** argv, Arguments& args)
+{
+    if (argc < 3)
+        return false;
+
+    args.command = argv[1];
+    args.module = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[2]));
+
+    for (int i = 3; i < argc; ++i)
+    {
+        const juce::String key (argv[i]);
+
+        if (! key.startsWith ("--") || i + 1 >= argc)
+            return false;
+
+        args.options.set (key.substring (2), juce::String::fromUTF8 (argv[++i]));
+    }
+
+    return true;
+}
+
+juce::File fileOption (const Arguments& args, const juce::String& key)
+{
+    const auto value = args.options[key];
+    return value.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (value);
+}
+
+RenderSettings settingsFrom (const Arguments& args)
+{
+    RenderSettings settings;
+
+    if (args.options.containsKey ("rate"))
+        settings.sampleRate = args.options["rate"].getDoubleValue();
+
+    if (args.options.containsKey ("block"))
+    {
+        settings.blockSizes.clear();
+        for (const auto& size : juce::StringArray::fromTokens (args.options["block"], ",", ""))
+            settings.blockSizes.push_back (std::max (1, size.getIntValue()));
+    }
+
+    if (args.options.containsKey ("tail"))
+        settings.tailSeconds = args.options["tail"].getDoubleValue();
+
+    return settings;
+}
+
+juce::String codeText (int code)
+{
+    juce::String text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += (juce::juce_wchar) ((code >> shift) & 0xFF);
+    return text;
+}
+
+int info (Host& host, const Arguments& args)
+{
+    juce::PluginDescription d;
+    juce::String error;
+
+    if (! host.describe (args.module, d, error))
+        return fail (error);
+
+    auto instance = host.createInstance (args.module, 48000.0, 512, error);
+
+    if (instance == nullptr)
+        return fail (error);
+
+    std::cout << "name: " << d.name << "\n"
+              << "format: " << d.pluginFormatName << "\n"
+              << "manufacturer: " << d.manufacturerName << "\n"
+              << "version: " << d.version << "\n"
+              << "instrument: " << (d.isInstrument ? "yes" : "no") << "\n"
+              << "unique id: " << codeText (d.uniqueId) << "\n"
+              << "inputs: " << instance->getTotalNumInputChannels() << "\n"
+              << "outputs: " << instance->getTotalNumOutputChannels() << "\n"
+              << "output bus: " << (instance->getBusCount (false) > 0 ? instance->getBus (false, 0)->getName() : juce::String()) << "\n"
+              << "accepts midi: " << (instance->acceptsMidi() ? "yes" : "no") << "\n"
+              << "produces midi: " << (instance->producesMidi() ? "yes" : "no") << "\n"
+              << "programs: " << instance->getNumPrograms() << "\n"
+              << "program name: " << instance->getProgramName (0) << "\n"
+              << "parameters: " << instance->getParameters().size() << std::endl;
+    return 0;
+}
+
+int params (Host& host, const Arguments& args)
+{
+    juce::String error;
+    auto instance = host.createInstance (args.module, 48000.0, 512, error);
+
+    if (instance == nullptr)
+        return fail (error);
+
+    for (auto* p : instance->getParameters())
+        std::cout << p->getParameterIndex() << '\t' << p->getName (1024) << '\t' << p->getLabel() << '\t'
+                  << p->getNumSteps() << '\t' << p->getDefaultValue() << '\t' << p->getText (p->getValue(), 1024)
+                  << '\t' << (p->isAutomatable() ? 1 : 0) << '\n';
+
+    std::cout.flush();
+    return 0;
+}
+
+// text -> value -> text for every automatable parameter at a few values; prints the failures.
+int texts (Host& host, const Arguments& args)
+{
+    juce::String error;
+    auto instance = host.createInstance (args.module, 48000.0, 512, error);
+
+    if (instance == nullptr)
+        return fail (error);
+
+    int checked = 0, failed = 0;
+
+    for (auto* p : instance->getParameters())
+    {
+        if (! p->isAutomatable())
+            continue;
+
+        for (float x : { 0.0f, 0.37f, 1.0f })
+        {
+            const auto text = p->getText (x, 1024);
+            const float back = p->getValueForText (text);
+            const auto again = p->getText (back, 1024);
+            ++checked;
+
+            if (again != text || back < 0.0f || back > 1.0f)
+            {
+                ++failed;
+                std::cout << "mismatch\t" << p->getParameterIndex() << '\t' << p->getName (1024) << '\t' << text
+                          << '\t' << back << '\t' << again << '\n';
+            }
+        }
+    }
+
+    std::cout << "checked: " << checked << "\nfailed: " << failed << std::endl;
+    return 0;
+}
+
+struct Phrase
+{
+    juce::MidiBuffer events;
+    juce::int64 length = 0;
+    std::vector<AutomationPoint> automation;
+};
+
+bool loadPhrase (const Arguments& args, const RenderSettings& settings, Phrase& phrase, juce::String& error)
+{
+    juce::int64 last = 0;
+
+    if (! readMidiFile (fileOption (args, "midi"), settings.sampleRate, phrase.events, last, error))
+        return false;
+
+    if (args.options.containsKey ("automation") && ! readAutomation (fileOption (args, "automation"), phrase.automation, error))
+        return false;
+
+    for (const auto& point : phrase.automation)
+        last = std::max (last, point.time);
+
+    phrase.length = last + (juce::int64) (settings.tailSeconds * settings.sampleRate) + 1;
+    return true;
+}
+
+bool applyStateFile (juce::AudioPluginInstance& instance, const Arguments& args, juce::String& error)
+{
+    if (! args.options.containsKey ("state-in"))
+        return true;
+
+    juce::MemoryBlock state;
+
+    if (! fileOption (args, "state-in").loadFileAsData (state))
+    {
+        error = "cannot read state file";
+        return false;
+    }
+
+    instance.setStateInformation (state.getData(), (int) state.getSize());
+    return true;
+}
+
+bool saveStateFile (juce::AudioPluginInstance& instance, const Arguments& args, juce::String& error)
+{
+    if (! args.options.containsKey ("state-out"))
+        return true;
+
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+
+    if (! fileOption (args, "state-out").replaceWithData (state.getData(), state.getSize()))
+    {
+        error = "cannot write state file";
+        return false;
+    }
+
+    return true;
+}
+
+float peakOf (const juce::AudioBuffer<float>& audio)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        peak = std::max (peak, audio.getMagnitude (c, 0, audio.getNumSamples()));
+    return peak;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (audio.getSample (c, i)))
+                return false;
+    return true;
+}
+
+int renderCommand (Host& host, const Arguments& args)
+{
+    const auto settings = settingsFrom (args);
+    Phrase phrase;
+    juce::String error;
+
+    if (! loadPhrase (args, settings, phrase, error))
+        return fail (error);
+
+    auto instance = host.createInstance (args.module, settings.sampleRate, settings.blockSizes.front(), error);
+
+    if (instance == nullptr || ! applyStateFile (*instance, args, error))
+        return fail (error);
+
+    const auto audio = render (*instance, phrase.events, phrase.length, phrase.automation, settings);
+
+    if (! saveStateFile (*instance, args, error))
+        return fail (error);
+
+    if (args.options.containsKey ("out") && ! writeWav (fileOption (args, "out"), audio, settings.sampleRate, error))
+        return fail (error);
+
+    std::cout << "samples: " << audio.getNumSamples() << "\npeak: " << peakOf (audio)
+              << "\nfinite: " << (allFinite (audio) ? "yes" : "no") << std::endl;
+    return 0;
+}
+
+// Instance A (optionally from --state-in) gives its state to a new instance B; both then render
+// the phrase. Prints whether the state came back identical and the largest sample difference.
+int roundtrip (Host& host, const Arguments& args)
+{
+    const auto settings = settingsFrom (args);
+    Phrase phrase;
+    juce::String error;
+
+    if (! loadPhrase (args, settings, phrase, error))
+        return fail (error);
+
+    auto a = host.createInstance (args.module, settings.sampleRate, settings.blockSizes.front(), error);
+    auto b = a != nullptr ? host.createInstance (args.module, settings.sampleRate, settings.blockSizes.front(), error) : nullptr;
+
+    if (a == nullptr || b == nullptr || ! applyStateFile (*a, args, error))
+        return fail (error);
+
+    // A reopens its own state first, as a host reopening a project would; B then takes A's.
+    juce::MemoryBlock saved, stateA, stateB;
+    a->getStateInformation (saved);
+    a->setStateInformation (saved.getData(), (int) saved.getSize());
+    a->getStateInformation (stateA);
+    b->setStateInformation (stateA.getData(), (int) stateA.getSize());
+    b->getStateInformation (stateB);
+
+    const auto audioA = render (*a, phrase.events, phrase.length, phrase.automation, settings);
+    const auto audioB = render (*b, phrase.events, phrase.length, phrase.automation, settings);
+
+    float difference = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audioA.getNumSamples(); ++i)
+            difference = std::max (difference, std::abs (audioA.getSample (c, i) - audioB.getSample (c, i)));
+
+    if (args.options.containsKey ("out"))
+        writeWav (fileOption (args, "out"), audioA, settings.sampleRate, error);
+    if (args.options.containsKey ("out-restored"))
+        writeWav (fileOption (args, "out-restored"), audioB, settings.sampleRate, error);
+
+    std::cout << "state bytes: " << (int) stateA.getSize() << "\nstate identical: " << (stateA == stateB ? "yes" : "no")
+              << "\npeak: " << peakOf (audioA) << "\nmax difference: " << difference << std::endl;
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    Arguments args;
+
+    if (! parse (argc, argv, args))
+        return fail ("usage: vantor_host info|params|texts|render|roundtrip MODULE [--option value ...]");
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Host host;
+
+    if (args.command == "info")
+        return info (host, args);
+    if (args.command == "params")
+        return params (host, args);
+    if (args.command == "texts")
+        return texts (host, args);
+    if (args.command == "render")
+        return renderCommand (host, args);
+    if (args.command == "roundtrip")
+        return roundtrip (host, args);
+
+    return fail ("unknown command " + args.command);
+}
