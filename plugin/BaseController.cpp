@@ -340,7 +340,8 @@ ParameterManager::DecodedId BaseController::getParameterAddress (int id) const
 //==============================================================================
 juce::String BaseController::getHostParameterName (int id) const
 {
-    return isHostParameter (id) ? getParameterName (id) : juce::String();
+    // The catalogue's name: the same for every instance's host parameter.
+    return isHostParameter (id) ? parameterManager.getName (id) : juce::String();
 }
 
 juce::String BaseController::getParameterName (int id) const

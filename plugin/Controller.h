@@ -39,6 +39,10 @@ class Controller
 public:
     virtual ~Controller() = default;
 
+    /** Automation slots 0 to 21 carry the names of the instrument's macros (name rows from 2332). */
+    static constexpr int macroSlots = 22;
+    static constexpr int instrumentMacroNameRow = 2332;
+
     //==============================================================================
     // Engine reports and host notifications
     /** An engine report (processor given) or a controller echo (none): written into the

@@ -27,11 +27,10 @@ constexpr int soundSourcePart = CorvantParameterManager::soundSourcePart;
 constexpr int soundDestPart = CorvantParameterManager::soundDestPart;
 constexpr int globalPart = CorvantParameterManager::globalPart;
 constexpr int automationRows = 40;
-constexpr int macroSlots = 22;
 
 // Instrument rows
 constexpr int instrumentVolumeRow = 230, firstMacroRow = 2300, arpActiveRow = 2372, arpLatchRow = 2373;
-constexpr int macroNameRow = 2332, fxLevelRow = 2542, instrumentSoundSelectRow = 2616;
+constexpr int macroNameRow = Controller::instrumentMacroNameRow, fxLevelRow = 2542, instrumentSoundSelectRow = 2616;
 constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620, instrumentProgressRow = 2703;
 constexpr int instrumentNameRow = 2638, firstMetadataRow = 2639, lastMetadataRow = 2644;
 
@@ -263,7 +262,7 @@ juce::String CorvantController::getHostParameterName (int id) const
     {
         const int index = decoded.index;
 
-        if (index < macroSlots)
+        if (index < Controller::macroSlots)
         {
             const auto macroName = getCurrentDocument()->getStringValue (
                 getParameterManager().getGlobalId (instrumentPart, 0, macroNameRow + index));
@@ -271,7 +270,11 @@ juce::String CorvantController::getHostParameterName (int id) const
             if (macroName.isNotEmpty())
                 return macroName;
         }
-        else if (index >= 32)
+        else if (index < 32)
+        {
+            return "Reserved " + juce::String (index + 1);
+        }
+        else
         {
             return controlSlotNames[index - 32];
         }
@@ -280,13 +283,12 @@ juce::String CorvantController::getHostParameterName (int id) const
     return BaseController::getHostParameterName (id);
 }
 
-void CorvantController::stringParameterChanged (BaseDocument* document, int documentType, int partIndex, int index,
-                                                const juce::String& text)
+void CorvantController::parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value)
 {
-    BaseController::stringParameterChanged (document, documentType, partIndex, index, text);
+    BaseController::parameterChanged (document, documentType, partIndex, index, value);
 
     // A macro's name is the host name of its Automation slot: hosts re-read the names.
-    if (document->getDocumentType() == instrumentPart && index >= macroNameRow && index < macroNameRow + macroSlots)
+    if (document->getDocumentType() == instrumentPart && index >= macroNameRow && index < macroNameRow + Controller::macroSlots)
         if (auto* p = getProcessor())
         {
             const auto refresh = [p] { p->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true)); };

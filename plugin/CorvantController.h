@@ -138,8 +138,7 @@ public:
 
 protected:
     bool ownsDocument (const BaseDocument* document) const override;
-    void stringParameterChanged (BaseDocument* document, int documentType, int partIndex, int index,
-                                 const juce::String& text) override;
+    void parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value) override;
 
     int globalId (int row) const;
     int soundId (int sound, int row) const;

@@ -48,7 +48,7 @@ TEST (ControllerIds, PrototypeIdsMapOntoTheSelectedSoundAndBack)
 TEST (ControllerWrites, HostParametersFollowTheEngineEchoOtherNumbersWriteAtOnce)
 {
     Fixture f;
-    const int macro = globalId (instrumentPart, 0, 2300);
+    const int macro = globalId (soundPart, 0, 196); // a filter cutoff
     ASSERT_TRUE (f.controller().isHostParameter (macro));
     const float before = f.document()->getValue (macro);
 
@@ -69,7 +69,7 @@ TEST (ControllerWrites, HostParametersFollowTheEngineEchoOtherNumbersWriteAtOnce
 TEST (ControllerWrites, AutomationOnAnotherThreadNeverWritesDocuments)
 {
     Fixture f;
-    const int macro = globalId (instrumentPart, 0, 2300);
+    const int macro = globalId (soundPart, 0, 196);
     auto* parameter = f.processor->getParameters()[macro];
     ASSERT_NE (parameter, nullptr);
     const float before = f.document()->getValue (macro);
@@ -311,9 +311,11 @@ struct SlowController : CorvantController
 {
     using CorvantController::CorvantController;
     std::atomic<bool>* loadEnded = nullptr;
+    std::atomic<bool> loadStarted { false };
 
     void loadSampleIntoParameter (int id, const juce::File& file) override
     {
+        loadStarted = true;
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
         CorvantController::loadSampleIntoParameter (id, file);
         *loadEnded = true;
@@ -331,6 +333,8 @@ TEST (ControllerLoading, DestructionWaitsForARunningLoad)
         SlowController slow (nullptr);
         slow.loadEnded = &ended;
         ASSERT_TRUE (slow.fileDoubleClicked (0, file));
+        while (! slow.loadStarted.load())
+            std::this_thread::yield();
     }
 
     EXPECT_TRUE (ended.load());

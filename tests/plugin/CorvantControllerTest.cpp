@@ -14,6 +14,13 @@ namespace
 constexpr int firstAssign = 1308;
 
 int assignRow (int slot, int row) { return firstAssign + 4 * slot + row; }
+
+/** Frees every assignment slot of a sound (a new sound's slots are all in use). */
+void clearAssignments (Fixture& f, int sound)
+{
+    for (int k = 0; k < CorvantController::numAssignments; ++k)
+        f.document()->setRealValue (globalId (soundPart, sound, assignRow (k, 0)), 0.0f);
+}
 } // namespace
 
 //==============================================================================
@@ -231,6 +238,7 @@ TEST (CorvantModulation, DestinationEditsCreateAndClearAssignments)
     const int sound = 4;
     const int cutoff = 230;
     const int dest = globalId (CorvantParameterManager::soundDestPart, 0, cutoff);
+    clearAssignments (f, sound);
 
     // No source picked: nothing changes.
     c.setParameterValue (dest, 0.8f);
@@ -283,6 +291,7 @@ TEST (CorvantModulation, GlobalAssignmentFillsTheFirstFreeSlotUntilNoneIsLeft)
     f.document()->setRealValue (globalId (instrumentPart, 0, 2616), 4.0f);
     auto& c = f.controller();
     const int target = globalId (soundPart, 4093, 230);
+    clearAssignments (f, 4);
 
     const int depth = c.findGlobalAssignment (globalId (globalPart, 0, 23 + 9), target);
     EXPECT_EQ (depth, globalId (soundPart, 4, assignRow (0, 3)));
