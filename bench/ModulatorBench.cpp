@@ -5,6 +5,7 @@
 #include "engine/dsp/MultiLFO.h"
 #include "engine/dsp/RampDown.h"
 #include "engine/dsp/SampleEnvelope.h"
+#include "tests/engine/dsp/reference/FormerSampleEnvelope.h"
 
 using namespace dsp_bench;
 
@@ -36,9 +37,11 @@ void envelopeBlock (benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The per-sample envelope against its former form (state in the parameter array), in one run.
+template <typename SampleEnvelopeType>
 void sampleEnvelope (benchmark::State& state)
 {
-    Morvex::SampleEnvelope e;
+    SampleEnvelopeType e;
     e.prepare (sampleRate, step);
     e.setParameter (7, 1.0f);
     e.setParameter (9, 0.0f);
@@ -84,7 +87,8 @@ void glideRamp (benchmark::State& state)
 } // namespace
 
 BENCHMARK (envelopeBlock);
-BENCHMARK (sampleEnvelope);
+BENCHMARK (sampleEnvelope<Morvex::reference::FormerSampleEnvelope>);
+BENCHMARK (sampleEnvelope<Morvex::SampleEnvelope>);
 BENCHMARK (multiLfo)->Arg (0)->Arg (1)->Arg (7)->Arg (11)->Arg (12);
 BENCHMARK (singleLfo);
 BENCHMARK (glideRamp);

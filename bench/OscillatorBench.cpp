@@ -10,6 +10,8 @@
 #include "engine/dsp/WaveOscillator.h"
 #include "engine/dsp/WhiteBurstNoise.h"
 #include "engine/dsp/WhiteNoise.h"
+#include "engine/dsp/SimdDispatch.h"
+#include "tests/engine/dsp/reference/FormerSuperWaveOscillator.h"
 
 using namespace dsp_bench;
 
@@ -74,8 +76,38 @@ void source (benchmark::State& state)
     runSteps (state, block);
 }
 
+// The super wave at full mix and half detune against its former per-copy loop, in one run:
+// arguments are the note (45 = 110 Hz .. 105 = 3.5 kHz), FM on or off and the instruction set
+// (0 plain, 1 the best the processor has).
+template <typename Osc>
+void superWave (benchmark::State& state)
+{
+    const auto wanted = state.range (2) != 0 ? Morvex::SimdDispatch::supported() : Morvex::SimdDispatch::Level::plain;
+    const auto before = Morvex::SimdDispatch::level();
+    Morvex::SimdDispatch::setLevel (wanted);
+    Osc osc;
+    const bool fm = state.range (1) != 0;
+    prepareOscillator (osc, fm ? 0.01f : 0.0f);
+    osc.setParameter (0, (float) state.range (0));
+    osc.setParameter (8, 1.0f);
+    osc.setParameter (9, 0.5f);
+    osc.noteOn (0, 0, 57, 0.0f, 1.0f, 0, 0);
+    runSteps (state, osc, fm);
+    Morvex::SimdDispatch::setLevel (before);
+}
+
+void superWaveCases (benchmark::internal::Benchmark* b)
+{
+    for (int simd : { 1, 0 })
+        for (int fm : { 0, 1 })
+            for (int note : { 45, 57, 81, 93, 105 })
+                b->Args ({ note, fm, simd });
+}
+
 } // namespace
 
+BENCHMARK (superWave<Morvex::reference::FormerSuperWaveOscillator<>>)->Apply (superWaveCases);
+BENCHMARK (superWave<Morvex::SuperWaveOscillator<>>)->Apply (superWaveCases);
 BENCHMARK (oscillator<Morvex::WaveOscillator>)->Arg (0)->Arg (1);
 BENCHMARK (oscillator<Morvex::PulseOscillator>)->Arg (0)->Arg (1);
 BENCHMARK (oscillator<Morvex::SineOsc>)->Arg (0)->Arg (1);

@@ -1,5 +1,6 @@
 // Sample playback and import costs: the sample and grain oscillators per voice-sample, and the
 // import of a large generated SoundFont.
+#include "engine/DotProduct8.h"
 #include "samples/GrainOscillator.h"
 #include "samples/SampleOscillator.h"
 #include "samples/SoundFontFormatReader.h"
@@ -59,6 +60,58 @@ void BM_SampleOscillator (benchmark::State& state)
     sample->decReferenceCount();
 }
 BENCHMARK (BM_SampleOscillator)->Arg (60)->Arg (67)->Arg (84);
+
+/** The sample oscillator's plain reading loop (no fade, seam or end in reach), per voice-sample at
+    speed 1.06, side by side: the former 8-tap kernels taken at the nearest of 256 phases, and
+    the 16-tap kernels blended between neighbouring phases that the players read with now. */
+template <typename Read>
+void plainReadLoop (benchmark::State& state, Read&& read)
+{
+    std::vector<float> frames (100000 + 64);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = 0.5f * (float) std::sin ((double) i * 0.0627);
+    const float* first = frames.data() + 32;
+    const double speed = 1.06;
+    double x = 0.0;
+    float out[16];
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 16; ++i, x += speed)
+        {
+            const auto g = (std::int64_t) x;
+            const float v = read (first + g, x - (double) g);
+            out[i] = v >= -2.0f && v <= 2.0f ? v : 0.0f;
+        }
+
+        benchmark::DoNotOptimize (out);
+
+        if (x > 99000.0)
+            x -= 98000.0;
+    }
+
+    state.SetItemsProcessed (state.iterations() * 16);
+}
+
+void BM_PlainRead8TapNearestPhase (benchmark::State& state)
+{
+    // Any 257 x 8 table costs the same; this one interpolates linearly.
+    alignas (32) static float taps[257][8] {};
+    for (int p = 0; p <= 256; ++p)
+        taps[p][3] = 1.0f - (taps[p][4] = (float) std::min (p, 255) / 256.0f);
+
+    plainReadLoop (state, [] (const float* frame, double fraction)
+                   { return dotProduct8 (frame - 3, taps[(int) (fraction * 256.0)]); });
+}
+BENCHMARK (BM_PlainRead8TapNearestPhase);
+
+void BM_PlainRead16TapBlended (benchmark::State& state)
+{
+    const auto& kernel = *kernels().getKernelSet (1.06);
+    plainReadLoop (state, [&kernel] (const float* frame, double fraction)
+                   { return kernel.read (frame - SincFIR::tapsBefore, fraction); });
+}
+BENCHMARK (BM_PlainRead16TapBlended);
 
 /** Per voice-sample, with about `range` grains sounding. */
 void BM_GrainOscillator (benchmark::State& state)

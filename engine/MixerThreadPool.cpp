@@ -86,7 +86,13 @@ void MixerThreadPool::MixerThread::run()
         int index = -1;
 
         if (pool.takeFromCurrent (participant, index))
+        {
+            // The caller may have changed since the check above, just before it published.
+            if (pool.schedulingGeneration.load (std::memory_order_acquire) != appliedScheduling)
+                adoptCallerScheduling();
+
             pool.finishVoices (participant, index);
+        }
         else if (! pool.spinForJob (seenJob))
             wait (-1); // a piece published meanwhile has signalled this thread: no wake-up is lost
     }

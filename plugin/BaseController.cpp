@@ -156,6 +156,18 @@ void BaseController::swapInLoadedDocument()
     previous->removeListenerRecursive (this);
     loaded->addListenerRecursive (this);
     loaded->sendDocumentChanged();
+
+    // The program's name and the macro names (host parameter names) come with the instrument.
+    if (processor != nullptr)
+    {
+        const auto tellHost = [owner = processor]
+        { owner->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true).withParameterInfoChanged (true)); };
+
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            tellHost();
+        else
+            juce::MessageManager::callAsync ([tellHost, guard = alive] { if (guard->load()) tellHost(); });
+    }
 }
 
 void BaseController::documentChanged (BaseDocument* document)

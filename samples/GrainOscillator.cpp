@@ -78,7 +78,7 @@ void GrainOscillator::setSample (const Sample* newSample, int channel)
 
         if (const auto* first = sample->getReadPointer (ch))
         {
-            readPointer = first - 3;
+            readPointer = first;
             numFrames = (double) sample->getNumSamples();
             parameters[4] = sample->getRootNote() < 0.0f ? 60.0f : sample->getRootNote();
         }
@@ -243,8 +243,8 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
         if (x >= 0.0 && x < end)
         {
             const auto g = (std::int64_t) x;
-            const auto* taps = grain.kernelSet->getTaps ((int) ((x - (double) g) * 256.0));
-            const float value = SamplePlayback::readLooped (readPointer + 3, g, taps, loopStartInt, loopEndInt, false);
+            const float value = SamplePlayback::readLooped (readPointer, g, x - (double) g, *grain.kernelSet, loopStartInt,
+                                                            loopEndInt, false);
 
             output[i] += value * window (windowShape, grain.envelope);
         }

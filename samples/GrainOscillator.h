@@ -23,7 +23,7 @@ namespace Morvex
     16 grain length, 17 ramp, 18 symmetry, 19 length key tracking, 20-23 pitch, position, scan-speed
     and length randomness.
 
-    A grain reads only between frame 0 and the end (at most the sample's length) and its 8-tap
+    A grain reads only between frame 0 and the end (at most the sample's length) and its 16-tap
     window stays inside the sample's silent pads, whatever the parameters. Processing allocates
     nothing and takes no lock. */
 class GrainOscillator : public OscillatorBase
@@ -81,7 +81,7 @@ private:
     void renderGrain (Grain& grain, const float* fmInput, float* output, std::size_t count);
 
     const Sample* sample = nullptr;
-    const float* readPointer = nullptr;
+    const float* readPointer = nullptr; // channel sample 0
     double numFrames = 0.0;
     const SincFIRManager* kernels = nullptr;
     const SincFIR* linearSet = nullptr;

@@ -38,7 +38,7 @@ void SampleOscillator::setSample (const Sample* newSample, int channel)
 
         if (const auto* first = sample->getReadPointer (ch))
         {
-            readPointer = first - 3;
+            readPointer = first - SincFIR::tapsBefore;
             numFrames = (double) sample->getNumSamples();
         }
 
@@ -128,7 +128,7 @@ void SampleOscillator::setupLoop()
             {
                 loopEnd = end;
                 loopLength = end - start;
-                loopEndMinus8 = end - 8.0;
+                seamStart = (double) (std::int64_t) end - (SincFIR::numTaps - SincFIR::tapsBefore);
                 loopStartInt = (std::int64_t) start;
                 loopEndInt = (std::int64_t) end;
 
@@ -151,7 +151,7 @@ void SampleOscillator::setupLoop()
 
     if (! loopActive())
     {
-        loopEnd = loopEndMinus8 = range.end;
+        loopEnd = seamStart = range.end;
         loopStartInt = loopEndInt = (std::int64_t) range.end;
         crossfadeStart = range.end + 1.0;
         crossfadeStep = 0.0f;
@@ -163,16 +163,14 @@ void SampleOscillator::setupLoop()
 float SampleOscillator::read (double x) const noexcept
 {
     const auto g = (std::int64_t) x;
-    const int phase = (int) ((x - (double) g) * 256.0);
-    return dotProduct8 (readPointer + g, kernelSet->getTaps (phase));
+    return kernelSet->read (readPointer + g, x - (double) g);
 }
 
 float SampleOscillator::readSeam (double x) const noexcept
 {
     const auto g = (std::int64_t) x;
-    const int phase = (int) ((x - (double) g) * 256.0);
-    return SamplePlayback::readLooped (readPointer + 3, g, kernelSet->getTaps (phase), loopStartInt, loopEndInt,
-                                       repeatCounter > 0);
+    return SamplePlayback::readLooped (readPointer + SincFIR::tapsBefore, g, x - (double) g, *kernelSet, loopStartInt,
+                                       loopEndInt, repeatCounter > 0);
 }
 
 float SampleOscillator::fadeGain (double x) const noexcept
@@ -229,12 +227,11 @@ float SampleOscillator::loopSample (double fmOffset)
         {
             const float v = crossfadeGain;
             const auto g = (std::int64_t) position;
-            const int phase = (int) ((position - (double) g) * 256.0);
-            const auto earlier = dotProduct8 (readPointer + g - (loopEndInt - loopStartInt), kernelSet->getTaps (phase));
+            const auto earlier = kernelSet->read (readPointer + g - (loopEndInt - loopStartInt), position - (double) g);
             value = limit (v * readSeam (position) + (1.0f - v) * earlier);
             crossfadeGain = std::max (0.0f, v - crossfadeStep * (float) currentSpeed);
         }
-        else if (position >= loopEndMinus8 || nearWrappedLoopStart())
+        else if (position >= seamStart || nearWrappedLoopStart())
         {
             value = limit (readSeam (position));
         }
@@ -280,7 +277,7 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
         for (std::size_t i = 0; i < count; ++i, position += currentSpeed)
             output[i] = readFaded (position);
     }
-    else if (blockEnd >= loopEndMinus8 || blockEnd >= crossfadeStart || ! (position >= 0.0) || nearWrappedLoopStart())
+    else if (blockEnd >= seamStart || blockEnd >= crossfadeStart || ! (position >= 0.0) || nearWrappedLoopStart())
     {
         // (A position before the sample, left by a strong negative modulation, takes this
         // path too: it tests every read.)
@@ -290,13 +287,13 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
     else
     {
         // Nothing in reach this block: no fade, seam or end test per sample.
-        const auto* taps = kernelSet;
+        const auto& kernel = *kernelSet;
         double x = position;
 
         for (std::size_t i = 0; i < count; ++i, x += currentSpeed)
         {
             const auto g = (std::int64_t) x;
-            output[i] = limit (dotProduct8 (readPointer + g, taps->getTaps ((int) ((x - (double) g) * 256.0))));
+            output[i] = limit (kernel.read (readPointer + g, x - (double) g));
         }
 
         position = x;

@@ -11,8 +11,8 @@ namespace Morvex
 /** The "Sample" source of an oscillator slot: plays one channel of an in-memory sample at a
     speed set by the pitch, through the sample's loops (play counts, per-loop tunes, crossfades),
     with fade-in and fade-out ramps, optional linear FM of the speed, and a note-off trigger mode
-    in which the sample starts only when the key is released. Reads with the 8-tap kernels chosen
-    by the integer part of the speed.
+    in which the sample starts only when the key is released. Reads with the 16-tap kernels whose
+    cut-off follows the speed.
 
     Parameters (real values): 0 pitch (note), 1 tune (Hz of note 69, 440), 2 fixed-mode rate,
     3 FM depth, 4 start (fraction of the length), 5 / 6 loop start / end offsets (samples),
@@ -55,7 +55,10 @@ private:
     void refreshKernel();
     bool loopActive() const { return loopLength > 0.0; }
     /** After a wrap the window of the loop's first frames reaches back into its last ones. */
-    bool nearWrappedLoopStart() const { return repeatCounter > 0 && loopActive() && position < (double) loopStartInt + 3.0; }
+    bool nearWrappedLoopStart() const
+    {
+        return repeatCounter > 0 && loopActive() && position < (double) (loopStartInt + SincFIR::tapsBefore);
+    }
     float read (double x) const noexcept;
     float readSeam (double x) const noexcept;
     float fadeGain (double x) const noexcept;
@@ -64,7 +67,7 @@ private:
     static float limit (float v) noexcept { return v >= -2.0f && v <= 2.0f ? v : 0.0f; }
 
     const Sample* sample = nullptr;
-    const float* readPointer = nullptr; // channel sample 0 minus 3
+    const float* readPointer = nullptr; // channel sample 0 minus SincFIR::tapsBefore
     double numFrames = 0.0;
     const SincFIRManager* kernels = nullptr;
     const SincFIR* kernelSet = nullptr;
@@ -75,7 +78,8 @@ private:
     std::int64_t activeLoop = 0;
     std::uint32_t repeatCounter = 0;
 
-    double loopEnd = 0.0, loopEndMinus8 = 0.0, loopLength = 0.0;
+    double loopEnd = 0.0, loopLength = 0.0;
+    double seamStart = 0.0; // from here on the kernel's window may reach the loop end
     std::int64_t loopStartInt = 0, loopEndInt = 0;
     double crossfadeStart = 1.0;
     float crossfadeGain = 1.0f, crossfadeStep = 0.0f;

@@ -47,30 +47,26 @@ struct SamplePlayback
         return boundedSpeed ((double) rate * sample.getSampleRate() * samplePeriod);
     }
 
-    /** The 8-tap reading at frame g of a looped source (the window is frames g - 3 .. g + 4 of
+    /** The reading at g + fraction of a looped source (the window is frames g - 7 .. g + 8 of
         `frames`, which points at frame 0) as if the loop [loopStart, loopEnd) were unrolled:
         frames from the loop end on continue from the loop start, as often as a short loop needs;
         once the loop has wrapped (and g lies in it), frames before the loop start are the loop's
         last frames. Only frames of the loop or of the plain window are read. */
-    static float readLooped (const float* frames, std::int64_t g, const float* taps, std::int64_t loopStart,
-                             std::int64_t loopEnd, bool wrapped) noexcept
+    static float readLooped (const float* frames, std::int64_t g, double fraction, const SincFIR& kernel,
+                             std::int64_t loopStart, std::int64_t loopEnd, bool wrapped) noexcept
     {
+        constexpr int before = SincFIR::tapsBefore, after = SincFIR::numTaps - 1 - before;
         const auto length = loopEnd - loopStart;
-        const bool startSide = wrapped && g >= loopStart && g - 3 < loopStart;
+        const bool startSide = wrapped && g >= loopStart && g - before < loopStart;
 
-        if (length <= 0 || (g + 4 < loopEnd && ! startSide))
-            return dotProduct8 (frames + g - 3, taps);
+        if (length <= 0 || (g + after < loopEnd && ! startSide))
+            return kernel.read (frames + g - before, fraction);
 
-        const auto before = loopEnd - (g - 3); // window frames ahead of the loop end
+        float window[SincFIR::numTaps];
 
-        if (! startSide && length >= 8 && before >= 1 && before <= 7)
-            return dotProduct8Wrapped (frames + g - 3, frames + loopStart, (int) before, taps);
-
-        float window[8];
-
-        for (int t = 0; t < 8; ++t)
+        for (int t = 0; t < SincFIR::numTaps; ++t)
         {
-            auto f = g - 3 + t;
+            auto f = g - before + t;
 
             if (f >= loopEnd)
                 f = loopStart + (f - loopEnd) % length;
@@ -80,7 +76,7 @@ struct SamplePlayback
             window[t] = frames[f];
         }
 
-        return dotProduct8 (window, taps);
+        return kernel.read (window, fraction);
     }
 
     /** The play range in frames and its linear fades. */

@@ -216,6 +216,12 @@ void StreamingSampleGenerator::restart()
         if (loopActive() && streamData->getLength() < ringSize + 16)
             for (auto i = loopEndInt + 8; i < ringSize + 16; ++i)
                 ring[(std::size_t) i] = ring[(std::size_t) (i - loopLength)];
+
+        // The kernel's window at the first positions reaches back past ring position 0, into the
+        // ring's last frames: silence before the file, as the preloaded head's own pad. The first
+        // refill writes those frames again before the reader gets there.
+        std::fill (ring.get() + ringSize - SincFIR::tapsBefore, ring.get() + ringSize, 0.0f);
+        copyGuard();
     }
 
     filePosition = 32760;
@@ -469,10 +475,11 @@ void StreamingSampleGenerator::processChannel (const float*, float* output, std:
 
     for (std::size_t i = 0; i < count; ++i)
     {
+        // The window starts 7 frames before the read point; the guard copy past the ring's end
+        // keeps it contiguous.
         const double x = readPosition;
         const auto g = (std::int64_t) x;
-        const int phase = (int) ((x - (double) g) * 256.0);
-        float value = dotProduct8 (ring.get() + (g & ringMask), kernelSet->getTaps (phase));
+        float value = kernelSet->read (ring.get() + ((g - SincFIR::tapsBefore) & ringMask), x - (double) g);
         const double file = x - 8.0;
 
         if (range.inFadeIn (file))

@@ -19,10 +19,12 @@ class SampleStreamer;
     by the streaming thread or, when the owner asks for it, at once. Loops are not played by
     jumping back: they are unrolled into the ring as it is refilled (read up to the loop end, then
     copied from one loop length back, or read again from the loop start for long loops). Pitch,
-    loop tunes, fades, the note-off trigger and the 8-tap interpolation follow the sample
+    loop tunes, fades, the note-off trigger and the 16-tap interpolation follow the sample
     oscillator.
 
-    Ring position r holds file frame r - 8. The audio thread only reads the ring and queues
+    Ring position r holds file frame r - 8; a read position x reads file position x - 8, the
+    position its fades, loop-speed switch and end test use, from ring frames x - 7 .. x + 8
+    (masked, so the window may start in the ring's last 15 frames and run on into the guard). The audio thread only reads the ring and queues
     requests; it never waits for the disk. The generator's lock guards the sample and the ring
     writes; a refill reads the file outside it and takes it only to copy into the ring, so a
     voice that sets a sample or restarts waits at most for that copy.

@@ -1,5 +1,7 @@
 #include "engine/dsp/CKorgThreeFiveFilter.h"
 
+#include "engine/dsp/FastTrig.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,7 +37,7 @@ void CKorgThreeFiveFilter::noteOn (std::int64_t, int, int, float, float, std::in
 void CKorgThreeFiveFilter::updateCoefficients() noexcept
 {
     const float fc = std::clamp (cutoff.next(), 0.0f, 0.5f);
-    const float g = std::tan (3.14159265f * fc);
+    const float g = Morvex::FastTrig::tangent (3.14159265f * fc);
     const float K = std::clamp (k.next(), 0.1f, 2.0f);
     outputGain = 1.0f / K;
     const float G = g / (1.0f + g);

@@ -1,6 +1,7 @@
 #include "engine/dsp/LadderFilter.h"
 
 #include "engine/dsp/DspMath.h"
+#include "engine/dsp/FastTrig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ struct LadderCoefficients
     float p, k;
 
     explicit LadderCoefficients (float a) noexcept
-        : p ((1.8f - 0.8f * a) * a), k (2.0f * std::sin (3.14159265f * a * 0.5f) - 1.0f)
+        : p ((1.8f - 0.8f * a) * a), k (2.0f * Morvex::FastTrig::quarterSine (a) - 1.0f)
     {
     }
 
@@ -29,6 +30,7 @@ struct LadderCoefficients
 
 LadderFilter::LadderFilter()
 {
+    Morvex::FastTrig::quarterSine (0.0f); // builds the shared table here, not on the audio thread
     setNumParameters (6);
     parameters[0] = 0.5f;
     parameters[2] = 1.0f;

@@ -9,7 +9,8 @@
     clipper in the last stage and optional cutoff modulation by the signal (FM).
 
     Cutoff changes follow an adaptive one-pole smoother (large jumps at once), resonance a linear
-    ramp of 100 / sample rate per block. Without FM the coefficients cost one sine per block.
+    ramp of 100 / sample rate per block. The coefficients take a polynomial sine: once per block,
+    or per sample with FM.
 
     Parameters: 0 cutoff as a fraction of the sample rate (0..0.5; 0.5), 1 resonance,
     2 input level (0..1; 1), 3 FM amount, 4 mode.

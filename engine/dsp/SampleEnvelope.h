@@ -17,6 +17,17 @@ public:
 
 protected:
     float stepRate() const override { return sampleRate; }
+
+private:
+    /** The current stage's curve, read from the parameters when the block or a stage starts. */
+    void loadCurve() noexcept;
+
+    struct Curve
+    {
+        float target = 0.0f, m = 1.0f, l = 0.0f;
+        bool rising = false, falling = true;
+    };
+    Curve curve;
 };
 
 } // namespace Morvex

@@ -4,6 +4,7 @@
 #include "engine/dsp/SvfStage.h"
 
 #include "engine/dsp/DspMath.h"
+#include "engine/dsp/FastTrig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +60,11 @@ void StateVariableFilterOversample::noteOn (std::int64_t, int, int, float, float
 void StateVariableFilterOversample::updateCoefficients()
 {
     const float c = std::clamp (parameters[0], 0.0f, 0.5f);
-    const float F = 2.0f * std::sin (3.14159265f * c / 3.0f);
+    const float F = 2.0f * Morvex::FastTrig::sine (3.14159265f * c / 3.0f);
     const float qMax = std::min (2.0f, 2.0f / F - 0.6f * F);
     const float r = std::clamp (parameters[1], 0.0f, 1.0f);
     cutoffTarget = F;
-    dampingTarget = std::min (2.0f - 2.0f * std::pow (r, 0.25f), qMax);
+    dampingTarget = std::min (2.0f - 2.0f * std::sqrt (std::sqrt (r)), qMax); // r^(1/4)
 
     switch (mode)
     {
@@ -132,11 +133,12 @@ void StateVariableFilterOversample::processChannel (const float* input, float* o
     const float level = parameters[2], m = modulationDepth;
     float b = band + offset, l = low + offset, fn = w.f;
 
-    Morvex::withTap (mode, [&] (auto tap) {
+    Morvex::withTapAndModulation (mode, m != 0.0f, [&] (auto tap, auto modulated) {
         for (std::size_t i = 0; i < count; ++i)
         {
             const float s = level * input[i];
-            fn = m == 0.0f ? w.f : std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
+            if constexpr (modulated)
+                fn = std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
             output[i] = Morvex::svfThreeSteps<decltype (tap)::value> (s * w.g, fn, w.d, b, l);
         }
     });

@@ -55,12 +55,13 @@ void StateVariableFilterOversample24::processChannel (const float* input, float*
     const float level = parameters[2], m = modulationDepth;
     float b = band + offset, l = low + offset, b2 = band2 + offset, l2 = low2 + offset, fn = w.f;
 
-    Morvex::withTap (mode, [&] (auto tap) {
+    Morvex::withTapAndModulation (mode, m != 0.0f, [&] (auto tap, auto modulated) {
         constexpr int kind = decltype (tap)::value;
         for (std::size_t i = 0; i < count; ++i)
         {
             const float s = level * input[i];
-            fn = m == 0.0f ? w.f : std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
+            if constexpr (modulated)
+                fn = std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
             const float s1 = Morvex::svfThreeSteps<kind> (s * w.g, fn, w.d, b, l);
             output[i] = Morvex::svfThreeSteps<kind> (s1 * w.g, fn, d2, b2, l2);
         }

@@ -4,6 +4,7 @@
 #include "engine/RampValue.h"
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/PhaseMath.h"
+#include "engine/dsp/SuperWaveOscillatorKernel.h"
 #include "engine/dsp/DspMath.h"
 #include "engine/dsp/WaveTableSet.h"
 
@@ -41,6 +42,7 @@ public:
             const std::uint32_t phase = PhaseMath::toPhase ((double) DspRandom::unipolar() * 2147483648.0);
             master[k] = slave[k] = phase;
             masterIncrement[k] = slaveIncrement[k] = 1;
+            syncRatio[k] = 1.0;
             gain[k] = 0.0f;
         }
     }
@@ -82,28 +84,19 @@ public:
             return;
         }
 
+        // A positive depth modulates (a NaN depth does not).
         const double fmFactor = fmInput != nullptr ? (double) parameters[1] * 1073741824.0 : 0.0;
-        constexpr std::size_t chunk = 64;
-        std::uint32_t fm[chunk];
+        const bool withFm = fmFactor > 0.0;
+        const SuperWaveOscillatorKernel::Copies copies { master, slave, masterIncrement, slaveIncrement,
+                                                         syncRatio, gain, numCopies };
+        std::uint32_t fm[SuperWaveOscillatorKernel::maxBlock];
 
-        for (std::size_t start = 0; start < count; start += chunk)
+        for (std::size_t start = 0; start < count; start += SuperWaveOscillatorKernel::maxBlock)
         {
-            const std::size_t n = std::min (chunk, count - start);
-            float* out = output + start;
-            std::fill (out, out + n, 0.0f);
-
-            if (fmFactor > 0.0)
-            {
-                for (std::size_t i = 0; i < n; ++i)
-                    fm[i] = PhaseMath::truncateToUnits (fmFactor * (double) fmInput[start + i]);
-                for (int k = 0; k < numCopies; ++k)
-                    renderCopy<true> (k, out, n, fm);
-            }
-            else
-            {
-                for (int k = 0; k < numCopies; ++k)
-                    renderCopy<false> (k, out, n, fm);
-            }
+            const std::size_t n = std::min (SuperWaveOscillatorKernel::maxBlock, count - start);
+            if (withFm)
+                SuperWaveOscillatorKernel::modulationOffsets (fmFactor, fmInput + start, fm, n);
+            SuperWaveOscillatorKernel::render (copies, table->getSamples(), withFm ? fm : nullptr, output + start, n);
         }
     }
 
@@ -142,6 +135,7 @@ private:
             const float factor = parameters[9] * detune[k] + 1.0f;
             masterIncrement[k] = toIncrement ((double) (factor * parameters[4]) * 1073741824.0);
             slaveIncrement[k] = toIncrement ((double) (factor * parameters[6]) * 1073741824.0);
+            syncRatio[k] = (double) slaveIncrement[k] / (double) masterIncrement[k];
         }
         if (waveTableSet != nullptr && waveTableSet->size() > 0)
             table = &waveTableSet->select (((double) parameters[0] + (double) parameters[5] + 1.0) / 12.0);
@@ -162,49 +156,13 @@ private:
         needsGainRefresh = false;
     }
 
-    template <bool withFm>
-    void renderCopy (int k, float* out, std::size_t n, const std::uint32_t* fm) noexcept
-    {
-        const float g = gain[k];
-        std::uint32_t m = master[k], s = slave[k];
-        const std::uint32_t mStep = (std::uint32_t) masterIncrement[k], sStep = (std::uint32_t) slaveIncrement[k];
-        const double syncRatio = (double) slaveIncrement[k] / (double) masterIncrement[k];
-        const float* samples = table->getSamples();
-        constexpr std::uint32_t indexShift = WaveTable::indexShift - 1, fractionShift = WaveTable::fractionShift - 1;
-
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const std::uint32_t index = s >> indexShift;
-            const float fraction = (float) ((s >> fractionShift) & 0xFFu) * (1.0f / 256.0f);
-            out[i] += g * ((1.0f - fraction) * samples[index] + fraction * samples[index + 1]);
-
-            const std::uint32_t newMaster = (m + mStep) & PhaseMath::phaseMask;
-            std::uint32_t next;
-            if (newMaster >= m)
-                next = s + sStep;
-            else
-                next = PhaseMath::truncateToUnits (syncRatio * (double) newMaster);
-            if constexpr (withFm)
-            {
-                m = (newMaster + fm[i]) & PhaseMath::phaseMask;
-                s = (next + fm[i]) & PhaseMath::phaseMask;
-            }
-            else
-            {
-                m = newMaster;
-                s = next & PhaseMath::phaseMask;
-            }
-        }
-        master[k] = m;
-        slave[k] = s;
-    }
-
     const WaveTableSet* waveTableSet = nullptr;
     const WaveTable* table = nullptr;
     bool needsRecompute = true, needsGainRefresh = true;
     RampValue mix;
     std::uint32_t master[numCopies], slave[numCopies];
     std::int32_t masterIncrement[numCopies], slaveIncrement[numCopies];
+    double syncRatio[numCopies];
     float gain[numCopies];
 };
 

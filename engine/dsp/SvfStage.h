@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 
 namespace Morvex
 {
@@ -36,6 +38,19 @@ inline void withTap (std::uint64_t mode, Body&& body)
         case 3: body (std::integral_constant<int, 3>()); break;
         default: body (std::integral_constant<int, 0>()); break;
     }
+}
+
+/** Calls `body` with the tap kind and whether the cutoff follows the signal, both as compile-time
+    constants, so neither is decided per sample. */
+template <typename Body>
+inline void withTapAndModulation (std::uint64_t mode, bool modulated, Body&& body)
+{
+    withTap (mode, [&] (auto tap) {
+        if (modulated)
+            body (tap, std::true_type());
+        else
+            body (tap, std::false_type());
+    });
 }
 
 } // namespace Morvex

@@ -490,7 +490,14 @@ void CorvantSynthesizer::setStringParameter (int globalId, const juce::String& t
 //==============================================================================
 bool CorvantSynthesizer::isAutomatableParameter (std::int32_t id)
 {
-    return parameterManager.isAutomatable (id);
+    if (parameterManager.isAutomatable (id))
+        return true;
+
+    // The catalogue marks no host slot automatable; the modulation sequencer records the first
+    // two macros all the same while it records.
+    const auto d = decodeWithAutomation (id);
+    return d.part == instrumentPart && currentInstrument != nullptr
+           && currentInstrument->isAutomatableParameter (d.index);
 }
 
 void CorvantSynthesizer::setParameterFromHost (std::int32_t id, float normalised)
@@ -545,6 +552,28 @@ void CorvantSynthesizer::setParameterFromHost (std::int32_t id, float normalised
     }
 }
 
+template <typename Call>
+void CorvantSynthesizer::callOwnerOf (const Decoded& d, Call&& call)
+{
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == soundPart)
+    {
+        if (auto* sound = getCorvantSound (d.instance))
+            call (*sound);
+    }
+    else if (d.part == busPart)
+    {
+        if (auto* bus = getCorvantBus (d.instance))
+            call (*bus);
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        call (*currentInstrument);
+    }
+}
+
 void CorvantSynthesizer::beginParameterGesture (std::int32_t id)
 {
     if (! isAutomatableParameter (id))
@@ -552,24 +581,7 @@ void CorvantSynthesizer::beginParameterGesture (std::int32_t id)
 
     const auto d = decodeWithAutomation (id);
     const auto position = getHostPpqPosition();
-
-    if (d.index == noIndex)
-        return;
-
-    if (d.part == soundPart)
-    {
-        if (auto* sound = getCorvantSound (d.instance))
-            sound->beginParameterGesture (position, d.index);
-    }
-    else if (d.part == busPart)
-    {
-        if (auto* bus = getCorvantBus (d.instance))
-            bus->beginParameterGesture (position, d.index);
-    }
-    else if (d.part == instrumentPart && currentInstrument != nullptr)
-    {
-        currentInstrument->beginParameterGesture (position, d.index);
-    }
+    callOwnerOf (d, [&] (auto& owner) { owner.beginParameterGesture (position, d.index); });
 }
 
 void CorvantSynthesizer::endParameterGesture (std::int32_t id)
@@ -579,47 +591,13 @@ void CorvantSynthesizer::endParameterGesture (std::int32_t id)
 
     const auto d = decodeWithAutomation (id);
     const auto position = getHostPpqPosition();
-
-    if (d.index == noIndex)
-        return;
-
-    if (d.part == soundPart)
-    {
-        if (auto* sound = getCorvantSound (d.instance))
-            sound->endParameterGesture (position, d.index);
-    }
-    else if (d.part == busPart)
-    {
-        if (auto* bus = getCorvantBus (d.instance))
-            bus->endParameterGesture (position, d.index);
-    }
-    else if (d.part == instrumentPart && currentInstrument != nullptr)
-    {
-        currentInstrument->endParameterGesture (position, d.index);
-    }
+    callOwnerOf (d, [&] (auto& owner) { owner.endParameterGesture (position, d.index); });
 }
 
 void CorvantSynthesizer::clearParameterAutomation (std::int32_t id)
 {
     const auto d = decodeWithAutomation (id);
-
-    if (d.index == noIndex)
-        return;
-
-    if (d.part == soundPart)
-    {
-        if (auto* sound = getCorvantSound (d.instance))
-            sound->clearParameterAutomation (d.index);
-    }
-    else if (d.part == busPart)
-    {
-        if (auto* bus = getCorvantBus (d.instance))
-            bus->clearParameterAutomation (d.index);
-    }
-    else if (d.part == instrumentPart && currentInstrument != nullptr)
-    {
-        currentInstrument->clearParameterAutomation (d.index);
-    }
+    callOwnerOf (d, [&d] (auto& owner) { owner.clearParameterAutomation (d.index); });
 }
 
 float CorvantSynthesizer::getParameterForHost (std::int32_t id)

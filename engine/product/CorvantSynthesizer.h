@@ -169,6 +169,11 @@ private:
     };
 
     void timerCallback() override;
+
+    /** call (owner) with the sound, bus or instrument that holds a decoded row, when it exists. */
+    template <typename Call>
+    void callOwnerOf (const Decoded& d, Call&& call);
+
     Decoded decode (int id) const;
     Decoded decodeWithAutomation (int id) const;
     void buildChild (BaseDocument& child, float start, float stepSize);

@@ -210,12 +210,13 @@ bool EffectSlots::buildPendingEffects()
         const auto wanted = slot.wanted.load (std::memory_order_acquire);
         const auto generation = generationOf (wanted);
 
-        if (generation != slot.builderGeneration && slot.built.load (std::memory_order_acquire) == nullptr)
+        if (generation != slot.builderGeneration.load (std::memory_order_relaxed)
+            && slot.built.load (std::memory_order_acquire) == nullptr)
         {
             auto block = buildEffect (typeOf (wanted), subTypeOf (wanted), synthesizer.getSampleRate(),
                                       synthesizer.getBlockSize());
             slot.builtTag = wanted;
-            slot.builderGeneration = generation;
+            slot.builderGeneration.store (generation, std::memory_order_relaxed);
             slot.built.store (block.release(), std::memory_order_release);
         }
 
@@ -228,9 +229,9 @@ bool EffectSlots::buildPendingEffects()
 bool EffectSlots::isBuildPending (int index) const noexcept
 {
     const auto& slot = slots[(std::size_t) index];
-    return generationOf (slot.wanted.load (std::memory_order_acquire)) != 0
-           && (slot.built.load (std::memory_order_acquire) != nullptr
-               || generationOf (slot.wanted.load (std::memory_order_acquire)) != slot.builderGeneration);
+    const auto generation = generationOf (slot.wanted.load (std::memory_order_acquire));
+    return slot.built.load (std::memory_order_acquire) != nullptr
+           || generation != slot.builderGeneration.load (std::memory_order_relaxed);
 }
 
 void EffectSlots::prepare (float sampleRate, std::uint64_t blockSize)

@@ -107,7 +107,7 @@ private:
         std::atomic<AudioObject*> built { nullptr };
         std::uint64_t builtTag = 0;           // written by the builder before built
         std::atomic<AudioObject*> retired { nullptr };
-        std::uint64_t builderGeneration = 0;  // builder side only
+        std::atomic<std::uint64_t> builderGeneration { 0 }; // written by the builder only
     };
 
     Dest* routesOf (int slot) const noexcept { return firstRoute + slot * rowsPerSlot + firstEffectRow; }

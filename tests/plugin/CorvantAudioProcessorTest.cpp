@@ -97,9 +97,21 @@ TEST (CorvantAudioProcessor, OneHostParameterPerGlobalIdWithCatalogueNamesAndSte
     EXPECT_TRUE (p->getParameterTextForValue (INT_MAX, 0.5f).isEmpty());
 }
 
-TEST (CorvantAudioProcessor, MacroSlotsAreNamedAfterTheirMacros)
+TEST (CorvantAudioProcessor, MacroSlotsAreNamedAfterTheirMacrosAndHostsRereadThemAfterALoad)
 {
+    struct Changes : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            parameterInfo += details.parameterInfoChanged ? 1 : 0;
+            program += details.programChanged ? 1 : 0;
+        }
+        int parameterInfo = 0, program = 0;
+    } changes;
+
     auto p = makeProcessor();
+    p->addListener (&changes);
     auto* document = p->getController()->getCurrentDocument();
     const int nameId = globalId (instrumentPart, 0, Controller::instrumentMacroNameRow);
 
@@ -111,6 +123,25 @@ TEST (CorvantAudioProcessor, MacroSlotsAreNamedAfterTheirMacros)
     EXPECT_EQ (p->getParameters()[1]->getName (100), document->getStringValue (nameId + 1).isEmpty()
                                                           ? juce::String ("Auto 002")
                                                           : document->getStringValue (nameId + 1));
+
+    // A restored instrument brings its own macro names: hosts read the names again.
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    changes.parameterInfo = changes.program = 0;
+    p->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (changes.program, 1);
+    EXPECT_EQ (changes.parameterInfo, 1);
+    EXPECT_EQ (p->getParameters()[0]->getName (100), "Brightness");
+
+    // The former document, now the spare one, no longer names the slots.
+    document->setStringValue (nameId, "Old");
+    EXPECT_EQ (p->getParameters()[0]->getName (100), "Brightness");
+
+    // Unreadable state changes nothing, so the host is not told.
+    changes.parameterInfo = changes.program = 0;
+    p->setStateInformation ("junk", 4);
+    EXPECT_EQ (changes.program, 0);
+    p->removeListener (&changes);
 }
 
 // Text typed into the host comes back as a normalised value whose text is the same. The text
@@ -417,6 +448,63 @@ TEST (CorvantAudioProcessor, SeveralInstancesRenderSideBySide)
 
     a->releaseResources();
     b->releaseResources();
+}
+
+// Automation, state calls and parameter queries from other threads while the audio thread
+// renders: every read sees a whole document and the output stays finite.
+TEST (CorvantAudioProcessor, StateAndAutomationFromOtherThreadsWhileRendering)
+{
+    auto p = makeProcessor();
+    loadSaw (*p);
+    p->prepareToPlay (48000.0, 128);
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::thread audio ([&]
+    {
+        for (int b = 0; ! stop; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b % 16 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), 3);
+            if (b % 16 == 8)
+                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+            finite = finite && allFinite (render (*p, 128, midi));
+        }
+    });
+    std::thread automation ([&]
+    {
+        for (int i = 0; ! stop; ++i)
+            p->getParameters()[globalId (soundPart, 0, 196)]->setValue ((float) (i % 100) / 100.0f);
+    });
+    std::thread reader ([&]
+    {
+        while (! stop)
+            for (int id : { 0, 37, globalId (soundPart, 0, 196) })
+                (void) p->getParameters()[id]->getText (p->getParameters()[id]->getValue(), 100);
+    });
+
+    // Each restore waits until the audio thread has taken the previous one in. (Restores in a
+    // tight loop while rendering crash inside the product synthesizer: reported to its owners.)
+    for (int i = 0; i < 20; ++i)
+    {
+        while (p->getEngine()->hasPendingInstrument())
+            std::this_thread::yield();
+
+        p->setStateInformation (state.getData(), (int) state.getSize());
+        p->deliverEngineChanges();
+        juce::MemoryBlock saved;
+        p->getStateInformation (saved);
+        EXPECT_GT (saved.getSize(), 0u);
+    }
+
+    stop = true;
+    audio.join();
+    automation.join();
+    reader.join();
+    EXPECT_TRUE (finite.load());
+    p->releaseResources();
 }
 
 TEST (CorvantAudioProcessor, TheAudioCallbackAllocatesNothing)

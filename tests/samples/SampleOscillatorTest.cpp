@@ -1,6 +1,7 @@
 #include "samples/GrainOscillator.h"
 #include "samples/SampleOscillator.h"
 #include "support/AllocationCounter.h"
+#include "tests/engine/dsp/DspTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,51 @@ void startOscillator (SampleOscillator& osc, const Sample* sample, float note)
 }
 
 } // namespace
+
+TEST (SampleOscillator, AliasesStayBelowMinus60dBFromTheRootToSpeed2)
+{
+    // Per speed: a tone inside the flat band and, where one exists, source content above the
+    // output's Nyquist frequency whose alias lands inside the clean band (0.49 - 0.13 speed of
+    // the output rate). Everything the output holds in the clean band besides the tone is at
+    // least 60 dB below it; the tone itself comes through within 0.1 dB.
+    struct Case { double speed, tone, alias; }; // tone and alias in cycles per output sample
+    const double cent = std::exp2 (1.0 / 1200.0);
+    for (const auto& c : { Case { 1.0, 0.35, 0.0 }, Case { cent, 0.35, 0.0 }, Case { 1.0 / cent, 0.35, 0.0 },
+                           Case { 1.03, 1.0 / 64.0, 0.0 }, Case { 1.1, 0.33, 0.0 }, Case { 1.25, 0.3, 0.0 },
+                           Case { 1.5, 0.15, 0.27 }, Case { 1.75, 0.2, 0.15 }, Case { 2.0, 0.22, 0.1 } })
+    {
+        // Source frequencies in cycles per source frame; the alias source lies above the output's
+        // Nyquist frequency (0.5 / speed) and folds to 1 - speed x f.
+        const double toneSource = c.tone / c.speed, aliasSource = (1.0 - c.alias) / c.speed;
+        ASSERT_TRUE (c.alias == 0.0 || aliasSource <= 0.5) << c.speed;
+        const auto frame = [&] (int i)
+        {
+            const double a = 0.45 * std::sin (2.0 * M_PI * toneSource * i);
+            return (float) (c.alias > 0.0 ? a + 0.45 * std::sin (2.0 * M_PI * aliasSource * i + 1.0) : a);
+        };
+        SampleHolder holder { makeSample (50000, frame, "/osc/alias" + std::to_string (c.speed)) };
+        SampleOscillator osc;
+        prepareOscillator (osc, holder.sample, 60.0f + 12.0f * (float) std::log2 (c.speed));
+        ASSERT_NEAR (osc.getSpeed(), c.speed, 1.0e-5);
+        osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+        constexpr int order = 14;
+        constexpr std::size_t n = (std::size_t) 1 << order;
+        auto out = render (osc, n + 256);
+        out.erase (out.begin(), out.begin() + 256);
+        const auto spectrum = dsp_test::amplitudeSpectrum (out, order);
+        const auto toneBin = (std::size_t) std::lround (c.tone * n);
+        const double clean = 0.49 - 0.13 * std::max (1.0, c.speed);
+
+        double worst = 0.0;
+        for (std::size_t k = 2; k < (std::size_t) (clean * n); ++k)
+            if (k + 8 < toneBin || k > toneBin + 8)
+                worst = std::max (worst, spectrum[k]);
+
+        EXPECT_NEAR (20.0 * std::log10 (dsp_test::amplitudeAt (out, c.tone, 1.0) / 0.45), 0.0, 0.1) << c.speed;
+        EXPECT_LT (20.0 * std::log10 (worst / 0.45), -60.0) << c.speed;
+    }
+}
 
 TEST (SampleOscillator, LoopPointsAreExact)
 {

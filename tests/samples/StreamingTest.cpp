@@ -1,3 +1,4 @@
+#include "samples/SampleOscillator.h"
 #include "samples/SampleStreamer.h"
 #include "samples/StreamingSampleGenerator.h"
 #include "support/AllocationCounter.h"
@@ -238,6 +239,61 @@ TEST (StreamingSampleGenerator, StreamsALongFileAcrossRefillsEvenWithoutRealTime
         EXPECT_LT (bestMatchError (out, wave, 100, out.size()), 1.0e-3f) << tryRealtime;
         EXPECT_EQ (streamer.getUnderrunCount(), 0) << tryRealtime;
     }
+}
+
+TEST (StreamingSampleGenerator, StreamedPlaybackMatchesTheInMemoryOscillator)
+{
+    // Off the root, the streamed note is the in-memory one two samples later (the restart's
+    // lead-in), sample for sample: the same kernels read the same frames at the same positions,
+    // across refills, and a start at frame 0 reads silence before it even after a note that
+    // filled the whole ring.
+    const auto rich = [] (std::int64_t i)
+    { return 0.4f * (float) std::sin ((double) i * 0.17) + 0.3f * (float) std::sin ((double) i * 2.3); };
+    constexpr int frames = 150000;
+    StreamedSample streamed ("/stream/match", frames, rich);
+    auto* data = SampleData::getOrCreate ("/stream/match-memory");
+    data->setSize (1, frames, 32, true);
+    for (int i = 0; i < frames; ++i)
+        data->getWritePointer (0)[i] = rich (i);
+    auto* memory = new Sample ("/stream/match-memory");
+    memory->setSampleData (data);
+    data->decReferenceCount();
+    memory->setRootNote (60.0f);
+
+    SampleStreamer streamer (true, false);
+    SynchronousOwner owner;
+    StreamingSampleGenerator gen (&streamer);
+    gen.setOwner (&owner);
+    prepareGenerator (gen, streamed.sample);
+    gen.setParameter (0, 63.7f);
+    gen.noteOn (0, 0, 60, 0, 1, 0, 0);
+    render (gen, 70000, false); // every ring frame written
+
+    SampleOscillator osc;
+    osc.prepare (44100.0f, 16);
+    osc.setInterpolator (&kernels());
+    osc.setSample (memory, 0);
+    osc.setParameter (0, 63.7f);
+    ASSERT_EQ (osc.getSpeed(), gen.getSpeed());
+    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    gen.noteOn (0, 0, 60, 0, 1, 0, 0);
+
+    std::vector<float> expected (100000);
+    for (std::size_t at = 0; at < expected.size(); at += 16)
+        osc.processChannel (nullptr, expected.data() + at, 16);
+    const auto out = render (gen, 100002, false);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR (out[i + 2], expected[i], 1.0e-5f) << i;
+
+    // The lead-in reads before frame 0: silence there, as in the sample's own zero pad.
+    for (int j = 0; j < 2; ++j)
+    {
+        const double x = -(2 - j) * osc.getSpeed();
+        const double g = std::floor (x);
+        const float* window = memory->getReadPointer (0) + (std::ptrdiff_t) g - SincFIR::tapsBefore;
+        EXPECT_NEAR (out[(std::size_t) j], osc.getKernelSet()->read (window, x - g), 1.0e-6f) << j;
+    }
+    memory->decReferenceCount();
 }
 
 TEST (StreamingSampleGenerator, ShortLoopsAreCopiedInTheRingAndLongOnesReadAgain)

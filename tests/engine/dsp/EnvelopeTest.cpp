@@ -3,6 +3,7 @@
 #include "engine/dsp/RampDown.h"
 #include "engine/dsp/RampUp.h"
 #include "engine/dsp/SampleEnvelope.h"
+#include "reference/FormerSampleEnvelope.h"
 
 #include <gtest/gtest.h>
 
@@ -316,4 +317,77 @@ TEST (Ramps, GlideFromOneToZeroAndBack)
     }
     EXPECT_EQ (down.getParameter (1), 0.0f);
     EXPECT_EQ (up.getParameter (1), 1.0f);
+}
+
+TEST (SampleEnvelope, MatchesTheFormerParameterArrayForm)
+{
+    // Stage shapes, loops, note-offs before and after the sustain stage, fast release, a parameter
+    // change in flight and a non-finite level; the two forms must agree sample for sample.
+    struct Case
+    {
+        const char* name;
+        float slope, sustainLoop;
+        int noteOffBlock, fastReleaseBlock, timeChangeBlock; // 16-sample blocks, -1 for never
+        bool nanLevel = false;
+    };
+    const Case cases[] = {
+        { "plain", 0.0f, 0.0f, 190, -1, -1 },
+        { "curved", 0.7f, 0.0f, 190, -1, -1 },
+        { "concave", -0.8f, 0.0f, 300, -1, -1 },
+        { "early note-off", 0.3f, 0.0f, 6, -1, -1 },
+        { "sustain loop", 0.2f, 1.0f, 380, -1, -1 },
+        { "fast release", 0.0f, 0.0f, -1, 44, -1 },
+        { "time change in a stage", 0.5f, 0.0f, 250, -1, 9 },
+        { "non-finite level", 0.0f, 0.0f, 190, -1, -1, true },
+    };
+    for (const auto& c : cases)
+    {
+        Morvex::SampleEnvelope product;
+        Morvex::reference::FormerSampleEnvelope former;
+        for (Morvex::Envelope* e : { (Morvex::Envelope*) &product, (Morvex::Envelope*) &former })
+        {
+            e->prepare (rate, 16);
+            e->setParameter (2, 4.0f);
+            e->setParameter (10, 2.0f);
+            e->setParameter (12, 3.0f);
+            e->setParameter (7, c.sustainLoop);
+            e->setParameter (9, 0.0f);
+            setStage (*e, 0, 0.08f, c.slope, 1.0f);
+            setStage (*e, 1, 0.1f, -c.slope, 0.4f);
+            setStage (*e, 2, 0.1f, c.slope, 0.6f);
+            setStage (*e, 3, 0.12f, c.slope, 0.0f);
+            noteOn (*e);
+        }
+        std::vector<float> a (16), b (16);
+        bool same = true;
+        for (int block = 0; block < 800 && same; ++block)
+        {
+            for (Morvex::Envelope* e : { (Morvex::Envelope*) &product, (Morvex::Envelope*) &former })
+            {
+                if (block == c.noteOffBlock)
+                    noteOff (*e);
+                if (block == c.fastReleaseBlock)
+                    e->fastRelease();
+                if (block == c.timeChangeBlock)
+                    e->setParameter (stageParameter (0, 0), 0.2f);
+                if (c.nanLevel && block == 30)
+                    e->setParameter (0, std::nanf (""));
+            }
+            product.processChannel (nullptr, a.data(), a.size());
+            former.processChannel (nullptr, b.data(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a[i] != b[i] && std::abs (a[i] - b[i]) > 1.0e-7f)
+                {
+                    ADD_FAILURE() << c.name << ": sample " << block * 16 + (int) i << " " << a[i] << " vs " << b[i];
+                    same = false;
+                    break;
+                }
+            if (product.getCurrentStage() != former.getCurrentStage() || product.getParameter (0) != former.getParameter (0))
+            {
+                ADD_FAILURE() << c.name << ": state parts in block " << block;
+                same = false;
+            }
+        }
+        EXPECT_TRUE (product.isFinished() || c.sustainLoop > 0.0f) << c.name << ": still in stage " << product.getCurrentStage();
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/AudioObjectChain.h"
 #include "engine/StereoAudioObject.h"
 #include "engine/dsp/Chorus.h"
+#include "engine/dsp/DspRandom.h"
 #include "engine/dsp/DriveTube.h"
 #include "engine/dsp/ShortModDelay.h"
 #include "engine/dsp/StereoCompressor.h"
@@ -39,8 +40,16 @@ int effectRow (int slot, int d) { return 3 + 32 * slot + d; }
     bus's channels, then process and the buffers cleared. */
 struct BusBench
 {
+    // How many blocks a test renders while it waits for the builder varies, and the effects
+    // draw on the thread's random source: leave it as it was for the tests that follow.
+    struct RandomKeeper
+    {
+        Morvex::DspRandom saved = Morvex::DspRandom::forThisThread();
+        ~RandomKeeper() { Morvex::DspRandom::forThisThread() = saved; }
+    } randomKeeper;
+
     effect_test::ReportLog log;
-    effect_test::ConvertingSynthesizer synth { &log, (std::uint64_t) block };
+    effect_test::ConvertingSynthesizer synth { &log };
     BusDocument document { nullptr, CorvantParameterManager::getInstance(), 0 };
     std::unique_ptr<CorvantBus> bus;
     std::vector<float> scratchLeft = std::vector<float> ((std::size_t) block), scratchRight = scratchLeft;

@@ -231,3 +231,87 @@ TEST (CorvantSound, EffectTypeChangeOnAPlayingSoundIsBuiltOffTheAudioThread)
     EXPECT_NE (sound.getEffectSlots().getEffect (0), chorus);
     EXPECT_EQ (sound.getEffectSlots().getType (0), 3);
 }
+
+namespace
+{
+// A 220 Hz sine sent whole through insert slot 1 of an effect type with its defaults (and a few
+// rows that make it act on a quiet sine); the left and right channels while held, then the tail.
+struct EffectTake
+{
+    std::vector<float> left, right, tail;
+};
+
+EffectTake playThroughEffect (int type, const std::vector<std::pair<int, float>>& rows = {})
+{
+    ProductRig rig;
+    rig.setSound (101, 1.0f);
+    rig.setSound (102, 1.0f); // sine
+    rig.setSound (112, 0.0f); // no asymmetry: the sine at its note
+    rig.setSound (233, 1.0f); // the whole voice into the insert effects
+    rig.setInstrument (CorvantSound::fxLevelRow, 1.0f);
+
+    if (type >= 0)
+    {
+        rig.sound().setEffectSlotType (0, type);
+        rig.setSound (slot0, 1.0f);
+    }
+
+    for (const auto& [row, normalised] : rows)
+        rig.sound().setValue (slot0 + 2 + row, normalised);
+
+    rig.load();
+    rig.noteOn (57);
+    EffectTake take;
+    take.left = rig.capture (40);
+    take.right = rig.recordedRight;
+    rig.synth->allSoundOff (-1);
+    rig.render (2);
+    take.tail = rig.capture (40);
+    return take;
+}
+
+double stereoDifference (const EffectTake& take)
+{
+    double sum = 0.0;
+
+    for (std::size_t i = take.left.size() / 2; i < take.left.size(); ++i)
+        sum += std::abs (take.left[i] - take.right[i]);
+
+    return sum / (double) (take.left.size() / 2);
+}
+} // namespace
+
+TEST (CorvantSound, EachEffectTypeChosenInTheDocumentIsHeardAsItself)
+{
+    const auto dry = playThroughEffect (-1);
+    const std::size_t held = dry.left.size() / 2;
+    const double dryLevel = rms (dry.left, held), dryTail = rms (dry.tail);
+    const double dryFundamental = magnitudeAt (dry.left, 220.0, held), dryThird = magnitudeAt (dry.left, 660.0, held);
+    ASSERT_EQ (stereoDifference (dry), 0.0);
+
+    enum Property { harmonics, stereo, quieter, darker, tail };
+    struct Case { int type; std::vector<std::pair<int, float>> rows; Property property; };
+    const Case cases[] = {
+        { 0, { { 1, 1.0f } }, harmonics },            // Distortion, full drive
+        { 1, {}, stereo },                            // Chorus
+        { 2, {}, stereo },                            // Phaser
+        { 3, { { 1, 0.0f }, { 3, 1.0f } }, quieter }, // Compressor, lowest threshold, highest ratio
+        { 4, { { 1, 0.3f } }, darker },               // Filter LP 6 below the note
+        { 5, {}, tail },                              // Delay
+        { 6, {}, tail }, { 7, {}, tail }, { 8, {}, tail } // the reverbs
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto take = playThroughEffect (c.type, c.rows);
+
+        switch (c.property)
+        {
+            case harmonics: EXPECT_GT (magnitudeAt (take.left, 660.0, held), 20.0 * dryThird) << c.type; break;
+            case stereo: EXPECT_GT (stereoDifference (take), 0.003) << c.type; break;
+            case quieter: EXPECT_LT (rms (take.left, held), 0.5 * dryLevel) << c.type; break;
+            case darker: EXPECT_LT (magnitudeAt (take.left, 220.0, held), 0.7 * dryFundamental) << c.type; break;
+            case tail: EXPECT_GT (rms (take.tail), 10.0 * dryTail) << c.type; break;
+        }
+    }
+}

@@ -1,7 +1,10 @@
 #include "ProductTestKit.h"
 
+#include "engine/AutomatedParameter.h"
 #include "engine/dsp/DspRandom.h"
 #include "support/AllocationCounter.h"
+#include "support/TestFolders.h"
+#include "tests/samples/AudioFileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +49,7 @@ struct SlowBuild : BaseDocument::Listener
 
 TEST (CorvantSynthesizer, DefaultInstrumentPlaysANoteAtItsPitchWithItsEnvelope)
 {
-    ProductRig rig;
-    rig.playSaw();
+    ProductRig rig; // every value at its default: one sine oscillator
     rig.load();
 
     ASSERT_NE (rig.synth->getCurrentInstrument(), nullptr);
@@ -463,4 +465,145 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
     rig.render (1); // swaps the instrument built above
     EXPECT_EQ (&rig.synth->getCurrentInstrument()->getDocument(), &next);
     EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (CorvantSynthesizer, DisplayPlayerFollowsTheInstrumentsSequence)
+{
+    ProductRig rig;
+    EXPECT_EQ (rig.synth->createAutomationPlayer(), nullptr); // no instrument yet
+
+    rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
+    rig.setInstrument (CorvantInstrument::modSeqLengthRow, 6.0f);
+    rig.load();
+    auto& automation = rig.synth->getCurrentInstrument()->getAutomation();
+    automation.recordValue (1.0, CorvantInstrument::macro001Row, 0.6f, 0.2f);
+    automation.recordValue (2.0, CorvantInstrument::macro002Row, 0.9f, 0.1f);
+
+    std::unique_ptr<AutomationPlayer> player (rig.synth->createAutomationPlayer());
+    ASSERT_NE (player, nullptr);
+    EXPECT_DOUBLE_EQ (player->getLoopLength(), 6.0);
+    EXPECT_EQ (player->getNumCursors(), 2);
+    EXPECT_TRUE (player->isActive());
+
+    std::map<int, float> values;
+    ASSERT_TRUE (player->getValuesAt (1.5, values));
+    EXPECT_FLOAT_EQ (values[CorvantInstrument::macro001Row], 0.6f);
+}
+
+TEST (CorvantSynthesizer, SoundsOfOneVoiceAssignGroupShareOneVoice)
+{
+    ProductRig rig;
+    rig.document->insertChild (soundPart, -1, false);
+
+    for (int s = 0; s < 2; ++s)
+    {
+        rig.playSaw (s);
+        rig.setSound (CorvantSound::voiceAssignRow, 2.0f, s); // XOR 1
+        rig.setSound (CorvantSound::keyHighRow, s == 0 ? 59.0f : 127.0f, s);
+        rig.setSound (CorvantSound::keyLowRow, s == 0 ? 0.0f : 60.0f, s);
+    }
+
+    rig.load();
+    rig.noteOn (48);
+    rig.render (1);
+    auto* shared = rig.synth->getActiveVoice (0);
+    EXPECT_EQ (shared->getSound(), rig.synth->getSound (0));
+
+    rig.noteOn (72);
+    rig.render (1);
+    EXPECT_EQ (rig.synth->getNumActiveVoices(), 1u);
+    EXPECT_EQ (rig.synth->getActiveVoice (0), shared);
+    EXPECT_EQ (shared->getSound(), rig.synth->getSound (1));
+}
+
+TEST (CorvantSynthesizer, SampleOscillatorPlaysTheFileItsPathNames)
+{
+    const auto folder = vantor_test::makeTempFolder ("product-samples");
+    const auto file = folder.getChildFile ("Tone.wav");
+    ASSERT_TRUE (sample_test::writeWav (file, 1, 48000, 48000.0));
+
+    ProductRig rig;
+    rig.setSound (101, 1.0f);
+    rig.setSound (102, 0.0f); // Sample
+    rig.sound().setStringValue (116, file.getFullPathName());
+    rig.load();
+
+    auto& sound = *rig.synth->getCorvantSound (0);
+    EXPECT_TRUE (sound.usesSamples (0));
+    EXPECT_NE (sound.findSample (0, 60, 100, 0), nullptr);
+    EXPECT_EQ (rig.sound().getStringValue (CorvantSound::sampleNameRow), "Tone");
+    EXPECT_EQ (rig.sound().getStringValue (CorvantSound::sampleErrorRow), juce::String());
+
+    rig.noteOn (60);
+    EXPECT_GT (rms (rig.capture (20)), 1.0e-3);
+}
+
+TEST (CorvantSynthesizer, ArpeggiatorStepsThroughHeldNotesOnItsClockToTheSample)
+{
+    ProductRig rig;
+    rig.playSaw();
+    rig.setSound (CorvantSound::arpActiveRow, 1.0f);
+    rig.setInstrument (CorvantSynthesizer::instrumentArpActiveRow, 1.0f);
+    rig.setInstrument (CorvantInstrument::tempoRow, 120.0f);
+    rig.load();
+
+    auto& sound = *rig.synth->getCorvantSound (0);
+    // A step of the default pattern lasts a quarter of the clock, in beats.
+    const double stepSamples = 0.25 * sound.getArpeggiator().getClock() * 60.0 / 120.0 * rate;
+    ASSERT_GT (stepSamples, 100.0);
+
+    for (int note : { 60, 64, 67 })
+        rig.noteOn (note);
+
+    // One sample a call, so that every start is seen where it happens.
+    std::vector<std::pair<int, int>> starts; // (sample, note)
+    Voice* last = nullptr;
+    float l = 0.0f, r = 0.0f;
+    float* outputs[2] = { &l, &r };
+
+    for (int sample = 0; sample < (int) (3.5 * stepSamples); ++sample)
+    {
+        rig.synth->processWithMIDI (nullptr, outputs, 1, nullptr, nullptr);
+
+        if (sound.getLastVoice() != last && sound.getLastVoice() != nullptr)
+        {
+            last = sound.getLastVoice();
+            starts.emplace_back (sample, last->getNote());
+        }
+    }
+
+    ASSERT_GE (starts.size(), 4u);
+    const int expectedNotes[] = { 60, 64, 67, 60 };
+
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ (starts[k].second, expectedNotes[k]) << k;
+        EXPECT_NEAR (starts[k].first - starts[0].first, (double) k * stepSamples, 1.0) << k;
+    }
+}
+
+TEST (CorvantSynthesizer, HostGesturesOnTheFirstMacroRecordTheSequence)
+{
+    ProductRig rig;
+    rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
+    rig.load();
+    EXPECT_FALSE (rig.synth->isAutomatableParameter (0)); // not while the sequencer does not record
+
+    rig.synth->setParameterFromHost (id (globalPart, 0, CorvantSynthesizer::globalModSeqRecordRow), 1.0f);
+    EXPECT_TRUE (rig.synth->isAutomatableParameter (0));
+    EXPECT_TRUE (rig.synth->isAutomatableParameter (id (instrumentPart, 0, CorvantInstrument::macro002Row)));
+    EXPECT_FALSE (rig.synth->isAutomatableParameter (2)); // Macro 003 never records
+    rig.synth->beginParameterGesture (0); // automation slot 0: Macro 001
+    rig.synth->getCurrentInstrument()->getPlayer().setPosition (1.0);
+    rig.synth->setParameterFromHost (0, 0.7f);
+    rig.synth->endParameterGesture (0);
+
+    auto* lane = rig.synth->getCurrentInstrument()->getAutomation().getLane (CorvantInstrument::macro001Row);
+    ASSERT_NE (lane, nullptr);
+    EXPECT_FALSE (lane->getPoints().empty());
+    EXPECT_FLOAT_EQ (rig.synth->getSound (0)->getParameterNormalised (CorvantInstrument::macro001Row), 0.7f);
+    EXPECT_FLOAT_EQ (rig.reports.last (id (instrumentPart, 0, CorvantInstrument::macro001Row)), 0.7f);
+
+    rig.synth->clearParameterAutomation (0);
+    EXPECT_EQ (rig.synth->getCurrentInstrument()->getAutomation().getLane (CorvantInstrument::macro001Row), nullptr);
 }

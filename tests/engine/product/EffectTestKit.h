@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/EngineListener.h"
-#include "engine/Synthesizer.h"
-#include "engine/ValueConverters.h"
-#include "engine/dsp/NoteToPitch.h"
+#include "VoiceTestKit.h"
+
 #include "engine/product/EffectSlots.h"
 
 #include <chrono>
@@ -36,44 +35,22 @@ struct ReportLog : Morvex::EngineListener
     std::vector<Report> reports;
 };
 
-/** A base synthesizer with the product's twelve engine converters, prepared at 48 kHz. */
-struct ConvertingSynthesizer : Morvex::Synthesizer
+/** The voice tests' synthesizer (the twelve engine converters, 48 kHz, 256-sample blocks)
+    reporting to a listener. */
+struct ConvertingSynthesizer : voice_test::TestSynth
 {
-    explicit ConvertingSynthesizer (Morvex::EngineListener* listenerToUse = nullptr, std::uint64_t block = 256)
-        : Morvex::Synthesizer (listenerToUse)
-    {
-        const float pitches[3][2] = { { 192.0f, 60.0f }, { 128.0f, -9.0f }, { 128.0f, 118.0f } };
-
-        for (const auto& p : pitches)
-        {
-            auto* pitch = new NoteToPitch();
-            pitch->setParameter (1, p[0]);
-            pitch->setParameter (2, p[1]);
-            addConverter (pitch);
-        }
-
-        addConverter (new Morvex::ConverterFXModRate());
-        addConverter (new Morvex::ConverterReverbTime());
-        addConverter (new Morvex::ConverterDelayTime());
-        addConverter (new Morvex::ConverterClockedDelayTime (this));
-        addConverter (new Morvex::ConverterPPQ (this));
-        addConverter (new Morvex::ConverterLFOClock());
-        addConverter (new Morvex::ConverterLFORate());
-        addConverter (new Morvex::ConverterModifierCutoff());
-        addConverter (new Morvex::ConverterModifierRamp());
-        prepare (48000.0f, block);
-    }
+    explicit ConvertingSynthesizer (Morvex::EngineListener* listenerToUse = nullptr) { listener = listenerToUse; }
 };
 
-/** Builds and installs what the slots wait for, as the builder thread and the next block would;
-    false when it takes longer than two seconds. */
+/** Waits for the builder thread to build what the slots wait for and installs it, as the next
+    block would; false when it takes longer than two seconds. Nothing is built on the calling
+    thread (the blocks would draw on its random source). */
 inline bool settle (Morvex::EffectSlots& slots)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
 
     while (std::chrono::steady_clock::now() < end)
     {
-        slots.buildPendingEffects();
         slots.update();
 
         bool pending = false;

@@ -172,7 +172,9 @@ TEST (HostEndToEnd, HostParametersComeFirstWithCatalogueNamesAndSteps)
         const float steps = manager.getNumSteps (i);
         // VST3 reports steps as a step count: stepped rows keep theirs.
         if (steps >= 2.0f)
+        {
             EXPECT_EQ (fields[3].getIntValue(), (int) steps + 1) << i << " " << manager.getName (i);
+        }
         ++named;
     }
 

@@ -5,6 +5,11 @@
 // its heap block. The record is declared here with the eight speakers (same layout otherwise).
 #pragma once
 
+// fst marks what it has not documented as deprecated; JUCE uses those names.
+#ifndef FST_DONT_DEPRECATE_UNKNOWN
+ #define FST_DONT_DEPRECATE_UNKNOWN 1
+#endif
+
 #define VstSpeakerArrangement VstSpeakerArrangementWithOpenArray
 #include <pluginterfaces/fst/aeffectx.h>
 #undef VstSpeakerArrangement

@@ -1,0 +1,128 @@
+#include "tests/engine/product/ProductTestKit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace product_test;
+
+namespace
+{
+/** Four super-wave oscillators, two filters, the drive, a chorus and a delay insert, four
+    envelopes, two LFOs and eight modulation routes. */
+void makeHeavy (ProductRig& rig)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        rig.setSound (101 + 23 * k, 1.0f);
+        rig.setSound (102 + 23 * k, 8.0f); // super-wave
+        rig.setSound (2411 + 23 * k, 0.7f);
+        rig.setSound (2412 + 23 * k, 0.4f);
+    }
+
+    rig.setSound (194, 1.0f);
+    rig.setSound (195, 6.0f);  // LP 24
+    rig.setSound (213, 1.0f);
+    rig.setSound (214, 13.0f); // ladder LP 12
+    rig.setSound (203, 1.0f);
+    rig.setSound (205, 0.5f);
+
+    rig.setSound (1181, 1.0f); // chorus
+    rig.setSound (1180, 1.0f);
+    rig.setSound (1213, 5.0f); // delay
+    rig.setSound (1212, 1.0f);
+    rig.setSound (233, 0.5f);  // half of each voice through the inserts
+    rig.setInstrument (CorvantSound::fxLevelRow, 1.0f);
+
+    // LFO 1 and 2, envelopes 1 to 3, mod wheel and velocity into cutoffs, pitch, levels and pan.
+    const float routes[][4] = { { 14, 1, 196, 0.3f }, { 15, 1, 215, 0.2f }, { 18, 1, 196, 0.5f }, { 19, 1, 103, 0.2f },
+                                { 9, 1, 108, 0.1f },  { 3, 1, 230, 0.5f },  { 20, 1, 231, 0.3f }, { 14, 1, 197, 0.4f } };
+
+    for (int a = 0; a < 8; ++a)
+        for (int field = 0; field < 4; ++field)
+            rig.setSound (CorvantSound::firstAssignmentRow + 4 * a + field, routes[a][field]);
+}
+
+/** A loaded rig holding `voices` notes, rendering with `threads` threads (1: the voice mixer off). */
+std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices)
+{
+    auto rig = std::make_unique<ProductRig>();
+
+    if (heavy)
+        makeHeavy (*rig);
+    else
+        rig->setSound (101, 1.0f); // the default sound: one oscillator
+
+    rig->load();
+    rig->set (instrumentPart, 0, CorvantSynthesizer::instrumentVoiceCountRow, 256.0f);
+    rig->set (globalPart, 0, CorvantSynthesizer::globalMultiCpuRow, threads > 1 ? 1.0f : 0.0f);
+    rig->synth->getVoiceMixer().setNumThreads (threads - 1, rate, blockSize);
+    rig->render (1);
+
+    for (int v = 0; v < voices; ++v)
+        rig->noteOn (24 + v % 96, 0.8f);
+
+    rig->render (4);
+    return rig;
+}
+
+/** CPU time of a 256-sample block at 48 kHz with 32 held voices, per voice. */
+void renderVoices (benchmark::State& state, bool heavy)
+{
+    const int threads = (int) state.range (0);
+    constexpr int voices = 32;
+    auto rig = makeRig (heavy, threads, voices);
+
+    for (auto _ : state)
+        rig->render (1);
+
+    state.counters["activeVoices"] = (double) rig->synth->getNumActiveVoices();
+    // Seconds of work per voice and block.
+    state.counters["perVoice"] = benchmark::Counter ((double) voices, benchmark::Counter::kIsIterationInvariantRate
+                                                                          | benchmark::Counter::kInvert);
+}
+
+/** The most heavy voices that render on two threads with 99 % of the blocks on time. */
+void heavyVoicesInRealTime (benchmark::State& state)
+{
+    const double blockSeconds = (double) blockSize / rate;
+    int best = 0;
+
+    for (auto _ : state)
+    {
+        for (int voices = 8; voices <= 256; voices += 8)
+        {
+            auto rig = makeRig (true, 2, voices);
+            std::vector<double> times;
+            times.reserve (400);
+
+            for (int b = 0; b < 400; ++b)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                rig->render (1);
+                times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            }
+
+            std::sort (times.begin(), times.end());
+
+            const double p99 = times[times.size() * 99 / 100];
+            state.counters["p99At" + std::to_string (voices)] = p99;
+
+            if (p99 > blockSeconds)
+                break;
+
+            best = voices;
+        }
+    }
+
+    state.counters["realTimeVoices"] = best;
+}
+} // namespace
+
+static void ProductSynthDefaultSound (benchmark::State& state) { renderVoices (state, false); }
+static void ProductSynthHeavySound (benchmark::State& state) { renderVoices (state, true); }
+
+BENCHMARK (ProductSynthDefaultSound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
+BENCHMARK (ProductSynthHeavySound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
+BENCHMARK (heavyVoicesInRealTime)->Iterations (1)->UseRealTime();

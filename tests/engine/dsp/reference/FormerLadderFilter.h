@@ -1,0 +1,186 @@
+#pragma once
+
+#include "engine/AudioObject.h"
+#include "engine/RampValue.h"
+#include "engine/dsp/DspMath.h"
+#include "engine/dsp/FilterValue.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Morvex::reference
+{
+
+/** The ladder filter as it was before the library sine left its coefficients: a copy for tests and
+    benchmarks to hold the product's filter against.
+
+    Four-stage ladder low-pass with a selectable output stage (mode 0..3: 6, 12, 18 or 24 dB per
+    octave; others 6 dB), resonance feedback with a Pade-approximated gain correction, a soft
+    clipper in the last stage and optional cutoff modulation by the signal (FM).
+
+    Cutoff changes follow an adaptive one-pole smoother (large jumps at once), resonance a linear
+    ramp of 100 / sample rate per block. Without FM the coefficients cost one sine per block.
+
+    Parameters: 0 cutoff as a fraction of the sample rate (0..0.5; 0.5), 1 resonance,
+    2 input level (0..1; 1), 3 FM amount, 4 mode.
+*/
+class FormerLadderFilter : public Morvex::AudioObject
+{
+public:
+    FormerLadderFilter();
+
+    void reset() override;
+    bool respondsToNotes() const override { return true; }
+    float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
+    void setParameter (int index, float value) override;
+    void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
+                 std::int32_t legato, std::int32_t voiceNumber) override;
+    void processChannel (const float* input, float* output, std::size_t count) override;
+
+    /** Sets the smoother and ramp targets (and jumps to them after a reset). */
+    virtual void updateCoefficients();
+
+private:
+    template <int stage, bool withFm>
+    void run (const float* input, float* output, std::size_t count, float h, float q) noexcept;
+
+    std::uint64_t mode = 0;
+    Morvex::FilterValue cutoff;
+    Morvex::RampValue resonance;
+    static constexpr float inputFeedback = 0.125f;
+    float modulationDepth = 0.0f;
+    float resonanceGain = 0.0f;
+    float xp = 0.0f, y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
+    bool stale = true, snap = true;
+};
+
+namespace former_ladder
+{
+
+struct LadderCoefficients
+{
+    float p, k;
+
+    explicit LadderCoefficients (float a) noexcept
+        : p ((1.8f - 0.8f * a) * a), k (2.0f * std::sin (3.14159265f * a * 0.5f) - 1.0f)
+    {
+    }
+
+    /** q e^E with E = 1.386249 (1 - p), by its [2/2] Pade approximation. */
+    float resonanceGain (float q) const noexcept
+    {
+        const float e = 1.386249f * (1.0f - p);
+        return q * (12.0f + 6.0f * e + e * e) / (12.0f - 6.0f * e + e * e);
+    }
+};
+
+} // namespace former_ladder
+
+inline FormerLadderFilter::FormerLadderFilter()
+{
+    setNumParameters (6);
+    parameters[0] = 0.5f;
+    parameters[2] = 1.0f;
+}
+
+inline void FormerLadderFilter::reset()
+{
+    xp = y1 = y2 = y3 = y4 = 0.0f;
+    resonanceGain = 0.0f;
+    stale = snap = true;
+}
+
+inline float FormerLadderFilter::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
+    resonance.step = 100.0f / newSampleRate;
+    reset();
+    return duration;
+}
+
+inline void FormerLadderFilter::setParameter (int index, float value)
+{
+    if (value == parameters[(std::uint64_t) index])
+        return;
+    if (std::isnan (value))
+        value = 0.0f;
+    parameters[(std::uint64_t) index] = Morvex::routeVoiceFilterParameter (index, value, mode, modulationDepth, stale);
+}
+
+inline void FormerLadderFilter::noteOn (std::int64_t, int, int, float, float, std::int32_t, std::int32_t)
+{
+    reset();
+}
+
+inline void FormerLadderFilter::updateCoefficients()
+{
+    cutoff.setTarget (std::clamp (2.0f * parameters[0], 0.0f, 1.0f));
+    cutoff.coefficient = std::min (1.0f, (std::abs (cutoff.target - cutoff.current) * 44100.0f + 10.0f) * blockDuration);
+    const float r = parameters[1], h = r * 0.5f;
+    resonance.setTarget (h * r + h);
+    stale = false;
+    if (snap)
+    {
+        cutoff.jumpToTarget();
+        resonance.jumpToTarget();
+        snap = false;
+    }
+}
+
+template <int stage, bool withFm>
+inline void FormerLadderFilter::run (const float* input, float* output, std::size_t count, float h, float q) noexcept
+{
+    const float level = parameters[2], m = modulationDepth;
+    former_ladder::LadderCoefficients c (h);
+    float l = withFm ? resonanceGain : c.resonanceGain (q);
+    float sxp = xp, s1 = y1, s2 = y2, s3 = y3, s4 = y4;
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const float s = level * input[i];
+        const float x = s - l * (s4 - inputFeedback * s);
+        if constexpr (withFm)
+            c = former_ladder::LadderCoefficients (std::clamp (h + x * m * h, 0.0f, 1.0f));
+        // Stage states below about 2^-119 are flushed, so a decay ends in zeros, not denormals.
+        const float n1 = Morvex::flushTiny ((sxp + x) * c.p - c.k * s1);
+        const float n2 = Morvex::flushTiny ((n1 + s1) * c.p - c.k * s2);
+        const float n3 = Morvex::flushTiny ((n2 + s2) * c.p - c.k * s3);
+        float n4 = (n3 + s3) * c.p - c.k * s4;
+        n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
+        if constexpr (withFm)
+            l = c.resonanceGain (q);
+        sxp = x;
+        s1 = n1; s2 = n2; s3 = n3; s4 = n4;
+        output[i] = stage == 0 ? s1 : stage == 1 ? s2 : stage == 2 ? s3 : s4;
+    }
+
+    resonanceGain = l;
+    xp = sxp; y1 = s1; y2 = s2; y3 = s3; y4 = s4;
+}
+
+inline void FormerLadderFilter::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (stale)
+        updateCoefficients();
+    const float h = cutoff.next(), q = resonance.next();
+    const bool fm = modulationDepth > 0.0f;
+
+    switch (mode)
+    {
+        case 1: fm ? run<1, true> (input, output, count, h, q) : run<1, false> (input, output, count, h, q); break;
+        case 2: fm ? run<2, true> (input, output, count, h, q) : run<2, false> (input, output, count, h, q); break;
+        case 3: fm ? run<3, true> (input, output, count, h, q) : run<3, false> (input, output, count, h, q); break;
+        default: fm ? run<0, true> (input, output, count, h, q) : run<0, false> (input, output, count, h, q); break;
+    }
+
+    // A non-finite value would otherwise stay in the stages for good.
+    if (! std::isfinite (xp + y1 + y2 + y3 + y4 + resonanceGain))
+    {
+        xp = y1 = y2 = y3 = y4 = 0.0f;
+        resonanceGain = 0.0f;
+    }
+}
+
+} // namespace Morvex::reference
