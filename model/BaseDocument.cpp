@@ -291,8 +291,11 @@ float BaseDocument::getValueForText (int index, const juce::String& text, float 
 
 float BaseDocument::denormalise (int index, float x)
 {
-    const auto& r = getParameterInfo (index);
+    return denormaliseRow (getParameterInfo (index), x);
+}
 
+float BaseDocument::denormaliseRow (const ParameterInfo& r, float x) noexcept
+{
     if (r.steps > 1.0f)
         return std::floor (std::min ((r.steps + 1.0f) * x, r.steps) + r.minimum);
 

@@ -211,6 +211,9 @@ public:
         steps) + minimum); continuous rows clamp x into 0..1. */
     virtual float denormalise (int index, float normalisedValue);
 
+    /** The real value of a normalised one by a row of the catalogue, as documents convert. */
+    static float denormaliseRow (const ParameterInfo& row, float normalisedValue) noexcept;
+
     /** Normalised value of a real one ((v - minimum) / steps, or / (maximum - minimum)); not clamped. */
     virtual float normalise (int index, float realValue);
 

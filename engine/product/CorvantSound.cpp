@@ -67,6 +67,9 @@ juce::String sampleNameOf (const juce::String& path)
 CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesizerToUse)
     : ModulatedSound (synthesizerToUse),
       document (soundDocument),
+      rows (*soundDocument.getParameterManager()),
+      documentType (soundDocument.getDocumentType()),
+      partIndex (soundDocument.getPartIndex()),
       player (automation, this, synthesizerToUse)
 {
     jassert (synthesizerToUse != nullptr);
@@ -187,19 +190,26 @@ float CorvantSound::prepare (float newSampleRate, std::uint64_t newBlockSize)
     return blockDuration;
 }
 
+// The sound reads its rows from the catalogue, never from its document: a later load may rebuild
+// that document while the sound still plays.
+const ParameterInfo& CorvantSound::row (int index) const
+{
+    return rows.getParameterInfo (documentType, partIndex, index);
+}
+
 float CorvantSound::toValue (int index, float normalised) const
 {
-    return index >= 0 && index < numParameters ? document.denormalise (index, normalised) : normalised;
+    return index >= 0 && index < numParameters ? BaseDocument::denormaliseRow (row (index), normalised) : normalised;
 }
 
 float CorvantSound::toNormalised (int index, float value) const
 {
-    return index >= 0 && index < numParameters ? document.normalise (index, value) : value;
+    return index >= 0 && index < numParameters ? ParameterInfo::toNormalised (row (index), value) : value;
 }
 
 bool CorvantSound::isStringParameter (int index) const
 {
-    return index >= 0 && index < numParameters && document.isStringParameter (index);
+    return index >= 0 && index < numParameters && rows.isStringParameter (documentType, partIndex, index);
 }
 
 float CorvantSound::instrumentValue (int row) const
@@ -1019,13 +1029,13 @@ bool CorvantSound::usesSamples (int oscillator) const
 //==============================================================================
 bool CorvantSound::isAutomatableParameter (int index)
 {
-    return player.isActive() && document.isAutomatable (index);
+    return player.isActive() && rows.isAutomatable (documentType, partIndex, index);
 }
 
 void CorvantSound::beginParameterGesture (double position, int index)
 {
     if (isAutomatableParameter (index))
-        automation.beginTouch (position, index, document.getParameterNumSteps (index) == 0);
+        automation.beginTouch (position, index, row (index).steps == 0.0f);
 }
 
 void CorvantSound::endParameterGesture (double position, int index)

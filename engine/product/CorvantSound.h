@@ -7,6 +7,8 @@
 #include "engine/product/Dest.h"
 #include "engine/product/EffectSlots.h"
 #include "engine/product/ModulatedSound.h"
+#include "model/ParameterInfo.h"
+#include "model/ParameterManager.h"
 
 #include <array>
 #include <atomic>
@@ -222,7 +224,11 @@ private:
     std::int32_t soundIdBase = 0;
     Arpeggiator arpeggiator;
     AlignedChannelSet effectScratch;
+    const ParameterInfo& row (int index) const;
+
     SoundDocument& document;
+    const ParameterManager& rows;   // the catalogue, read on the audio thread instead of the document
+    const int documentType, partIndex;
     std::unique_ptr<EffectSlots> effectSlots;
     Dest* routes = nullptr;
     std::int32_t vuHoldSamples = 0;

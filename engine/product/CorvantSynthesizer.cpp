@@ -3,6 +3,7 @@
 #include "engine/AutomationPlayer.h"
 #include "engine/ValueConverters.h"
 #include "engine/dsp/DCFilter.h"
+#include "engine/dsp/DspRandom.h"
 #include "engine/dsp/NoteToPitch.h"
 #include "engine/product/CorvantBus.h"
 #include "engine/product/CorvantInstrument.h"
@@ -61,6 +62,11 @@ int countSamplePaths (BaseDocument& sound)
 CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, ParameterManager& manager)
     : Synthesizer (listenerToUse), parameterManager (manager)
 {
+    // Blocks draw their start phases while they are built: from a generator of our own, so every
+    // instance starts alike, whichever thread builds it and whatever was built before.
+    DspRandom buildRandom (DspRandom::seedFor (buildSeed));
+    const DspRandom::Scope buildScope (buildRandom);
+
     if (auto* samples = MultiSampleManager::getInstance())
     {
         setMultiSampleManager (samples);
@@ -757,6 +763,9 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
     if (document == nullptr)
         return;
 
+    DspRandom buildRandom (DspRandom::seedFor (buildSeed + 1)); // every build of a document alike
+    const DspRandom::Scope buildScope (buildRandom);
+
     if (document->getDocumentType() == globalPart)
     {
         preferencesDocument = document;
@@ -813,6 +822,8 @@ void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
     if (child == nullptr)
         return;
 
+    DspRandom buildRandom (DspRandom::seedFor (buildSeed + 2));
+    const DspRandom::Scope buildScope (buildRandom);
     const std::lock_guard<std::mutex> lock (setLock);
     const float progress = currentInstrument != nullptr ? currentInstrument->getParameter (instrumentProgressRow) : 0.0f;
     buildChild (*child, progress, 1.0f / (float) (1 + countSamplePaths (*child)));

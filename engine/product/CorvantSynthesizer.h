@@ -43,6 +43,7 @@ class CorvantSynthesizer : public Synthesizer,
 {
 public:
     static constexpr int numVoices = 256;
+    static constexpr std::uint64_t buildSeed = 0x56324255494c44ull; // start phases of built blocks
 
     /** The most sounds and buses built from one document; further children are skipped. */
     static constexpr int maxSounds = 64;

@@ -32,7 +32,7 @@ void addMainOscillatorRows (SoundTableBuilder& b)
     osc (8,  { "Sound Osc # Sync Frequency",   "O#Sync",  "",         1,  97, 0,  0,    1,    0,    0,              109,  2 });
     osc (9,  { "Sound Osc # Start Phase",      "O#Strt",  degreeUnit, 1,  80, 0,  0,    1,    0,    0,              110,  2 });
     osc (10, { "Sound Osc # Saturation",       "O#Sat",   "%",        1,  52, 0,  0,    1,    0,    0.5f,           111,  2 });
-    osc (11, { "Sound Osc # Asymmetry",        "O#Asym",  "%",        1,  48, 0,  0,    1,    0,    0,              112,  2 });
+    osc (11, { "Sound Osc # Asymmetry",        "O#Asym",  "%",        1,  48, 0,  0,    1,    0,    1,              112,  2 });
     osc (12, { "Sound Osc # Shape",            "O#Shp",   "%",        1,  52, 0,  0,    1,    0,    0.5f,           113,  2 });
     osc (13, { "Sound Osc # Sample Start",     "O#SSt",   "%",        1,  48, 0,  0,    1,    0,    0,              114,  2 });
     osc (14, { "Sound Osc # Sample Legato",    "O#SLeg",  "",         1,  47, 0,  0,    1,    1,    0,              115,  2 });
@@ -47,7 +47,6 @@ void addMainOscillatorRows (SoundTableBuilder& b)
         b.setRange (first, first + 3, soundPlaceholder (0, 2));
 
     b[101].defaultValue = 1.0f; // only oscillator 1 sounds by default
-    // Asymmetry defaults to 0, where the default sine sounds at its note (at 1 it sounds an octave up).
     b[115].flags = 0;           // oscillator 1's sample legato and path are not automatable
     b[116].flags = 0;
 

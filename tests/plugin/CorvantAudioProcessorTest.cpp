@@ -485,13 +485,9 @@ TEST (CorvantAudioProcessor, StateAndAutomationFromOtherThreadsWhileRendering)
                 (void) p->getParameters()[id]->getText (p->getParameters()[id]->getValue(), 100);
     });
 
-    // Each restore waits until the audio thread has taken the previous one in. (Restores in a
-    // tight loop while rendering crash inside the product synthesizer: reported to its owners.)
-    for (int i = 0; i < 20; ++i)
+    // Restores in a tight loop: a document may be reloaded while sounds built from it still play.
+    for (int i = 0; i < 200; ++i)
     {
-        while (p->getEngine()->hasPendingInstrument())
-            std::this_thread::yield();
-
         p->setStateInformation (state.getData(), (int) state.getSize());
         p->deliverEngineChanges();
         juce::MemoryBlock saved;

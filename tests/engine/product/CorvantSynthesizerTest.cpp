@@ -49,7 +49,8 @@ struct SlowBuild : BaseDocument::Listener
 
 TEST (CorvantSynthesizer, DefaultInstrumentPlaysANoteAtItsPitchWithItsEnvelope)
 {
-    ProductRig rig; // every value at its default: one sine oscillator
+    ProductRig rig;
+    rig.playSaw();
     rig.load();
 
     ASSERT_NE (rig.synth->getCurrentInstrument(), nullptr);
@@ -606,4 +607,24 @@ TEST (CorvantSynthesizer, HostGesturesOnTheFirstMacroRecordTheSequence)
 
     rig.synth->clearParameterAutomation (0);
     EXPECT_EQ (rig.synth->getCurrentInstrument()->getAutomation().getLane (CorvantInstrument::macro001Row), nullptr);
+}
+
+TEST (CorvantSynthesizer, EveryInstanceRendersTheSameNoteAlike)
+{
+    // Super-wave copies start at random phases: each instance built later in the process, on
+    // whichever thread, must start them alike.
+    std::vector<std::vector<float>> renders;
+
+    for (int instance = 0; instance < 3; ++instance)
+    {
+        ProductRig rig;
+        rig.setSound (102, 8.0f);
+        rig.load();
+        rig.noteOn (60, 0.8f);
+        renders.push_back (rig.capture (8));
+    }
+
+    EXPECT_GT (*std::max_element (renders[0].begin(), renders[0].end()), 0.01f);
+    EXPECT_EQ (renders[1], renders[0]);
+    EXPECT_EQ (renders[2], renders[0]);
 }
