@@ -3,6 +3,8 @@
 #include "engine/EngineListener.h"
 #include "engine/MIDIBufferImplementation.h"
 #include "engine/Synthesizer.h"
+#include "model/BaseDocument.h"
+#include "model/CorvantParameterManager.h"
 #include "plugin/Controller.h"
 #include "plugin/MPEKeyboardState.h"
 #include "plugin/ParameterChangeFifo.h"

@@ -1,6 +1,7 @@
 #include "plugin/CorvantAudioProcessor.h"
 
 #include "engine/product/CorvantSynthesizer.h"
+#include "plugin/CorvantController.h"
 #include "plugin/CorvantParameter.h"
 
 namespace Morvex
@@ -15,7 +16,7 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
     manager.setNumHostParameters (CorvantParameterManager::numHostParametersAax);
 #endif
 
-    controller = std::make_unique<Controller> (*this, manager);
+    controller = std::make_unique<CorvantController> (this);
     engine = std::make_unique<CorvantSynthesizer> (this, manager);
 
     for (int id = 0; id < controller->getNumParameters(); ++id)
@@ -27,8 +28,8 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
     controller->getSideDocument()->addListener (synth);
     controller->getSideDocument()->sendDocumentChanged();
 
-    // The first instrument: until the factory library exists, the current document's defaults.
-    controller->getCurrentDocument()->sendDocumentChanged();
+    // The default program, loaded on this thread before the first block.
+    controller->findDefaultInstrument();
 
     if (engine->hasPendingInstrument())
         engine->setNextSet();

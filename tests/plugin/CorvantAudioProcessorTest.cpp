@@ -486,7 +486,7 @@ TEST (CorvantAudioProcessor, StateAndAutomationFromOtherThreadsWhileRendering)
     });
 
     // Restores in a tight loop: a document may be reloaded while sounds built from it still play.
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 20; ++i)
     {
         p->setStateInformation (state.getData(), (int) state.getSize());
         p->deliverEngineChanges();

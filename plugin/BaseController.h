@@ -1,0 +1,212 @@
+#pragma once
+
+#include "model/BaseDocument.h"
+#include "model/CorvantParameterManager.h"
+#include "plugin/Controller.h"
+#include "presets/PresetLibrary.h"
+#include "presets/TaskRunner.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace Morvex
+{
+
+class AudioProcessor2;
+class AudioProcessorEditor2;
+
+/** The controller of one plug-in instance: owns the current and the spare instrument document
+    and the side (preferences) document, keeps the engine, the host and the editor in step with
+    them, and loads programs.
+
+    Writes take one of three routes: a host parameter goes through its host parameter object (the
+    host records it, the host-to-engine queue carries it, and the document follows the engine's
+    echo); any other number goes into the queue and into its document at once; a text is set in
+    the engine on the calling thread and then in its document.
+
+    A whole instrument is always read into the spare document first and swapped in only when it
+    could be read. Program loads and state restores hold one loading lock, so they never write the
+    spare document at the same time. The documents are created by the derived controllers; the
+    destructor waits for a running load before it frees them.
+*/
+class BaseController : public Controller,
+                       public BaseDocument::Listener,
+                       public juce::ChangeListener
+{
+public:
+    /** The processor (may be none in tests of the facade alone) must outlive the controller. */
+    explicit BaseController (AudioProcessor2* processor);
+    ~BaseController() override;
+
+    BaseController (const BaseController&) = delete;
+    BaseController& operator= (const BaseController&) = delete;
+
+    //==============================================================================
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int id, float value) override;
+    void findDefaultInstrument() override;
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    bool setStateInformation (const void* data, int size) override;
+    void swapInLoadedDocument() override;
+    void refreshAfterChange (int a = 0, int b = 0, int c = 0) override;
+    void refreshDisplayForInstance (int part, int instance) override;
+
+    AudioProcessor2* getProcessor() const noexcept { return processor; }
+    CorvantParameterManager& getParameterManager() const noexcept { return parameterManager; }
+    std::shared_ptr<corvant::PresetLibrary> getPresetLibrary() const { return presetLibrary; }
+
+    BaseDocument* getDocumentForParameter (int id) const override;
+    BaseDocument* getCurrentDocument() const override { return currentDocument.load(); }
+    BaseDocument* getSpareDocument() const override { return spareDocument.load(); }
+    BaseDocument* getSideDocument() const override { return sideDocument.get(); }
+
+    //==============================================================================
+    int getNumParameters() const override;
+    bool isHostVisibleParameter (int id) const override;
+    bool isHostParameter (int id) const override;
+    bool isPlaceholderParameter (int id) const override;
+    bool isMetaParameter (int id) const override;
+    bool isStringParameter (int id) const override;
+    bool isMemoryBlockParameter (int id) const override;
+    int getParameterIndexForName (const juce::String& name) const override;
+    int getActiveInstance (int part) override;
+    bool decodeParameterIndex (int id, int& part, int& instance, int& index) const override;
+    int getParameterIndex (int part, int instance, int index) const override;
+    bool isPrototypeInstance (int id) const;
+    int mapToEditedInstance (int id) const override;
+    int mapFromEditedInstance (int id) const override;
+
+    /** {part, instance, index} of the mapped id. */
+    ParameterManager::DecodedId getParameterAddress (int id) const;
+
+    //==============================================================================
+    juce::String getHostParameterName (int id) const override;
+    juce::String getParameterName (int id) const override;
+    float getParameterMinimum (int id) const override;
+    float getParameterMaximum (int id) const override;
+    int getParameterNumSteps (int id) const override;
+    float getParameterDefaultValue (int id) const override;
+    juce::String getParameterLabel (int id) const override;
+    juce::String getParameterTextForValue (int id, float normalised) const override;
+    float getValueForText (int id, const juce::String& text) const override;
+    juce::String getParameterText (int id, float normalised) const override;
+
+    void beginParameterGesture (int id) override;
+    void endParameterGesture (int id) override;
+    void setParameterMemoryBlock (int id, const juce::MemoryBlock& block) override;
+    void setParameterText (int id, const juce::String& text) override;
+    void setParameterValue (int id, float normalised) override;
+
+    float toRealValue (int id, float normalised) const override;
+    float toNormalisedValue (int id, float real) const override;
+    float getParameterValue (int id) const override;
+    juce::String getParameterStringValue (int id) const override;
+    juce::MemoryBlock getParameterMemoryBlock (int id) const override;
+    juce::String getLibraryFolderName (int id) override;
+    float getEngineValueNormalised (int id) override;
+
+    void forwardToDisplay (void* source, int id, const float* samples, int count) override;
+
+    void loadFile (int part, int instance, int index, const juce::String& title, const juce::String& patterns,
+                   juce::File& lastFile) override;
+    void setSelectedFile (int loadIndex, const juce::File& file) override;
+    juce::File getSelectedFile() const;
+
+    /** One item per value 0 .. steps with a text (id value + 1), the current one ticked. */
+    juce::PopupMenu buildParameterChoiceMenu (int id) const;
+
+    /** Without modal loops (JUCE's default) the menu is shown asynchronously: the choice is set
+        with a gesture when it is made, and -1 is returned at once. */
+    int showParameterChoiceMenu (juce::Button& button, int id) override;
+    void applyPendingInstrument() override;
+
+    //==============================================================================
+    /** Registers (or, with none, unregisters) the open editor; waits for the editor lock. */
+    void setEditor (AudioProcessorEditor2* editor);
+
+    /** The open editor's top-level component (the parent of choosers and alerts); none when no
+        editor is open. */
+    juce::Component* getEditorTopLevelComponent();
+
+    //==============================================================================
+    // File browsers
+    void fileClicked (int loadIndex, const juce::File& file) { setSelectedFile (loadIndex, file); }
+
+    /** Starts a background load of the file unless one is running; false when nothing started. */
+    bool fileDoubleClicked (int loadIndex, const juce::File& file);
+
+    /** Whether a program load task exists (running, or finished and not polled yet). */
+    bool isLoadingProgram() const noexcept { return programLoadTask != nullptr; }
+
+    /** Loads always take it: a state restore waits for a running background load. */
+    std::mutex& getLoadLock() noexcept { return loadLock; }
+
+    //==============================================================================
+    void documentChanged (BaseDocument* document) override;
+    void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
+    void reservedNotification (BaseDocument*) override {}
+    void stringParameterChanged (BaseDocument* document, int documentType, int partIndex, int index,
+                                 const juce::String& text) override;
+    void parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value) override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+
+protected:
+    /** Sets the documents (derived controllers' constructors); the controller listens to the
+        current and the side document with their children. */
+    void setDocuments (std::unique_ptr<BaseDocument> current, std::unique_ptr<BaseDocument> spare);
+    void setSideDocument (std::unique_ptr<BaseDocument> side);
+
+    /** Runs fn with the open editor under one try of the editor lock; skipped when the lock is
+        held or no editor is open. */
+    template <typename Fn>
+    void withEditor (Fn&& fn)
+    {
+        const juce::SpinLock::ScopedTryLockType locked (editorLock);
+
+        if (locked.isLocked() && editor != nullptr)
+            fn (*editor);
+    }
+
+    /** Deletes a running load task, waiting for its load to end. */
+    void finishProgramLoad();
+
+    /** The base of a part's instance; INT_MAX when it has none. */
+    int getPartBase (int part, int instance) const { return parameterManager.getPartBaseId (part, instance); }
+
+private:
+    class ProgramLoadTask;
+
+    void forwardDocumentChange (BaseDocument* document);
+
+protected:
+    /** Whether the document is one of the controller's live documents or their children. */
+    virtual bool ownsDocument (const BaseDocument* document) const;
+
+private:
+
+    CorvantParameterManager& parameterManager;
+    AudioProcessor2* processor;
+    std::shared_ptr<corvant::PresetLibrary> presetLibrary;
+
+    juce::SpinLock editorLock;
+    AudioProcessorEditor2* editor = nullptr;
+
+    std::unique_ptr<BaseDocument> documentA, documentB, sideDocument;
+    std::atomic<BaseDocument*> currentDocument { nullptr }, spareDocument { nullptr };
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<ProgramLoadTask> programLoadTask;
+    std::mutex loadLock;
+    mutable std::mutex selectedFileLock;
+    juce::File selectedFile;
+
+    // Cleared first in the destructor: posted document notifications check it.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+};
+
+} // namespace Morvex

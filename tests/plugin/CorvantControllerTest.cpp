@@ -1,0 +1,306 @@
+// The product framework's controller: libraries, set-up, automation aliases, texts, files and
+// modulation assignments.
+
+#include "ControllerTestKit.h"
+
+#include "../support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace controller_test;
+
+namespace
+{
+constexpr int firstAssign = 1308;
+
+int assignRow (int slot, int row) { return firstAssign + 4 * slot + row; }
+
+/** Frees every assignment slot of a sound (a new sound's slots are all in use). */
+void clearAssignments (Fixture& f, int sound)
+{
+    for (int k = 0; k < CorvantController::numAssignments; ++k)
+        f.document()->setRealValue (globalId (soundPart, sound, assignRow (k, 0)), 0.0f);
+}
+} // namespace
+
+//==============================================================================
+TEST (NamedLibraries, EightLibrariesWithTheirFoldersAndWildcards)
+{
+    Fixture f;
+    auto& registry = brackvane_utilities::getLibraryRegistry();
+    const auto root = juce::File (juce::SystemStats::getEnvironmentVariable ("VANTOR_ROOT", {}));
+
+    EXPECT_EQ (library ("public instruments"), root.getChildFile ("share/Brackvane/Vantor/Instruments"));
+    EXPECT_EQ (library ("private samples"), root.getChildFile ("config/Brackvane/Vantor/Samples"));
+    EXPECT_EQ (registry.getLibraryExtension ("public instruments"), "vantor2inst");
+    EXPECT_EQ (registry.getLibraryExtension ("private images"), "");
+
+    EXPECT_TRUE (library ("private sounds").isDirectory());
+    EXPECT_FALSE (library ("public sounds").exists());
+    EXPECT_FALSE (library ("private images").exists());
+
+    const auto instruments = registry.getLibraryWildcard ("public instruments");
+    EXPECT_TRUE (juce::String ("Old.vantorinstrument").matchesWildcard ("*.vantorinstrument", true));
+    EXPECT_TRUE (instruments.contains ("*.vantorinstrument"));
+    EXPECT_FALSE (instruments.contains ("vantor2sound"));
+    EXPECT_EQ (registry.getLibraryWildcard ("public images"), "*.*");
+
+    // A second instance keeps a location changed in the first.
+    const auto moved = vantor_test::makeTempFolder ("moved");
+    brackvane_utilities::setNamedFolder ("private sounds", moved);
+    Fixture second;
+    EXPECT_EQ (library ("private sounds"), moved);
+}
+
+TEST (CorvantSetup, ContentCheckAndLibraryPreferences)
+{
+    Fixture f;
+    const int missing = manager().findGlobalIdByName ("Global Sample Content Missing");
+    EXPECT_EQ (f.controller().getSideDocument()->getRealValue (missing), 1.0f);
+
+    library ("public instruments").getChildFile ("Pack/Lead.vantor2inst").create();
+    library ("public samples").getChildFile ("Pack/Piano C3.wav").create();
+    f.controller().checkPublicLibraries();
+    EXPECT_EQ (f.controller().getSideDocument()->getRealValue (missing), 0.0f);
+
+    // The private sounds preference moves the library there; a missing folder leaves it.
+    const auto sounds = vantor_test::makeTempFolder ("sounds");
+    f.controller().getSideDocument()->setStringValue (globalId (globalPart, 0, 14), sounds.getFullPathName());
+    f.controller().getSideDocument()->setStringValue (globalId (globalPart, 0, 16), "/no/such/folder");
+    const auto samplesBefore = library ("private samples");
+    f.controller().registerSampleFormats();
+    EXPECT_EQ (library ("private sounds"), sounds);
+    EXPECT_EQ (library ("private samples"), samplesBefore);
+
+    EXPECT_EQ (f.controller().getLibraryFolderName (globalId (globalPart, 0, 14)),
+               brackvane_utilities::getLibraryRegistry().find ("private sounds")->defaultFolder.getFullPathName());
+    EXPECT_EQ (f.controller().getLibraryFolderName (globalId (globalPart, 0, 17)), "");
+}
+
+//==============================================================================
+TEST (CorvantFacade, AutomationAliasesReadTheirTargets)
+{
+    Fixture f;
+    f.addSounds (2);
+    const int lfo2Pos = globalId (automationPart, 0, 33);
+    const int lfo2Select = globalId (instrumentPart, 0, 2620);
+
+    f.document()->setValue (globalId (soundPart, 1, 300), 0.7f);
+    f.document()->setValue (globalId (soundPart, 0, 300), 0.2f);
+
+    f.document()->setRealValue (lfo2Select, 1.0f);
+    EXPECT_NEAR (f.controller().getParameterValue (lfo2Pos), 0.7f, 1.0e-6f);
+
+    f.document()->removeChild (soundPart, 1, true);
+    EXPECT_NEAR (f.controller().getParameterValue (lfo2Pos), 0.2f, 1.0e-6f) << "limited to the last sound";
+
+    const int macro5 = globalId (instrumentPart, 0, 2304);
+    f.document()->setValue (macro5, 0.9f);
+    EXPECT_NEAR (f.controller().getParameterValue (globalId (automationPart, 0, 4)), 0.9f, 1.0e-6f);
+}
+
+TEST (CorvantFacade, GesturesOnAliasedParametersReachTheHostAsAutomationSlots)
+{
+    Fixture f;
+    f.addSounds (3);
+    HostListener host;
+    f.processor->addListener (&host);
+
+    f.controller().beginParameterGesture (globalId (instrumentPart, 0, 2304));
+    f.controller().endParameterGesture (globalId (instrumentPart, 0, 2304));
+    EXPECT_EQ (host.gestures, (std::vector<int> { 4, -5 }));
+
+    // "Sound LFO 1 Level" of sound 2 is "LFO 1 Level" only while LFO 1 follows sound 2.
+    const int level = globalId (soundPart, 2, 244);
+    const auto sawLfo1Level = [&host] { return std::find (host.gestures.begin(), host.gestures.end(), 38) != host.gestures.end(); };
+    host.gestures.clear();
+    f.controller().beginParameterGesture (level);
+    EXPECT_FALSE (sawLfo1Level());
+
+    f.document()->setRealValue (globalId (instrumentPart, 0, 2619), 2.0f);
+    f.controller().beginParameterGesture (level);
+    f.processor->removeListener (&host);
+    EXPECT_TRUE (sawLfo1Level());
+}
+
+TEST (CorvantFacade, DisplayTexts)
+{
+    Fixture f;
+    const int fx2Type = manager().findGlobalIdByName ("Sound FX2 Type");
+    ASSERT_NE (fx2Type, INT_MAX);
+
+    struct Case { float real; const char* text; };
+    for (const auto c : { Case { 7.0f, "Plate" }, Case { 0.0f, "Dist" }, Case { 8.0f, "NonLin" } })
+        EXPECT_EQ (f.controller().getParameterDisplayText (fx2Type, f.controller().toNormalisedValue (fx2Type, c.real)), c.text);
+
+    const int destination = globalId (soundPart, 0, assignRow (0, 2));
+    EXPECT_EQ (f.controller().getParameterText (destination, 0.0f), "Off");
+
+    const float stepped = f.controller().toNormalisedValue (destination, 195.4f); // "Sound Filter 1 Type"
+    ASSERT_EQ ((int) f.controller().toRealValue (destination, stepped), 195);
+    EXPECT_EQ (f.controller().getParameterText (destination, stepped), "");
+
+    EXPECT_EQ (f.controller().getParameterText (globalId (instrumentPart, 0, 2616), 1.0f), "");
+}
+
+//==============================================================================
+TEST (CorvantTexts, NamesMetadataAndSamplePathRules)
+{
+    Fixture f;
+    f.addSounds (3);
+    const int name = globalId (instrumentPart, 0, 2638);
+    const int soundName = globalId (soundPart, 2, 2493);
+    const int category = globalId (instrumentPart, 0, 2641);
+    const int samplePath = globalId (soundPart, 0, 116);
+
+    struct Case { int id; juce::String text, stored; };
+    const auto inside = library ("public samples").getChildFile ("Keys/Rhodes.wav");
+    const std::vector<Case> cases {
+        { name, "  Warm Pad  ", "Warm Pad" },
+        { name, "\"#@,;:<>*^|?\\/", "Untitled Instrument" },
+        { name, "   ", "Untitled Instrument" },
+        { name, juce::String::repeatedString ("a", 200), juce::String::repeatedString ("a", 128) },
+        { soundName, "", "Sound 3" },
+        { category, "  Bass ", "Bass" },
+        { samplePath, inside.getFullPathName(), "[public samples]/Keys/Rhodes.wav" },
+        { samplePath, "/elsewhere/Drum.wav", "/elsewhere/Drum.wav" },
+        { samplePath, "[private samples]/Kick.wav", "[private samples]/Kick.wav" },
+    };
+
+    for (const auto& c : cases)
+    {
+        f.controller().setParameterText (c.id, c.text);
+        EXPECT_EQ (f.controller().getParameterStringValue (c.id), c.stored) << c.text;
+    }
+}
+
+TEST (CorvantFiles, DroppedFilesReplaceTheInstrumentOrAddASound)
+{
+    Fixture f;
+    const auto folder = vantor_test::makeTempFolder();
+    const int volume = globalId (instrumentPart, 0, 230);
+    const int sounds = f.document()->getNumChildrenOfType (soundPart);
+
+    f.controller().loadDroppedSample (f.writeInstrument (folder.getChildFile ("Keys.vantor2inst"), 0.42f));
+    EXPECT_NEAR (f.document()->getValue (volume), 0.42f, 1.0e-6f);
+
+    const auto soundFile = folder.getChildFile ("Bass.vantor2sound");
+    ASSERT_TRUE (f.controller().saveSoundToFile (0, soundFile).wasOk());
+    f.controller().loadDroppedSample (soundFile);
+    EXPECT_EQ (f.document()->getNumChildrenOfType (soundPart), sounds + 1);
+
+    // Not a document and no sample list open: nothing changes.
+    const auto text = folder.getChildFile ("notes.vantor2inst");
+    text.replaceWithText ("not an instrument");
+    auto* current = f.document();
+    f.controller().loadDroppedSample (text);
+    EXPECT_EQ (f.document(), current);
+    EXPECT_EQ (f.document()->getNumChildrenOfType (soundPart), sounds + 1);
+}
+
+TEST (CorvantFiles, SavesAreAtomicReportFailuresAndKeepOnePresetEntry)
+{
+    Fixture f;
+    const auto folder = library ("private instruments");
+    const auto file = folder.getChildFile ("Mine.vantor2inst");
+
+    f.controller().setParameterText (globalId (instrumentPart, 0, 2642), "Ambient");
+    ASSERT_TRUE (f.controller().saveInstrumentToFile (file).wasOk());
+    f.controller().setParameterText (globalId (instrumentPart, 0, 2642), "Techno");
+    ASSERT_TRUE (f.controller().saveInstrumentToFile (file).wasOk());
+    EXPECT_EQ (f.controller().getLastInstrumentFile(), file);
+
+    auto tree = f.controller().getPresetLibrary()->getTree();
+    int entries = 0;
+    for (const auto& preset : tree)
+        entries += preset.getProperty ("path").toString() == file.getFullPathName() ? 1 : 0;
+    EXPECT_EQ (entries, 1);
+
+    // The file reads back as the instrument; a failed save (a folder in the way) is reported
+    // and leaves no temporary file behind.
+    Fixture other;
+    other.controller().loadDroppedSample (file);
+    EXPECT_EQ (other.controller().getParameterStringValue (globalId (instrumentPart, 0, 2642)), "Techno");
+
+    const auto blocked = folder.getChildFile ("Blocked.vantor2inst");
+    blocked.createDirectory();
+    EXPECT_TRUE (f.controller().saveInstrumentToFile (blocked).failed());
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+}
+
+//==============================================================================
+TEST (CorvantModulation, DestinationEditsCreateAndClearAssignments)
+{
+    Fixture f;
+    f.addSounds (5);
+    f.document()->setRealValue (globalId (instrumentPart, 0, 2616), 4.0f); // a sound beyond the host ids
+    auto& c = f.controller();
+    const int sound = 4;
+    const int cutoff = 230;
+    const int dest = globalId (CorvantParameterManager::soundDestPart, 0, cutoff);
+    clearAssignments (f, sound);
+
+    // No source picked: nothing changes.
+    c.setParameterValue (dest, 0.8f);
+    EXPECT_EQ (c.getModulationAssignment (sound, 0).source1, 0);
+
+    c.setParameterValue (globalId (globalPart, 0, 23 + 3), 1.0f); // "Vel"
+    EXPECT_EQ (c.getAssignSources(), std::make_pair (3, 1));
+    EXPECT_EQ (c.getSideDocument()->getValue (globalId (globalPart, 0, 22)), 1.0f);
+
+    c.setParameterValue (dest, 0.75f);
+    const auto a = c.getModulationAssignment (sound, 0);
+    EXPECT_EQ (a.source1, 3);
+    EXPECT_EQ (a.source2, 1);
+    EXPECT_EQ (a.destination, cutoff);
+    EXPECT_FLOAT_EQ (a.depth, 0.75f);
+    EXPECT_FLOAT_EQ (c.getParameterValue (dest), 0.75f);
+    EXPECT_TRUE (c.getModulationText (globalId (soundPart, sound, assignRow (0, 3))).endsWith ("%"));
+    EXPECT_EQ (c.getParameterStringValue (globalId (CorvantParameterManager::soundSourcePart, 0, cutoff)), "0|");
+    EXPECT_EQ (c.getModulationsForParameter (globalId (soundPart, sound, cutoff)).size(), 1);
+
+    c.setParameterValue (dest, 0.5f);
+    EXPECT_EQ (c.getModulationAssignment (sound, 0).source1, 0);
+    EXPECT_FLOAT_EQ (c.getParameterValue (dest), 0.5f);
+    EXPECT_EQ (c.getParameterStringValue (globalId (CorvantParameterManager::soundSourcePart, 0, cutoff)), "");
+}
+
+TEST (CorvantModulation, AtMostTwoSourcesOrderedByNumber)
+{
+    Fixture f;
+    auto& c = f.controller();
+    const auto button = [] (int s) { return globalId (globalPart, 0, 23 + s); };
+
+    c.setParameterValue (button (14), 1.0f); // "LFO 1"
+    c.setParameterValue (button (3), 1.0f);  // "Vel"
+    EXPECT_EQ (c.getAssignSources(), std::make_pair (3, 14));
+
+    c.setParameterValue (button (9), 1.0f);
+    EXPECT_EQ (c.getSideDocument()->getValue (button (9)), 0.0f) << "a third source stays unpicked";
+    EXPECT_EQ (c.getAssignSources(), std::make_pair (3, 14));
+
+    c.setParameterValue (globalId (globalPart, 0, 22), 0.0f);
+    EXPECT_EQ (c.getAssignSources(), std::make_pair (0, 1));
+    EXPECT_EQ (c.getSideDocument()->getValue (button (3)), 0.0f);
+}
+
+TEST (CorvantModulation, GlobalAssignmentFillsTheFirstFreeSlotUntilNoneIsLeft)
+{
+    Fixture f;
+    f.addSounds (5);
+    f.document()->setRealValue (globalId (instrumentPart, 0, 2616), 4.0f);
+    auto& c = f.controller();
+    const int target = globalId (soundPart, 4093, 230);
+    clearAssignments (f, 4);
+
+    const int depth = c.findGlobalAssignment (globalId (globalPart, 0, 23 + 9), target);
+    EXPECT_EQ (depth, globalId (soundPart, 4, assignRow (0, 3)));
+    EXPECT_NEAR (f.document()->getValue (depth), 0.6f, 1.0e-6f);
+    EXPECT_EQ (c.findGlobalAssignment (globalId (globalPart, 0, 23 + 9), target), depth) << "found again";
+
+    for (int k = 1; k < CorvantController::numAssignments; ++k)
+        ASSERT_TRUE (c.setModulationAssignment (4, 2, 1, 100 + k, 0.7f));
+
+    EXPECT_EQ (c.findGlobalAssignment (globalId (globalPart, 0, 23 + 10), target), INT_MAX);
+    EXPECT_FALSE (c.setModulationAssignment (4, 5, 1, 99, 0.7f));
+}
