@@ -1,5 +1,7 @@
 #include "TextHelpers.h"
 
+#include <limits>
+
 #include <cmath>
 #include <cstdio>
 #include <locale>
@@ -105,6 +107,37 @@ juce::StringArray tokenizeList (const juce::String& text)
     items.trim();
     items.removeEmptyStrings();
     return items;
+}
+
+juce::StringArray tokenizeWithSeparators (const juce::String& text, const juce::String& breakCharacters,
+                                          const juce::String& quoteCharacters)
+{
+    juce::StringArray items;
+    items.addTokens (text.trim(), breakCharacters, quoteCharacters);
+    items.trim();
+    items.removeEmptyStrings();
+    return items;
+}
+
+namespace
+{
+    int readListInteger (const juce::String& item)
+    {
+        const auto value = item.getLargeIntValue();
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+    }
+}
+
+juce::Rectangle<int> parseRectangle (const juce::String& text)
+{
+    const auto items = tokenizeList (text);
+    return { readListInteger (items[0]), readListInteger (items[1]), readListInteger (items[2]), readListInteger (items[3]) };
+}
+
+juce::Point<int> parseIntPair (const juce::String& text)
+{
+    const auto items = tokenizeList (text);
+    return { readListInteger (items[0]), readListInteger (items[1]) };
 }
 
 juce::String makeWildcardPattern (const juce::String& list)

@@ -60,6 +60,19 @@ juce::String makeSafeIdentifier (const juce::String& text);
     item trimmed, empty items dropped. "1, 2;;3" gives "1", "2", "3". */
 juce::StringArray tokenizeList (const juce::String& text);
 
+/** The text trimmed and split at any of `breakCharacters` outside a stretch between two of
+    `quoteCharacters`; every item trimmed, empty items dropped. */
+juce::StringArray tokenizeWithSeparators (const juce::String& text, const juce::String& breakCharacters,
+                                          const juce::String& quoteCharacters);
+
+/** x, y, width and height from items 0 to 3 of tokenizeList, each read like C atol (leading
+    sign and digits; none gives 0) and held to the int range; a missing item is 0. "10, 20, 100"
+    gives (10, 20, 100, 0). */
+juce::Rectangle<int> parseRectangle (const juce::String& text);
+
+/** Items 0 and 1 of tokenizeList read as parseRectangle reads them; missing items give 0. */
+juce::Point<int> parseIntPair (const juce::String& text);
+
 /** A normalised ";"-separated wildcard list: items trimmed, empty ones dropped, "*" kept as the
     start of an item, "." prefixed with "*" and a bare extension with "*.", later duplicates
     (ignoring case) dropped. "wav; .aif;*.sf2;;WAV" gives "*.wav;*.aif;*.sf2". */

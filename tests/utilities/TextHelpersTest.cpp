@@ -156,3 +156,24 @@ TEST (TextHelpers, FloatPairsReadTheFirstTwoItems)
         EXPECT_FLOAT_EQ (pair.y, c.y) << c.text;
     }
 }
+
+TEST (TextHelpers, SeparatorsRespectQuotesAndRectanglesReadLikeAtol)
+{
+    EXPECT_EQ (tokenizeWithSeparators (" a, 'b,c' ;;d ", ",;", "'"), juce::StringArray ({ "a", "'b,c'", "d" }));
+    EXPECT_EQ (tokenizeWithSeparators ("file.png, 1024, 2048", ",", {}), juce::StringArray ({ "file.png", "1024", "2048" }));
+
+    struct Case { const char* text; juce::Rectangle<int> expected; };
+    const Case cases[] {
+        { "", { 0, 0, 0, 0 } },
+        { "7 8", { 7, 8, 0, 0 } },
+        { "10, 20, 100", { 10, 20, 100, 0 } },
+        { "1;2\t3\n4, 5", { 1, 2, 3, 4 } },
+        { "-5, +6, 7px, x", { -5, 6, 7, 0 } },
+        { "99999999999, -99999999999, 0, 0", { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, 0 } },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (parseRectangle (c.text), c.expected) << c.text;
+
+    EXPECT_EQ (parseIntPair ("3"), juce::Point<int> (3, 0));
+}

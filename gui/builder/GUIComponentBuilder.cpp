@@ -1,0 +1,228 @@
+#include "GUIComponentBuilder.h"
+
+#include "ColourManager.h"
+#include "ComponentTypeHandler.h"
+#include "EditorCache.h"
+#include "FontManager.h"
+#include "ImageManager.h"
+#include "LookAndFeelManager.h"
+
+#include "plugin/Controller.h"
+#include "utilities/EmbeddedResources.h"
+#include "utilities/TextHelpers.h"
+#include "utilities/XmlText.h"
+#include "utilities/platform/SpecialFolders.h"
+
+#include <cstring>
+
+namespace corvant
+{
+
+namespace
+{
+    const juce::Identifier coloursSection ("colours"), fontsSection ("fonts"), imagesSection ("images"), framesSection ("frames");
+    const juce::Identifier argbAttribute ("argb"), nameAttribute ("name"), defaultTypefaceAttribute ("defaultTypeface"),
+                           typefaceAttribute ("typeface"), styleAttribute ("style"), sizeAttribute ("size"),
+                           kerningAttribute ("kerning"), fileAttribute ("file");
+
+    /** Heights above this would make every glyph an enormous image. */
+    constexpr double maxFontHeight = 1024.0;
+
+    /** The colour of an `argb` text: its hexadecimal digits, the last eight of more; none is 0. */
+    juce::Colour parseArgb (const juce::String& text)
+    {
+        auto digits = text.retainCharacters ("0123456789abcdefABCDEF");
+
+        if (digits.length() > 8)
+            digits = digits.getLastCharacters (8);
+
+        return juce::Colour ((juce::uint32) digits.getHexValue32());
+    }
+}
+
+GUIComponentBuilder::GUIComponentBuilder()
+{
+    registerTypeHandler (new ComponentTypeHandler ("component"));
+
+    LookAndFeelManager::getInstance();
+    ColourManager::getInstance();
+}
+
+GUIComponentBuilder::~GUIComponentBuilder() = default;
+
+void GUIComponentBuilder::loadDescription (Morvex::Controller* newController, EditorCache* cache)
+{
+    controller = newController;
+    editorCache = cache;
+
+    if (controller == nullptr)
+        return;
+
+    const auto name = controller->getGuiDescriptionName();
+
+    if (name.isEmpty())
+        return;
+
+    const auto file = brackvane_utilities::SpecialFolders::moduleFolder().getChildFile (name);
+
+    if (file.existsAsFile())
+    {
+        descriptionFile = file;
+        reloadDescription();
+        return;
+    }
+
+    const auto resourceName = brackvane_utilities::makeSafeIdentifier (name);
+    int size = 0;
+    const char* data = brackvane_utilities::lookUpEmbeddedResource (resourceName.toRawUTF8(), size);
+
+    if (data == nullptr || data[0] == 0)
+    {
+        refuse (resourceName, "no embedded description of that name");
+        return;
+    }
+
+    const auto length = ::strnlen (data, (size_t) size);
+    useDescriptionText (juce::String::fromUTF8 (data, (int) length), "embedded " + resourceName);
+}
+
+bool GUIComponentBuilder::reloadDescription()
+{
+    juce::String error;
+    auto root = brackvane_utilities::parseXmlFile (descriptionFile, &error);
+
+    if (root == nullptr)
+    {
+        refuse (descriptionFile.getFullPathName(), error.isNotEmpty() ? error : "the file can't be read");
+        return false;
+    }
+
+    useDescription (*root);
+    return true;
+}
+
+bool GUIComponentBuilder::useDescriptionText (const juce::String& text, const juce::String& source)
+{
+    juce::String error;
+    auto root = brackvane_utilities::parseXmlText (text, false, brackvane_utilities::defaultMaxXmlDepth, &error);
+
+    if (root == nullptr)
+    {
+        refuse (source, error);
+        return false;
+    }
+
+    useDescription (*root);
+    return true;
+}
+
+void GUIComponentBuilder::useDescription (const juce::XmlElement& root)
+{
+    loadError = {};
+    description = juce::ValueTree::fromXml (root);
+    parseTree();
+}
+
+void GUIComponentBuilder::refuse (const juce::String& source, const juce::String& reason)
+{
+    loadError = reason;
+    juce::Logger::writeToLog ("GUI description " + source + " not loaded: " + reason);
+}
+
+void GUIComponentBuilder::parseTree()
+{
+    ColourManager::getInstance()->clear();
+    FontManager::getInstance()->clear();
+    ImageManager::getInstance()->clear();
+    juce::ImageCache::releaseUnusedImages();
+
+    if (editorCache != nullptr)
+        editorCache->clearComponents();
+
+    parseColours (description.getChildWithName (coloursSection));
+    parseFonts (description.getChildWithName (fontsSection));
+    parseImages (description.getChildWithName (imagesSection));
+}
+
+void GUIComponentBuilder::parseColours (const juce::ValueTree& node)
+{
+    for (const auto& child : node)
+        parseColour (child);
+}
+
+void GUIComponentBuilder::parseColour (const juce::ValueTree& node)
+{
+    ColourManager::getInstance()->addColour (node.getProperty (nameAttribute).toString(),
+                                             parseArgb (node.getProperty (argbAttribute).toString()));
+}
+
+void GUIComponentBuilder::parseFonts (const juce::ValueTree& node)
+{
+    const auto defaultTypeface = node.getProperty (defaultTypefaceAttribute).toString();
+
+    // The framework drops its cached default typeface only when the name changes.
+    if (defaultTypeface.isNotEmpty())
+        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultTypeface);
+
+    auto* fonts = FontManager::getInstance();
+
+    for (const auto& child : node)
+    {
+        const double kerning = child.getProperty (kerningAttribute, 0.0);
+        const double size = child.getProperty (sizeAttribute, 0.0);
+        const auto name = child.getProperty (nameAttribute).toString();
+
+        if (! (size >= 0.0 && size <= maxFontHeight) || ! std::isfinite (kerning))
+        {
+            juce::Logger::writeToLog ("GUI description: font \"" + name + "\" of size " + child.getProperty (sizeAttribute).toString()
+                                      + " and kerning " + child.getProperty (kerningAttribute).toString() + " refused");
+            continue;
+        }
+
+        fonts->addFont (name, child.getProperty (typefaceAttribute).toString(), child.getProperty (styleAttribute).toString(),
+                        (float) size, (float) kerning);
+    }
+}
+
+void GUIComponentBuilder::parseImages (const juce::ValueTree& node)
+{
+    auto* images = ImageManager::getInstance();
+
+    for (const auto& child : node)
+        images->addImage (child.getProperty (nameAttribute).toString(), child.getProperty (fileAttribute).toString());
+}
+
+void GUIComponentBuilder::buildChildComponents (juce::Component& parent, const juce::ValueTree& node)
+{
+    if (editorCache == nullptr)
+        return;
+
+    for (const auto& child : node)
+    {
+        state = child;
+
+        auto* handler = getHandlerForState (child);
+
+        if (handler == nullptr)
+            continue;
+
+        auto* component = handler->addNewComponentFromState (child, nullptr);
+
+        if (component == nullptr)
+            continue;
+
+        component->setComponentID (child.getProperty (idProperty).toString());
+        parent.addChildComponent (component);
+        component->sendLookAndFeelChange();
+        buildChildComponents (*component, child);
+        editorCache->addComponent (component);
+    }
+}
+
+void GUIComponentBuilder::buildFrames()
+{
+    if (editorCache != nullptr)
+        buildChildComponents (*editorCache, description.getChildWithName (framesSection));
+}
+
+} // namespace corvant

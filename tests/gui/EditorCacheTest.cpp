@@ -1,0 +1,118 @@
+#include "GuiTestKit.h"
+
+#include "gui/builder/EditorCache.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace corvant;
+using vantor_test::FakeController;
+using vantor_test::RecordingHandler;
+
+namespace
+{
+struct CacheFixture : ::testing::Test
+{
+    CacheFixture()
+    {
+        controller.registerHandlers = [this] (GUIComponentBuilder& builder)
+        {
+            first = new RecordingHandler ("first");
+            second = new RecordingHandler ("second");
+            builder.registerTypeHandler (first);
+            builder.registerTypeHandler (second);
+        };
+        cache = std::make_unique<EditorCache> (controller);
+    }
+
+    FakeController controller;
+    std::unique_ptr<EditorCache> cache;
+    RecordingHandler* first = nullptr;
+    RecordingHandler* second = nullptr;
+    juce::Component a, b;
+};
+} // namespace
+
+TEST_F (CacheFixture, OneBindingPerComponentAndIdKeepingTheFirstHandler)
+{
+    cache->registerComponent (&a, first, 7);
+    cache->registerComponent (&a, second, 7);
+    cache->registerComponent (&b, second, ComponentTypeHandlerBase::unboundId);
+    EXPECT_EQ (cache->getNumBindings (7), 1);
+    EXPECT_EQ (cache->getNumBindings (ComponentTypeHandlerBase::unboundId), 0);
+
+    cache->parameterChanged (7, 0.25f);
+    ASSERT_EQ (first->changes.size(), 1u) << "delivered before parameterChanged returns on the message thread";
+    EXPECT_EQ (first->changes[0].component, &a);
+    EXPECT_FLOAT_EQ (first->changes[0].value, 0.25f);
+    EXPECT_TRUE (second->changes.empty());
+
+    cache->unregisterComponentEverywhere (&a);
+    cache->parameterChanged (7, 0.5f);
+    EXPECT_EQ (first->changes.size(), 1u);
+}
+
+TEST_F (CacheFixture, ChangesFromAnotherThreadMergeIntoOneDeliveryOfTheLastValue)
+{
+    cache->registerComponent (&a, first, 7);
+
+    std::thread worker ([this] {
+        cache->parameterChanged (7, 0.1f);
+        cache->parameterChanged (7, 0.9f);
+    });
+    worker.join();
+    EXPECT_TRUE (first->changes.empty()) << "nothing runs off the message thread";
+
+    vantor_test::runMessageLoopFor (100);
+    ASSERT_EQ (first->changes.size(), 1u);
+    EXPECT_FLOAT_EQ (first->changes[0].value, 0.9f);
+}
+
+TEST_F (CacheFixture, TheShownSoundAlsoReachesControlsOfThePrototypeInstance)
+{
+    const int prototypeCutoff = FakeController::soundId (FakeController::soundPrototype, 10);
+    cache->registerComponent (&a, first, prototypeCutoff);
+    cache->registerComponent (&b, first, FakeController::soundId (1, 10));
+    controller.activeSound = 2;
+
+    cache->parameterChanged (FakeController::soundId (2, 10), 0.3f);
+    ASSERT_EQ (first->changes.size(), 1u);
+    EXPECT_EQ (first->changes[0].component, &a);
+    EXPECT_EQ (first->changes[0].id, prototypeCutoff);
+
+    // A sound that is not shown reaches only the controls bound to it.
+    first->changes.clear();
+    cache->parameterChanged (FakeController::soundId (1, 10), 0.4f);
+    ASSERT_EQ (first->changes.size(), 1u);
+    EXPECT_EQ (first->changes[0].component, &b);
+
+    // Global parameters have no prototype: the change reaches its own id only.
+    first->changes.clear();
+    cache->registerComponent (&a, first, FakeController::globalId (3));
+    cache->parameterChanged (FakeController::globalId (3), 1.0f);
+    EXPECT_EQ (first->changes.size(), 1u);
+}
+
+TEST_F (CacheFixture, RefreshPullsEveryBoundValueFromTheController)
+{
+    cache->registerComponent (&a, first, 7);
+    cache->registerComponent (&b, second, 9);
+    controller.values[7] = 0.7f;
+    controller.values[9] = 0.9f;
+
+    cache->refreshAllComponents();
+    ASSERT_EQ (first->changes.size(), 1u);
+    ASSERT_EQ (second->changes.size(), 1u);
+    EXPECT_FLOAT_EQ (first->changes[0].value, 0.7f);
+    EXPECT_FLOAT_EQ (second->changes[0].value, 0.9f);
+
+    cache->updateComponents();
+    EXPECT_EQ (first->changes.size(), 2u) << "the stored values are delivered again";
+
+    // After a clear nothing is bound any more.
+    cache->clearComponents();
+    cache->parameterChanged (7, 0.1f);
+    EXPECT_EQ (first->changes.size(), 2u);
+}

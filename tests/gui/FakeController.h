@@ -1,0 +1,132 @@
+#pragma once
+
+#include "plugin/Controller.h"
+
+#include <juce_core/juce_core.h>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantor_test
+{
+
+/** A controller over two parts, enough for the builder and its handlers:
+    Sound (part 5): base 8192, stride 4096, 4094 instances, prototype 4093;
+    Global (part 8): base 0x1042000, 300 parameters, one instance.
+    Parameter names are looked up in `names` (Sound names give the prototype instance's id).
+    Every write and gesture is recorded in `calls`. */
+struct FakeController : Morvex::Controller
+{
+    static constexpr int soundPart = 5, soundBase = 8192, soundStride = 4096, soundInstances = 4094, soundPrototype = 4093;
+    static constexpr int globalPart = 8, globalBase = 0x1042000, globalCount = 300;
+
+    static int soundId (int instance, int index) { return soundBase + instance * soundStride + index; }
+    static int globalId (int index) { return globalBase + index; }
+
+    juce::String descriptionName;
+    std::map<juce::String, int> names;
+    std::map<int, float> values;
+    std::map<int, juce::String> texts;
+    int activeSound = 0;
+    std::vector<std::string> calls;
+    std::function<void (corvant::GUIComponentBuilder&)> registerHandlers;
+
+    juce::String getGuiDescriptionName() override { return descriptionName; }
+
+    void registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder) override
+    {
+        if (registerHandlers)
+            registerHandlers (builder);
+    }
+
+    int getParameterIndexForName (const juce::String& name) const override
+    {
+        const auto found = names.find (name);
+        return found != names.end() ? found->second : INT_MAX;
+    }
+
+    bool decodeParameterIndex (int id, int& part, int& instance, int& index) const override
+    {
+        if (id >= soundBase && id < soundBase + soundInstances * soundStride)
+        {
+            part = soundPart;
+            instance = (id - soundBase) / soundStride;
+            index = (id - soundBase) % soundStride;
+            return true;
+        }
+
+        if (id >= globalBase && id < globalBase + globalCount)
+        {
+            part = globalPart;
+            instance = 0;
+            index = id - globalBase;
+            return true;
+        }
+
+        part = -1;
+        instance = -1;
+        index = INT_MAX;
+        return false;
+    }
+
+    int getParameterIndex (int part, int instance, int index) const override
+    {
+        if (part < 0 || index == INT_MAX)
+            return INT_MAX;
+
+        const long long id = part == soundPart ? (long long) soundBase + (long long) instance * soundStride + index
+                                               : (long long) globalBase + (long long) instance * globalCount + index;
+        return (int) id;
+    }
+
+    int getActiveInstance (int part) override { return part == soundPart ? activeSound : 0; }
+
+    int mapFromEditedInstance (int id) const override
+    {
+        int part, instance, index;
+
+        if (! decodeParameterIndex (id, part, instance, index) || (part == soundPart && instance == soundPrototype))
+            return id;
+
+        return part == soundPart ? soundId (soundPrototype, index) : INT_MAX;
+    }
+
+    float getParameterValue (int id) const override
+    {
+        const auto found = values.find (id);
+        return found != values.end() ? found->second : 0.0f;
+    }
+
+    juce::String getParameterStringValue (int id) const override
+    {
+        const auto found = texts.find (id);
+        return found != texts.end() ? found->second : juce::String();
+    }
+
+    juce::String getParameterTextForValue (int id, float value) const override
+    {
+        return "text " + juce::String (id) + " " + juce::String (value, 2);
+    }
+
+    juce::String getLibraryFolderName (int id) override { return id == globalId (11) ? "/library/folder" : ""; }
+
+    void beginParameterGesture (int id) override { calls.push_back ("begin " + std::to_string (id)); }
+    void endParameterGesture (int id) override { calls.push_back ("end " + std::to_string (id)); }
+
+    void setParameterText (int id, const juce::String& text) override
+    {
+        calls.push_back ("text " + std::to_string (id) + " " + text.toStdString());
+        texts[id] = text;
+    }
+
+    void setParameterValue (int id, float value) override
+    {
+        calls.push_back ("value " + std::to_string (id) + " " + juce::String (value, 3).toStdString());
+        values[id] = value;
+    }
+};
+
+} // namespace vantor_test
