@@ -4,8 +4,13 @@
 #include "ComponentTypeHandler.h"
 #include "EditorCache.h"
 #include "FontManager.h"
+#include "FrameTypeHandler.h"
+#include "ImageComponentTypeHandler.h"
 #include "ImageManager.h"
+#include "LabelTypeHandler.h"
 #include "LookAndFeelManager.h"
+#include "ScrollViewTypeHandler.h"
+#include "TextEditorTypeHandler.h"
 
 #include "plugin/Controller.h"
 #include "utilities/EmbeddedResources.h"
@@ -43,6 +48,11 @@ namespace
 GUIComponentBuilder::GUIComponentBuilder()
 {
     registerTypeHandler (new ComponentTypeHandler ("component"));
+    registerTypeHandler (new FrameTypeHandler());
+    registerTypeHandler (new ScrollViewTypeHandler());
+    registerTypeHandler (new ImageComponentTypeHandler());
+    registerTypeHandler (new LabelTypeHandler());
+    registerTypeHandler (new TextEditorTypeHandler());
 
     LookAndFeelManager::getInstance();
     ColourManager::getInstance();
