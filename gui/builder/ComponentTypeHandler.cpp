@@ -2,6 +2,8 @@
 
 #include "GUIPropertyIds.h"
 
+#include "plugin/Controller.h"
+
 #include "utilities/TextHelpers.h"
 
 namespace corvant
@@ -26,6 +28,19 @@ juce::Component* ComponentTypeHandler::addAndUpdate (std::unique_ptr<juce::Compo
 
     updateComponentFromState (raw, node);
     return raw;
+}
+
+void ComponentTypeHandler::sendTextEdit (int parameterId, const juce::String& text)
+{
+    auto* controller = getController();
+
+    if (controller == nullptr || parameterId == unboundId)
+        return;
+
+    controller->beginParameterGesture (parameterId);
+    controller->setParameterText (parameterId, text);
+    controller->setParameterValue (parameterId, (float) text.getDoubleValue());
+    controller->endParameterGesture (parameterId);
 }
 
 void ComponentTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)

@@ -30,6 +30,11 @@ public:
     static constexpr int maxComponentSize = 8192;
 
 protected:
+    /** A user's text edit of a parameter: the text and the number it starts with (0 when none),
+        between a begin and an end gesture. Nothing without a controller or for the unbound id,
+        so an edit never lands on a parameter the element is not bound to. */
+    void sendTextEdit (int parameterId, const juce::String& text);
+
     /** Adds a new component to the parent (when given) without showing it, and applies the
         node through the most derived updateComponentFromState. */
     juce::Component* addAndUpdate (std::unique_ptr<juce::Component> component, const juce::ValueTree& node, juce::Component* parent);

@@ -95,13 +95,20 @@ juce::Path makeBrowse()
     return strokeOutline (polygon ({ { 0.05f, 0.15f }, { 0.38f, 0.15f }, { 0.48f, 0.28f }, { 0.95f, 0.28f }, { 0.95f, 0.88f }, { 0.05f, 0.88f } }, true), 0.08f);
 }
 
+// A ring and a bar with round ends.
+juce::Path ringAndBar (juce::Rectangle<float> ellipse, float ringThickness, juce::Line<float> bar, float barThickness)
+{
+    juce::Path ring;
+    ring.addEllipse (ellipse);
+    auto icon = strokeOutline (ring, ringThickness);
+    icon.addPath (strokeOutline (line (bar.getStartX(), bar.getStartY(), bar.getEndX(), bar.getEndY()), barThickness,
+                                 juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return icon;
+}
+
 juce::Path makeRotary()
 {
-    juce::Path knob;
-    knob.addEllipse (0.05f, 0.05f, 0.9f, 0.9f);
-    auto icon = strokeOutline (knob, 0.08f);
-    icon.addPath (strokeOutline (line (0.5f, 0.12f, 0.5f, 0.45f), 0.1f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    return icon;
+    return ringAndBar ({ 0.05f, 0.05f, 0.9f, 0.9f }, 0.08f, { 0.5f, 0.12f, 0.5f, 0.45f }, 0.1f);
 }
 
 juce::Path makeSliders()
@@ -128,11 +135,7 @@ juce::Path makeSave()
 
 juce::Path makeZoom()
 {
-    juce::Path glass;
-    glass.addEllipse (0.05f, 0.05f, 0.6f, 0.6f);
-    auto icon = strokeOutline (glass, 0.1f);
-    icon.addPath (strokeOutline (line (0.58f, 0.58f, 0.93f, 0.93f), 0.14f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    return icon;
+    return ringAndBar ({ 0.05f, 0.05f, 0.6f, 0.6f }, 0.1f, { 0.58f, 0.58f, 0.93f, 0.93f }, 0.14f);
 }
 
 juce::Path makeMidi()

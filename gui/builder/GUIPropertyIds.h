@@ -183,13 +183,10 @@ inline const juce::Identifier wordWrap { "wordWrap" };
 /** The layout editor's own number of an element it edits. */
 inline const juce::Identifier internalID { "internalID" };
 
-/** The number of vocabulary names above, internalID not counted. */
-constexpr int numAttributeNames = 164;
-
 } // namespace IDs
 
 /** Direction texts of lines and arrows: "left" 0, "right" 1, "up" 2, "down" 3. */
-const std::map<juce::String, int>& getDirectionNames();
+extern const std::map<juce::String, int> directionNames;
 
 /** Component-state names, index 0 to 4: "Normal", "Clicked", "Focussed", "Hovered", "Disabled". */
 extern const char* const componentStateNames[5];

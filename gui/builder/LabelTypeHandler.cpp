@@ -75,22 +75,8 @@ void LabelTypeHandler::updateComponentValueSource (juce::Component* component, M
 
 void LabelTypeHandler::labelTextChanged (juce::Label* label)
 {
-    auto* controller = getController();
-
-    if (controller == nullptr || label == nullptr)
-        return;
-
-    // Unbound, the edit belongs to no parameter (it would otherwise land on parameter 0).
-    const int id = getComponentParameterIndex (*label);
-
-    if (id == unboundId)
-        return;
-
-    const auto text = label->getText();
-    controller->beginParameterGesture (id);
-    controller->setParameterText (id, text);
-    controller->setParameterValue (id, (float) text.getDoubleValue());
-    controller->endParameterGesture (id);
+    if (label != nullptr)
+        sendTextEdit (getComponentParameterIndex (*label), label->getText());
 }
 
 } // namespace corvant

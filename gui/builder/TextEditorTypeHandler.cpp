@@ -96,21 +96,8 @@ void TextEditorTypeHandler::updateComponentValueSource (juce::Component* compone
 
 void TextEditorTypeHandler::textEditorFocusLost (juce::TextEditor& editor)
 {
-    auto* controller = getController();
-
-    if (controller == nullptr)
-        return;
-
-    const int id = getComponentParameterIndex (editor);
-
-    if (id == unboundId)
-        return;
-
-    const auto text = editor.getTextValue().toString();
-    controller->beginParameterGesture (id);
-    controller->setParameterText (id, text);
-    controller->setParameterValue (id, (float) text.getDoubleValue());
-    controller->endParameterGesture (id);
+    // The text value is brought up to date with the text first.
+    sendTextEdit (getComponentParameterIndex (editor), editor.getTextValue().toString());
 }
 
 } // namespace corvant
