@@ -45,6 +45,13 @@ public:
     virtual int mapFromEditedInstance (int id) const = 0;
 
     virtual float getParameterValue (int id) const = 0;
+    virtual int getParameterNumSteps (int id) const = 0;
+
+    /** The parameter's text of a normalised value, as the product shows it. */
+    virtual juce::String getParameterText (int id, float normalised) const = 0;
+
+    virtual float toRealValue (int id, float normalised) const = 0;
+    virtual float toNormalisedValue (int id, float real) const = 0;
     virtual juce::String getParameterStringValue (int id) const = 0;
     virtual juce::String getParameterTextForValue (int id, float normalised) const = 0;
 

@@ -1,12 +1,14 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "LookAndFeelGroupTypeHandler.h"
 
 #include "plugin/Controller.h"
 
 EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
+    builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

@@ -1,10 +1,12 @@
 #include "GUIComponentBuilder.h"
 
 #include "ColourManager.h"
+#include "ComboBoxTypeHandler.h"
 #include "ComponentTypeHandler.h"
 #include "EditorCache.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
+#include "GroupTypeHandler.h"
 #include "ImageComponentTypeHandler.h"
 #include "ImageManager.h"
 #include "LabelTypeHandler.h"
@@ -51,7 +53,9 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new FrameTypeHandler());
     registerTypeHandler (new ScrollViewTypeHandler());
     registerTypeHandler (new ImageComponentTypeHandler());
+    registerTypeHandler (new GroupTypeHandler());
     registerTypeHandler (new LabelTypeHandler());
+    registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
 
     LookAndFeelManager::getInstance();

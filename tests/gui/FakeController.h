@@ -30,6 +30,8 @@ struct FakeController : Morvex::Controller
     std::map<juce::String, int> names;
     std::map<int, float> values;
     std::map<int, juce::String> texts;
+    std::map<int, int> steps;           // a stepped parameter's real values are 0 .. steps
+    std::map<int, int> emptyTextValue;  // a value index whose text is empty
     int activeSound = 0;
     std::vector<std::string> calls;
     std::function<void (corvant::GUIComponentBuilder&)> registerHandlers;
@@ -109,6 +111,31 @@ struct FakeController : Morvex::Controller
     juce::String getParameterTextForValue (int id, float value) const override
     {
         return "text " + juce::String (id) + " " + juce::String (value, 2);
+    }
+
+    int getParameterNumSteps (int id) const override
+    {
+        const auto found = steps.find (id);
+        return found != steps.end() ? found->second : 0;
+    }
+
+    float toRealValue (int id, float normalised) const override
+    {
+        const int n = getParameterNumSteps (id);
+        return n > 0 ? normalised * (float) n : normalised;
+    }
+
+    float toNormalisedValue (int id, float real) const override
+    {
+        const int n = getParameterNumSteps (id);
+        return n > 0 ? real / (float) n : real;
+    }
+
+    juce::String getParameterText (int id, float normalised) const override
+    {
+        const int valueIndex = juce::roundToInt (toRealValue (id, normalised));
+        const auto empty = emptyTextValue.find (id);
+        return empty != emptyTextValue.end() && empty->second == valueIndex ? juce::String() : "item " + juce::String (valueIndex);
     }
 
     juce::String getLibraryFolderName (int id) override { return id == globalId (11) ? "/library/folder" : ""; }
