@@ -47,6 +47,9 @@ public:
     virtual float getParameterValue (int id) const = 0;
     virtual int getParameterNumSteps (int id) const = 0;
 
+    /** The normalised default value. */
+    virtual float getParameterDefaultValue (int id) const = 0;
+
     /** The parameter's text of a normalised value, as the product shows it. */
     virtual juce::String getParameterText (int id, float normalised) const = 0;
 

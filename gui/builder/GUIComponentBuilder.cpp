@@ -12,6 +12,7 @@
 #include "LabelTypeHandler.h"
 #include "LookAndFeelManager.h"
 #include "ScrollViewTypeHandler.h"
+#include "SliderTypeHandler.h"
 #include "TextEditorTypeHandler.h"
 
 #include "plugin/Controller.h"
@@ -55,6 +56,7 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new ImageComponentTypeHandler());
     registerTypeHandler (new GroupTypeHandler());
     registerTypeHandler (new LabelTypeHandler());
+    registerTypeHandler (new SliderTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
 

@@ -119,6 +119,8 @@ struct FakeController : Morvex::Controller
         return found != steps.end() ? found->second : 0;
     }
 
+    float getParameterDefaultValue (int id) const override { return id == 60 ? 0.75f : 0.0f; }
+
     float toRealValue (int id, float normalised) const override
     {
         const int n = getParameterNumSteps (id);
