@@ -3,6 +3,7 @@
 #include "ColourManager.h"
 #include "ComboBoxTypeHandler.h"
 #include "ComponentTypeHandler.h"
+#include "DrawableTypeHandler.h"
 #include "EditorCache.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
@@ -57,6 +58,7 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new GroupTypeHandler());
     registerTypeHandler (new LabelTypeHandler());
     registerTypeHandler (new SliderTypeHandler());
+    registerTypeHandler (new DrawableTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
 

@@ -237,3 +237,29 @@ TEST_F (ElementFixture, ImagesFromResourcesLibrariesAndFileRegions)
     handler->updateComponentFromParameter (bound, &controller, 40, 0.0f);
     EXPECT_FALSE (bound->getImage().isValid());
 }
+
+TEST_F (ElementFixture, DrawablesComeFromEmbeddedResourcesFittedIntoTheirBounds)
+{
+    juce::Component parent;
+    juce::ValueTree node ("drawable");
+    node.setProperty ("image", "IconBass_svg", nullptr);
+    auto* handler = cache->getBuilder().getHandlerForState (node);
+
+    std::unique_ptr<juce::Component> drawable (handler->addNewComponentFromState (node, &parent));
+    ASSERT_NE (dynamic_cast<juce::Drawable*> (drawable.get()), nullptr);
+    auto fitted = drawable->getBoundsInParent();
+    EXPECT_NEAR (juce::jmax (fitted.getWidth(), fitted.getHeight()), 100, 2) << "fitted into 100 by 100, proportions kept";
+    EXPECT_TRUE (juce::Rectangle<int> (-1, -1, 102, 102).contains (fitted));
+
+    // Applied again with bounds of its own: fitted into them, where they are.
+    node.setProperty ("bounds", "20, 30, 40, 40", nullptr);
+    handler->updateComponentFromState (drawable.get(), node);
+    fitted = drawable->getBoundsInParent();
+    EXPECT_NEAR (juce::jmax (fitted.getWidth(), fitted.getHeight()), 40, 2);
+    EXPECT_TRUE (juce::Rectangle<int> (19, 29, 42, 42).contains (fitted)) << fitted.toString();
+
+    // `shape` wins over `image`; a name that is no resource makes no component.
+    node.setProperty ("shape", "no such resource", nullptr);
+    EXPECT_EQ (handler->addNewComponentFromState (node, &parent), nullptr);
+    EXPECT_EQ (parent.getNumChildComponents(), 1);
+}
