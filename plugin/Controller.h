@@ -45,6 +45,9 @@ public:
     virtual int mapFromEditedInstance (int id) const = 0;
 
     virtual float getParameterValue (int id) const = 0;
+
+    /** The current value in the parameter's real range. */
+    virtual float getParameterRealValue (int id) const = 0;
     virtual int getParameterNumSteps (int id) const = 0;
 
     /** The normalised default value. */
@@ -52,6 +55,9 @@ public:
 
     /** The parameter's text of a normalised value, as the product shows it. */
     virtual juce::String getParameterText (int id, float normalised) const = 0;
+
+    /** The short form of getParameterText, for small captions. */
+    virtual juce::String getParameterDisplayText (int id, float normalised) const = 0;
 
     virtual float toRealValue (int id, float normalised) const = 0;
     virtual float toNormalisedValue (int id, float real) const = 0;

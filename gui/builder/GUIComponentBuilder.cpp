@@ -1,5 +1,6 @@
 #include "GUIComponentBuilder.h"
 
+#include "ButtonTypeHandler.h"
 #include "ColourManager.h"
 #include "ComboBoxTypeHandler.h"
 #include "ComponentTypeHandler.h"
@@ -14,6 +15,7 @@
 #include "LookAndFeelManager.h"
 #include "ScrollViewTypeHandler.h"
 #include "SliderTypeHandler.h"
+#include "TextButtonTypeHandler.h"
 #include "TextEditorTypeHandler.h"
 
 #include "plugin/Controller.h"
@@ -58,6 +60,8 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new GroupTypeHandler());
     registerTypeHandler (new LabelTypeHandler());
     registerTypeHandler (new SliderTypeHandler());
+    registerTypeHandler (new ButtonTypeHandler());
+    registerTypeHandler (new TextButtonTypeHandler());
     registerTypeHandler (new DrawableTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
