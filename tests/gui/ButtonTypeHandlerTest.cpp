@@ -14,23 +14,10 @@ using vantor_test::FakeController;
 
 namespace
 {
-struct ButtonFixture : ::testing::Test
+struct ButtonFixture : vantor_test::ElementTest
 {
-    ButtonFixture() { cache = std::make_unique<EditorCache> (controller); }
-
-    juce::TextButton* make (std::initializer_list<std::pair<const char*, juce::var>> attributes)
-    {
-        juce::ValueTree node ("textbutton");
-
-        for (auto& a : attributes)
-            node.setProperty (a.first, a.second, nullptr);
-
-        auto* component = cache->getBuilder().getHandlerForState (node)->addNewComponentFromState (node, &parent);
-        owned.add (component);
-        return dynamic_cast<juce::TextButton*> (component);
-    }
-
-    ButtonTypeHandler& handler() { return *dynamic_cast<ButtonTypeHandler*> (cache->getBuilder().getHandlerForState (juce::ValueTree ("textbutton"))); }
+    juce::TextButton* make (vantor_test::Attributes attributes) { return ElementTest::make<juce::TextButton> ("textbutton", attributes); }
+    ButtonTypeHandler& handler() { return handlerFor<ButtonTypeHandler> ("textbutton"); }
 
     /** A press of the button with the given clicks and mouse button, then its click. */
     void click (juce::Button& button, int clicks = 1, bool right = false)
@@ -43,17 +30,13 @@ struct ButtonFixture : ::testing::Test
         vantor_test::runMessageLoopFor (20);
     }
 
-    FakeController controller;
-    std::unique_ptr<EditorCache> cache;
-    juce::Component parent;
-    juce::OwnedArray<juce::Component> owned;
 };
 } // namespace
 
 TEST_F (ButtonFixture, TheElementButtonMakesNothingAndAttributesBecomeProperties)
 {
     juce::ValueTree plain ("button");
-    EXPECT_EQ (cache->getBuilder().getHandlerForState (plain)->addNewComponentFromState (plain, &parent), nullptr);
+    EXPECT_EQ (cache->getBuilder().getHandlerForState (plain)->addNewComponentFromState (plain, nullptr), nullptr);
 
     ColourManager::getInstance()->addColour ("edge", juce::Colour (0xff112233));
     auto* button = make ({ { "text", "Play" }, { "connectedEdges", "left right" }, { "buttonOffOutlineColour", "edge" },

@@ -11,27 +11,10 @@ using vantor_test::FakeController;
 
 namespace
 {
-struct SliderFixture : ::testing::Test
+struct SliderFixture : vantor_test::ElementTest
 {
-    SliderFixture() { cache = std::make_unique<EditorCache> (controller); }
-
-    juce::Slider* make (std::initializer_list<std::pair<const char*, juce::var>> attributes)
-    {
-        juce::ValueTree node ("slider");
-
-        for (auto& a : attributes)
-            node.setProperty (a.first, a.second, nullptr);
-
-        auto* component = cache->getBuilder().getHandlerForState (node)->addNewComponentFromState (node, nullptr);
-        owned.add (component);
-        return dynamic_cast<juce::Slider*> (component);
-    }
-
-    SliderTypeHandler& handler() { return *dynamic_cast<SliderTypeHandler*> (cache->getBuilder().getHandlerForState (juce::ValueTree ("slider"))); }
-
-    FakeController controller;
-    std::unique_ptr<EditorCache> cache;
-    juce::OwnedArray<juce::Component> owned;
+    juce::Slider* make (vantor_test::Attributes attributes) { return ElementTest::make<juce::Slider> ("slider", attributes); }
+    SliderTypeHandler& handler() { return handlerFor<SliderTypeHandler> ("slider"); }
 };
 } // namespace
 
