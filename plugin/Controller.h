@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <climits>
+
 namespace corvant
 {
 class GUIComponentBuilder;
@@ -79,6 +81,25 @@ public:
         setParameterValue (id, normalised);
         endParameterGesture (id);
     }
+
+    /** Whether the parameter holds a text (a path, a name) rather than a number. */
+    virtual bool isStringParameter (int) const { return false; }
+
+    /** Whether the parameter holds a block of data; its value is then read and written as one. */
+    virtual bool isMemoryBlockParameter (int) const { return false; }
+    virtual juce::MemoryBlock getParameterMemoryBlock (int) const { return {}; }
+    virtual void setParameterMemoryBlock (int, const juce::MemoryBlock&) {}
+
+    /** The catalogue's prototype index of the parameter: repeated settings (one per trigger, per
+        effect slot) share one. The parameter's own index where the catalogue gives none. */
+    virtual int getParameterPrototypeIndex (int id) const
+    {
+        int part = -1, instance = -1, index = INT_MAX;
+        return decodeParameterIndex (id, part, instance, index) ? index : INT_MAX;
+    }
+
+    /** The plug-in's name, as its description record gives it. */
+    virtual juce::String getPluginName() const { return "Vantor 2"; }
 };
 
 } // namespace Morvex

@@ -1,11 +1,15 @@
 #include "ButtonTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "ParameterClipboard.h"
 
 #include "plugin/Controller.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
+#include "utilities/TextHelpers.h"
 #include "utilities/platform/ExternalOpener.h"
+
+#include <map>
 
 namespace corvant
 {
@@ -92,7 +96,11 @@ void ButtonTypeHandler::updateComponentFromState (juce::Component* component, co
     bindClickParameter (IDs::rightIndex, IDs::rightOnValue);
     bindClickParameter (IDs::doubleClickIndex, IDs::doubleClickOnValue);
 
-    if (! node.hasProperty (IDs::copy) && ! node.hasProperty (IDs::paste) && node.hasProperty (IDs::url))
+    if (node.hasProperty (IDs::copy))
+        properties.set (IDs::copy, parseIndexList (node.getProperty (IDs::copy).toString(), part));
+    else if (node.hasProperty (IDs::paste))
+        properties.set (IDs::paste, parseIndexList (node.getProperty (IDs::paste).toString(), part));
+    else if (node.hasProperty (IDs::url))
         properties.set (IDs::url, node.getProperty (IDs::url));
 
     if (node.hasProperty (IDs::file))
@@ -224,6 +232,18 @@ void ButtonTypeHandler::buttonClicked (juce::Button* button)
         return;
     }
 
+    if (properties.contains (IDs::copy))
+    {
+        copyParameters (*button);
+        return;
+    }
+
+    if (properties.contains (IDs::paste))
+    {
+        pasteParameters (*button);
+        return;
+    }
+
     const int id = getComponentParameterIndex (*button);
 
     if (id == unboundId)
@@ -292,6 +312,196 @@ void ButtonTypeHandler::handlePopupMenu (Morvex::Controller& controller, juce::B
                                 updateComponentFromParameter (safeButton.getComponent(), controllerPointer, parameterId, normalised);
                             }
                         });
+}
+
+//==============================================================================
+namespace
+{
+const juce::Identifier paramsType ("params");
+const juce::Identifier paramType ("param");
+const juce::Identifier copyKey ("copy");
+const juce::Identifier valueAttribute ("value");
+
+juce::StringArray splitIndexList (const juce::String& text)
+{
+    return brackvane_utilities::tokenizeWithSeparators (text, ",;", {});
+}
+
+/** The ids of an expanded list, in list order. */
+std::vector<int> readIdList (const juce::String& text)
+{
+    std::vector<int> ids;
+
+    for (auto& item : splitIndexList (text))
+        ids.push_back (item.getIntValue());
+
+    return ids;
+}
+} // namespace
+
+juce::String ButtonTypeHandler::parseIndexList (const juce::String& text, int part)
+{
+    juce::String result;
+    juce::int64 expanded = 0;
+    auto* controller = getController();
+
+    for (auto& item : splitIndexList (text))
+    {
+        const int dash = item.indexOfChar ('-');
+
+        if (dash < 0)
+        {
+            const int id = item.containsOnly ("0123456789") ? parseParameterIndex (item, -1)
+                         : controller != nullptr            ? controller->getParameterIndexForName (item)
+                                                            : unboundId;
+            result << id << ";";
+            continue;
+        }
+
+        const int first = parseParameterIndex (item.substring (0, dash).trim(), part);
+        const int last = parseParameterIndex (item.substring (dash + 1).trim(), part);
+
+        if (first == unboundId || last == unboundId || last < first)
+            return {};
+
+        expanded += (juce::int64) last - first + 1;
+
+        if (expanded > maxListLength)
+        {
+            juce::Logger::writeToLog ("GUI description: the list \"" + text + "\" names too many parameters; it is left empty");
+            return {};
+        }
+
+        for (int id = first; id <= last; ++id)
+            result << id << ";";
+    }
+
+    return result;
+}
+
+int ButtonTypeHandler::getPrototypeKey (Morvex::Controller& controller, int parameterId)
+{
+    int part = -1, instance = -1, index = unboundId;
+
+    if (! controller.decodeParameterIndex (parameterId, part, instance, index))
+        return unboundId;
+
+    return controller.getParameterIndex (part, 0, controller.getParameterPrototypeIndex (parameterId));
+}
+
+void ButtonTypeHandler::copyParameters (juce::Button& button)
+{
+    auto* controller = getController();
+
+    if (controller == nullptr)
+        return;
+
+    juce::ValueTree params (paramsType);
+    params.setProperty (IDs::name, controller->getPluginName(), nullptr);
+
+    for (const int id : readIdList (button.getProperties()[IDs::copy].toString()))
+    {
+        const int key = getPrototypeKey (*controller, id);
+
+        if (key == unboundId)
+            continue;
+
+        juce::ValueTree param (paramType);
+        param.setProperty (IDs::index, id, nullptr);
+        param.setProperty (copyKey, key, nullptr);
+
+        if (controller->isStringParameter (id))
+            param.setProperty (valueAttribute, controller->getParameterStringValue (id), nullptr);
+        else if (controller->isMemoryBlockParameter (id))
+            param.setProperty (valueAttribute, controller->getParameterMemoryBlock (id).toBase64Encoding(), nullptr);
+        else
+            param.setProperty (valueAttribute, (double) controller->getParameterRealValue (id), nullptr);
+
+        params.appendChild (param, nullptr);
+    }
+
+    ParameterClipboard::setText (params.toXmlString());
+}
+
+void ButtonTypeHandler::applyClipboardEntry (Morvex::Controller& controller, const juce::ValueTree& entry, int parameterId)
+{
+    controller.beginParameterGesture (parameterId);
+
+    if (controller.isStringParameter (parameterId))
+    {
+        controller.setParameterText (parameterId, entry.getProperty (valueAttribute).toString());
+    }
+    else if (controller.isMemoryBlockParameter (parameterId))
+    {
+        juce::MemoryBlock block;
+
+        if (block.fromBase64Encoding (entry.getProperty (valueAttribute).toString()))
+            controller.setParameterMemoryBlock (parameterId, block);
+    }
+    else
+    {
+        const float real = (float) (double) entry.getProperty (valueAttribute, 0.0);
+        controller.setParameterValue (parameterId, controller.toNormalisedValue (parameterId, real));
+    }
+
+    controller.endParameterGesture (parameterId);
+}
+
+void ButtonTypeHandler::pasteParameters (juce::Button& button)
+{
+    auto* controller = getController();
+
+    if (controller == nullptr)
+        return;
+
+    const auto xml = juce::parseXML (ParameterClipboard::getText());
+
+    if (xml == nullptr)
+        return;
+
+    const auto params = juce::ValueTree::fromXml (*xml);
+
+    if (! params.hasType (paramsType) || params.getProperty (IDs::name).toString() != controller->getPluginName())
+        return;
+
+    std::vector<std::pair<int, int>> targets; // id, prototype key
+
+    for (const int id : readIdList (button.getProperties()[IDs::paste].toString()))
+        if (const int key = getPrototypeKey (*controller, id); key != unboundId)
+            targets.emplace_back (id, key);
+
+    std::map<int, int> byKey;
+    bool keyed = true;
+
+    for (auto& [id, key] : targets)
+    {
+        if (! byKey.emplace (key, id).second)
+        {
+            keyed = false;
+            break;
+        }
+    }
+
+    if (keyed)
+    {
+        for (const auto& entry : params)
+        {
+            const int key = entry.getProperty (copyKey, unboundId);
+
+            if (const auto found = byKey.find (key); found != byKey.end() && found->second != unboundId)
+                applyClipboardEntry (*controller, entry, found->second);
+        }
+
+        return;
+    }
+
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        const auto entry = params.getChild ((int) i);
+
+        if (entry.isValid() && (int) entry.getProperty (copyKey, unboundId) == targets[i].second)
+            applyClipboardEntry (*controller, entry, targets[i].first);
+    }
 }
 
 } // namespace corvant

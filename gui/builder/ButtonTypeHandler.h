@@ -40,12 +40,33 @@ public:
     /** A menu with more steps than this lists only this many. */
     static constexpr int maxMenuItems = 4096;
 
+    //==============================================================================
+    /** "id;id;..." of a list of ids, names and ranges ("4100-4102, 20"); the empty text when a
+        range has an unknown end or runs backwards. `part` moves only the ends of ranges. */
+    juce::String parseIndexList (const juce::String& text, int part);
+
+    /** Writes the current values of the button's `copy` list into the parameter clipboard. */
+    void copyParameters (juce::Button& button);
+
+    /** Writes the clipboard's values onto the button's `paste` list, matched by prototype key;
+        a clipboard of another kind or another plug-in is ignored. */
+    void pasteParameters (juce::Button& button);
+
+    /** The id of the parameter's prototype setting in instance 0 of its part: the same for a
+        setting of every instance and of every member of a repeated group. */
+    static int getPrototypeKey (Morvex::Controller& controller, int parameterId);
+
+    /** Ranges that expand to more ids than this together empty the list: no part has that
+        many parameters, and the list could take gigabytes. */
+    static constexpr int maxListLength = 65536;
+
 protected:
     int lastClickCount = 0;
     int lastModifierFlags = 0;
 
 private:
     void setParameterFromClick (Morvex::Controller& controller, int parameterId, float realValue);
+    void applyClipboardEntry (Morvex::Controller& controller, const juce::ValueTree& entry, int parameterId);
 };
 
 } // namespace corvant

@@ -16,6 +16,9 @@
 #include "ScrollViewTypeHandler.h"
 #include "SliderTypeHandler.h"
 #include "TextButtonTypeHandler.h"
+#include "ImageButtonTypeHandler.h"
+#include "ShapeButtonTypeHandler.h"
+#include "DrawableButtonTypeHandler.h"
 #include "TextEditorTypeHandler.h"
 
 #include "plugin/Controller.h"
@@ -62,6 +65,9 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new SliderTypeHandler());
     registerTypeHandler (new ButtonTypeHandler());
     registerTypeHandler (new TextButtonTypeHandler());
+    registerTypeHandler (new ImageButtonTypeHandler());
+    registerTypeHandler (new ShapeButtonTypeHandler());
+    registerTypeHandler (new DrawableButtonTypeHandler());
     registerTypeHandler (new DrawableTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
