@@ -286,6 +286,14 @@ void CorvantSynthesizer::setParameterNormalised (int globalId, float normalised)
     if (d.part < 0 || d.index == noIndex)
         return;
 
+    routeNormalised (d, normalised,
+                     [&] (CorvantSound& sound) { sound.setParameterNormalised (d.index, normalised); },
+                     [&] (CorvantBus& bus) { bus.setParameterNormalised (d.index, normalised); });
+}
+
+template <typename ToSound, typename ToBus>
+void CorvantSynthesizer::routeNormalised (const Decoded& d, float normalised, ToSound&& toSound, ToBus&& toBus)
+{
     switch (d.part)
     {
         case soundPart:
@@ -295,7 +303,7 @@ void CorvantSynthesizer::setParameterNormalised (int globalId, float normalised)
                     && d.index != CorvantSound::modWheelRow)
                     return;
 
-                sound->setParameterNormalised (d.index, normalised);
+                toSound (*sound);
 
                 if (d.index == CorvantSound::soloRow)
                     updateSoloState (normalised >= 0.5f);
@@ -308,12 +316,12 @@ void CorvantSynthesizer::setParameterNormalised (int globalId, float normalised)
             if (isInstrumentWideRow (d.index))
                 for (auto* sound : sounds)
                     if (sound != nullptr)
-                        sound->setParameterNormalised (d.index, normalised);
+                        toSound (*static_cast<CorvantSound*> (sound));
             break;
 
         case busPart:
             if (auto* bus = getCorvantBus (d.instance))
-                bus->setParameterNormalised (d.index, normalised);
+                toBus (*bus);
             break;
 
         default:
@@ -519,43 +527,12 @@ void CorvantSynthesizer::setParameterFromHost (std::int32_t id, float normalised
 
     const auto position = getHostPpqPosition();
 
-    switch (d.part)
-    {
-        case soundPart:
-            if (auto* sound = getCorvantSound (d.instance))
-            {
-                if (isInstrumentWideRow (d.index) && d.index != CorvantSound::pitchBendRow
-                    && d.index != CorvantSound::modWheelRow)
-                    return;
+    routeNormalised (d, normalised,
+                     [&] (CorvantSound& sound) { sound.applyParameterNormalised (position, d.index, normalised); },
+                     [&] (CorvantBus& bus) { bus.applyParameterNormalised (position, d.index, normalised); });
 
-                sound->applyParameterNormalised (position, d.index, normalised);
-
-                if (d.index == CorvantSound::soloRow)
-                    updateSoloState (normalised >= 0.5f);
-            }
-            break;
-
-        case instrumentPart:
-            setParameter (d.globalId, toValue (d.globalId, normalised));
-
-            if (isInstrumentWideRow (d.index))
-                for (auto* sound : sounds)
-                    if (sound != nullptr)
-                        static_cast<CorvantSound*> (sound)->applyParameterNormalised (position, d.index, normalised);
-
-            if (currentInstrument != nullptr)
-                currentInstrument->setParameterFromHost (position, d.index, normalised);
-            break;
-
-        case busPart:
-            if (auto* bus = getCorvantBus (d.instance))
-                bus->applyParameterNormalised (position, d.index, normalised);
-            break;
-
-        default:
-            setParameterNormalised (d.globalId, normalised);
-            break;
-    }
+    if (d.part == instrumentPart && currentInstrument != nullptr)
+        currentInstrument->setParameterFromHost (position, d.index, normalised);
 }
 
 template <typename Call>

@@ -175,6 +175,11 @@ private:
     template <typename Call>
     void callOwnerOf (const Decoded& d, Call&& call);
 
+    /** Sends a normalised value to the owner of its row: toSound / toBus apply it to a sound or a
+        bus (instrument-wide rows reach every sound), instrument and Global rows are set here. */
+    template <typename ToSound, typename ToBus>
+    void routeNormalised (const Decoded& d, float normalised, ToSound&& toSound, ToBus&& toBus);
+
     Decoded decode (int id) const;
     Decoded decodeWithAutomation (int id) const;
     void buildChild (BaseDocument& child, float start, float stepSize);
