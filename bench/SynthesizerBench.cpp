@@ -50,46 +50,6 @@ private:
 
 constexpr std::size_t blockSamples = 256;
 
-/** Renders `voices` held notes in 256-sample blocks at 48 kHz, on one core or with the voice
-    mixer; reports voices rendered in real time per core (voices x real-time factor / cores). */
-void renderVoices (benchmark::State& state, bool threaded)
-{
-    const int voices = (int) state.range (0);
-    Morvex::Synthesizer synth;
-
-    for (int i = 0; i < voices; ++i)
-        synth.addVoice (new BenchVoice (&synth));
-
-    synth.addBus (new Morvex::Bus (&synth));
-    synth.prepare (BenchVoice::sampleRateHz, blockSamples);
-    auto* sound = new Morvex::Sound (&synth);
-    synth.addSound (sound);
-    sound->setChannel (-1);
-    sound->decReferenceCount();
-    synth.setMultiCPU (threaded);
-
-    for (int i = 0; i < voices; ++i)
-        synth.noteOn (0, i / 128, 20 + i % 100, 0.0f, 0.5f, -1, 0);
-
-    std::vector<float> left (blockSamples), right (blockSamples);
-    float* outputs[] { left.data(), right.data() };
-
-    for (auto _ : state)
-    {
-        synth.processWithMIDI (nullptr, outputs, blockSamples, nullptr, nullptr);
-        benchmark::DoNotOptimize (left.data());
-    }
-
-    const double cores = threaded ? synth.getVoiceMixer().getNumThreads() + 1.0 : 1.0;
-    const double blockSeconds = (double) blockSamples / BenchVoice::sampleRateHz;
-    state.counters["cores"] = cores;
-    state.counters["realtimeVoicesPerCore"] = benchmark::Counter (
-        (double) voices * blockSeconds / cores * (double) state.iterations(), benchmark::Counter::kIsRate);
-}
-
-void BM_SynthesizerSingleThread (benchmark::State& state) { renderVoices (state, false); }
-void BM_SynthesizerVoiceMixer (benchmark::State& state) { renderVoices (state, true); }
-
 /** One synthesizer of `voices` held notes, rendering blocks of blockSize with eventsPerBlock
     note events spread over each block (each splits the block into another piece). */
 struct MixerRig
@@ -142,6 +102,26 @@ struct MixerRig
     std::size_t samples;
     std::vector<float> left, right;
 };
+
+/** Renders `voices` held notes in 256-sample blocks at 48 kHz, on one core or with the voice
+    mixer; reports voices rendered in real time per core (voices x real-time factor / cores). */
+void renderVoices (benchmark::State& state, bool threaded)
+{
+    const int voices = (int) state.range (0);
+    MixerRig rig (voices, 1, blockSamples, threaded);
+
+    for (auto _ : state)
+        rig.renderBlock (0);
+
+    const double cores = threaded ? rig.synth.getVoiceMixer().getNumThreads() + 1.0 : 1.0;
+    const double blockSeconds = (double) blockSamples / BenchVoice::sampleRateHz;
+    state.counters["cores"] = cores;
+    state.counters["realtimeVoicesPerCore"] = benchmark::Counter (
+        (double) voices * blockSeconds / cores * (double) state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_SynthesizerSingleThread (benchmark::State& state) { renderVoices (state, false); }
+void BM_SynthesizerVoiceMixer (benchmark::State& state) { renderVoices (state, true); }
 
 /** One thread against the voice mixer, block for block in the same run: reports the mixer's
     time as a fraction of one thread's ("mixer/single", below 1 when the mixer is faster, never

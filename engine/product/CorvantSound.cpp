@@ -1,4 +1,5 @@
 #include "engine/product/CorvantSound.h"
+#include "model/CorvantParameterManager.h"
 
 #include "engine/ArpeggiatorPatternFile.h"
 #include "engine/Synthesizer.h"
@@ -26,8 +27,8 @@ constexpr int lfoStride = 57;
 constexpr int envelopeStride = 118;
 constexpr int numTriggers = 8;
 constexpr int triggerStride = 7;
-constexpr int instrumentPart = 3;
-constexpr int busPart = 4;
+constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
+constexpr int busPart = CorvantParameterManager::busPart;
 
 // Destinations whose depth is scaled to two thirds: Pitch and the four Osc Pitch rows.
 constexpr int pitchDestinations[] = { 100, 108, 131, 154, 177 };

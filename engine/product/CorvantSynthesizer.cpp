@@ -1,4 +1,5 @@
 #include "engine/product/CorvantSynthesizer.h"
+#include "model/CorvantParameterManager.h"
 
 #include "engine/AutomationPlayer.h"
 #include "engine/ValueConverters.h"
@@ -24,11 +25,11 @@ namespace Morvex
 
 namespace
 {
-constexpr int automationPart = 0;
-constexpr int instrumentPart = 3;
-constexpr int busPart = 4;
-constexpr int soundPart = 5;
-constexpr int globalPart = 8;
+constexpr int automationPart = CorvantParameterManager::automationPart;
+constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
+constexpr int busPart = CorvantParameterManager::busPart;
+constexpr int soundPart = CorvantParameterManager::soundPart;
+constexpr int globalPart = CorvantParameterManager::globalPart;
 constexpr int noIndex = std::numeric_limits<int>::max();
 constexpr int numAutomationSlots = 40;
 constexpr int numPreferenceRows = 21;

@@ -1,4 +1,5 @@
 #include "engine/product/CorvantVoice.h"
+#include "model/CorvantParameterManager.h"
 
 #include "engine/Synthesizer.h"
 #include "engine/ValueConverters.h"
@@ -18,7 +19,7 @@ using namespace SoundParameter;
 
 namespace
 {
-constexpr int soundPart = 5;
+constexpr int soundPart = CorvantParameterManager::soundPart;
 
 // Synthesizer converter numbers.
 constexpr int noteToPitchConverter = 1, ppqConverter = 7, lfoClockConverter = 8;
