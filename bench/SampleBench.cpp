@@ -1,14 +1,17 @@
 // Sample playback and import costs: the sample and grain oscillators per voice-sample, and the
 // import of a large generated SoundFont.
 #include "engine/DotProduct8.h"
+#include "engine/dsp/SimdDispatch.h"
 #include "samples/GrainOscillator.h"
 #include "samples/SampleOscillator.h"
 #include "samples/SoundFontFormatReader.h"
+#include "tests/engine/dsp/reference/FormerSincFIR.h"
 #include "tests/samples/SetFileFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -35,9 +38,23 @@ Sample* benchSample (const std::string& path)
     return sample;
 }
 
-/** Per voice-sample: one oscillator rendering 16-sample blocks at the given note. */
+/** Uses the instruction set of a benchmark argument (0 plain, 1 the best the processor has) for
+    its lifetime. */
+struct ScopedSimdLevel
+{
+    explicit ScopedSimdLevel (std::int64_t best)
+    {
+        SimdDispatch::setLevel (best != 0 ? SimdDispatch::supported() : SimdDispatch::Level::plain);
+    }
+    ~ScopedSimdLevel() { SimdDispatch::setLevel (before); }
+    SimdDispatch::Level before = SimdDispatch::level();
+};
+
+/** Per voice-sample: one oscillator rendering 16-sample blocks at the given note, with the plain
+    or the AVX2 kernel product (second argument 0 or 1). */
 void BM_SampleOscillator (benchmark::State& state)
 {
+    const ScopedSimdLevel level (state.range (1));
     auto* sample = benchSample ("/bench/sample");
     SampleOscillator osc;
     osc.prepare (44100.0f, 16);
@@ -59,11 +76,12 @@ void BM_SampleOscillator (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * 16);
     sample->decReferenceCount();
 }
-BENCHMARK (BM_SampleOscillator)->Arg (60)->Arg (67)->Arg (84);
+BENCHMARK (BM_SampleOscillator)->ArgsProduct ({ { 60, 67, 84 }, { 0, 1 } });
 
 /** The sample oscillator's plain reading loop (no fade, seam or end in reach), per voice-sample at
-    speed 1.06, side by side: the former 8-tap kernels taken at the nearest of 256 phases, and
-    the 16-tap kernels blended between neighbouring phases that the players read with now. */
+    speed 1.06, side by side: the former 8-tap kernels taken at the nearest of 256 phases, the
+    former 16-tap kernels blended between neighbouring phases, and the 48-tap kernels the players
+    read with now, plain and AVX2. */
 template <typename Read>
 void plainReadLoop (benchmark::State& state, Read&& read)
 {
@@ -107,11 +125,39 @@ BENCHMARK (BM_PlainRead8TapNearestPhase);
 
 void BM_PlainRead16TapBlended (benchmark::State& state)
 {
+    static const auto kernel = []
+    {
+        auto k = std::make_unique<reference::FormerSincFIR>();
+        k->design (1.06f);
+        return k;
+    }();
+    plainReadLoop (state, [] (const float* frame, double fraction)
+                   { return kernel->read (frame - reference::FormerSincFIR::tapsBefore, fraction); });
+}
+BENCHMARK (BM_PlainRead16TapBlended);
+
+/** Argument 0: the plain product; 1: AVX2 where the processor has it. */
+void BM_PlainRead48TapBlended (benchmark::State& state)
+{
+    const ScopedSimdLevel level (state.range (0));
     const auto& kernel = *kernels().getKernelSet (1.06);
     plainReadLoop (state, [&kernel] (const float* frame, double fraction)
                    { return kernel.read (frame - SincFIR::tapsBefore, fraction); });
 }
-BENCHMARK (BM_PlainRead16TapBlended);
+BENCHMARK (BM_PlainRead48TapBlended)->Arg (0)->Arg (1);
+
+/** Building the kernel table, as each synthesizer does once; reports its size. */
+void BM_SincFIRManagerBuild (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        SincFIRManager table;
+        benchmark::DoNotOptimize (table.getSet (0).getTaps (0));
+    }
+
+    state.counters["tableMB"] = (double) (sizeof (SincFIR) * SincFIRManager::numSets) / 1.0e6;
+}
+BENCHMARK (BM_SincFIRManagerBuild)->Unit (benchmark::kMillisecond);
 
 /** Per voice-sample, with about `range` grains sounding. */
 void BM_GrainOscillator (benchmark::State& state)

@@ -152,10 +152,10 @@ void GrainOscillator::setupLoop()
     loopEndInt = (std::int64_t) std::max (0.0, loopEnd);
 }
 
-void GrainOscillator::applyLoop (double& position)
+bool GrainOscillator::applyLoop (double& position)
 {
     if (position < loopEnd || readPointer == nullptr || sample->getNumLoops() == 0 || activeLoop >= sample->getNumLoops())
-        return;
+        return false;
 
     const auto playCount = sample->getLoopPlayCount (activeLoop);
 
@@ -163,13 +163,13 @@ void GrainOscillator::applyLoop (double& position)
     {
         position -= loopLength;
         ++loopCounter;
+        return true;
     }
-    else
-    {
-        ++activeLoop;
-        loopCounter = 0;
-        setupLoop();
-    }
+
+    ++activeLoop;
+    loopCounter = 0;
+    setupLoop();
+    return false;
 }
 
 void GrainOscillator::startGrain (Grain& grain)
@@ -201,6 +201,7 @@ void GrainOscillator::startGrain (Grain& grain)
     grain.envelope = 0.0f;
     grain.step = 0.0f;
     grain.stage = 0;
+    grain.wrapped = false;
     grain.countdown = nextGrainTime;
     grainInterval = std::max<std::int32_t> (1, (std::int32_t) std::min (len * densityFactor, 1.0e9));
 }
@@ -236,7 +237,7 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
         grain.envelope += grain.step;
 
         if (grain.position >= loopEnd)
-            applyLoop (grain.position);
+            grain.wrapped = applyLoop (grain.position);
 
         const double x = grain.position;
 
@@ -244,7 +245,7 @@ void GrainOscillator::renderGrain (Grain& grain, const float* fmInput, float* ou
         {
             const auto g = (std::int64_t) x;
             const float value = SamplePlayback::readLooped (readPointer, g, x - (double) g, *grain.kernelSet, loopStartInt,
-                                                            loopEndInt, false);
+                                                            loopEndInt, grain.wrapped);
 
             output[i] += value * window (windowShape, grain.envelope);
         }

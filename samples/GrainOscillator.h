@@ -23,7 +23,7 @@ namespace Morvex
     16 grain length, 17 ramp, 18 symmetry, 19 length key tracking, 20-23 pitch, position, scan-speed
     and length randomness.
 
-    A grain reads only between frame 0 and the end (at most the sample's length) and its 16-tap
+    A grain reads only between frame 0 and the end (at most the sample's length) and its 48-tap
     window stays inside the sample's silent pads, whatever the parameters. Processing allocates
     nothing and takes no lock. */
 class GrainOscillator : public OscillatorBase
@@ -45,6 +45,7 @@ public:
         std::int32_t stage = 4;     // 0 waiting, 1 attack, 2 sustain, 3 release, 4 free
         std::int32_t countdown = 0;
         std::int32_t attackLength = 0, sustainLength = 0, releaseLength = 0;
+        bool wrapped = false;       // jumped back to the loop start since it started
     };
 
     GrainOscillator();
@@ -76,7 +77,9 @@ private:
     double speedForPitch (double pitch, double offset = 0.0) const noexcept;
     void updateRange();
     void setupLoop();
-    void applyLoop (double& position);
+    /** Jumps a position at or past the loop end back by the loop length (answering true), or
+        moves on to the next loop once the play count is reached. */
+    bool applyLoop (double& position);
     void startGrain (Grain& grain);
     void renderGrain (Grain& grain, const float* fmInput, float* output, std::size_t count);
 

@@ -170,7 +170,7 @@ float SampleOscillator::readSeam (double x) const noexcept
 {
     const auto g = (std::int64_t) x;
     return SamplePlayback::readLooped (readPointer + SincFIR::tapsBefore, g, x - (double) g, *kernelSet, loopStartInt,
-                                       loopEndInt, repeatCounter > 0);
+                                       loopEndInt, repeatCounter > 0, { crossfadeStart, crossfadeStep });
 }
 
 float SampleOscillator::fadeGain (double x) const noexcept

@@ -11,7 +11,7 @@ namespace Morvex
 /** The "Sample" source of an oscillator slot: plays one channel of an in-memory sample at a
     speed set by the pitch, through the sample's loops (play counts, per-loop tunes, crossfades),
     with fade-in and fade-out ramps, optional linear FM of the speed, and a note-off trigger mode
-    in which the sample starts only when the key is released. Reads with the 16-tap kernels whose
+    in which the sample starts only when the key is released. Reads with the 48-tap kernels whose
     cut-off follows the speed.
 
     Parameters (real values): 0 pitch (note), 1 tune (Hz of note 69, 440), 2 fixed-mode rate,

@@ -47,13 +47,23 @@ struct SamplePlayback
         return boundedSpeed ((double) rate * sample.getSampleRate() * samplePeriod);
     }
 
-    /** The reading at g + fraction of a looped source (the window is frames g - 7 .. g + 8 of
+    /** A loop's crossfade as the players apply it: from `start` to the loop end each frame
+        fades from itself (gain 1 at the start) to the frame one loop length earlier (gain 0 at
+        the loop end), by `step` per frame. A step of 0 means no crossfade. */
+    struct Crossfade
+    {
+        double start;
+        float step;
+    };
+
+    /** The reading at g + fraction of a looped source (the window is frames g - 23 .. g + 24 of
         `frames`, which points at frame 0) as if the loop [loopStart, loopEnd) were unrolled:
         frames from the loop end on continue from the loop start, as often as a short loop needs;
         once the loop has wrapped (and g lies in it), frames before the loop start are the loop's
-        last frames. Only frames of the loop or of the plain window are read. */
+        last frames, as the crossfade left them. Only frames of the loop, of the crossfade's
+        sources or of the plain window are read. */
     static float readLooped (const float* frames, std::int64_t g, double fraction, const SincFIR& kernel,
-                             std::int64_t loopStart, std::int64_t loopEnd, bool wrapped) noexcept
+                             std::int64_t loopStart, std::int64_t loopEnd, bool wrapped, Crossfade crossfade = { 0.0, 0.0f }) noexcept
     {
         constexpr int before = SincFIR::tapsBefore, after = SincFIR::numTaps - 1 - before;
         const auto length = loopEnd - loopStart;
@@ -62,16 +72,27 @@ struct SamplePlayback
         if (length <= 0 || (g + after < loopEnd && ! startSide))
             return kernel.read (frames + g - before, fraction);
 
-        float window[SincFIR::numTaps];
+        alignas (32) float window[SincFIR::numTaps];
 
         for (int t = 0; t < SincFIR::numTaps; ++t)
         {
             auto f = g - before + t;
 
             if (f >= loopEnd)
+            {
                 f = loopStart + (f - loopEnd) % length;
+            }
             else if (startSide && f < loopStart)
+            {
                 f = loopEnd - 1 - (loopStart - 1 - f) % length;
+
+                if (crossfade.step > 0.0f && (double) f >= crossfade.start)
+                {
+                    const float v = std::min (1.0f, (float) (loopEnd - f) * crossfade.step);
+                    window[t] = v * frames[f] + (1.0f - v) * frames[f - length];
+                    continue;
+                }
+            }
 
             window[t] = frames[f];
         }

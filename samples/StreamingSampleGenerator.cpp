@@ -41,7 +41,7 @@ void StreamingSampleGenerator::allocateRing()
 {
     if (ring == nullptr)
     {
-        ring.reset (new float[(std::size_t) ringSize + 16]());
+        ring.reset (new float[(std::size_t) (ringSize + guardFrames)]());
         scratch.reset (new float[(std::size_t) SampleStreamer::refillBlock]());
     }
 }
@@ -206,15 +206,15 @@ void StreamingSampleGenerator::restart()
     if (streamData != nullptr && ring != nullptr)
     {
         const auto& preload = streamData->getPreloadBuffer();
-        const int frames = std::min (preload.getNumSamples(), ringSize + 16);
+        const int frames = std::min (preload.getNumSamples(), ringSize + guardFrames);
 
         if (channel < preload.getNumChannels())
             std::copy (preload.getReadPointer (channel), preload.getReadPointer (channel) + frames, ring.get());
 
         // A short file holds its loop whole: unroll it from the loop end (ring position loop end
         // + 8) to the end of the buffer.
-        if (loopActive() && streamData->getLength() < ringSize + 16)
-            for (auto i = loopEndInt + 8; i < ringSize + 16; ++i)
+        if (loopActive() && streamData->getLength() < ringSize + guardFrames)
+            for (auto i = loopEndInt + 8; i < ringSize + guardFrames; ++i)
                 ring[(std::size_t) i] = ring[(std::size_t) (i - loopLength)];
 
         // The kernel's window at the first positions reaches back past ring position 0, into the
@@ -271,7 +271,7 @@ void StreamingSampleGenerator::requestRefill()
 
 void StreamingSampleGenerator::copyGuard()
 {
-    std::copy (ring.get(), ring.get() + 16, ring.get() + ringSize);
+    std::copy (ring.get(), ring.get() + guardFrames, ring.get() + ringSize);
 }
 
 void StreamingSampleGenerator::copyToRing (const float* source, int k)
@@ -475,7 +475,7 @@ void StreamingSampleGenerator::processChannel (const float*, float* output, std:
 
     for (std::size_t i = 0; i < count; ++i)
     {
-        // The window starts 7 frames before the read point; the guard copy past the ring's end
+        // The window starts 23 frames before the read point; the guard copy past the ring's end
         // keeps it contiguous.
         const double x = readPosition;
         const auto g = (std::int64_t) x;

@@ -14,17 +14,17 @@ namespace Morvex
 
 class SampleStreamer;
 
-/** Plays one channel of a streamed sample from a private ring of 65536 samples (plus a 16-sample
+/** Plays one channel of a streamed sample from a private ring of 65536 samples (plus a 48-sample
     guard copy) that starts with the sample's preloaded head and is refilled in halves of 32768,
     by the streaming thread or, when the owner asks for it, at once. Loops are not played by
     jumping back: they are unrolled into the ring as it is refilled (read up to the loop end, then
     copied from one loop length back, or read again from the loop start for long loops). Pitch,
-    loop tunes, fades, the note-off trigger and the 16-tap interpolation follow the sample
+    loop tunes, fades, the note-off trigger and the 48-tap interpolation follow the sample
     oscillator.
 
     Ring position r holds file frame r - 8; a read position x reads file position x - 8, the
-    position its fades, loop-speed switch and end test use, from ring frames x - 7 .. x + 8
-    (masked, so the window may start in the ring's last 15 frames and run on into the guard). The audio thread only reads the ring and queues
+    position its fades, loop-speed switch and end test use, from ring frames x - 23 .. x + 24
+    (masked, so the window may start in the ring's last 47 frames and run on into the guard). The audio thread only reads the ring and queues
     requests; it never waits for the disk. The generator's lock guards the sample and the ring
     writes; a refill reads the file outside it and takes it only to copy into the ring, so a
     voice that sets a sample or restarts waits at most for that copy.
@@ -55,7 +55,7 @@ public:
     virtual void setOwner (const Owner* owner);
     virtual void setInterpolator (const SincFIRManager* manager);
 
-    /** Makes the ring (65536 + 16 samples) and the refill scratch; nothing when made already.
+    /** Makes the ring (65536 + 48 samples) and the refill scratch; nothing when made already.
         Call before the first note, off the audio thread. */
     virtual void allocateRing();
 
@@ -110,6 +110,8 @@ private:
 
     static constexpr int ringMask = 65535;
     static constexpr int ringSize = 65536;
+    /** Copies of the ring's first frames past its end, for a window that wraps. */
+    static constexpr int guardFrames = SincFIR::numTaps;
 
     SampleStreamer* streamerToUse;
     const Owner* owner = nullptr;

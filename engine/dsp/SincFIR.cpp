@@ -1,5 +1,9 @@
 #include "SincFIR.h"
 
+#include "engine/dsp/SimdDispatch.h"
+
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +13,13 @@ namespace
 {
 constexpr double kaiserBeta = 6.5;
 constexpr double halfWidth = SincFIR::numTaps / 2;
+constexpr double pi = 3.14159265358979323846;
 
 double besselI0 (double x)
 {
     double sum = 1.0, term = 1.0;
 
-    for (int k = 1; k < 40; ++k)
+    for (int k = 1; k < 60; ++k)
     {
         const double h = x / (2.0 * k);
         term *= h * h;
@@ -24,8 +29,8 @@ double besselI0 (double x)
     return sum;
 }
 
-/** A Kaiser window of half-width 8 lowered by its edge value, so it reaches 0 at +-8 and the
-    kernel stays continuous as frames enter and leave the 16-frame window. */
+/** A Kaiser window of half-width 24 lowered by its edge value, so it reaches 0 at +-24 and the
+    kernel stays continuous as frames enter and leave the 48-frame window. */
 double window (double d)
 {
     if (std::abs (d) >= halfWidth)
@@ -35,13 +40,73 @@ double window (double d)
     static const double peak = besselI0 (kaiserBeta) - 1.0;
     return (besselI0 (kaiserBeta * std::sqrt (1.0 - r * r)) - 1.0) / peak;
 }
+
+// The products keep eight partial sums, lane k of each adding the taps k, k + 8, ... in order;
+// the blend is applied per lane, then lanes 0-3 and 4-7 are added and summed in one fixed order.
+// The plain path holds the eight lanes in two SSE registers, the AVX2 path in one.
+inline float sumLanes (__m128 low, __m128 high) noexcept
+{
+    const __m128 v = _mm_add_ps (low, high);
+    const __m128 pairs = _mm_add_ps (v, _mm_movehl_ps (v, v));
+    return _mm_cvtss_f32 (_mm_add_ss (pairs, _mm_shuffle_ps (pairs, pairs, 1)));
+}
+
+float blendedPlain (const float* s, const float* a, const float* b, float blend) noexcept
+{
+    __m128 aLow = _mm_mul_ps (_mm_loadu_ps (s), _mm_load_ps (a));
+    __m128 aHigh = _mm_mul_ps (_mm_loadu_ps (s + 4), _mm_load_ps (a + 4));
+    __m128 bLow = _mm_mul_ps (_mm_loadu_ps (s), _mm_load_ps (b));
+    __m128 bHigh = _mm_mul_ps (_mm_loadu_ps (s + 4), _mm_load_ps (b + 4));
+
+    for (int k = 8; k < SincFIR::numTaps; k += 8)
+    {
+        const __m128 low = _mm_loadu_ps (s + k), high = _mm_loadu_ps (s + k + 4);
+        aLow = _mm_add_ps (aLow, _mm_mul_ps (low, _mm_load_ps (a + k)));
+        aHigh = _mm_add_ps (aHigh, _mm_mul_ps (high, _mm_load_ps (a + k + 4)));
+        bLow = _mm_add_ps (bLow, _mm_mul_ps (low, _mm_load_ps (b + k)));
+        bHigh = _mm_add_ps (bHigh, _mm_mul_ps (high, _mm_load_ps (b + k + 4)));
+    }
+
+    const __m128 t = _mm_set1_ps (blend);
+    return sumLanes (_mm_add_ps (aLow, _mm_mul_ps (t, _mm_sub_ps (bLow, aLow))),
+                     _mm_add_ps (aHigh, _mm_mul_ps (t, _mm_sub_ps (bHigh, aHigh))));
+}
+
+VANTOR_TARGET_AVX2 float blendedAvx2 (const float* s, const float* a, const float* b, float blend) noexcept
+{
+    __m256 x = _mm256_loadu_ps (s);
+    __m256 sumA = _mm256_mul_ps (x, _mm256_load_ps (a));
+    __m256 sumB = _mm256_mul_ps (x, _mm256_load_ps (b));
+
+    for (int k = 8; k < SincFIR::numTaps; k += 8)
+    {
+        x = _mm256_loadu_ps (s + k);
+        sumA = _mm256_add_ps (sumA, _mm256_mul_ps (x, _mm256_load_ps (a + k)));
+        sumB = _mm256_add_ps (sumB, _mm256_mul_ps (x, _mm256_load_ps (b + k)));
+    }
+
+    const __m256 v = _mm256_add_ps (sumA, _mm256_mul_ps (_mm256_set1_ps (blend), _mm256_sub_ps (sumB, sumA)));
+    return sumLanes (_mm256_castps256_ps128 (v), _mm256_extractf128_ps (v, 1));
+}
 } // namespace
+
+static_assert (SincFIR::numTaps % 8 == 0, "the products run eight lanes");
+
+float SincFIR::blendedProduct (const float* frames, const float* tapsA, const float* tapsB, float blend) noexcept
+{
+    return SimdDispatch::useAvx2() ? blendedAvx2 (frames, tapsA, tapsB, blend) : blendedPlain (frames, tapsA, tapsB, blend);
+}
+
+double SincFIR::cutOffFor (double ratio) noexcept
+{
+    ratio = std::max (1.0, ratio);
+    return ratio <= 2.0 ? (0.5 - 0.0425 * ratio) / ratio : 0.415 / ratio;
+}
 
 void SincFIR::design (float newRatio, float gain)
 {
     ratio = std::max (1.0f, newRatio);
-    inverseRatio = 1.0f / ratio;
-    constexpr double pi = 3.14159265358979323846;
+    const double cutOff = cutOffFor (ratio);
 
     for (int p = 0; p <= numPhases; ++p)
     {
@@ -52,7 +117,7 @@ void SincFIR::design (float newRatio, float gain)
         {
             // Offset of tap k's frame from the read point.
             const double d = (double) (k - tapsBefore) - p / (double) numPhases;
-            const double a = d * pi * inverseRatio;
+            const double a = 2.0 * pi * cutOff * d;
             weights[k] = window (d) * (a == 0.0 ? 1.0 : std::sin (a) / a);
             sum += weights[k];
         }
@@ -65,7 +130,6 @@ void SincFIR::design (float newRatio, float gain)
 void SincFIR::makeLinear (float gain)
 {
     ratio = 1.0f;
-    inverseRatio = 1.0f;
 
     for (int p = 0; p <= numPhases; ++p)
     {

@@ -14,19 +14,20 @@ SincFIRManager::SincFIRManager() : setStorage (new SincFIR[numSets]), sets (setS
 
 const SincFIR* SincFIRManager::getKernelSet (double speed) const noexcept
 {
-    if (! (speed >= 0.0 && speed < maxRatio))
+    if (! (speed >= 0.0 && speed <= maxRatio))
         return &sets[numSets - 1];
 
     if (speed <= 1.0)
         return &sets[0];
 
-    const auto index = (int) std::lround (std::log2 (speed) * setsPerOctave);
-    return &sets[std::min (index, numSets - 1)];
+    // A speed on the grid (to within rounding) takes its own set.
+    const auto index = (int) std::ceil (std::log2 (speed) * setsPerOctave - 1.0e-9);
+    return &sets[std::clamp (index, 0, numSets - 1)];
 }
 
 const float* SincFIRManager::getKernel (double speed, double fraction) const noexcept
 {
-    const int phase = std::clamp ((int) (fraction * 256.0), 0, SincFIR::numPhases);
+    const int phase = std::clamp ((int) (fraction * SincFIR::numPhases), 0, SincFIR::numPhases);
     return getKernelSet (speed)->getTaps (phase);
 }
 

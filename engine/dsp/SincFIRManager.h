@@ -9,17 +9,20 @@ namespace Morvex
 {
 
 /** The interpolation kernels of the sample players: windowed-sinc sets whose cut-off follows
-    the read speed (source samples per output sample). Speeds up to 1 read with the full-band set
-    (ratio 1, which passes integer positions unchanged); faster reading takes the set whose ratio
-    is nearest the speed on a grid of 24 sets per octave up to ratio 32, so the response moves in
-    small steps as the speed glides. Past ratio 32 a 16-frame window holds less than a quarter of
-    the sinc's main lobe and the kernels barely differ, so faster speeds share the last set.
+    the read speed (source samples per output sample), on a grid of 24 sets per octave from
+    ratio 1 to 32. A speed reads with the first set at or above it (speeds up to 1 with the
+    ratio-1 set), so the cut-off never lies above the output's Nyquist frequency and the response
+    moves in small steps as the speed glides. Past ratio 32 faster speeds share the last set.
 
-    At speed s from 1 to 2 the cut-off sits at the output's Nyquist frequency: the response is
-    flat within 0.1 dB up to (0.49 - 0.11 s) of the output rate, and whatever source content
-    would fold into the output below (0.49 - 0.13 s) of its rate is at least 60 dB down (0.36 at
-    the root, 0.23 at speed 2). Below speed 1: flat to 0.39 of the source rate, -1.6 dB at 0.45. 121 sets of 257 x 16 floats: 1.9 MB, built once by the synthesizer, read-only
-    afterwards and shared by every voice without locks. */
+    Up to speed 2 everything from the output's Nyquist frequency up is at least 60 dB down, so no
+    alias lands in the output above that level; the passband is flat within 0.1 dB up to
+    0.40 - 0.075 x (s - 1) of the output rate at speed s (1..2), and wherever it is within 1 dB
+    of unity it changes by less than 1 dB from one set to the next. No set passes a source
+    unchanged: at the root, frequencies from 0.42 of the rate up roll off to -60 dB at 0.5, as
+    they do below speed 1.
+
+    121 sets of 129 x 48 floats: 3.0 MB, built once by the synthesizer, read-only afterwards and
+    shared by every voice without locks. */
 class SincFIRManager
 {
 public:
@@ -34,11 +37,11 @@ public:
     SincFIRManager (const SincFIRManager&) = delete;
     SincFIRManager& operator= (const SincFIRManager&) = delete;
 
-    /** The taps of the set for the speed at the phase trunc (fraction * 256) (0..1 fraction). */
+    /** The taps of the set for the speed at the phase trunc (fraction * 128) (0..1 fraction). */
     virtual const float* getKernel (double speed, double fraction) const noexcept;
 
-    /** The set for the speed: ratio 1 up to speed 1, then the nearest ratio on the grid; the
-        ratio-32 set for speeds of 32 or more, negative or not a number. */
+    /** The set for the speed: ratio 1 up to speed 1, then the first ratio on the grid at or
+        above the speed; the ratio-32 set for speeds past 32, negative or not a number. */
     virtual const SincFIR* getKernelSet (double speed) const noexcept;
 
     const SincFIR& getSet (int index) const noexcept { return sets[(std::size_t) index]; }

@@ -106,9 +106,11 @@ TEST (SampleOscillator, PitchFollowsTheNoteExactly)
     SampleOscillator osc;
     prepareOscillator (osc, holder.sample, 60.0f);
     EXPECT_NEAR (osc.getSpeed(), 0.5, 1.0e-6);
-    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // the full band below speed 1
+    EXPECT_EQ (osc.getKernelSet(), &kernels().getSet (0)); // the ratio-1 set below speed 1
     osc.setParameter (0, 75.9f);
-    EXPECT_NEAR (osc.getKernelSet()->getRatio() / osc.getSpeed(), 1.0, 0.015); // the cut-off follows the speed
+    // The cut-off follows the speed: the first set at or above it, less than a set apart.
+    EXPECT_GE (osc.getKernelSet()->getRatio() / osc.getSpeed(), 1.0 - 1.0e-6);
+    EXPECT_LT (osc.getKernelSet()->getRatio() / osc.getSpeed(), std::exp2 (1.0 / 24.0));
 }
 
 TEST (SampleOscillator, LoopPlaysItsCountThenRunsOnToTheEnd)
@@ -186,7 +188,9 @@ TEST (SampleOscillator, CrossfadeRemovesTheClickAtALoopSeam)
         SampleHolder holder { makeSample (4000, ramp, path) };
         holder.sample->setLoop (0, 1, 0, 1000.0, 2000.0, crossfade, 0.0f);
         SampleOscillator osc;
-        prepareOscillator (osc, holder.sample, 60.0f);
+        // Off the root the kernel spreads each frame over its neighbours: the window read just
+        // after the jump must hold the crossfaded tail, not the loop's raw last frames.
+        prepareOscillator (osc, holder.sample, 60.37f);
         osc.setParameter (5, loopStartOffset);
         osc.setParameter (4, 0.3f); // start inside the loop's lead-in, away from the sample's start
         osc.noteOn (0, 0, 60, 0, 1, 0, 0);
@@ -280,31 +284,27 @@ void startOscillator (SampleOscillator& osc, const Sample* sample, float note)
 
 } // namespace
 
-TEST (SampleOscillator, AliasesStayBelowMinus60dBFromTheRootToSpeed2)
+TEST (SampleOscillator, AliasesStayBelowMinus60dBUpToSpeed2)
 {
-    // Per speed: a tone inside the flat band and, where one exists, source content above the
-    // output's Nyquist frequency whose alias lands inside the clean band (0.49 - 0.13 speed of
-    // the output rate). Everything the output holds in the clean band besides the tone is at
-    // least 60 dB below it; the tone itself comes through within 0.1 dB.
-    struct Case { double speed, tone, alias; }; // tone and alias in cycles per output sample
+    // Per speed: a tone in the flat band and, above 1, a second sine between the output's
+    // Nyquist frequency and the source's, which can only come out as an alias. Besides the tone
+    // the output holds nothing above -60 dB (below 1 that includes the tone's images); the tone
+    // comes through within 0.1 dB.
     const double cent = std::exp2 (1.0 / 1200.0);
-    for (const auto& c : { Case { 1.0, 0.35, 0.0 }, Case { cent, 0.35, 0.0 }, Case { 1.0 / cent, 0.35, 0.0 },
-                           Case { 1.03, 1.0 / 64.0, 0.0 }, Case { 1.1, 0.33, 0.0 }, Case { 1.25, 0.3, 0.0 },
-                           Case { 1.5, 0.15, 0.27 }, Case { 1.75, 0.2, 0.15 }, Case { 2.0, 0.22, 0.1 } })
+    for (double speed : { 0.5, 1.0 / cent, 1.0, cent, 1.001, 1.03, 1.1, 1.25, 1.5, 1.75, 1.9, 1.97, 1.999, 2.0 })
     {
-        // Source frequencies in cycles per source frame; the alias source lies above the output's
-        // Nyquist frequency (0.5 / speed) and folds to 1 - speed x f.
-        const double toneSource = c.tone / c.speed, aliasSource = (1.0 - c.alias) / c.speed;
-        ASSERT_TRUE (c.alias == 0.0 || aliasSource <= 0.5) << c.speed;
+        // Cycles per source frame.
+        const double tone = (0.39 - 0.075 * std::max (0.0, speed - 1.0)) / std::max (1.0, speed);
+        const double high = speed > 1.0 ? 0.5 / speed + 0.75 * (0.5 - 0.5 / speed) : 0.0;
         const auto frame = [&] (int i)
         {
-            const double a = 0.45 * std::sin (2.0 * M_PI * toneSource * i);
-            return (float) (c.alias > 0.0 ? a + 0.45 * std::sin (2.0 * M_PI * aliasSource * i + 1.0) : a);
+            const double a = 0.45 * std::sin (2.0 * M_PI * tone * i);
+            return (float) (high > 0.0 ? a + 0.45 * std::sin (2.0 * M_PI * high * i + 1.0) : a);
         };
-        SampleHolder holder { makeSample (50000, frame, "/osc/alias" + std::to_string (c.speed)) };
+        SampleHolder holder { makeSample (50000, frame, "/osc/alias" + std::to_string (speed)) };
         SampleOscillator osc;
-        prepareOscillator (osc, holder.sample, 60.0f + 12.0f * (float) std::log2 (c.speed));
-        ASSERT_NEAR (osc.getSpeed(), c.speed, 1.0e-5);
+        prepareOscillator (osc, holder.sample, 60.0f + 12.0f * (float) std::log2 (speed));
+        ASSERT_NEAR (osc.getSpeed(), speed, 1.0e-5);
         osc.noteOn (0, 0, 60, 0, 1, 0, 0);
 
         constexpr int order = 14;
@@ -312,30 +312,40 @@ TEST (SampleOscillator, AliasesStayBelowMinus60dBFromTheRootToSpeed2)
         auto out = render (osc, n + 256);
         out.erase (out.begin(), out.begin() + 256);
         const auto spectrum = dsp_test::amplitudeSpectrum (out, order);
-        const auto toneBin = (std::size_t) std::lround (c.tone * n);
-        const double clean = 0.49 - 0.13 * std::max (1.0, c.speed);
+        const double toneOut = tone * osc.getSpeed();
+        const auto toneBin = (std::size_t) std::lround (toneOut * n);
 
         double worst = 0.0;
-        for (std::size_t k = 2; k < (std::size_t) (clean * n); ++k)
+        for (std::size_t k = 2; k < n / 2; ++k)
             if (k + 8 < toneBin || k > toneBin + 8)
                 worst = std::max (worst, spectrum[k]);
 
-        EXPECT_NEAR (20.0 * std::log10 (dsp_test::amplitudeAt (out, c.tone, 1.0) / 0.45), 0.0, 0.1) << c.speed;
-        EXPECT_LT (20.0 * std::log10 (worst / 0.45), -60.0) << c.speed;
+        EXPECT_NEAR (20.0 * std::log10 (dsp_test::amplitudeAt (out, toneOut, 1.0) / 0.45), 0.0, 0.1) << speed;
+        EXPECT_LT (20.0 * std::log10 (worst / 0.45), -60.0) << speed;
     }
 }
 
 TEST (SampleOscillator, LoopPointsAreExact)
 {
-    // At the root the reading passes frames through (the speed is 1 to within 1e-7, hence the
-    // tolerance; a wrong frame is off by 1/82 or more): the loop 1000..1100 plays 1098, 1099, 1000, 1001.
+    // A looped ramp (a wrong frame is off by 1/8192 or more) sounds exactly like a recording of
+    // the loop unrolled, at the root and off it: the loop 1000..1100 plays 1098, 1099, 1000, 1001.
     SampleHolder holder { makeSample (2000, rampFrame, "/osc/exactloop") };
     holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
-    SampleOscillator osc;
-    startOscillator (osc, holder.sample, 60.0f);
-    const auto out = render (osc, 1400);
-    for (int i = 900; i < 1400; ++i)
-        ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 1100 ? i : 1000 + (i - 1100) % 100), 1.0e-4f) << i;
+    SampleHolder unrolled { makeSample (4000, [] (int i) { return rampFrame (i < 1100 ? i : 1000 + (i - 1100) % 100); },
+                                        "/osc/exactloopunrolled") };
+    for (float note : { 60.0f, 60.37f, 53.0f })
+    {
+        SampleOscillator looped, plain;
+        startOscillator (looped, holder.sample, note);
+        startOscillator (plain, unrolled.sample, note);
+        const auto a = render (looped, 1400), b = render (plain, 1400);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            ASSERT_NEAR (a[i], b[i], 1.0e-6f) << note << " " << i;
+        if (note == 60.0f) // away from the seam a ramp passes unchanged at the root
+        {
+            EXPECT_NEAR (a[1050], rampFrame (1050), 1.0e-6f);
+        }
+    }
 
     // A single-cycle loop at the very start of its sample, played off the root, sounds exactly
     // like a long recording of the same sine: the window crosses the seam on both sides without
@@ -495,27 +505,39 @@ TEST (GrainOscillator, BusyGrainsAreShortenedUntilOneIsFree)
 
 TEST (GrainOscillator, GrainsReadLoopsExactlyAndWaitSilentlyForTheirStart)
 {
-    // Square window, no ramps: a grain is the sample's frames at full level.
+    // Square window, no ramps: a grain is the sample's frames at full level. Grains on a looped
+    // ramp sound exactly like grains on the loop unrolled, before and after their jumps.
     SampleHolder holder { makeSample (2000, rampFrame, "/grain/exact") };
     holder.sample->setLoop (0, 1, 0, 1000.0, 1100.0, 0.0, 0.0f);
-    GrainOscillator osc;
-    prepareGrains (osc, holder.sample);
-    osc.setParameter (11, 5.0f);
-    osc.setParameter (5, 0.545f); // starts at frame 1090
-    osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+    SampleHolder unrolled { makeSample (2000, [] (int i) { return rampFrame (i < 1100 ? i : 1000 + (i - 1100) % 100); },
+                                        "/grain/exactunrolled") };
+    for (float pitch : { 60.0f, 60.37f, 55.0f })
+    {
+        std::vector<float> out[2];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            GrainOscillator osc;
+            prepareGrains (osc, pass == 0 ? holder.sample : unrolled.sample);
+            osc.setParameter (0, pitch);
+            osc.setParameter (11, 5.0f);
+            osc.setParameter (5, 0.545f); // starts at frame 1090
+            osc.noteOn (0, 0, 60, 0, 1, 0, 0);
+            out[pass].resize (1024);
+            osc.processChannel (nullptr, out[pass].data(), out[pass].size());
+        }
 
-    std::vector<float> out (1024);
-    osc.processChannel (nullptr, out.data(), out.size());
-    for (int i = 0; i < 40; ++i)
-        ASSERT_NEAR (out[(std::size_t) i], rampFrame (i < 10 ? 1090 + i : 1000 + i - 10), 1.0e-6f) << i;
+        for (std::size_t i = 0; i < out[0].size(); ++i)
+            ASSERT_NEAR (out[0][i], out[1][i], 1.0e-6f) << pitch << " " << i;
 
-    // The second grain is due 20 grain lengths (882 samples) into the block: silent until then,
-    // and it starts reading where it was placed.
-    const auto interval = 882;
-    for (int i = 60; i < interval; ++i)
-        ASSERT_EQ (out[(std::size_t) i], 0.0f) << i;
-    EXPECT_NEAR (out[(std::size_t) interval], rampFrame (1090), 1.0e-6f);
-    EXPECT_NEAR (out[(std::size_t) interval + 12], rampFrame (1002), 1.0e-6f);
+        // The second grain is due 20 grain lengths (882 samples) into the block: silent until
+        // then, it starts reading where it was placed, as the first did.
+        const auto interval = 882;
+        for (int i = 60; i < interval; ++i)
+            ASSERT_EQ (out[0][(std::size_t) i], 0.0f) << i;
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ (out[0][(std::size_t) (interval + i)], out[0][(std::size_t) i]) << pitch << " " << i;
+        EXPECT_NEAR (out[0][5], rampFrame (1095), 0.002f) << pitch; // near the start it reads frame 1090 on
+    }
 }
 
 TEST (GrainOscillator, WindowCurves)

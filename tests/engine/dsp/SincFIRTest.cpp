@@ -1,3 +1,4 @@
+#include "engine/dsp/SimdDispatch.h"
 #include "engine/dsp/SincFIRManager.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <numeric>
+#include <random>
 
 using namespace Morvex;
 
@@ -16,91 +18,117 @@ const SincFIRManager& manager()
     return instance;
 }
 
-/** The response in dB at frequency f (cycles per source sample) of the continuous kernel that a
-    set's 256 phases sample: the gain a source sine of that frequency is read with. */
+/** The response in dB at frequency f (cycles per source frame) of the continuous kernel that a
+    set's phases sample: the gain a source sine of that frequency is read with. The phases taken
+    together are the kernel sampled every 1/128 frame, from offset -24 to 24. */
 double responseDb (const SincFIR& set, double f)
 {
-    std::complex<double> sum = 0.0;
-    for (int p = 0; p < SincFIR::numPhases; ++p)
-        for (int k = 0; k < SincFIR::numTaps; ++k)
-            sum += (double) set.getTaps (p)[k] * std::polar (1.0, -2.0 * M_PI * f * (p / 256.0 + SincFIR::tapsBefore - k));
-    return 20.0 * std::log10 (std::abs (sum) / SincFIR::numPhases + 1.0e-30);
-}
+    constexpr int phases = SincFIR::numPhases, half = SincFIR::numTaps / 2;
+    const std::complex<double> step = std::polar (1.0, 2.0 * M_PI * f / phases);
+    std::complex<double> sum = 0.0, turn = std::polar (1.0, 2.0 * M_PI * f * (1.0 / phases - half));
 
-/** Where the response is flat within 0.1 dB, in cycles per output sample, at speed s (1..2). */
-double flatBand (double s) { return 0.49 - 0.11 * s; }
-
-/** Below this output frequency every alias lands at least 60 dB down, at speed s (1..2). */
-double cleanBand (double s) { return 0.49 - 0.13 * s; }
-} // namespace
-
-TEST (SincFIRManager, TheCutOffFollowsTheSpeed)
-{
-    struct Case { double speed; float ratio; };
-    for (const auto& c : { Case { 0.0, 1.0f }, Case { 0.99, 1.0f }, Case { 1.0, 1.0f }, Case { 2.0, 2.0f }, Case { 2.9, 2.9f },
-                           Case { 3.0, 3.0f }, Case { 20.0, 20.0f }, Case { 32.0, 32.0f }, Case { 1000.0, 32.0f },
-                           Case { 1.0e9, 32.0f }, Case { -1.0, 32.0f }, Case { std::nan (""), 32.0f } })
+    // Offset j / 128 frames from the read point is tap 23 + ceil (j / 128) of phase 128 x that - j.
+    for (int j = 1 - half * phases; j <= half * phases; ++j, turn *= step)
     {
-        // The nearest ratio of a grid of 24 per octave: within a 48th of an octave.
-        EXPECT_NEAR (std::log2 (manager().getKernelSet (c.speed)->getRatio() / c.ratio), 0.0, 1.0 / 48.0 + 1.0e-6) << c.speed;
+        const int whole = j >= 0 ? (j + phases - 1) / phases : -(-j / phases);
+        sum += (double) set.getTaps (whole * phases - j)[SincFIR::tapsBefore + whole] * turn;
     }
 
-    EXPECT_EQ (manager().getKernelSet (0.3), &manager().getSet (0));
-    EXPECT_EQ (manager().getKernelSet (2.0), &manager().getSet (SincFIRManager::setsPerOctave));
-    EXPECT_EQ (manager().getKernel (2.0, 0.5), manager().getSet (SincFIRManager::setsPerOctave).getTaps (128));
+    return 20.0 * std::log10 (std::abs (sum) / phases + 1.0e-30);
 }
 
-TEST (SincFIRManager, AliasesBelowMinus60dBUpToSpeed2WithAFlatPassband)
+double ratioOf (int set) { return std::exp2 ((double) set / SincFIRManager::setsPerOctave); }
+
+/** Where the response is flat within 0.1 dB, in cycles per output sample, at speed s (1..2). */
+double flatBand (double s) { return 0.40 - 0.075 * (s - 1.0); }
+
+using Level = SimdDispatch::Level;
+
+/** Restores the instruction set the process started with. */
+struct ScopedLevel
 {
-    // Each set from 1 to 2 serves the speeds between its hand-overs. Any source content at or
-    // above (1 - clean) / s cycles per source sample folds to below the clean band of the output
-    // (the images of the source lie further up), which is hardest at the fastest speed served;
-    // the flat band is widest at the slowest.
+    explicit ScopedLevel (Level wanted) { SimdDispatch::setLevel (wanted); }
+    ~ScopedLevel() { SimdDispatch::setLevel (before); }
+    Level before = SimdDispatch::level();
+};
+} // namespace
+
+TEST (SincFIRManager, ASpeedTakesTheFirstSetAtOrAboveIt)
+{
+    const double cent = std::exp2 (1.0 / 1200.0);
+    struct Case { double speed; int set; };
+    for (const auto& c : { Case { 0.0, 0 }, Case { 0.5, 0 }, Case { 1.0 / cent, 0 }, Case { 1.0, 0 }, Case { cent, 1 },
+                           Case { ratioOf (1), 1 }, Case { ratioOf (1) * 1.0001, 2 }, Case { 2.0, 24 }, Case { 2.0001, 25 },
+                           Case { 2.9, 37 }, Case { 32.0, 120 }, Case { 32.01, 120 }, Case { 1000.0, 120 }, Case { -1.0, 120 },
+                           Case { std::nan (""), 120 }, Case { HUGE_VAL, 120 } })
+        EXPECT_EQ (manager().getKernelSet (c.speed), &manager().getSet (c.set)) << c.speed;
+
+    // So the cut-off never lies above the output's Nyquist frequency, and never a whole set below.
+    for (double speed = 1.001; speed < 32.0; speed *= 1.0123)
+    {
+        const double ratio = manager().getKernelSet (speed)->getRatio();
+        EXPECT_GE (ratio, speed * (1.0 - 1.0e-6)) << speed;
+        EXPECT_LT (ratio, speed * std::exp2 (1.0 / SincFIRManager::setsPerOctave)) << speed;
+    }
+
+    EXPECT_EQ (manager().getKernel (2.0, 0.5), manager().getSet (SincFIRManager::setsPerOctave).getTaps (64));
+    EXPECT_EQ (manager().getKernel (2.0, 0.999), manager().getSet (SincFIRManager::setsPerOctave).getTaps (127));
+}
+
+TEST (SincFIRManager, NothingAboveTheOutputNyquistComesThroughUpToSpeed2)
+{
+    // Each set up to ratio 2 serves the speeds from just above the previous ratio up to its own
+    // (set 0 every speed up to 1). Source content from the output's Nyquist frequency up,
+    // 0.5 / speed cycles per source frame, would alias: it is hardest to stop at the fastest
+    // speed served. The flat band is narrowest, in output terms, at the slowest.
     for (int i = 0; i <= SincFIRManager::setsPerOctave; ++i)
     {
         const auto& set = manager().getSet (i);
-        const double slowest = i == 0 ? 1.0 : std::exp2 ((i - 0.5) / SincFIRManager::setsPerOctave);
-        const double fastest = std::exp2 ((i + 0.5) / SincFIRManager::setsPerOctave);
+        const double slowest = i == 0 ? 1.0 : ratioOf (i - 1), fastest = ratioOf (i);
         double worstStop = -200.0, worstFlat = 0.0;
 
-        for (double f = (1.0 - cleanBand (fastest)) / fastest; f <= 2.5; f += 0.005)
+        for (double f = 0.5 / fastest; f <= 2.5; f += 0.002)
             worstStop = std::max (worstStop, responseDb (set, f));
-        for (double f = 0.0; f <= flatBand (slowest) / slowest; f += 0.005)
+        for (double f = 0.0; f <= flatBand (slowest) / slowest; f += 0.002)
             worstFlat = std::max (worstFlat, std::abs (responseDb (set, f)));
 
         EXPECT_LT (worstStop, -60.0) << fastest;
         EXPECT_LT (worstFlat, 0.1) << slowest;
     }
+
+    // The root is no exception: it is low-passed like its neighbours.
+    EXPECT_LT (responseDb (manager().getSet (0), 0.5), -60.0);
+    EXPECT_GT (responseDb (manager().getSet (0), 0.42), -0.1);
 }
 
 TEST (SincFIRManager, BrightnessMovesSmoothlyWithTheSpeed)
 {
-    // Speeds a hair either side of a hand-over between kernel sets read every passband frequency
-    // within 1 dB of each other (the passband of the faster one, which is the narrower).
-    double worst = 0.0, worstSpeed = 0.0;
-    for (int i = 0; i < 4 * SincFIRManager::setsPerOctave; ++i)
-    {
-        const double handOver = std::exp2 ((i + 0.5) / SincFIRManager::setsPerOctave);
-        const auto& below = *manager().getKernelSet (handOver / 1.0001);
-        const auto& above = *manager().getKernelSet (handOver * 1.0001);
-        ASSERT_EQ (&below, &manager().getSet (i));
-        ASSERT_EQ (&above, &manager().getSet (i + 1));
+    // Speeds a hair either side of a hand-over between kernel sets read every frequency of the
+    // passband (where the faster one is within 1 dB of unity) within 1 dB of each other; one
+    // cent either side of the root is such a hand-over.
+    const double cent = std::exp2 (1.0 / 1200.0);
+    ASSERT_EQ (manager().getKernelSet (1.0 / cent), &manager().getSet (0));
+    ASSERT_EQ (manager().getKernelSet (cent), &manager().getSet (1));
 
-        for (double f = 0.0; f <= std::max (0.1, flatBand (handOver)) / handOver; f += 0.005)
+    double worst = 0.0, worstSpeed = 0.0;
+    for (int i = 0; i < 2 * SincFIRManager::setsPerOctave; ++i)
+    {
+        const auto& below = manager().getSet (i);
+        const auto& above = manager().getSet (i + 1);
+        const double handOver = ratioOf (i);
+
+        for (double f = 0.0; f < 0.5 / handOver; f += 0.002 / handOver)
         {
-            const double step = std::abs (responseDb (below, f) - responseDb (above, f));
+            const double faster = responseDb (above, f);
+            if (faster < -1.0)
+                break;
+            const double step = std::abs (responseDb (below, f) - faster);
             if (step > worst)
                 worst = step, worstSpeed = handOver;
         }
     }
     EXPECT_LT (worst, 1.0) << worstSpeed;
-
-    // One cent either side of the root: 0.45 of the sample rate is read alike and nearly whole.
-    const double cent = std::exp2 (1.0 / 1200.0);
-    const double flat = responseDb (*manager().getKernelSet (1.0 / cent), 0.45);
-    const double sharp = responseDb (*manager().getKernelSet (cent), 0.45);
-    EXPECT_NEAR (flat, sharp, 0.1);
-    EXPECT_GT (sharp, -2.0);
+    EXPECT_GT (worst, 0.05); // the sets do differ
 }
 
 TEST (SincFIRManager, EveryPhasePassesAConstantWithUnitGain)
@@ -119,30 +147,33 @@ TEST (SincFIRManager, EveryPhasePassesAConstantWithUnitGain)
 
 TEST (SincFIRManager, KernelsAreCentredOnTheReadPointAndContinuousAcrossFrames)
 {
-    // At the root whole positions read their frame.
-    const auto* root = manager().getKernel (1.0, 0.0);
-    for (int k = 0; k < SincFIR::numTaps; ++k)
-        EXPECT_NEAR (root[k], k == SincFIR::tapsBefore ? 1.0f : 0.0f, 1.0e-6f) << k;
-
     for (double speed : { 1.0, 1.5, 2.0, 8.0 })
     {
         const auto& set = *manager().getKernelSet (speed);
+        constexpr int last = SincFIR::numTaps - 1, centre = SincFIR::tapsBefore;
 
-        // Phase 256 (fraction 1) is phase 0 one frame on, so blending across a frame is seamless.
-        EXPECT_EQ (set.getTaps (256)[0], 0.0f);
+        // A whole position weighs its own frame most, and frames either side alike.
+        const auto* whole = set.getTaps (0);
+        EXPECT_EQ (std::max_element (whole, whole + SincFIR::numTaps) - whole, centre) << speed;
+        for (int k = 1; k <= centre; ++k)
+            EXPECT_NEAR (whole[centre - k], whole[centre + k], 1.0e-6f) << speed << " " << k;
+        EXPECT_EQ (whole[last], 0.0f);
+
+        // Phase 128 (fraction 1) is phase 0 one frame on, so blending across a frame is seamless.
+        EXPECT_EQ (set.getTaps (SincFIR::numPhases)[0], 0.0f);
         for (int k = 1; k < SincFIR::numTaps; ++k)
-            EXPECT_NEAR (set.getTaps (256)[k], set.getTaps (0)[k - 1], 1.0e-6f) << speed << " " << k;
+            EXPECT_NEAR (set.getTaps (SincFIR::numPhases)[k], whole[k - 1], 1.0e-6f) << speed << " " << k;
 
-        // Half a frame on the kernel is symmetric about the read point between taps 7 and 8.
-        const auto* half = set.getTaps (128);
+        // Half a frame on the kernel is symmetric about the read point between taps 23 and 24;
+        // fractions f and 1 - f are mirror images.
+        const auto* half = set.getTaps (SincFIR::numPhases / 2);
+        const auto* early = set.getTaps (20);
+        const auto* late = set.getTaps (SincFIR::numPhases - 20);
         for (int k = 0; k < SincFIR::numTaps; ++k)
-            EXPECT_NEAR (half[k], half[SincFIR::numTaps - 1 - k], 1.0e-6f) << speed << " " << k;
-
-        // Fractions f and 1 - f are mirror images.
-        const auto* early = set.getTaps (40);
-        const auto* late = set.getTaps (216);
-        for (int k = 0; k < SincFIR::numTaps; ++k)
-            EXPECT_NEAR (early[k], late[SincFIR::numTaps - 1 - k], 1.0e-6f) << speed << " " << k;
+        {
+            EXPECT_NEAR (half[k], half[last - k], 1.0e-6f) << speed << " " << k;
+            EXPECT_NEAR (early[k], late[last - k], 1.0e-6f) << speed << " " << k;
+        }
     }
 }
 
@@ -155,6 +186,44 @@ TEST (SincFIR, ReadBlendsNeighbouringPhases)
     window[SincFIR::tapsBefore] = 2.0f;
     window[SincFIR::tapsBefore + 1] = 6.0f;
     EXPECT_FLOAT_EQ (linear.read (window, 0.25), 0.75f * 2.0f + 0.25f * 6.0f);
-    // Between phases 64 and 65 the taps are blended, not rounded to a phase.
-    EXPECT_FLOAT_EQ (linear.read (window, 64.5 / 256.0), 2.0f + 4.0f * 64.5f / 256.0f);
+    // Between phases 32 and 33 the taps are blended, not rounded to a phase.
+    EXPECT_FLOAT_EQ (linear.read (window, 32.5 / 128.0), 2.0f + 4.0f * 32.5f / 128.0f);
+}
+
+TEST (SincFIR, PlainAndAvx2ProductsAgreeBitForBit)
+{
+    // Random frames and fractions on a designed set; both paths against a double-precision sum.
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    std::vector<float> frames (4096);
+    for (auto& f : frames)
+        f = value (random);
+
+    const auto& set = *manager().getKernelSet (1.37);
+    std::vector<float> results[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const ScopedLevel scoped (pass == 0 ? Level::plain : Level::avx2);
+        std::mt19937 positions (11);
+        for (int i = 0; i < 2000; ++i)
+        {
+            const auto at = positions() % (frames.size() - SincFIR::numTaps);
+            const double fraction = (positions() % 100000) / 100000.0;
+            results[pass].push_back (set.read (frames.data() + at, fraction));
+
+            const double t = fraction * SincFIR::numPhases, blend = t - std::floor (t);
+            const auto* a = set.getTaps ((int) t);
+            const auto* b = set.getTaps ((int) t + 1);
+            double exact = 0.0;
+            for (int k = 0; k < SincFIR::numTaps; ++k)
+                exact += (double) frames[at + (std::size_t) k] * ((1.0 - blend) * a[k] + blend * b[k]);
+            ASSERT_NEAR (results[pass].back(), exact, 2.0e-6) << pass << " " << i;
+        }
+    }
+
+    if (SimdDispatch::supported() == Level::plain)
+        GTEST_SKIP() << "no AVX2 on this processor";
+
+    for (std::size_t i = 0; i < results[0].size(); ++i)
+        ASSERT_EQ (results[0][i], results[1][i]) << i;
 }
