@@ -1,5 +1,6 @@
 #include "engine/DelayModifiers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Morvex
@@ -10,19 +11,47 @@ std::uint64_t ModDelay::toSteps (double steps) noexcept
     return steps >= 0.0 && steps < 4.0e18 ? (std::uint64_t) steps : 0;
 }
 
-float ModDelay::prepare (float newSampleRate, std::uint64_t newBlockSize)
+std::uint64_t ModDelay::historyLengthFor (float stepsPerSecond) noexcept
 {
-    const float duration = ModFilter::prepare (newSampleRate, newBlockSize);
-    const auto needed = toSteps ((double) (blocksPerSecond * 4.0f));
+    const auto needed = toSteps ((double) (stepsPerSecond * 4.0f));
     std::uint64_t size = needed > 0 ? 1 : 0;
 
     while (size < needed)
         size <<= 1;
 
-    history.resize ((std::size_t) size, 0.0f);
-    mask = size > 0 ? size - 1 : 0;
+    return size;
+}
+
+float ModDelay::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    const float duration = ModFilter::prepare (newSampleRate, newBlockSize);
+
+    if (! lent)
+    {
+        ownHistory.resize ((std::size_t) historyLengthFor (blocksPerSecond), 0.0f);
+        history = ownHistory.empty() ? nullptr : ownHistory.data();
+        historySize = ownHistory.size();
+    }
+
+    fitMask();
     writeIndex &= mask;
     return duration;
+}
+
+void ModDelay::useHistory (float* samples, std::uint64_t length) noexcept
+{
+    lent = true;
+    history = length > 0 ? samples : nullptr;
+    historySize = history != nullptr ? length : 0;
+    writeIndex = 0;
+    fitMask();
+}
+
+void ModDelay::fitMask() noexcept
+{
+    // Both are powers of two (or 0): the smaller bounds the delay.
+    const auto size = std::min (historyLengthFor (blocksPerSecond), historySize);
+    mask = size > 0 ? size - 1 : 0;
 }
 
 std::uint64_t ModDelay::delayIndex (float b)
@@ -32,7 +61,7 @@ std::uint64_t ModDelay::delayIndex (float b)
 
 float ModDelay::modify (float a, float b)
 {
-    if (history.empty())
+    if (history == nullptr)
         return a;
 
     const auto readIndex = delayIndex (b);

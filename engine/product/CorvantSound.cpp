@@ -79,6 +79,9 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     setParameterIdBase (soundIdBase);
 
     modulationVoice = std::make_unique<CorvantVoice> (*document.getParameterManager(), synthesizerToUse);
+
+    if (auto* product = dynamic_cast<CorvantSynthesizer*> (synthesizerToUse))
+        modulationVoice->setDelayHistoryPool (&product->getDelayHistoryPool());
     routes = modulationVoice->getRoutes();
     effectSlots = std::make_unique<EffectSlots> (*synthesizerToUse, routes + firstEffectRow);
 
@@ -134,6 +137,7 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     }
 
     applyingDocument = false;
+    busSendGain = busSendTarget();
 
     compressorMeterIds = { toGlobalParameterId (compressorRmsRow), toGlobalParameterId (compressorGainRow),
                            toGlobalParameterId (compressorOutputRow) };
@@ -832,8 +836,9 @@ void CorvantSound::process (const float* const* inputs, float* const* outputs, s
         const float highest = juce::FloatVectorOperations::findMaximum (current[c], (int) count);
         meters[(std::size_t) c] = std::max (meters[(std::size_t) c], highest);
         peak = std::max (peak, highest);
-        juce::FloatVectorOperations::add (outputs[c], current[c], (int) count);
     }
+
+    addIntoBus (current, outputs, count);
 
     if (meters[0] + meters[1] > 1.0e-5f)
     {
@@ -848,6 +853,56 @@ void CorvantSound::process (const float* const* inputs, float* const* outputs, s
         storeDisplay (vuLeftRow, 0.0f);
         storeDisplay (vuRightRow, 0.0f);
         storeDisplay (vuSumRow, 0.0f);
+    }
+}
+
+float CorvantSound::busSendTarget() const noexcept
+{
+    const float mix = parameters[(std::uint64_t) busEffectMixRow];
+    return mix > 0.0f ? std::min (mix, 1.0f) : 0.0f; // NaN reads as 0
+}
+
+void CorvantSound::addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept
+{
+    const bool busHasSends = bus[2] != nullptr && bus[3] != nullptr;
+    const float start = busSendGain;
+    const float target = busHasSends ? busSendTarget() : 0.0f;
+    busSendGain = target;
+
+    if (! busHasSends || (start == 0.0f && target == 0.0f))
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::add (bus[c], mixed[c], (int) count);
+
+        return;
+    }
+
+    if (start == target)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            juce::FloatVectorOperations::addWithMultiply (bus[c], mixed[c], 1.0f - target, (int) count);
+            juce::FloatVectorOperations::addWithMultiply (bus[c + 2], mixed[c], target, (int) count);
+        }
+
+        return;
+    }
+
+    // A change glides from the last block's share to the new one, reached on the last sample.
+    const float slope = (target - start) / (float) std::max<std::size_t> (count, 1);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const float* x = mixed[c];
+        float* dry = bus[c];
+        float* send = bus[c + 2];
+
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float g = start + slope * (float) (i + 1);
+            dry[i] += x[i] * (1.0f - g);
+            send[i] += x[i] * g;
+        }
     }
 }
 

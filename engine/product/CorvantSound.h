@@ -66,6 +66,7 @@ public:
         soloRow = 229,
         volumeRow = 230,
         outputBusRow = 232,
+        busEffectMixRow = 236,
         lfoMonoActiveRow = 239,
         lfoSlotCountRow = 242,
         lfoSlotBlendRow = 243,
@@ -132,8 +133,10 @@ public:
     void polyPressure (std::int64_t time, int channel, int note, int value) override;
     void controlChange (std::int64_t time, int channel, int controller, int value) override;
 
-    /** Voices' dry and effect-send pairs in, the send pair through the insert effects, both pairs
-        added into the bus; meters and VU values follow. */
+    /** Voices' dry and effect-send pairs in, the send pair through the insert effects and added
+        to the dry pair. Of that sum the Bus Effect Mix share goes into the bus's send pair
+        (outputs 2 and 3, when the bus has them) and the rest into its dry pair; a change of the
+        share glides across one block. Meters and VU values follow. */
     void process (const float* const* inputs, float* const* outputs, std::size_t count) override;
 
     /** Zones, trigger note and the eight note triggers. A negative velocity byte books a note-off. */
@@ -219,6 +222,8 @@ private:
     bool evaluateTriggers (int note);
     float instrumentValue (int row) const;
     int numberOfBuses() const;
+    float busSendTarget() const noexcept;
+    void addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept;
     double now() const;
 
     std::int32_t soundIdBase = 0;
@@ -252,6 +257,7 @@ private:
     AutomationPlayer player;
     std::atomic<bool> live { false };
     bool applyingDocument = false;
+    float busSendGain = 0.0f; // the bus send share the last block ended with
 };
 
 } // namespace Morvex

@@ -10,6 +10,7 @@
 #include "engine/product/CorvantInstrument.h"
 #include "engine/product/CorvantSound.h"
 #include "engine/product/CorvantVoice.h"
+#include "engine/product/SoundParameter.h"
 #include "model/BusDocument.h"
 #include "model/InstrumentDocument.h"
 #include "model/ParameterManager.h"
@@ -45,6 +46,28 @@ NoteToPitch* makeNoteToPitch (float scale, float offset)
     converter->setParameter (1, scale);
     converter->setParameter (2, offset);
     return converter;
+}
+
+// How many of a sound's modifier slots run a delay (operations 23 and 24).
+std::size_t countDelayModifiers (const Sound& sound) noexcept
+{
+    std::size_t count = 0;
+
+    for (int m = 0; m < CorvantVoice::numModifiers; ++m)
+    {
+        const float operation = sound.getParameter (SoundParameter::firstModifierParameter
+                                                    + SoundParameter::modifierStride * m + 3);
+        count += operation >= 23.0f && operation < 25.0f ? 1 : 0;
+    }
+
+    return count;
+}
+
+bool isModifierOperationRow (int index) noexcept
+{
+    const int offset = index - SoundParameter::firstModifierParameter;
+    return offset >= 0 && offset < SoundParameter::modifierStride * CorvantVoice::numModifiers
+           && offset % SoundParameter::modifierStride == 3;
 }
 
 int countSamplePaths (BaseDocument& sound)
@@ -109,7 +132,11 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     retired.buses.reserve (maxSetObjects);
 
     for (int i = 0; i < numVoices; ++i)
-        addVoice (new CorvantVoice (parameterManager, this));
+    {
+        auto* voice = new CorvantVoice (parameterManager, this);
+        voice->setDelayHistoryPool (&delayHistories);
+        addVoice (voice);
+    }
 
     assignedVoices.fill (nullptr);
 
@@ -156,7 +183,11 @@ float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSi
     if (nextSetReady.load())
         setNextSet();
 
+    // Before the voices are prepared, so that they swap their histories for ones of this rate.
+    delayHistories.setStepRate (newSampleRate / (float) CorvantVoice::stepSize);
+
     const auto duration = Synthesizer::prepare (newSampleRate, newBlockSize);
+    delayHistories.fill(); // frees the histories the voices gave back
 
     outputStage->prepare (newSampleRate, newBlockSize);
     outputStage->setParameterNormalised (0, 4.0f / newSampleRate);
@@ -308,6 +339,9 @@ void CorvantSynthesizer::routeNormalised (const Decoded& d, float normalised, To
 
                 if (d.index == CorvantSound::soloRow)
                     updateSoloState (normalised >= 0.5f);
+
+                if (isModifierOperationRow (d.index))
+                    updateDelayDemand();
             }
             break;
 
@@ -432,6 +466,32 @@ void CorvantSynthesizer::setVoiceLimit (float value)
     // Voices past the limit stop at once; the render drops them from the list, keeping the order.
     for (std::size_t i = (std::size_t) voiceLimit; i < activeVoices.size(); ++i)
         activeVoices[i]->stop (false);
+
+    updateDelayDemand();
+}
+
+template <typename SoundList>
+std::size_t CorvantSynthesizer::delayHistoryDemand (const SoundList& soundList) const noexcept
+{
+    std::size_t modulationVoices = 0, most = 0;
+
+    for (const auto* sound : soundList)
+    {
+        if (sound == nullptr)
+            continue;
+
+        const auto count = countDelayModifiers (*sound);
+        modulationVoices += count;
+        most = std::max (most, count);
+    }
+
+    const auto voices = std::min<std::uint64_t> (voiceLimit + fadingVoiceMargin, numVoices);
+    return modulationVoices + most * (std::size_t) voices;
+}
+
+void CorvantSynthesizer::updateDelayDemand() noexcept
+{
+    delayHistories.setDemand (delayHistoryDemand (sounds));
 }
 
 float CorvantSynthesizer::getParameter (int globalId) const
@@ -792,6 +852,10 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
             progress = multiSampleManager->getProgress();
     }
 
+    // Histories for both sets while the swap is pending; the swap lowers the demand again.
+    delayHistories.setDemand (std::max (delayHistoryDemand (sounds), delayHistoryDemand (nextSounds)));
+    delayHistories.fill();
+
     nextSetReady.store (true);
 }
 
@@ -953,6 +1017,7 @@ void CorvantSynthesizer::setNextSet()
         setTempo (currentInstrument->getParameter (CorvantInstrument::tempoRow));
     }
 
+    updateDelayDemand();
     notifyInstrumentRow (instrumentProgressRow, 0.0f);
     nextSetReady.store (false);
 }

@@ -3,6 +3,7 @@
 #include "engine/Gain.h"
 #include "engine/StereoAudioObject.h"
 #include "engine/Synthesizer.h"
+#include "engine/product/DelayHistoryPool.h"
 #include "model/BaseDocument.h"
 
 #include <array>
@@ -21,6 +22,14 @@ class CorvantInstrument;
 class CorvantSound;
 class ParameterManager;
 
+/** Holds the delay history pool of a product synthesizer as its first base, so that the pool is
+    made before and destroyed after the voices and sounds that the base Synthesizer owns and
+    that borrow from it. */
+struct DelayHistoryPoolHolder
+{
+    DelayHistoryPool delayHistories;
+};
+
 /** The product synthesizer: 256 product voices, the current instrument with its sounds and buses,
     and a pending set of the same that is built whenever a whole instrument document changes and
     swapped in at the start of a later audio block.
@@ -36,14 +45,24 @@ class ParameterManager;
     deleted off the audio thread (performMessageThreadWork, the next build, or destruction).
     Preference changes that touch voices (panic, multi-CPU, MPE) are queued for the next block;
     the recorded modulation sequence reaches its document from the message thread.
+
+    The delay modifiers of every voice borrow their histories from one pool. It is filled off
+    the audio thread: by the build of an instrument, and by the effect builder thread after the
+    audio thread changed the demand (a sound's modifier selected a delay, the voice count changed
+    or a new set was swapped in).
 */
-class CorvantSynthesizer : public Synthesizer,
+class CorvantSynthesizer : private DelayHistoryPoolHolder,
+                           public Synthesizer,
                            public BaseDocument::Listener,
                            private juce::Timer
 {
 public:
     static constexpr int numVoices = 256;
     static constexpr std::uint64_t buildSeed = 0x56324255494c44ull; // start phases of built blocks
+
+    /** Voices past the voice count that may still sound while they fade out after a steal, for
+        which the pool keeps delay histories too. */
+    static constexpr int fadingVoiceMargin = 8;
 
     /** The most sounds and buses built from one document; further children are skipped. */
     static constexpr int maxSounds = 64;
@@ -152,6 +171,8 @@ public:
     CorvantBus* getCorvantBus (int index) const;
     float getGlobalValue (int row) const;
     ParameterManager& getParameterManager() const noexcept { return parameterManager; }
+    DelayHistoryPool& getDelayHistoryPool() noexcept { return delayHistories; }
+
 
 private:
     struct Decoded
@@ -190,6 +211,13 @@ private:
     void applyInstrumentRow (int index, float value);
     void applyGlobalRow (int row, float value);
     void setVoiceLimit (float value);
+    void updateDelayDemand() noexcept;
+
+    /** The delay histories a set of sounds needs with the current voice count: one per delay
+        modifier of each sound's modulation voice, and for the sound with the most delay
+        modifiers that many per voice the count allows (plus the fading margin). */
+    template <typename SoundList>
+    std::size_t delayHistoryDemand (const SoundList& soundList) const noexcept;
     void updateTempo();
     void reportMeter (float sample, float& hold, int row, float duration);
     void reportSounds();

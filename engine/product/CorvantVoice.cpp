@@ -819,11 +819,20 @@ void CorvantVoice::stop (bool fade)
     amplitudeEnvelope.fastRelease();
 }
 
+void CorvantVoice::setDelayHistoryPool (DelayHistoryPool* pool) noexcept
+{
+    for (auto& slot : modifiers)
+        slot.setHistoryPool (pool);
+}
+
 void CorvantVoice::detach()
 {
     for (int k = 0; k < numOscillators; ++k)
         if (currentSample[(std::size_t) k] != nullptr)
             setSample (k, nullptr, false);
+
+    for (auto& slot : modifiers)
+        slot.releaseHistory();
 
     Voice::detach();
     modulatedSound = nullptr;

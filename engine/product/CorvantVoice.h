@@ -59,7 +59,8 @@ class Sample;
     Output channels: 0/1 the dry pair, 2/3 the effect-send pair of the sound. Sound parameter
     values are real values; stepped routes deliver them as they are, continuous ones through the
     block's setParameterNormalised. Everything runs on the audio thread or a voice mixer thread
-    and allocates nothing once prepared (a slot's first delay modifier aside, see ModifierSlot).
+    and allocates nothing once prepared: delay modifiers borrow their histories from the
+    synthesizer's pool (setDelayHistoryPool) and give them back when the voice stops.
 */
 class CorvantVoice : public Voice
 {
@@ -160,6 +161,10 @@ public:
     void setPolyPressure (float value) noexcept { sources[sourcePolyPressure] = value; }
     void stop (bool fade) override;
     void detach() override;
+
+    /** Where the delay modifiers borrow their histories (not owned; null: they pass their input).
+        Set before the voice first plays; the pool must outlive the voice. */
+    void setDelayHistoryPool (DelayHistoryPool* pool) noexcept;
 
     /** A route's value (sound value plus this step's modulation); 0 outside the parameters. */
     float getRouteValue (int index) const;

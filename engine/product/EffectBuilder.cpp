@@ -1,7 +1,5 @@
 #include "engine/product/EffectBuilder.h"
 
-#include "engine/product/EffectSlots.h"
-
 #include <algorithm>
 
 namespace Morvex
@@ -17,20 +15,20 @@ EffectBuilder::~EffectBuilder()
     stopThread (2000);
 }
 
-void EffectBuilder::add (EffectSlots& slots)
+void EffectBuilder::add (Job& job)
 {
     {
         const std::lock_guard<std::mutex> guard (listLock);
-        slotSets.push_back (&slots);
+        jobs.push_back (&job);
     }
 
     notify();
 }
 
-void EffectBuilder::remove (EffectSlots& slots)
+void EffectBuilder::remove (Job& job)
 {
     const std::lock_guard<std::mutex> guard (listLock);
-    slotSets.erase (std::remove (slotSets.begin(), slotSets.end(), &slots), slotSets.end());
+    jobs.erase (std::remove (jobs.begin(), jobs.end(), &job), jobs.end());
 }
 
 void EffectBuilder::run()
@@ -41,10 +39,10 @@ void EffectBuilder::run()
 
         {
             const std::lock_guard<std::mutex> guard (listLock);
-            any = ! slotSets.empty();
+            any = ! jobs.empty();
 
-            for (auto* slots : slotSets)
-                slots->buildPendingEffects();
+            for (auto* job : jobs)
+                job->runPendingWork();
         }
 
         wait (any ? pollMilliseconds : -1);

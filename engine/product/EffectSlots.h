@@ -29,7 +29,7 @@ class Synthesizer;
     old block back for deletion. Until then the old block keeps playing; after a type change its
     routes are inert. Nothing here allocates, frees or locks on the audio thread.
 */
-class EffectSlots
+class EffectSlots : private EffectBuilder::Job
 {
 public:
     static constexpr int numSlots = 4;
@@ -54,7 +54,7 @@ public:
     EffectSlots (Synthesizer& synthesizer, Dest* firstRoute);
 
     /** Leaves the builder, then deletes every block. Never on the audio thread. */
-    ~EffectSlots();
+    ~EffectSlots() override;
 
     /** Sets a row (a real value; rows outside 0..127 are ignored): Active switches the slot
         (resetting its block when switched on), Type rebuilds it, row 00 of a distortion or a
@@ -93,6 +93,8 @@ public:
     int getType (int slot) const noexcept { return slots[(std::size_t) slot].type; }
 
 private:
+    void runPendingWork() override { buildPendingEffects(); }
+
     struct Slot
     {
         std::unique_ptr<AudioObject> effect;

@@ -60,12 +60,54 @@ ModifierSlot::ModifierSlot() : current (&statelessModifier (0))
 {
 }
 
-ModifierSlot::~ModifierSlot() = default;
+ModifierSlot::~ModifierSlot()
+{
+    releaseHistory();
+}
+
+void ModifierSlot::releaseHistory() noexcept
+{
+    if (auto* delay = std::get_if<SlotDelay> (&stateful))
+    {
+        delay->useHistory (nullptr, 0);
+        waitingForHistory = historyPool != nullptr;
+    }
+
+    if (history != nullptr && historyPool != nullptr)
+        historyPool->giveBack (history);
+
+    history = nullptr;
+}
+
+void ModifierSlot::attachHistory() noexcept
+{
+    auto* delay = std::get_if<SlotDelay> (&stateful);
+
+    if (delay == nullptr || historyPool == nullptr)
+    {
+        waitingForHistory = false;
+        return;
+    }
+
+    if (history == nullptr)
+        history = historyPool->borrow();
+
+    waitingForHistory = history == nullptr;
+    delay->useHistory (history != nullptr ? history->samples.get() : nullptr, history != nullptr ? history->length : 0);
+    delay->clearHistory();
+}
 
 void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float rate, std::uint64_t blockSize,
                                  const Note& note)
 {
+    const bool wasDelay = isDelay();
     operation = toOperation (value);
+    const bool delaying = operation == 23 || operation == 24;
+
+    if (wasDelay && ! delaying)
+        releaseHistory();
+
+    waitingForHistory = false;
     ModFilter* filter = nullptr;
 
     switch (operation)
@@ -80,14 +122,14 @@ void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float ra
             break;
         case 23:
         case 24:
-            if (delay == nullptr)
-                delay = std::make_unique<SlotDelay> (tempoSource (synthesizer));
-
-            delay->clocked = operation == 24;
-            delay->setConverter (operation == 24 ? converterOf (synthesizer, clockConverter) : nullptr);
-            delay->clearHistory();
-            filter = delay.get();
+        {
+            auto& delay = stateful.emplace<SlotDelay> (tempoSource (synthesizer));
+            delay.clocked = operation == 24;
+            delay.setConverter (operation == 24 ? converterOf (synthesizer, clockConverter) : nullptr);
+            delay.useHistory (nullptr, 0); // borrowed below, once prepared
+            filter = &delay;
             break;
+        }
         default:
             stateful.emplace<std::monostate>();
             current = &statelessModifier (operation);
@@ -97,12 +139,23 @@ void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float ra
     current = filter;
     current->prepare (rate, blockSize);
     current->noteOn (0, note.channel, note.note, note.noteOffset, note.velocity, 0, 0);
+
+    if (delaying)
+        attachHistory();
 }
 
 void ModifierSlot::prepare (float rate, std::uint64_t blockSize)
 {
-    if (operation >= 18)
-        current->prepare (rate, blockSize);
+    if (operation < 18)
+        return;
+
+    current->prepare (rate, blockSize);
+
+    if (history != nullptr && historyPool != nullptr && history->length != historyPool->getHistoryLength())
+    {
+        releaseHistory();
+        attachHistory();
+    }
 }
 
 } // namespace Morvex

@@ -3,6 +3,7 @@
 #include "engine/DelayModifiers.h"
 #include "engine/FilterModifiers.h"
 #include "engine/SampleAndHoldModifiers.h"
+#include "engine/product/DelayHistoryPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +19,11 @@ class Synthesizer;
 
     Changing the operation gives the slot a fresh modifier (state cleared, prepared, note-on)
     without heap allocation: the stateless operations share one process-wide object each and the
-    small stateful ones are built in place. The two delays share one object per slot, made when
-    the slot first needs a delay (its history holds seconds of steps, too much to keep ready in
-    every slot of every voice) and re-used from then on.
-    An operation outside the table plays as Multiply.
+    stateful ones are built in place. A delay's history (seconds of steps, too much to keep ready
+    in every slot of every voice) is borrowed from the synthesizer's DelayHistoryPool when the
+    slot selects a delay and given back when it selects another operation, when its voice stops
+    or when the slot goes; until the pool has one free the delay passes its input through and the
+    slot asks again at every step. An operation outside the table plays as Multiply.
 */
 class ModifierSlot
 {
@@ -32,6 +34,7 @@ public:
     ~ModifierSlot();
 
     ModifierSlot (const ModifierSlot&) = delete;
+    ModifierSlot (ModifierSlot&&) = delete;
     ModifierSlot& operator= (const ModifierSlot&) = delete;
 
     /** The note the next fresh modifier receives. */
@@ -49,22 +52,39 @@ public:
     void setOperation (float operation, Synthesizer* synthesizer, float rate, std::uint64_t blockSize,
                        const Note& note);
 
-    /** Prepares the current modifier. */
+    /** Prepares the current modifier; a delay swaps a history of an older step rate for a
+        current one. */
     void prepare (float rate, std::uint64_t blockSize);
+
+    /** Where delays borrow their histories (not owned; null: delays pass their input). Set
+        before the first operation; the pool must outlive the slot. */
+    void setHistoryPool (DelayHistoryPool* pool) noexcept { historyPool = pool; }
+
+    /** Gives a delay's history back to the pool (the voice stopped); the delay passes its input
+        until the slot is given an operation again. */
+    void releaseHistory() noexcept;
 
     /** The operation in use, 0..24. */
     int getOperation() const noexcept { return operation; }
 
+    /** Whether a delay of this slot holds a history. */
+    bool hasHistory() const noexcept { return history != nullptr; }
+
     Modifier& getModifier() const noexcept { return *current; }
 
-    float modify() const { return current->modify (*a, *b); }
+    float modify()
+    {
+        if (waitingForHistory)
+            attachHistory();
+
+        return current->modify (*a, *b);
+    }
 
     const float* a = nullptr;
     const float* b = nullptr;
 
 private:
-    /** The slot's delay, plain or clocked (one history serves both), whose history can be
-        cleared as a fresh object would have it. */
+    /** The slot's delay, plain or clocked, on a borrowed history. */
     struct SlotDelay : ModClockDelay
     {
         using ModClockDelay::ModClockDelay;
@@ -74,21 +94,30 @@ private:
             return clocked ? ModClockDelay::delayIndex (b) : ModDelay::delayIndex (b);
         }
 
-        void clearHistory()
+        /** Zeroes the part of the history in use, as a fresh delay has it. */
+        void clearHistory() noexcept
         {
-            std::fill (history.begin(), history.end(), 0.0f);
+            if (history != nullptr)
+                std::fill (history, history + mask + 1, 0.0f);
+
             writeIndex = 0;
         }
 
         bool clocked = false;
     };
 
-    using Stateful = std::variant<std::monostate, ModFilter, ModLag, ModRamp0, ModSampleAndHold, ModSampleAndHoldClocked>;
+    using Stateful = std::variant<std::monostate, ModFilter, ModLag, ModRamp0, ModSampleAndHold,
+                                  ModSampleAndHoldClocked, SlotDelay>;
+
+    bool isDelay() const noexcept { return std::holds_alternative<SlotDelay> (stateful); }
+    void attachHistory() noexcept;
 
     Stateful stateful;
-    std::unique_ptr<SlotDelay> delay;
     Modifier* current;
     int operation = 0;
+    DelayHistoryPool* historyPool = nullptr;
+    DelayHistoryPool::History* history = nullptr;
+    bool waitingForHistory = false;
 };
 
 } // namespace Morvex

@@ -128,6 +128,61 @@ TEST (CorvantSound, OutputBusAboveTheBusesSelectsTheLast)
     EXPECT_EQ (sound.getOutputBus(), 3);
 }
 
+TEST (CorvantSound, BusEffectMixSplitsTheOutputAndGlidesToANewShareAcrossOneBlock)
+{
+    ProductRig rig;
+    rig.setSound (CorvantSound::busEffectMixRow, 0.25f); // the starting share applies at once
+    rig.load();
+    auto& sound = liveSound (rig);
+
+    // The voices' dry pair holds 1, their send pair 0 (no insert effect runs).
+    std::vector<std::vector<float>> voices (4, std::vector<float> ((std::size_t) blockSize));
+    std::fill (voices[0].begin(), voices[0].end(), 1.0f);
+    std::fill (voices[1].begin(), voices[1].end(), 1.0f);
+    const float* in[4] = { voices[0].data(), voices[1].data(), voices[2].data(), voices[3].data() };
+
+    const auto processInto = [&] (bool withSends) {
+        // The sound adds its dry pair into the send pair in place: as after every block, clear it.
+        std::fill (voices[2].begin(), voices[2].end(), 0.0f);
+        std::fill (voices[3].begin(), voices[3].end(), 0.0f);
+        std::vector<std::vector<float>> bus (4, std::vector<float> ((std::size_t) blockSize));
+        float* out[4] = { bus[0].data(), bus[1].data(), withSends ? bus[2].data() : nullptr,
+                          withSends ? bus[3].data() : nullptr };
+        sound.process (in, out, (std::size_t) blockSize);
+        return bus;
+    };
+
+    auto bus = processInto (true);
+    EXPECT_EQ (bus[0].front(), 0.75f);
+    EXPECT_EQ (bus[3].back(), 0.25f);
+
+    sound.setParameter (CorvantSound::busEffectMixRow, 0.75f);
+    bus = processInto (true);
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        const float share = 0.25f + 0.5f * (float) (i + 1) / (float) blockSize;
+        ASSERT_NEAR (bus[2][(std::size_t) i], share, 1.0e-6f) << i;
+        ASSERT_NEAR (bus[1][(std::size_t) i], 1.0f - share, 1.0e-6f) << i;
+    }
+
+    bus = processInto (true);
+    EXPECT_EQ (bus[0], std::vector<float> ((std::size_t) blockSize, 0.25f));
+    EXPECT_EQ (bus[2], std::vector<float> ((std::size_t) blockSize, 0.75f));
+
+    // A bus without a send pair takes it all dry; NaN and values past the range are clamped.
+    EXPECT_EQ (processInto (false)[0], voices[0]);
+
+    for (const auto& [mix, share] : { std::pair { NAN, 0.0f }, { -1.0f, 0.0f }, { 4.0f, 1.0f } })
+    {
+        sound.setParameter (CorvantSound::busEffectMixRow, mix);
+        processInto (true); // the glide
+        bus = processInto (true);
+        EXPECT_EQ (bus[2].back(), share) << mix;
+        EXPECT_EQ (bus[0].back(), 1.0f - share) << mix;
+    }
+}
+
 TEST (CorvantSound, MeterHoldsASecondAfterTheLastSoundThenReadsZero)
 {
     ProductRig rig;

@@ -1,6 +1,7 @@
 #include "ProductTestKit.h"
 
 #include "engine/AutomatedParameter.h"
+#include "engine/product/CorvantBus.h"
 #include "engine/dsp/DspRandom.h"
 #include "support/AllocationCounter.h"
 #include "support/TestFolders.h"
@@ -392,6 +393,145 @@ TEST (CorvantSynthesizer, OutputBusIsClampedToTheSetAndASoundWithoutBusIsSkipped
     EXPECT_LT (rms (rig.capture (8)), 1.0e-9);
 }
 
+namespace
+{
+// Bus rows of a slot (32 rows from row 1: Active, Type, effect rows 00-29).
+constexpr int busSlotActive = 1, busSlotType = 2, busSlotEffect = 3;
+constexpr int delayEffect = 5, naturalReverb = 6;
+
+/** Bus 0's first slot plays an effect with its document defaults except for the rows given
+    (effect row, normalised value). */
+void putBusEffect (ProductRig& rig, int type, std::initializer_list<std::pair<int, float>> rows = {})
+{
+    rig.document->setRealValue (id (busPart, 0, busSlotActive), 1.0f);
+    rig.document->setRealValue (id (busPart, 0, busSlotType), (float) type);
+
+    for (const auto& [d, normalised] : rows)
+        rig.document->setValue (id (busPart, 0, busSlotEffect + d), normalised);
+}
+
+/** A fully wet, unfiltered echo after 90 ms without feedback on bus 0 (the document's rows of a
+    slot switched to a delay are not the delay's defaults). */
+void putBusEcho (ProductRig& rig)
+{
+    putBusEffect (rig, delayEffect, { { 0, 1.0f },                             // mix
+                                      { 1, 0.3f },                             // time: 0.3^2 s
+                                      { 4, 0.5f }, { 5, 0.5f }, { 7, 0.0f },  // feedback, spread, depth
+                                      { 8, 0.0f }, { 9, 1.0f }, { 10, 0.0f }, { 11, 1.0f } }); // cuts, damps
+}
+
+constexpr int modifier0 = 2108; // Source A, Source B, Constant, Operation, Result
+constexpr int delayOperation = 23, clockedDelayOperation = 24;
+
+/** Modifier 1 delays LFO 1 by a quarter second and drives filter 1's cutoff. */
+void putDelayedCutoff (ProductRig& rig)
+{
+    rig.setSound (modifier0, (float) CorvantVoice::firstLFOSource);
+    rig.setSound (modifier0 + 2, 0.5f);
+    rig.setSound (modifier0 + 3, (float) delayOperation);
+    rig.setSound (CorvantSound::firstAssignmentRow, (float) CorvantVoice::firstModifierSource);
+    rig.setSound (CorvantSound::firstAssignmentRow + 2, 196.0f);
+    rig.setSound (CorvantSound::firstAssignmentRow + 3, 0.5f);
+}
+
+float largestDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    float m = 0.0f;
+
+    for (std::size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        m = std::max (m, std::abs (a[i] - b[i]));
+
+    return a.size() == b.size() ? m : 1.0e9f;
+}
+
+double rmsOf (const std::vector<float>& x, std::size_t from, std::size_t to)
+{
+    return rms (std::vector<float> (x.begin() + (std::ptrdiff_t) from, x.begin() + (std::ptrdiff_t) to));
+}
+} // namespace
+
+TEST (CorvantSynthesizer, BusEffectMixSendsItsShareOfTheSoundThroughTheBusEffects)
+{
+    enum Target { echo, noEffects, noBuses };
+
+    const auto renderOf = [] (Target bus, float busEffectMix) {
+        DspRandom::forThisThread() = DspRandom (7);
+        ProductRig rig;
+        rig.playSaw();
+        rig.setSound (CorvantSound::busEffectMixRow, busEffectMix);
+
+        if (bus == echo)
+            putBusEcho (rig);
+
+        if (bus == noBuses)
+            for (int b = 3; b >= 0; --b)
+                rig.document->removeChild (busPart, b, false);
+
+        rig.load();
+        rig.noteOn (57, 0.8f);
+        return rig.capture (40);
+    };
+
+    const auto dry = renderOf (noEffects, 0.0f);
+    const auto wet = renderOf (echo, 1.0f);
+    const auto delayStart = (std::size_t) (0.09f * rate) - 8;
+
+    // Everything sent: nothing is heard before the first echo, the echo is the note.
+    ASSERT_GT (rms (dry), 0.01);
+    EXPECT_LT (rmsOf (wet, 0, delayStart), 1.0e-6);
+    EXPECT_GT (rms (wet), 0.3 * rms (dry));
+    EXPECT_GT (largestDifference (dry, wet), 0.05f);
+
+    // Exactly the old output at mix 0, a blend of dry and echo between.
+    EXPECT_EQ (renderOf (echo, 0.0f), dry);
+
+    const struct { Target bus; float mix, dryShare, echoShare; } cases[] = {
+        { echo, 0.25f, 0.75f, 0.25f },
+        { echo, 0.5f, 0.5f, 0.5f },
+        { echo, -3.0f, 1.0f, 0.0f },   // clamped
+        { echo, 7.0f, 0.0f, 1.0f },
+        { echo, NAN, 1.0f, 0.0f },
+        { noEffects, 0.5f, 1.0f, 0.0f }, // the send pair passes through an empty bus
+        { noBuses, 0.5f, 0.0f, 0.0f },   // nowhere to go: silent
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto out = renderOf (c.bus, c.mix);
+        std::vector<float> blend (dry.size());
+
+        for (std::size_t i = 0; i < blend.size(); ++i)
+            blend[i] = c.dryShare * dry[i] + c.echoShare * wet[i];
+
+        EXPECT_LT (largestDifference (out, blend), 2.0e-5f) << "bus " << (int) c.bus << ", mix " << c.mix;
+    }
+}
+
+TEST (CorvantSynthesizer, ABusReverbRingsOnAfterTheNoteIsCut)
+{
+    const auto tailOf = [] (bool reverb) {
+        DspRandom::forThisThread() = DspRandom (7);
+        ProductRig rig;
+        rig.playSaw();
+        rig.setSound (CorvantSound::busEffectMixRow, 1.0f);
+
+        if (reverb)
+            putBusEffect (rig, naturalReverb, { { 0, 1.0f } });
+
+        rig.load();
+        rig.noteOn (57, 0.8f);
+        rig.render (40);
+        rig.synth->allSoundOff (-1);
+        rig.render (2);
+        EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u);
+        return rms (rig.capture (20));
+    };
+
+    const double ringing = tailOf (true), silent = tailOf (false);
+    EXPECT_GT (ringing, 1.0e-3);
+    EXPECT_LT (silent, 0.05 * ringing);
+}
+
 TEST (CorvantSynthesizer, SavedAndReloadedInstrumentRendersIdenticallyOnOneThreadOrMany)
 {
     const auto renderOf = [] (const juce::String& xml, bool multiCpu) {
@@ -405,7 +545,10 @@ TEST (CorvantSynthesizer, SavedAndReloadedInstrumentRendersIdenticallyOnOneThrea
         for (int n = 0; n < 6; ++n)
             rig.noteOn (48 + 3 * n, 0.8f);
 
-        return rig.capture (40);
+        auto out = rig.capture (40);
+        const auto& sound = *rig.synth->getCorvantSound (0);
+        EXPECT_TRUE (static_cast<CorvantVoice*> (sound.getVoice (0))->getModifierSlot (0).hasHistory());
+        return out;
     };
 
     ProductRig source;
@@ -413,6 +556,9 @@ TEST (CorvantSynthesizer, SavedAndReloadedInstrumentRendersIdenticallyOnOneThrea
     source.setSound (73, 3.0f);          // unison: several voices per note
     source.setSound (194, 1.0f);         // filter 1 on
     source.setSound (1180 + 32, 1.0f);   // chorus slot on
+    putBusEcho (source);                 // half of the sound through a bus delay
+    source.setSound (CorvantSound::busEffectMixRow, 0.5f);
+    putDelayedCutoff (source);
     juce::MemoryOutputStream out;
     source.document->writeToStream (out);
     const auto xml = out.toString();
@@ -440,10 +586,13 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
     VantorInstrumentDocument next (&manager());
     rig.synth->documentChanged (&next);
 
-    // This thread renders everything (multi-CPU is off); the effect builder thread may allocate.
+    // This thread renders everything (multi-CPU is off); the effect builder thread may allocate,
+    // and it makes the delay histories that the modifiers ask for.
     vantor_test::AllocationCounter counter;
+    const auto& pool = rig.synth->getDelayHistoryPool();
+    bool delaysHadHistories = false;
 
-    for (int burst = 0; burst < 4; ++burst)
+    for (int burst = 0; burst < 6; ++burst)
     {
         for (int n = 0; n < 24; ++n) // past the limit: stealing
             rig.noteOn (36 + n + burst);
@@ -452,13 +601,31 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
         rig.set (soundPart, 0, 196, 0.3f + 0.1f * (float) burst); // cutoff
         rig.set (soundPart, 0, 102, (float) (burst % 4) + 1.0f);  // oscillator type
         rig.set (soundPart, 0, 1181, (float) (burst + 1));        // effect type: built off the audio thread
+        rig.set (soundPart, 0, modifier0 + 3, (float) (burst % 3 == 2 ? 0 : delayOperation + burst % 2)); // delays
+        rig.set (instrumentPart, 0, voiceCountRow, 16.0f + (float) burst);
         rig.set (instrumentPart, 0, CorvantInstrument::macro001Row, 0.5f);
         rig.synth->pitchBend (0, 0, 9000);
         rig.synth->controlChange (0, 0, 1, 64);
         rig.render (3);
 
+        // Give the builder thread time to fill the pool, then play notes that borrow from it.
+        for (int wait = 0; wait < 200 && pool.getNumFree() < 8; ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+        for (int n = 0; n < 8; ++n)
+            rig.noteOn (72 + n);
+
+        rig.render (3);
+
+        const auto& sound = *rig.synth->getCorvantSound (0);
+        if (sound.getNumVoices() > 0 && static_cast<CorvantVoice*> (sound.getVoice (0))->getModifierSlot (0).hasHistory())
+            delaysHadHistories = true;
+
         for (int n = 0; n < 24; ++n)
             rig.noteOff (36 + n + burst);
+
+        for (int n = 0; n < 8; ++n)
+            rig.noteOff (72 + n);
 
         rig.render (3);
     }
@@ -466,6 +633,7 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
     rig.render (1); // swaps the instrument built above
     EXPECT_EQ (&rig.synth->getCurrentInstrument()->getDocument(), &next);
     EXPECT_EQ (counter.count(), 0);
+    EXPECT_TRUE (delaysHadHistories);
 }
 
 TEST (CorvantSynthesizer, DisplayPlayerFollowsTheInstrumentsSequence)

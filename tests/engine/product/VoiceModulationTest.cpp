@@ -309,3 +309,33 @@ TEST (VoiceModulation, TheDelayModifierDelaysBySquaredConstantSeconds)
     EXPECT_NEAR (steps, 31, 1) << "a fresh history, delayed by the plain rule";
     EXPECT_EQ (rig.voice.getSource (CorvantVoice::firstModifierSource), 0.8f);
 }
+
+TEST (VoiceModulation, ADelayWithoutAFreeHistoryPassesItsInputUntilThePoolHasOne)
+{
+    VoiceRig rig;
+    rig.histories.setDemand (0);
+    rig.histories.fill();
+    rig.start (60, 0.8f);
+    rig.set (firstModifier, 3);     // velocity
+    rig.set (firstModifier + 1, 0);
+    rig.set (firstModifier + 2, 0.1f);
+    rig.set (firstModifier + 3, 23.0f);
+    step (rig.voice);
+    EXPECT_FALSE (rig.voice.getModifierSlot (0).hasHistory());
+    EXPECT_EQ (rig.voice.getSource (CorvantVoice::firstModifierSource), 0.8f) << "passed through";
+
+    rig.histories.setDemand (1);
+    rig.histories.fill();
+    step (rig.voice);
+    EXPECT_TRUE (rig.voice.getModifierSlot (0).hasHistory());
+    EXPECT_EQ (rig.voice.getSource (CorvantVoice::firstModifierSource), 0.0f) << "a fresh history delays";
+
+    // Another operation and a stopped voice give it back.
+    rig.set (firstModifier + 3, 0.0f);
+    EXPECT_EQ (rig.histories.getNumFree(), 1u);
+    rig.set (firstModifier + 3, 24.0f);
+    EXPECT_EQ (rig.histories.getNumFree(), 0u);
+    rig.voice.stop (false);
+    EXPECT_EQ (rig.histories.getNumFree(), 1u);
+}
+

@@ -237,11 +237,16 @@ inline double rms (const std::vector<float>& x, std::size_t from = 0, std::size_
 
 inline double frequencyOfNote (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 
-/** A synthesizer, a sound and one voice prepared at 48 kHz with 16-sample steps. */
+/** A synthesizer, a sound and one voice prepared at 48 kHz with 16-sample steps, whose delay
+    modifiers borrow from a pool of a few histories. */
 struct VoiceRig
 {
     VoiceRig()
     {
+        histories.setStepRate (rate / 16.0f);
+        histories.setDemand (4);
+        histories.fill();
+        voice.setDelayHistoryPool (&histories);
         voice.prepare (rate, 16);
     }
 
@@ -259,6 +264,7 @@ struct VoiceRig
         voice.setParameter (index, value);
     }
 
+    DelayHistoryPool histories;
     TestSynth synth;
     TestSound sound { &synth };
     CorvantVoice voice { manager(), &synth };
