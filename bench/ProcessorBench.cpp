@@ -1,7 +1,7 @@
 // The product processor's audio callback at 48 kHz with 256-sample blocks, an instrument given
 // through the state call as a host restoring a project would: the factory "Default" with 1, 16
-// and 128 held notes (and with a host parameter moving every block), and every factory
-// instrument with 16 held notes.
+// and 128 held notes (and with a host parameter moving every block), every factory instrument
+// with 16 and 128 held notes, and one whole restore.
 
 #include "plugin/CorvantAudioProcessor.h"
 #include "plugin/NamedLibraries.h"
@@ -60,6 +60,28 @@ void renderHeldNotes (benchmark::State& state, const juce::String& instrument, b
 void ProcessorHeldNotes (benchmark::State& state) { renderHeldNotes (state, "Default", false); }
 void ProcessorHeldNotesAutomated (benchmark::State& state) { renderHeldNotes (state, "Default", true); }
 
+// One whole restore of a factory instrument through the state call, as a host reopening a
+// project does, with the new instrument swapped in by the next block.
+void ProcessorStateRestore (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Morvex::CorvantAudioProcessor processor ({ "Vantor 2", true, false });
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    juce::MemoryBlock file;
+    factoryFolder.getChildFile ("Instruments/Super Wave Pad.vantor2inst").loadFileAsData (file);
+
+    for (auto _ : state)
+    {
+        processor.setStateInformation (file.getData(), (int) file.getSize());
+        processor.processBlock (buffer, midi);
+    }
+
+    processor.releaseResources();
+}
+
 const bool factoryRegistered = []
 {
     auto files = factoryFolder.getChildFile ("Instruments").findChildFiles (juce::File::findFiles, false, "*.vantor2inst");
@@ -71,6 +93,7 @@ const bool factoryRegistered = []
         benchmark::RegisterBenchmark (("ProcessorFactoryInstrument/" + name.removeCharacters (" ")).toRawUTF8(),
                                       [name] (benchmark::State& s) { renderHeldNotes (s, name, false); })
             ->Arg (16)
+            ->Arg (128)
             ->UseRealTime()
             ->Unit (benchmark::kMicrosecond);
     }
@@ -81,3 +104,4 @@ const bool factoryRegistered = []
 
 BENCHMARK (ProcessorHeldNotes)->Arg (1)->Arg (16)->Arg (128)->UseRealTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (ProcessorHeldNotesAutomated)->Arg (16)->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (ProcessorStateRestore)->UseRealTime()->Unit (benchmark::kMillisecond);
