@@ -61,7 +61,7 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce
                                  juce::int64 lengthInSamples, std::vector<AutomationPoint> automation,
                                  const RenderSettings& settings);
 
-/** The demo phrase: four bars of chords (C, A minor, F, G) in the third octave under a melody of
+/** The demo phrase: four bars of chords (C, A minor, F, G) and a closing C under a melody of
     quarter and half notes, 960 ticks a quarter at 120 bpm in 4/4, on MIDI channel 1. */
 juce::MidiFile makeDemoPhrase();
 

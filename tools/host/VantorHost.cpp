@@ -10,7 +10,7 @@
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
 // --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
 // --instrument FILE (an instrument file, given to the plug-in as its state).
-// phrase writes the demo phrase: four bars of chords under a melody at 120 bpm.
+// phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
