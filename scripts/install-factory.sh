@@ -6,17 +6,9 @@
 # replaced); nothing else in those folders is touched.
 set -euo pipefail
 
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/Resources/Factory"
-
-if [[ -n "${VANTOR_ROOT:-}" ]]; then
-    data="$VANTOR_ROOT/share"
-elif [[ -n "${XDG_DATA_HOME:-}" ]]; then
-    data="$XDG_DATA_HOME"
-else
-    data="$HOME/.local/share"
-fi
-
-public="$data/Brackvane/Vantor"
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+source_dir="$repo_root/Resources/Factory"
+public="$(public_libraries)"
 
 for library in Instruments Sounds Samples; do
     [[ -d "$source_dir/$library" ]] || { echo "install-factory: $source_dir/$library is missing" >&2; exit 1; }

@@ -376,6 +376,45 @@ TEST (CorvantAudioProcessor, UnreadableStateKeepsTheCurrentInstrument)
     p->releaseResources();
 }
 
+// A state from a later version: rows, attributes and elements this version does not know are
+// skipped, and what it knows loads as from the same state without them.
+TEST (CorvantAudioProcessor, StateFromANewerVersionLoadsWhatIsKnown)
+{
+    auto first = makeProcessor();
+    first->getController()->getCurrentDocument()->setRealValue (globalId (soundPart, 0, 196), 0.3f);
+    loadSaw (*first);
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+
+    const auto text = state.toString();
+    ASSERT_TRUE (text.contains ("<Instrument ") && text.contains ("<params>") && text.contains ("</Instrument>"));
+    const auto newer = text.replace ("<Instrument ", "<Instrument formatVersion=\"9\" ")
+                           .replace ("<params>", "<params><param hash=\"1234567\" value=\"0.5\"/><param hash=\"-7654321\" value=\"x\"/>")
+                           .replace ("</Instrument>", "<Hologram part=\"0\"><params/></Hologram></Instrument>")
+                           .toStdString();
+
+    const auto restored = [] (const void* data, size_t size)
+    {
+        auto p = makeProcessor();
+        p->setStateInformation (data, (int) size);
+        juce::MemoryBlock out;
+        p->getStateInformation (out);
+        return std::make_pair (std::move (p), out);
+    };
+
+    auto [plain, plainState] = restored (state.getData(), state.getSize());
+    auto [later, laterState] = restored (newer.data(), newer.size());
+    EXPECT_EQ (laterState, plainState);
+
+    later->prepareToPlay (48000.0, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 5);
+    const auto out = render (*later, 256, midi);
+    EXPECT_EQ (firstNonSilent (out), 5);
+    EXPECT_TRUE (allFinite (out));
+    later->releaseResources();
+}
+
 TEST (CorvantAudioProcessor, StateRestoreDropsAutomationQueuedBeforeIt)
 {
     auto p = makeProcessor();

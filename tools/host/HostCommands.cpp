@@ -42,6 +42,33 @@ std::unique_ptr<juce::AudioPluginInstance> Host::createInstance (const juce::Fil
     return formats.createPluginInstance (description, sampleRate, blockSize, error);
 }
 
+bool setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state, juce::String& error)
+{
+    const auto format = instance.getPluginDescription().pluginFormatName;
+
+    if (format == "VST3")
+    {
+        // The form JUCE's VST3 host keeps a state in: the component's stream, base64 in XML.
+        juce::XmlElement head ("VST3PluginState");
+        head.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+        juce::MemoryBlock wrapped;
+        juce::AudioProcessor::copyXmlToBinary (head, wrapped);
+        instance.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+        return true;
+    }
+
+    if (format == "VST")
+    {
+        // An empty chunk never reaches a VST2 plug-in: nothing to hand over.
+        if (state.getSize() > 0)
+            juce::VSTPluginFormat::setChunkData (&instance, state.getData(), (int) state.getSize(), false);
+        return true;
+    }
+
+    error = "cannot hand a plug-in state to a " + format + " instance";
+    return false;
+}
+
 bool readMidiFile (const juce::File& file, double sampleRate, juce::MidiBuffer& events, juce::int64& lastEventSample,
                    juce::String& error)
 {
@@ -171,6 +198,50 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce
 
     instance.releaseResources();
     return out;
+}
+
+juce::MidiFile makeDemoPhrase()
+{
+    constexpr int quarter = 960, bar = 4 * quarter, gap = quarter / 16;
+    struct Note { int start, length, key, velocity; };
+    std::vector<Note> notes;
+
+    // A chord a bar, then C again for a half bar; each chord lifts just before the next.
+    const int chords[5][4] = { { 48, 52, 55, 60 }, { 45, 48, 52, 57 }, { 41, 45, 48, 53 }, { 43, 47, 50, 55 }, { 48, 52, 55, 60 } };
+
+    for (int b = 0; b < 5; ++b)
+        for (int key : chords[b])
+            notes.push_back ({ b * bar, (b < 4 ? bar : bar / 2) - gap, key, 80 });
+
+    // The melody in quarters (1) and halves (2).
+    const std::pair<int, int> melody[] = { { 76, 1 }, { 79, 1 }, { 84, 2 }, { 83, 1 }, { 81, 1 }, { 76, 2 },
+                                           { 77, 1 }, { 81, 1 }, { 84, 1 }, { 81, 1 }, { 83, 1 }, { 86, 1 },
+                                           { 79, 2 }, { 84, 2 } };
+    int time = 0;
+
+    for (const auto& [key, beats] : melody)
+    {
+        notes.push_back ({ time, beats * quarter - gap, key, 100 });
+        time += beats * quarter;
+    }
+
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
+    track.addEvent (juce::MidiMessage::timeSignatureMetaEvent (4, 4), 0.0);
+
+    for (const auto& n : notes)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, n.key, (juce::uint8) n.velocity), n.start);
+        track.addEvent (juce::MidiMessage::noteOff (1, n.key), n.start + n.length);
+    }
+
+    track.sort();
+    track.updateMatchedPairs();
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (quarter);
+    file.addTrack (track);
+    return file;
 }
 
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error)

@@ -42,6 +42,11 @@ private:
     juce::AudioPluginFormatManager formats;
 };
 
+/** Hands the plug-in's own state (what its processor writes, such as an instrument file) to the
+    instance through its format's state call: a VST3 component state, or a VST2 bank chunk. False
+    with a message for other formats. */
+bool setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state, juce::String& error);
+
 /** Every event of every track of a standard MIDI file, timed in samples at sampleRate. Meta
     events are dropped. False with a message when the file cannot be read. */
 bool readMidiFile (const juce::File& file, double sampleRate, juce::MidiBuffer& events, juce::int64& lastEventSample,
@@ -55,6 +60,10 @@ bool readAutomation (const juce::File& file, std::vector<AutomationPoint>& point
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::MidiBuffer& events,
                                  juce::int64 lengthInSamples, std::vector<AutomationPoint> automation,
                                  const RenderSettings& settings);
+
+/** The demo phrase: four bars of chords (C, A minor, F, G) and a closing C under a melody of
+    quarter and half notes, 960 ticks a quarter at 120 bpm in 4/4, on MIDI channel 1. */
+juce::MidiFile makeDemoPhrase();
 
 /** Writes 32-bit float WAV. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error);

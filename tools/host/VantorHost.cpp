@@ -5,9 +5,12 @@
 //   vantor_host texts MODULE
 //   vantor_host render MODULE --midi FILE --out FILE.wav [options]
 //   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
+//   vantor_host phrase FILE.mid
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
-// --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE.
+// --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
+// --instrument FILE (an instrument file, given to the plug-in as its state).
+// phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
@@ -28,7 +31,7 @@ int fail (const juce::String& message)
 struct Arguments
 {
     juce::String command;
-    juce::File module;
+    juce::File module; // the phrase command's output file
     juce::StringPairArray options;
 };
 
@@ -194,20 +197,35 @@ bool loadPhrase (const Arguments& args, const RenderSettings& settings, Phrase& 
     return true;
 }
 
+// --state-in is a state the host saved (--state-out); --instrument is the plug-in's own state, such
+// as an instrument file. Both go through the state call, in that order.
 bool applyStateFile (juce::AudioPluginInstance& instance, const Arguments& args, juce::String& error)
 {
-    if (! args.options.containsKey ("state-in"))
-        return true;
-
-    juce::MemoryBlock state;
-
-    if (! fileOption (args, "state-in").loadFileAsData (state))
+    for (const auto* key : { "state-in", "instrument" })
     {
-        error = "cannot read state file";
-        return false;
+        if (! args.options.containsKey (key))
+            continue;
+
+        const auto file = fileOption (args, key);
+        juce::MemoryBlock state;
+
+        if (! file.loadFileAsData (state))
+        {
+            error = "cannot read " + file.getFullPathName();
+            return false;
+        }
+
+        if (juce::String (key) == "instrument")
+        {
+            if (! setPluginState (instance, state, error))
+                return false;
+        }
+        else
+        {
+            instance.setStateInformation (state.getData(), (int) state.getSize());
+        }
     }
 
-    instance.setStateInformation (state.getData(), (int) state.getSize());
     return true;
 }
 
@@ -314,6 +332,19 @@ int roundtrip (Host& host, const Arguments& args)
               << "\npeak: " << peakOf (audioA) << "\nmax difference: " << difference << std::endl;
     return 0;
 }
+
+int phraseCommand (const Arguments& args)
+{
+    const auto file = args.module;
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+
+    if (! stream.openedOk() || ! makeDemoPhrase().writeTo (stream))
+        return fail ("cannot write " + file.getFullPathName());
+
+    std::cout << "phrase: " << file.getFullPathName() << std::endl;
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -321,9 +352,14 @@ int main (int argc, char** argv)
     Arguments args;
 
     if (! parse (argc, argv, args))
-        return fail ("usage: vantor_host info|params|texts|render|roundtrip MODULE [--option value ...]");
+        return fail ("usage: vantor_host info|params|texts|render|roundtrip MODULE [--option value ...]\n"
+                     "       vantor_host phrase FILE.mid");
 
     const juce::ScopedJuceInitialiser_GUI juce;
+
+    if (args.command == "phrase")
+        return phraseCommand (args);
+
     Host host;
 
     if (args.command == "info")

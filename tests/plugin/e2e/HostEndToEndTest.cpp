@@ -1,5 +1,6 @@
 // The built VST3 and VST2 modules, loaded by the headless host (tools/host) in a process of its
-// own: identity, parameters, texts, MIDI timing, automation and state.
+// own: identity, parameters, texts, MIDI timing, automation, state, the default program with the
+// factory library installed, and the demo script.
 
 #include "model/CorvantParameterManager.h"
 #include "support/TestFolders.h"
@@ -28,9 +29,19 @@ struct Run
     }
 };
 
-Run host (juce::StringArray arguments)
+/** Runs the host; `environment` ("NAME=value" entries) is added to the inherited one. */
+Run host (juce::StringArray arguments, const juce::StringArray& environment = {})
 {
     arguments.insert (0, VANTOR_HOST_PATH);
+
+    if (! environment.isEmpty())
+    {
+        juce::StringArray command { "env" };
+        command.addArray (environment);
+        command.addArray (arguments);
+        arguments = command;
+    }
+
     juce::ChildProcess process;
     Run run;
 
@@ -103,6 +114,48 @@ double rms (const juce::AudioBuffer<float>& audio, int start, int end)
         sum += audio.getSample (0, i) * audio.getSample (0, i);
     return std::sqrt (sum / std::max (1, end - start));
 }
+
+double largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumSamples() != b.getNumSamples() || a.getNumChannels() != b.getNumChannels())
+        return HUGE_VAL;
+
+    double largest = 0.0;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, (double) std::abs (a.getSample (c, i) - b.getSample (c, i)));
+    return largest;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (audio.getSample (c, i)))
+                return false;
+    return true;
+}
+
+/** The factory library copied into the public libraries of $VANTOR_ROOT (which the host
+    inherits) for the test's lifetime. */
+struct InstalledFactory
+{
+    juce::File root = juce::File (juce::SystemStats::getEnvironmentVariable ("VANTOR_ROOT", {}))
+                          .getChildFile ("share/Brackvane/Vantor");
+
+    InstalledFactory()
+    {
+        for (const auto* library : { "Instruments", "Sounds", "Samples" })
+            EXPECT_TRUE (juce::File (VANTOR_FACTORY_FOLDER).getChildFile (library).copyDirectoryTo (root.getChildFile (library)));
+    }
+
+    ~InstalledFactory() { root.deleteRecursively(); }
+
+    juce::File instrument (const juce::String& name) const
+    {
+        return root.getChildFile ("Instruments").getChildFile (name + ".vantor2inst");
+    }
+};
 
 juce::File phrase()
 {
@@ -247,20 +300,155 @@ TEST (HostEndToEnd, StateRoundTripsBetweenInstances)
     EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f);
 }
 
-// Damaged state is refused and the instance keeps playing its instrument.
+// Damaged state, given to the plug-in or to the host's wrapper, is refused: the instance plays its
+// instrument (the factory "Default") on, sample for sample.
 TEST (HostEndToEnd, DamagedStateKeepsTheInstancePlaying)
 {
+    InstalledFactory factory;
+    juce::MemoryBlock good;
+    ASSERT_TRUE (factory.instrument ("Default").loadFileAsData (good));
     juce::MemoryBlock noise (2048);
     juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
-    const auto state = scratch ("noise.state");
-    state.replaceWithData (noise.getData(), noise.getSize());
+    const auto otherRoot = good.toString().replace ("<Instrument", "<Instrument2").toStdString();
+
+    struct Blob { const char* name; const char* option; juce::MemoryBlock data; };
+    const Blob blobs[] = { { "empty", "--instrument", {} },
+                           { "truncated", "--instrument", { good.getData(), good.getSize() / 2 } },
+                           { "random", "--instrument", noise },
+                           { "another root", "--instrument", { otherRoot.data(), otherRoot.size() } },
+                           { "random host state", "--state-in", noise } };
 
     for (const auto& module : { vst3, vst2 })
     {
-        const auto run = host ({ "render", module.getFullPathName(), "--midi", phrase().getFullPathName(), "--state-in",
-                                 state.getFullPathName() });
-        ASSERT_EQ (run.exitCode, 0) << run.output;
-        EXPECT_EQ (run.value ("finite"), "yes");
-        EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f) << module.getFileName();
+        const auto playing = scratch ("playing.wav");
+        ASSERT_EQ (host ({ "render", module.getFullPathName(), "--midi", phrase().getFullPathName(), "--out",
+                           playing.getFullPathName() }).exitCode, 0);
+        const auto reference = readWav (playing);
+        ASSERT_GT (rms (reference, 2400, 24000), 0.01);
+
+        for (const auto& blob : blobs)
+        {
+            const auto state = scratch ("damaged.state");
+            state.deleteFile();
+            ASSERT_TRUE (state.create());
+            state.appendData (blob.data.getData(), blob.data.getSize());
+            const auto wav = scratch ("damaged.wav");
+            const auto run = host ({ "render", module.getFullPathName(), "--midi", phrase().getFullPathName(), blob.option,
+                                     state.getFullPathName(), "--out", wav.getFullPathName() });
+            ASSERT_EQ (run.exitCode, 0) << blob.name << run.output;
+            EXPECT_EQ (largestDifference (readWav (wav), reference), 0.0) << module.getFileName() << " " << blob.name;
+        }
     }
+}
+
+// A new instance plays the public "Default" before its first block: sample for sample what an
+// instance without libraries plays once given the same file as its state. Without any library it
+// starts from the document's defaults.
+TEST (HostEndToEnd, NewInstancesPlayTheDefaultProgram)
+{
+    const auto midi = writeMidi ("chord.mid", { { 0, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) },
+                                                { 0, juce::MidiMessage::noteOn (1, 55, (juce::uint8) 90) },
+                                                { 480, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 110) },
+                                                { 1920, juce::MidiMessage::noteOff (1, 48) },
+                                                { 1920, juce::MidiMessage::noteOff (1, 55) },
+                                                { 1920, juce::MidiMessage::noteOff (1, 64) } });
+    const auto emptyRoot = scratch ("no-libraries");
+    emptyRoot.createDirectory();
+
+    for (const auto& module : { vst3, vst2 })
+    {
+        const auto render = [&] (const juce::String& name, juce::StringArray options, const juce::StringArray& environment = {})
+        {
+            const auto wav = scratch (name + ".wav");
+            juce::StringArray arguments { "render", module.getFullPathName(), "--midi", midi.getFullPathName(), "--out",
+                                          wav.getFullPathName(), "--block", "480" };
+            arguments.addArray (options);
+            const auto run = host (arguments, environment);
+            EXPECT_EQ (run.exitCode, 0) << name << " " << run.output;
+            EXPECT_EQ (run.value ("finite"), "yes") << name;
+            return readWav (wav);
+        };
+
+        const juce::StringArray noLibraries { "VANTOR_ROOT=" + emptyRoot.getFullPathName() };
+        const auto bare = render ("bare", {}, noLibraries);
+
+        InstalledFactory factory;
+        const auto fresh = render ("fresh", {});
+        // Given to an instance that found no library, so only the state call can bring it in.
+        const auto given = render ("given", { "--instrument", factory.instrument ("Default").getFullPathName() }, noLibraries);
+
+        ASSERT_GT (fresh.getNumSamples(), 48000) << module.getFileName();
+        EXPECT_GT (rms (fresh, 0, 48000), 0.01) << module.getFileName();
+        EXPECT_EQ (largestDifference (fresh, given), 0.0) << module.getFileName();
+
+        EXPECT_GT (rms (bare, 0, 48000), 0.001) << module.getFileName();
+        EXPECT_GT (largestDifference (fresh, bare), 0.01) << module.getFileName();
+    }
+}
+
+// Several factory instruments (super-wave, sample, granular, arpeggiator, effects, MPE): a second
+// instance restored from the first one's state plays the same samples.
+TEST (HostEndToEnd, FactoryInstrumentsRestoreSampleIdentically)
+{
+    InstalledFactory factory;
+    const auto midi = writeMidi ("notes.mid", { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) },
+                                                { 240, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 80) },
+                                                { 1920, juce::MidiMessage::noteOff (1, 60) },
+                                                { 1920, juce::MidiMessage::noteOff (1, 67) } });
+
+    for (const auto* name : { "Super Wave Pad", "Sample Pluck", "Granular Cloud", "Arp Sequence", "Effects Showcase",
+                              "MPE Expressive" })
+    {
+        const auto run = host ({ "roundtrip", vst3.getFullPathName(), "--midi", midi.getFullPathName(), "--instrument",
+                                 factory.instrument (name).getFullPathName(), "--block", "256,31,1024" });
+        ASSERT_EQ (run.exitCode, 0) << name << run.output;
+        EXPECT_EQ (run.value ("state identical"), "yes") << name;
+        EXPECT_GT (run.value ("peak").getFloatValue(), 0.01f) << name;
+        EXPECT_EQ (run.value ("max difference"), "0") << name;
+    }
+}
+
+// The demo's install-and-render part in a home of its own: modules in ~/.vst3 and ~/.vst, the
+// factory library in ~/.local/share, a phrase and three different, audible renders.
+TEST (HostEndToEnd, DemoInstallsAndRendersThreeInstruments)
+{
+    const auto home = scratch ("home");
+    home.deleteRecursively();
+    home.createDirectory();
+
+    juce::ChildProcess demo;
+    ASSERT_TRUE (demo.start (juce::StringArray { "env", "-u", "VANTOR_ROOT", "-u", "XDG_DATA_HOME", "-u", "XDG_CONFIG_HOME",
+                                                 "HOME=" + home.getFullPathName(), "VANTOR_BUILD_DIR=" VANTOR_BUILD_DIR,
+                                                 "VANTOR_BUILD_TYPE=" VANTOR_BUILD_TYPE, "bash", VANTOR_DEMO_SCRIPT, "--no-build" },
+                             juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = demo.readAllProcessOutput();
+    ASSERT_TRUE (demo.waitForProcessToFinish (300000));
+    ASSERT_EQ (demo.getExitCode(), 0u) << output;
+
+    EXPECT_TRUE (home.getChildFile (".vst3/Vantor 2.vst3/Contents/x86_64-linux/Vantor 2.so").existsAsFile());
+    EXPECT_TRUE (home.getChildFile (".vst/Vantor 2.so").existsAsFile());
+    EXPECT_TRUE (home.getChildFile (".local/share/Brackvane/Vantor/Instruments/Default.vantor2inst").existsAsFile());
+    EXPECT_TRUE (home.getChildFile (".local/share/Brackvane/Vantor/Samples/Factory/Vantor Pluck C3.wav").existsAsFile());
+
+    const auto out = home.getChildFile ("vantor2-demo");
+    EXPECT_TRUE (out.getChildFile ("phrase.mid").existsAsFile());
+    std::vector<juce::AudioBuffer<float>> renders;
+
+    for (const auto* name : { "Default", "Super Wave Pad", "Sample Pluck" })
+    {
+        const auto wav = out.getChildFile (juce::String (name) + ".wav");
+        EXPECT_TRUE (output.contains (wav.getFullPathName())) << output;
+        renders.push_back (readWav (wav));
+        const auto& audio = renders.back();
+        ASSERT_EQ (audio.getNumChannels(), 2) << name;
+        EXPECT_GT (audio.getNumSamples(), 48000 * 8) << name;
+        EXPECT_TRUE (allFinite (audio)) << name;
+        EXPECT_GT (rms (audio, 0, audio.getNumSamples()), 0.01) << name;
+    }
+
+    for (size_t i = 0; i < renders.size(); ++i)
+        for (size_t j = i + 1; j < renders.size(); ++j)
+            EXPECT_GT (largestDifference (renders[i], renders[j]), 0.05) << i << " " << j;
+
+    home.deleteRecursively();
 }
