@@ -116,7 +116,8 @@ void stateVariableKernel (benchmark::State& state)
     runSteps (state, kernel);
 }
 
-/** The ladder's minimal scalar kernel: the 24 dB sample loop with fixed coefficients; range(0) = 1
+/** The ladder's minimal scalar kernel: the 24 dB sample loop (stages grouped as the filter groups
+    them) with fixed coefficients; range(0) = 1
     recomputes them from the signal every sample (FM) with the polynomial sine. */
 class MinimalLadderKernel : public Morvex::AudioObject
 {
@@ -137,21 +138,31 @@ private:
         for (std::size_t i = 0; i < count; ++i)
         {
             const float s = input[i];
-            const float x = s - l * (t4 - 0.125f * s);
+            float n1, n2, n3, n4;
             if constexpr (withFm)
             {
+                const float x = s - l * (t4 - 0.125f * s);
                 const float a = std::clamp (h + x * m * h, 0.0f, 1.0f);
                 p = coefficientP (a);
                 k = coefficientK (a);
+                n1 = Morvex::flushTiny ((sxp + x) * p - k * t1);
+                n2 = Morvex::flushTiny ((n1 + t1) * p - k * t2);
+                n3 = Morvex::flushTiny ((n2 + t2) * p - k * t3);
+                n4 = (n3 + t3) * p - k * t4;
+                sxp = x;
             }
-            const float n1 = Morvex::flushTiny ((sxp + x) * p - k * t1);
-            const float n2 = Morvex::flushTiny ((n1 + t1) * p - k * t2);
-            const float n3 = Morvex::flushTiny ((n2 + t2) * p - k * t3);
-            float n4 = (n3 + t3) * p - k * t4;
+            else
+            {
+                const float x = s * (1.0f + 0.125f * l) - l * t4;
+                n1 = Morvex::flushTiny (p * x + (p * sxp - k * t1));
+                n2 = Morvex::flushTiny (p * n1 + (p * t1 - k * t2));
+                n3 = Morvex::flushTiny (p * n2 + (p * t2 - k * t3));
+                n4 = p * n3 + (p * t3 - k * t4);
+                sxp = x;
+            }
             n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
             if constexpr (withFm)
                 l = gainFor (p);
-            sxp = x;
             t1 = n1; t2 = n2; t3 = n3; t4 = n4;
             output[i] = t4;
         }

@@ -91,18 +91,34 @@ void LadderFilter::run (const float* input, float* output, std::size_t count, fl
     for (std::size_t i = 0; i < count; ++i)
     {
         const float s = level * input[i];
-        const float x = s - l * (s4 - inputFeedback * s);
-        if constexpr (withFm)
-            c = LadderCoefficients (std::clamp (h + x * m * h, 0.0f, 1.0f));
+        float n1, n2, n3, n4;
         // Stage states below about 2^-119 are flushed, so a decay ends in zeros, not denormals.
-        const float n1 = Morvex::flushTiny ((sxp + x) * c.p - c.k * s1);
-        const float n2 = Morvex::flushTiny ((n1 + s1) * c.p - c.k * s2);
-        const float n3 = Morvex::flushTiny ((n2 + s2) * c.p - c.k * s3);
-        float n4 = (n3 + s3) * c.p - c.k * s4;
-        n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
         if constexpr (withFm)
+        {
+            // The input sets the coefficients, which would magnify any change of rounding: the
+            // straight form.
+            const float x = s - l * (s4 - inputFeedback * s);
+            c = LadderCoefficients (std::clamp (h + x * m * h, 0.0f, 1.0f));
+            n1 = Morvex::flushTiny ((sxp + x) * c.p - c.k * s1);
+            n2 = Morvex::flushTiny ((n1 + s1) * c.p - c.k * s2);
+            n3 = Morvex::flushTiny ((n2 + s2) * c.p - c.k * s3);
+            n4 = (n3 + s3) * c.p - c.k * s4;
             l = c.resonanceGain (q);
-        sxp = x;
+            sxp = x;
+        }
+        else
+        {
+            // Each stage grouped as p x + (p previous - k state): the part without the new input
+            // is ready early, so the chain through the four stages is one multiply-add each.
+            const float p = c.p, k = c.k;
+            const float x = s * (1.0f + inputFeedback * l) - l * s4;
+            n1 = Morvex::flushTiny (p * x + (p * sxp - k * s1));
+            n2 = Morvex::flushTiny (p * n1 + (p * s1 - k * s2));
+            n3 = Morvex::flushTiny (p * n2 + (p * s2 - k * s3));
+            n4 = p * n3 + (p * s3 - k * s4);
+            sxp = x;
+        }
+        n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
         s1 = n1; s2 = n2; s3 = n3; s4 = n4;
         output[i] = stage == 0 ? s1 : stage == 1 ? s2 : stage == 2 ? s3 : s4;
     }

@@ -57,7 +57,9 @@ public:
 
     Modifier& getModifier() const noexcept { return *current; }
 
-    float modify() const { return current->modify (*a, *b); }
+    /** The slot's value for this step; Multiply, by far the most common operation (and the
+        default of every unused slot), is computed here without the virtual call. */
+    float modify() const { return multiplies ? *a * *b : current->modify (*a, *b); }
 
     const float* a = nullptr;
     const float* b = nullptr;
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<SlotDelay> delay;
     Modifier* current;
     int operation = 0;
+    bool multiplies = true;
 };
 
 } // namespace Morvex
