@@ -135,6 +135,8 @@ private:
     {
         float p = coefficientP (h), k = coefficientK (h), l = gainFor (p);
         float sxp = xp, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
+        const float inputGain = 1.0f + 0.125f * l;
+        const float f1 = p * l, f2 = p * f1, f3 = p * f2, f4 = p * f3 + k;
         for (std::size_t i = 0; i < count; ++i)
         {
             const float s = input[i];
@@ -153,12 +155,16 @@ private:
             }
             else
             {
-                const float x = s * (1.0f + 0.125f * l) - l * t4;
-                n1 = Morvex::flushTiny (p * x + (p * sxp - k * t1));
-                n2 = Morvex::flushTiny (p * n1 + (p * t1 - k * t2));
-                n3 = Morvex::flushTiny (p * n2 + (p * t2 - k * t3));
-                n4 = p * n3 + (p * t3 - k * t4);
-                sxp = x;
+                const float u = s * inputGain;
+                const float c1 = p * u + (p * sxp - k * t1);
+                const float c2 = p * c1 + (p * t1 - k * t2);
+                const float c3 = p * c2 + (p * t2 - k * t3);
+                const float c4 = p * c3 + p * t3;
+                n1 = Morvex::flushTiny (c1 - f1 * t4);
+                n2 = Morvex::flushTiny (c2 - f2 * t4);
+                n3 = Morvex::flushTiny (c3 - f3 * t4);
+                n4 = c4 - f4 * t4;
+                sxp = u - l * t4;
             }
             n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
             if constexpr (withFm)

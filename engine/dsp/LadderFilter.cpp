@@ -87,6 +87,9 @@ void LadderFilter::run (const float* input, float* output, std::size_t count, fl
     LadderCoefficients c (h);
     float l = withFm ? resonanceGain : c.resonanceGain (q);
     float sxp = xp, s1 = y1, s2 = y2, s3 = y3, s4 = y4;
+    // Without FM: how the input and the last output reach each stage within one sample.
+    const float inputGain = 1.0f + inputFeedback * l;
+    const float f1 = c.p * l, f2 = c.p * f1, f3 = c.p * f2, f4 = c.p * f3 + c.k;
 
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -108,15 +111,19 @@ void LadderFilter::run (const float* input, float* output, std::size_t count, fl
         }
         else
         {
-            // Each stage grouped as p x + (p previous - k state): the part without the new input
-            // is ready early, so the chain through the four stages is one multiply-add each.
-            const float p = c.p, k = c.k;
-            const float x = s * (1.0f + inputFeedback * l) - l * s4;
-            n1 = Morvex::flushTiny (p * x + (p * sxp - k * s1));
-            n2 = Morvex::flushTiny (p * n1 + (p * s1 - k * s2));
-            n3 = Morvex::flushTiny (p * n2 + (p * s2 - k * s3));
-            n4 = p * n3 + (p * s3 - k * s4);
-            sxp = x;
+            // Every stage written as its part without the last output minus that output times a
+            // per-block factor: the loop the last stage carries from sample to sample is one
+            // multiply-subtract and the clipper; the stages' own chain runs beside it.
+            const float u = s * inputGain;
+            const float c1 = c.p * u + (c.p * sxp - c.k * s1);
+            const float c2 = c.p * c1 + (c.p * s1 - c.k * s2);
+            const float c3 = c.p * c2 + (c.p * s2 - c.k * s3);
+            const float c4 = c.p * c3 + c.p * s3;
+            n1 = Morvex::flushTiny (c1 - f1 * s4);
+            n2 = Morvex::flushTiny (c2 - f2 * s4);
+            n3 = Morvex::flushTiny (c3 - f3 * s4);
+            n4 = c4 - f4 * s4;
+            sxp = u - l * s4;
         }
         n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
         s1 = n1; s2 = n2; s3 = n3; s4 = n4;
