@@ -116,7 +116,8 @@ void stateVariableKernel (benchmark::State& state)
     runSteps (state, kernel);
 }
 
-/** The ladder's minimal scalar kernel: the 24 dB sample loop with fixed coefficients; range(0) = 1
+/** The ladder's minimal scalar kernel: the 24 dB sample loop (stages grouped as the filter groups
+    them) with fixed coefficients; range(0) = 1
     recomputes them from the signal every sample (FM) with the polynomial sine. */
 class MinimalLadderKernel : public Morvex::AudioObject
 {
@@ -134,24 +135,40 @@ private:
     {
         float p = coefficientP (h), k = coefficientK (h), l = gainFor (p);
         float sxp = xp, t1 = s1, t2 = s2, t3 = s3, t4 = s4;
+        const float inputGain = 1.0f + 0.125f * l;
+        const float f1 = p * l, f2 = p * f1, f3 = p * f2, f4 = p * f3 + k;
         for (std::size_t i = 0; i < count; ++i)
         {
             const float s = input[i];
-            const float x = s - l * (t4 - 0.125f * s);
+            float n1, n2, n3, n4;
             if constexpr (withFm)
             {
+                const float x = s - l * (t4 - 0.125f * s);
                 const float a = std::clamp (h + x * m * h, 0.0f, 1.0f);
                 p = coefficientP (a);
                 k = coefficientK (a);
+                n1 = Morvex::flushTiny ((sxp + x) * p - k * t1);
+                n2 = Morvex::flushTiny ((n1 + t1) * p - k * t2);
+                n3 = Morvex::flushTiny ((n2 + t2) * p - k * t3);
+                n4 = (n3 + t3) * p - k * t4;
+                sxp = x;
             }
-            const float n1 = Morvex::flushTiny ((sxp + x) * p - k * t1);
-            const float n2 = Morvex::flushTiny ((n1 + t1) * p - k * t2);
-            const float n3 = Morvex::flushTiny ((n2 + t2) * p - k * t3);
-            float n4 = (n3 + t3) * p - k * t4;
+            else
+            {
+                const float u = s * inputGain;
+                const float c1 = p * u + (p * sxp - k * t1);
+                const float c2 = p * c1 + (p * t1 - k * t2);
+                const float c3 = p * c2 + (p * t2 - k * t3);
+                const float c4 = p * c3 + p * t3;
+                n1 = Morvex::flushTiny (c1 - f1 * t4);
+                n2 = Morvex::flushTiny (c2 - f2 * t4);
+                n3 = Morvex::flushTiny (c3 - f3 * t4);
+                n4 = c4 - f4 * t4;
+                sxp = u - l * t4;
+            }
             n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
             if constexpr (withFm)
                 l = gainFor (p);
-            sxp = x;
             t1 = n1; t2 = n2; t3 = n3; t4 = n4;
             output[i] = t4;
         }

@@ -83,6 +83,67 @@ void renderVoices (benchmark::State& state, bool heavy)
                                                                           | benchmark::Counter::kInvert);
 }
 
+/** Renders `blocks` blocks and appends each block's wall time in seconds. */
+void timeBlocks (ProductRig& rig, int blocks, std::vector<double>& times)
+{
+    for (int b = 0; b < blocks; ++b)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        rig.render (1);
+        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+double percentile99 (std::vector<double> times)
+{
+    std::sort (times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() * 99 / 100];
+}
+
+double mean (const std::vector<double>& times)
+{
+    double sum = 0.0;
+
+    for (double t : times)
+        sum += t;
+
+    return times.empty() ? 0.0 : sum / (double) times.size();
+}
+
+/** Heavy voices (args: voices, threads) against the same voices on one thread, in turns of 16
+    blocks within one run: wall time per block of both, the speed-up, the speed-up per thread,
+    the p99 block time and its share of the block's real-time budget (5.33 ms). */
+void heavyVoiceScaling (benchmark::State& state)
+{
+    const int voices = (int) state.range (0), threads = (int) state.range (1);
+    const double budget = (double) blockSize / rate;
+    auto single = makeRig (true, 1, voices);
+    auto shared = threads > 1 ? makeRig (true, threads, voices) : nullptr;
+    std::vector<double> singleTimes, sharedTimes;
+    singleTimes.reserve (1 << 16);
+    sharedTimes.reserve (1 << 16);
+
+    for (auto _ : state)
+    {
+        timeBlocks (*single, 16, singleTimes);
+
+        if (shared != nullptr)
+            timeBlocks (*shared, 16, sharedTimes);
+    }
+
+    const auto& times = shared != nullptr ? sharedTimes : singleTimes;
+    const double p99 = percentile99 (times);
+    state.counters["activeVoices"] = (double) (shared != nullptr ? shared : single)->synth->getNumActiveVoices();
+    state.counters["block_ms"] = mean (times) * 1.0e3;
+    state.counters["single_ms"] = mean (singleTimes) * 1.0e3;
+    state.counters["speedup"] = mean (singleTimes) / mean (times);
+    state.counters["perThread"] = mean (singleTimes) / mean (times) / threads;
+    state.counters["p99_ms"] = p99 * 1.0e3;
+    state.counters["p99/budget"] = p99 / budget;
+    state.counters["onTime"] = (double) std::count_if (times.begin(), times.end(), [budget] (double t) { return t <= budget; })
+                               / (double) times.size();
+}
+
 /** The most heavy voices that render on two threads with 99 % of the blocks on time. */
 void heavyVoicesInRealTime (benchmark::State& state)
 {
@@ -96,17 +157,9 @@ void heavyVoicesInRealTime (benchmark::State& state)
             auto rig = makeRig (true, 2, voices);
             std::vector<double> times;
             times.reserve (400);
+            timeBlocks (*rig, 400, times);
 
-            for (int b = 0; b < 400; ++b)
-            {
-                const auto start = std::chrono::steady_clock::now();
-                rig->render (1);
-                times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
-            }
-
-            std::sort (times.begin(), times.end());
-
-            const double p99 = times[times.size() * 99 / 100];
+            const double p99 = percentile99 (times);
             state.counters["p99At" + std::to_string (voices)] = p99;
 
             if (p99 > blockSeconds)
@@ -126,3 +179,9 @@ static void ProductSynthHeavySound (benchmark::State& state) { renderVoices (sta
 BENCHMARK (ProductSynthDefaultSound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
 BENCHMARK (ProductSynthHeavySound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
 BENCHMARK (heavyVoicesInRealTime)->Iterations (1)->UseRealTime();
+BENCHMARK (heavyVoiceScaling)
+    ->ArgNames ({ "voices", "threads" })
+    ->ArgsProduct ({ { 64, 256 }, { 1, 2, 4, 8 } })
+    ->Iterations (40)
+    ->UseRealTime()
+    ->Unit (benchmark::kMillisecond);

@@ -16,7 +16,7 @@ float NoteToPitch::toValue (int index, float x) const
     if (index == 0)
     {
         const float note = std::isfinite (x) ? x : 0.0f;
-        return Morvex::noteToFrequency (note * parameters[1] - parameters[2], parameters[3] / sampleRate);
+        return Morvex::noteToFrequencyFast (note * parameters[1] - parameters[2], parameters[3] / sampleRate);
     }
     if (index == 3)
         return 100.0f * x + 400.0f;

@@ -14,8 +14,9 @@ class NoteToPitch : public Morvex::AudioObject
 public:
     NoteToPitch();
 
-    /** Index 0: noteToFrequency(x * scale - offset, reference / sample rate), a non-finite x
-        counting as 0. Index 3: 100 x + 400 Hz. Others unchanged. */
+    /** Index 0: noteToFrequency(x * scale - offset, reference / sample rate) by the polynomial
+        form (it runs every step for a modulated cutoff), a non-finite x counting as 0.
+        Index 3: 100 x + 400 Hz. Others unchanged. */
     float toValue (int index, float normalised) const override;
 
     /** The inverse of toValue for indices 0 and 3; others unchanged. */

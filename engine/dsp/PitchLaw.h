@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace Morvex
@@ -12,6 +13,30 @@ inline float noteToFrequency (float note, float reference) noexcept
 {
     static const float semitoneRatio = std::pow (2.0f, 0.083333336f);
     return reference * std::pow (semitoneRatio, note - 69.0f);
+}
+
+/** reference * 2^((note - 69) / 12) without a library call, for values that change every step
+    (a modulated filter cutoff): the power of two split into a whole octave, set in the exponent,
+    and a fraction within half an octave, whose exponential takes a degree-7 Taylor polynomial in
+    double. Relative error below 1e-7 (far under 0.1 cent) for notes within +-12000 semitones of
+    69; beyond, the octave is held there (the result a huge or a tiny number, as the power gives). */
+inline float noteToFrequencyFast (float note, float reference) noexcept
+{
+    const double x = std::fmin (std::fmax (((double) note - 69.0) / 12.0, -1000.0), 1000.0);
+    const double octave = std::nearbyint (x);
+    const double z = (x - octave) * 0.69314718055994531; // |z| <= ln 2 / 2
+    double p = 1.0 / 5040.0;
+    p = p * z + 1.0 / 720.0;
+    p = p * z + 1.0 / 120.0;
+    p = p * z + 1.0 / 24.0;
+    p = p * z + 1.0 / 6.0;
+    p = p * z + 0.5;
+    p = p * z + 1.0;
+    p = p * z + 1.0;
+    const auto bits = (std::uint64_t) ((std::int64_t) octave + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &bits, sizeof scale);
+    return (float) ((double) reference * p * scale);
 }
 
 /** True for NaN and both infinities: the magnitude bits are at or above those of infinity. */

@@ -22,6 +22,17 @@ void SampleEnvelope::loadCurve() noexcept
     curve.falling = parameters[18] >= curve.target;
 }
 
+bool SampleEnvelope::holds (float level) const noexcept
+{
+    if (level != curve.target || parameters[1] <= 0.0f || currentStage < sustainStage())
+        return false;
+    if (parameters[7] >= 0.5f && sustainLoopStart() <= sustainStage())
+        return false; // the sustain loop restarts
+    const float next = (level - curve.target) * curve.m + curve.target + curve.l;
+    const bool reached = (curve.rising && next >= curve.target) || (curve.falling && next <= curve.target);
+    return reached && ! endsWhileHeld (curve.target);
+}
+
 void SampleEnvelope::processChannel (const float*, float* output, std::size_t count)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -65,6 +76,12 @@ void SampleEnvelope::processChannel (const float*, float* output, std::size_t co
             return;
         }
         loadCurve();
+
+        if (holds (level))
+        {
+            std::fill (output + i + 1, output + count, std::clamp (level, 0.0f, 1.0f));
+            break;
+        }
     }
     parameters[0] = level;
 }

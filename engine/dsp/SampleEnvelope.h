@@ -22,6 +22,11 @@ private:
     /** The current stage's curve, read from the parameters when the block or a stage starts. */
     void loadCurve() noexcept;
 
+    /** Whether every further step leaves the level where it is: the note is held at (or past)
+        the sustain stage with its target reached, and no loop or end follows. The rest of the
+        block is then a fill. */
+    bool holds (float level) const noexcept;
+
     struct Curve
     {
         float target = 0.0f, m = 1.0f, l = 0.0f;

@@ -8,21 +8,32 @@ namespace Morvex
 {
 
 /** Three Chamberlin steps on one held input with the band integrator limited to +-1; returns the
-    sum of the three taps of kind `tap` (0 low, 1 band, 2 high, 3 notch). */
+    sum of the three taps of kind `tap` (0 low, 1 band, 2 high, 3 notch).
+
+    The band update band + f (u - d band - low') with low' = low + f band is regrouped as
+    (band + (f u - f low)) - (f d + f^2) band, f low carried along as its own sum: the terms that
+    need the band run side by side, so the loop the band carries from step to step is an addition,
+    a subtraction and the limit (it was five dependent operations). The low integrator and the
+    taps hang off that loop. */
 template <int tap>
 inline float svfThreeSteps (float u, float f, float d, float& band, float& low) noexcept
 {
+    const float f2 = f * f;
+    const float k = f * d + f2;
+    const float fu = f * u;
+    float scaledLow = f * low;
     float sum = 0.0f;
     for (int step = 0; step < 3; ++step)
     {
-        const float notch = u - d * band;
-        low += f * band;
-        const float high = notch - low;
-        band = std::clamp (band + f * high, -1.0f, 1.0f);
+        const float b = band;
+        const float drive = fu - scaledLow;
+        low += f * b;
+        scaledLow += f2 * b;
+        band = std::clamp ((b + drive) - k * b, -1.0f, 1.0f);
         if constexpr (tap == 0) sum += low;
         else if constexpr (tap == 1) sum += band;
-        else if constexpr (tap == 2) sum += high;
-        else sum += notch;
+        else if constexpr (tap == 2) sum += u - d * b - low;
+        else sum += u - d * b;
     }
     return sum;
 }

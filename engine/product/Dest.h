@@ -53,14 +53,15 @@ struct Dest
         lastSent = value;
     }
 
+    // Ordered so that a route takes 40 bytes: a voice holds one per sound parameter.
     float value = 0.0f;
     float lastSent = 0.0f;
     float steps = 0.0f;
+    std::int32_t parameter = noParameter;
+    std::int32_t converterParameter = 0;
     std::uint8_t pending = 0;
     AudioObject* module = nullptr;
-    std::int32_t parameter = noParameter;
     AudioObject* converter = nullptr;
-    std::int32_t converterParameter = 0;
 };
 
 } // namespace Morvex

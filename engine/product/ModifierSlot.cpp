@@ -133,10 +133,12 @@ void ModifierSlot::setOperation (float value, Synthesizer* synthesizer, float ra
         default:
             stateful.emplace<std::monostate>();
             current = &statelessModifier (operation);
+            multiplies = current == &statelessModifier (0);
             return;
     }
 
     current = filter;
+    multiplies = false;
     current->prepare (rate, blockSize);
     current->noteOn (0, note.channel, note.note, note.noteOffset, note.velocity, 0, 0);
 

@@ -72,8 +72,13 @@ public:
 
     Modifier& getModifier() const noexcept { return *current; }
 
+    /** The slot's value for this step; Multiply, by far the most common operation (and the
+        default of every unused slot), is computed here without the virtual call. */
     float modify()
     {
+        if (multiplies)
+            return *a * *b;
+
         if (waitingForHistory)
             attachHistory();
 
@@ -118,6 +123,7 @@ private:
     DelayHistoryPool* historyPool = nullptr;
     DelayHistoryPool::History* history = nullptr;
     bool waitingForHistory = false;
+    bool multiplies = true;
 };
 
 } // namespace Morvex

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST (NoteToPitch, MapsNotesToCyclesPerSampleAndBack)
@@ -26,6 +27,25 @@ TEST (NoteToPitch, MapsNotesToCyclesPerSampleAndBack)
     EXPECT_EQ (converter.toValue (3, 0.5f), 450.0f);
     EXPECT_EQ (converter.toNormalised (3, 450.0f), 0.5f);
     EXPECT_EQ (converter.toValue (2, 0.3f), 0.3f);
+}
+
+TEST (PitchLaw, PolynomialNoteToFrequencyStaysWithinATenthOfACent)
+{
+    // Every quarter semitone over the whole range a cutoff or its modulation reaches, and far
+    // outside it: the exact power in double against the polynomial form.
+    constexpr double tenthOfACent = 5.7780e-5; // 2^(0.1 / 1200) - 1
+    double worst = 0.0;
+    for (float note = -600.0f; note <= 600.0f; note += 0.25f)
+    {
+        const double exact = 0.01 * std::pow (2.0, ((double) note - 69.0) / 12.0);
+        worst = std::max (worst, std::abs (Morvex::noteToFrequencyFast (note, 0.01f) / exact - 1.0));
+    }
+    EXPECT_LT (worst, 1.0e-6);
+    EXPECT_LT (worst, tenthOfACent);
+    EXPECT_EQ (Morvex::noteToFrequencyFast (69.0f, 0.25f), 0.25f);
+    EXPECT_EQ (Morvex::noteToFrequencyFast (81.0f, 0.25f), 0.5f);
+    EXPECT_EQ (Morvex::noteToFrequencyFast (-1.0e9f, 0.25f), 0.0f); // the octave held: a tiny number
+    EXPECT_TRUE (std::isinf (Morvex::noteToFrequencyFast (1.0e9f, 0.25f)));
 }
 
 TEST (PitchLaw, NoteToFrequencyAndTinyValueFlush)

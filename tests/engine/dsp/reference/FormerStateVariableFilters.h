@@ -9,8 +9,28 @@
 namespace Morvex::reference
 {
 
+/** The former Chamberlin step: every operation in the band's loop, one after the other. */
+template <int tap>
+inline float formerSvfThreeSteps (float u, float f, float d, float& band, float& low) noexcept
+{
+    float sum = 0.0f;
+    for (int step = 0; step < 3; ++step)
+    {
+        const float notch = u - d * band;
+        low += f * band;
+        const float high = notch - low;
+        band = std::clamp (band + f * high, -1.0f, 1.0f);
+        if constexpr (tap == 0) sum += low;
+        else if constexpr (tap == 1) sum += band;
+        else if constexpr (tap == 2) sum += high;
+        else sum += notch;
+    }
+    return sum;
+}
+
 /** The state-variable filters' coefficients and sample loops as they were before the library
-    sine and power left the audio path and the cutoff modulation was decided per block. Tests and
+    sine and power left the audio path, the cutoff modulation was decided per block and the band's
+    loop was regrouped. Tests and
     benchmarks hold the product's filters against them. */
 template <typename Base>
 class FormerStateVariableFilter : public Base
@@ -86,9 +106,9 @@ public:
             {
                 const float s = level * input[i];
                 fn = m == 0.0f ? w.f : std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
-                const float s1 = svfThreeSteps<kind> (s * w.g, fn, w.d, b, l);
+                const float s1 = formerSvfThreeSteps<kind> (s * w.g, fn, w.d, b, l);
                 if constexpr (twoStages)
-                    output[i] = svfThreeSteps<kind> (s1 * w.g, fn, d2, b2, l2);
+                    output[i] = formerSvfThreeSteps<kind> (s1 * w.g, fn, d2, b2, l2);
                 else
                     output[i] = s1;
             }
