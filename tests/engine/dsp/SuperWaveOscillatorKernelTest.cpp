@@ -36,6 +36,7 @@ struct Case
     float note, detune, mix, syncOffset, fmDepth;
     std::size_t step;
     bool wildInput = false; // modulation input with huge and non-finite samples
+    bool syncOffLater = false; // the sync offset returns to 0 mid-note: slaves catch up at their next wrap
 };
 
 // Pitches from sub-audio to past the Nyquist clamp, detune beyond the point where increments
@@ -60,6 +61,8 @@ const Case cases[] = {
     { "FM high pitch odd block", 105.0f,  0.5f, 1.0f,   0.1f,   0.5f,  13 },
     { "FM beyond the fast range", 60.0f,  0.5f, 1.0f,   0.0f,   40.0f, 100 },
     { "FM wild input",           60.0f,   0.5f, 1.0f,   0.2f,   1.0f,  16, true },
+    { "sync switched off",       93.0f,   0.5f, 1.0f,   0.2f,   0.0f,  16, false, true },
+    { "sync switched off, FM",   81.0f,   0.5f, 1.0f,   0.3f,   0.2f,  13, false, true },
 };
 
 float peak (const std::vector<float>& x)
@@ -115,6 +118,11 @@ double largestDifference (const Case& c)
         {
             product.setParameter (8, 1.0f - c.mix);
             former.setParameter (8, 1.0f - c.mix);
+        }
+        if (stepNumber == 30 && c.syncOffLater)
+        {
+            product.setParameter (5, 0.0f);
+            former.setParameter (5, 0.0f);
         }
         const std::size_t n = std::min (c.step, total - start);
         const float* in = c.fmDepth != 0.0f ? fm.data() + start : nullptr;
