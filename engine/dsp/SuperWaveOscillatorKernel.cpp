@@ -29,6 +29,7 @@ constexpr int indexShift = 19, fractionShift = 11; // the table's shifts for 31-
 struct Lanes4
 {
     static constexpr int width = 4;
+    static constexpr bool cheapExtract = false; // SSE2 moves one lane at a time through shuffles
     using I = __m128i;
     using F = __m128;
 
@@ -79,6 +80,7 @@ struct Lanes4
 struct Lanes8
 {
     static constexpr int width = 8;
+    static constexpr bool cheapExtract = true; // a lane to a scalar register in one instruction
     using I = __m256i;
     using F = __m256;
 
@@ -170,8 +172,22 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
     std::uint32_t total = 0;
     if constexpr (withFm)
     {
+        // Exclusive prefix sums, four at a time: in-register sums less each sample's own offset.
+        __m128i carry = _mm_setzero_si128();
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128i x = _mm_loadu_si128 ((const __m128i*) (fm + i));
+            __m128i sums = _mm_add_epi32 (x, _mm_slli_si128 (x, 4));
+            sums = _mm_add_epi32 (sums, _mm_slli_si128 (sums, 8));
+            const __m128i before = _mm_add_epi32 (carry, _mm_sub_epi32 (sums, x));
+            _mm_store_si128 ((__m128i*) (prefix + i), before);
+            _mm_store_si128 ((__m128i*) (twicePrefix + i), _mm_add_epi32 (before, before));
+            carry = _mm_add_epi32 (carry, _mm_shuffle_epi32 (sums, 0xFF));
+        }
+        total = (std::uint32_t) _mm_cvtsi128_si32 (carry);
         const std::size_t padded = (n + chunk - 1) / chunk * chunk + 1;
-        for (std::size_t i = 0; i < padded; ++i)
+        for (; i < padded; ++i)
         {
             prefix[i] = total;
             twicePrefix[i] = 2u * total;
@@ -181,7 +197,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
 
     // Start phases and increments; the final phases follow from them except for synced slaves.
     const std::uint32_t count = (std::uint32_t) n;
-    std::uint32_t start[maxCopies], masterStep[maxCopies], base[maxCopies];
+    std::uint32_t start[maxCopies], masterStep[maxCopies], base[maxCopies], fastest = 0;
     bool locked[maxCopies];
     for (int k = 0; k < copies.count; ++k)
     {
@@ -192,7 +208,10 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
         copies.master[k] = (start[k] + count * masterStep[k] + total) & phaseMask;
         if (locked[k])
             copies.slave[k] = copies.master[k];
+        else
+            fastest = std::max (fastest, masterStep[k]);
     }
+    const int wrapsPerChunk = (int) (((std::uint64_t) chunk * fastest + phaseMask) >> 31);
 
     const I lanes = V::laneIndex();
     for (std::size_t b = 0; b < n; b += chunk)
@@ -206,76 +225,104 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
             offsets[j] = withFm ? V::load (prefix + b + (std::size_t) (j * width)) : V::set (0u);
         }
 
+        // The synced slaves' phases first, for all copies, so the long chain from a wrap through
+        // its sync value to the table reads never holds up the sums.
+        I slave[maxCopies][perChunk];
         for (int k = 0; k < copies.count; ++k)
         {
-            const std::uint32_t M = masterStep[k];
-            const float gain = copies.gain[k];
-            const F gainV = V::set (gain);
-            const std::uint32_t first = start[k] + (std::uint32_t) b * M;
-            I master = V::add (V::set (first), V::laneMultiples (M));
-            const I stepM = V::set ((std::uint32_t) width * M);
-
             if (locked[k])
+                continue;
+            const std::uint32_t M = masterStep[k], S = (std::uint32_t) copies.slaveIncrement[k];
+            const I M1 = V::set (M), stepM = V::set ((std::uint32_t) width * M), stepS = V::set ((std::uint32_t) width * S);
+            I master = V::add (V::set (start[k] + (std::uint32_t) b * M), V::laneMultiples (M));
+            I linear = V::add (V::set ((std::uint32_t) b * S), V::laneMultiples (S));
+            I run[perChunk];
+            unsigned int wraps = 0; // bit i: the master wraps after sample b + i
+            #pragma GCC unroll 4
+            for (int j = 0; j < perChunk; ++j)
             {
-                if (gain == 0.0f)
-                    continue;
-                std::uint32_t twice = 2u * first;
+                // master + M stays below 2^32, so its bit 31 marks a wrap
+                const I masterV = V::bitAnd (withFm ? V::add (master, offsets[j]) : master, V::set (phaseMask));
+                wraps |= V::signBits (V::add (masterV, M1)) << (j * width);
+                run[j] = withFm ? V::add (linear, offsets[j]) : linear;
+                slave[k][j] = V::add (V::set (base[k]), run[j]);
+                master = V::add (master, stepM);
+                linear = V::add (linear, stepS);
+            }
+            if (n - b < chunk)
+                wraps &= (1u << (n - b)) - 1u; // samples past the block render (and are dropped) but make none
+
+            // The sync value of the wrap after sample b + q, blended into the lanes after it;
+            // q = chunk (no wrap left) moves none and keeps the base.
+            const auto sync = [&] (int q)
+            {
+                const std::uint32_t next = (std::uint32_t) (b + (std::size_t) q + 1);
+                const std::uint32_t offset = withFm ? prefix[b + (std::size_t) q] : 0u;
+                const std::uint32_t wrapped = (start[k] + next * M + offset) & phaseMask;
+                const std::uint32_t rebased = PhaseMath::truncateToUnits (copies.syncRatio[k] * (double) wrapped) - next * S - offset;
                 #pragma GCC unroll 4
                 for (int j = 0; j < perChunk; ++j)
                 {
-                    const RunIndex<withFm> at { twice, 2u * M, twicePrefix + b + (std::size_t) (j * width) };
-                    mixIn<V> (samples, at, withFm ? V::add (master, offsets[j]) : master, gainV, acc[j]);
-                    twice += 2u * (std::uint32_t) width * M;
-                    master = V::add (master, stepM);
+                    const I after = V::greater (V::add (lanes, V::set ((std::uint32_t) (j * width))), V::set ((std::uint32_t) q));
+                    slave[k][j] = V::select (after, V::add (V::set (rebased), run[j]), slave[k][j]);
+                }
+                base[k] = q < (int) chunk ? rebased : base[k];
+            };
+            // As many wraps as the fastest master can make, without a branch on the phases; only
+            // modulation can make more.
+            for (int e = 0; e < wrapsPerChunk; ++e)
+            {
+                sync (__builtin_ctz (wraps | (1u << chunk)));
+                wraps &= wraps - 1u;
+            }
+            while (wraps != 0)
+            {
+                sync (__builtin_ctz (wraps));
+                wraps &= wraps - 1u;
+            }
+        }
+
+        for (int k = 0; k < copies.count; ++k)
+        {
+            const float gain = copies.gain[k];
+            if (gain == 0.0f)
+                continue;
+            const F gainV = V::set (gain);
+            if (! locked[k])
+            {
+                #pragma GCC unroll 4
+                for (int j = 0; j < perChunk; ++j)
+                {
+                    alignas (32) std::uint32_t at[width];
+                    V::store (at, V::template shiftRight<indexShift> (V::bitAnd (slave[k][j], V::set (phaseMask))));
+                    mixIn<V> (samples, [&at] (int i) { return at[i]; }, slave[k][j], gainV, acc[j]);
                 }
                 continue;
             }
 
-            const std::uint32_t S = (std::uint32_t) copies.slaveIncrement[k];
-            const double ratio = copies.syncRatio[k];
-            const I M1 = V::set (M);
-            I linear = V::add (V::set ((std::uint32_t) b * S), V::laneMultiples (S));
-            const I stepS = V::set ((std::uint32_t) width * S);
+            const std::uint32_t M = masterStep[k];
+            const std::uint32_t first = start[k] + (std::uint32_t) b * M;
+            I master = V::add (V::set (first), V::laneMultiples (M));
+            const I stepM = V::set ((std::uint32_t) width * M);
+            std::uint32_t twice = 2u * first;
             #pragma GCC unroll 4
             for (int j = 0; j < perChunk; ++j)
             {
-                // master + M stays below 2^32, so its bit 31 marks a wrap; samples past the block
-                // render (and are dropped) but make none
-                const std::size_t from = b + (std::size_t) (j * width);
-                const I masterV = V::bitAnd (withFm ? V::add (master, offsets[j]) : master, V::set (phaseMask));
-                unsigned int wraps = V::signBits (V::add (masterV, M1));
-                if (n < from + (std::size_t) width)
-                    wraps &= n > from ? (1u << (n - from)) - 1u : 0u;
-
-                const I run = withFm ? V::add (linear, offsets[j]) : linear;
-                I slave = V::add (V::set (base[k]), run);
-                if (wraps == 0)
+                if constexpr (withFm && V::cheapExtract)
                 {
-                    if (gain != 0.0f)
-                        mixIn<V> (samples, RunIndex<withFm> { 2u * (base[k] + (std::uint32_t) from * S), 2u * S, twicePrefix + from }, slave, gainV, acc[j]);
+                    // the offsets differ per sample: lane extracts beat scalar sums here
+                    const I phase = V::add (master, offsets[j]);
+                    alignas (32) std::uint32_t at[width];
+                    V::store (at, V::template shiftRight<indexShift> (V::bitAnd (phase, V::set (phaseMask))));
+                    mixIn<V> (samples, [&at] (int i) { return at[i]; }, phase, gainV, acc[j]);
                 }
                 else
                 {
-                    do
-                    {
-                        const int q = __builtin_ctz (wraps);
-                        wraps &= wraps - 1u;
-                        const std::uint32_t next = (std::uint32_t) (from + (std::size_t) q + 1);
-                        const std::uint32_t offset = withFm ? prefix[from + (std::size_t) q] : 0u;
-                        const std::uint32_t wrapped = (start[k] + next * M + offset) & phaseMask;
-                        base[k] = PhaseMath::truncateToUnits (ratio * (double) wrapped) - next * S - offset;
-                        slave = V::select (V::greater (lanes, V::set ((std::uint32_t) q)), V::add (V::set (base[k]), run), slave);
-                    } while (wraps != 0);
-                    if (gain != 0.0f)
-                    {
-                        alignas (32) std::uint32_t at[width];
-                        V::store (at, V::template shiftRight<indexShift> (V::bitAnd (slave, V::set (phaseMask))));
-                        mixIn<V> (samples, [&at] (int i) { return at[i]; }, slave, gainV, acc[j]);
-                    }
+                    const RunIndex<withFm> at { twice, 2u * M, twicePrefix + b + (std::size_t) (j * width) };
+                    mixIn<V> (samples, at, withFm ? V::add (master, offsets[j]) : master, gainV, acc[j]);
                 }
-
+                twice += 2u * (std::uint32_t) width * M;
                 master = V::add (master, stepM);
-                linear = V::add (linear, stepS);
             }
         }
 
