@@ -195,21 +195,24 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
         }
     }
 
-    // Start phases and increments; the final phases follow from them except for synced slaves.
-    const std::uint32_t count = (std::uint32_t) n;
+    // Start phases and increments, read once; the synced copies listed.
+    const int copyCount = copies.count;
     std::uint32_t start[maxCopies], masterStep[maxCopies], base[maxCopies], fastest = 0;
     bool locked[maxCopies];
-    for (int k = 0; k < copies.count; ++k)
+    int synced[maxCopies], syncedCount = 0;
+    for (int k = 0; k < copyCount; ++k)
     {
-        start[k] = copies.master[k];
-        masterStep[k] = (std::uint32_t) copies.masterIncrement[k] & phaseMask;
-        base[k] = copies.slave[k];
-        locked[k] = copies.slaveIncrement[k] == copies.masterIncrement[k] && copies.slave[k] == copies.master[k];
-        copies.master[k] = (start[k] + count * masterStep[k] + total) & phaseMask;
-        if (locked[k])
-            copies.slave[k] = copies.master[k];
-        else
+        const std::uint32_t m = copies.master[k], s = copies.slave[k];
+        const std::int32_t mi = copies.masterIncrement[k];
+        start[k] = m;
+        base[k] = s;
+        masterStep[k] = (std::uint32_t) mi & phaseMask;
+        locked[k] = copies.slaveIncrement[k] == mi && s == m;
+        if (! locked[k])
+        {
+            synced[syncedCount++] = k;
             fastest = std::max (fastest, masterStep[k]);
+        }
     }
     const int wrapsPerChunk = (int) (((std::uint64_t) chunk * fastest + phaseMask) >> 31);
 
@@ -228,10 +231,9 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
         // The synced slaves' phases first, for all copies, so the long chain from a wrap through
         // its sync value to the table reads never holds up the sums.
         I slave[maxCopies][perChunk];
-        for (int k = 0; k < copies.count; ++k)
+        for (int x = 0; x < syncedCount; ++x)
         {
-            if (locked[k])
-                continue;
+            const int k = synced[x];
             const std::uint32_t M = masterStep[k], S = (std::uint32_t) copies.slaveIncrement[k];
             const I M1 = V::set (M), stepM = V::set ((std::uint32_t) width * M), stepS = V::set ((std::uint32_t) width * S);
             I master = V::add (V::set (start[k] + (std::uint32_t) b * M), V::laneMultiples (M));
@@ -282,7 +284,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
             }
         }
 
-        for (int k = 0; k < copies.count; ++k)
+        for (int k = 0; k < copyCount; ++k)
         {
             const float gain = copies.gain[k];
             if (gain == 0.0f)
@@ -342,9 +344,13 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
         }
     }
 
-    for (int k = 0; k < copies.count; ++k)
-        if (! locked[k])
-            copies.slave[k] = (base[k] + count * (std::uint32_t) copies.slaveIncrement[k] + total) & phaseMask;
+    const std::uint32_t count = (std::uint32_t) n;
+    for (int k = 0; k < copyCount; ++k)
+    {
+        const std::uint32_t m = (start[k] + count * masterStep[k] + total) & phaseMask;
+        copies.master[k] = m;
+        copies.slave[k] = locked[k] ? m : (base[k] + count * (std::uint32_t) copies.slaveIncrement[k] + total) & phaseMask;
+    }
 }
 
 template <class V>

@@ -10,11 +10,12 @@ namespace Morvex
 
     One kernel, written once over a lane type, runs four samples at a time with SSE2 (the plain
     x86-64 path) or eight with AVX2, chosen per block by `SimdDispatch`. It renders 16 samples of
-    every copy at a time with the sums in registers. A copy whose slave phase equals its master
-    phase with equal increments (no sync) reads the table at its master phases, found in integer
-    arithmetic; a synced copy finds its master wraps from the phases' top bit and computes each
-    sync value exactly in scalar code. Both paths give the same output, in the order of operations
-    of the per-sample loop. Nothing here allocates.
+    every copy at a time with the sums in registers, adding the copies in order. A copy whose slave
+    phase equals its master phase with equal increments (no sync) reads the table at its master
+    phases, the indices computed in scalar registers; a synced copy finds its master wraps from the
+    phases' top bit and computes each sync value exactly in scalar code, for all copies before the
+    table reads. Both instruction sets give the same output as the per-sample loop, to the bit.
+    Nothing here allocates.
 */
 struct SuperWaveOscillatorKernel
 {

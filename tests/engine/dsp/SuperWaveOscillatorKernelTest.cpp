@@ -157,8 +157,9 @@ TEST (SuperWaveOscillatorKernel, EveryInstructionSetMatchesTheFormerLoop)
     {
         const ScopedLevel scoped (level);
         ASSERT_EQ (Morvex::SimdDispatch::level(), level);
+        // The same operations in the same order: the same samples, to the bit.
         for (const auto& c : cases)
-            EXPECT_LE (largestDifference (c), 1.0e-6) << c.name << " at level " << (int) level;
+            EXPECT_EQ (largestDifference (c), 0.0) << c.name << " at level " << (int) level;
     }
 }
 
@@ -187,7 +188,7 @@ TEST (SuperWaveOscillatorKernel, PlainAndVectorKernelsAgree)
         double worst = 0.0;
         for (std::size_t i = 0; i < out[0].size(); ++i)
             worst = std::max (worst, (double) std::abs (out[0][i] - out[1][i]));
-        EXPECT_LE (worst, 1.0e-6) << c.name;
+        EXPECT_EQ (worst, 0.0) << c.name;
         EXPECT_GT (peak (out[1]), 0.05f) << c.name << ": rendered silence";
     }
 }
