@@ -231,6 +231,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
         // The synced slaves' phases first, for all copies, so the long chain from a wrap through
         // its sync value to the table reads never holds up the sums.
         I slave[maxCopies][perChunk];
+        alignas (32) std::uint32_t slavePhases[maxCopies][chunk];
         for (int x = 0; x < syncedCount; ++x)
         {
             const int k = synced[x];
@@ -282,6 +283,9 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
                 sync (__builtin_ctz (wraps));
                 wraps &= wraps - 1u;
             }
+            #pragma GCC unroll 4
+            for (int j = 0; j < perChunk; ++j)
+                V::store (slavePhases[k] + j * width, slave[k][j]);
         }
 
         for (int k = 0; k < copyCount; ++k)
@@ -295,9 +299,8 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
                 #pragma GCC unroll 4
                 for (int j = 0; j < perChunk; ++j)
                 {
-                    alignas (32) std::uint32_t at[width];
-                    V::store (at, V::template shiftRight<indexShift> (V::bitAnd (slave[k][j], V::set (phaseMask))));
-                    mixIn<V> (samples, [&at] (int i) { return at[i]; }, slave[k][j], gainV, acc[j]);
+                    const std::uint32_t* phases = slavePhases[k] + j * width;
+                    mixIn<V> (samples, [phases] (int i) { return (phases[i] & phaseMask) >> indexShift; }, V::load (phases), gainV, acc[j]);
                 }
                 continue;
             }
