@@ -230,7 +230,6 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
 
         // The synced slaves' phases first, for all copies, so the long chain from a wrap through
         // its sync value to the table reads never holds up the sums.
-        I slave[maxCopies][perChunk];
         alignas (32) std::uint32_t slavePhases[maxCopies][chunk];
         for (int x = 0; x < syncedCount; ++x)
         {
@@ -239,7 +238,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
             const I M1 = V::set (M), stepM = V::set ((std::uint32_t) width * M), stepS = V::set ((std::uint32_t) width * S);
             I master = V::add (V::set (start[k] + (std::uint32_t) b * M), V::laneMultiples (M));
             I linear = V::add (V::set ((std::uint32_t) b * S), V::laneMultiples (S));
-            I run[perChunk];
+            I run[perChunk], slave[perChunk];
             unsigned int wraps = 0; // bit i: the master wraps after sample b + i
             #pragma GCC unroll 4
             for (int j = 0; j < perChunk; ++j)
@@ -248,7 +247,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
                 const I masterV = V::bitAnd (withFm ? V::add (master, offsets[j]) : master, V::set (phaseMask));
                 wraps |= V::signBits (V::add (masterV, M1)) << (j * width);
                 run[j] = withFm ? V::add (linear, offsets[j]) : linear;
-                slave[k][j] = V::add (V::set (base[k]), run[j]);
+                slave[j] = V::add (V::set (base[k]), run[j]);
                 master = V::add (master, stepM);
                 linear = V::add (linear, stepS);
             }
@@ -267,7 +266,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
                 for (int j = 0; j < perChunk; ++j)
                 {
                     const I after = V::greater (V::add (lanes, V::set ((std::uint32_t) (j * width))), V::set ((std::uint32_t) q));
-                    slave[k][j] = V::select (after, V::add (V::set (rebased), run[j]), slave[k][j]);
+                    slave[j] = V::select (after, V::add (V::set (rebased), run[j]), slave[j]);
                 }
                 base[k] = q < (int) chunk ? rebased : base[k];
             };
@@ -285,7 +284,7 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
             }
             #pragma GCC unroll 4
             for (int j = 0; j < perChunk; ++j)
-                V::store (slavePhases[k] + j * width, slave[k][j]);
+                V::store (slavePhases[k] + j * width, slave[j]);
         }
 
         for (int k = 0; k < copyCount; ++k)
