@@ -77,18 +77,20 @@ void source (benchmark::State& state)
 }
 
 // The super wave at full mix and half detune against its former per-copy loop, in one run:
-// arguments are the note (45 = 110 Hz .. 105 = 3.5 kHz), FM on or off and the instruction set
-// (0 plain, 1 the best the processor has).
+// arguments are the note (45 = 110 Hz, 69 = 440 Hz, 93 = 1.8 kHz, 105 = 3.5 kHz), FM on or off,
+// the hard-sync offset in semitones (0 = no sync) and the instruction set (0 plain, 1 the best the
+// processor has).
 template <typename Osc>
 void superWave (benchmark::State& state)
 {
-    const auto wanted = state.range (2) != 0 ? Morvex::SimdDispatch::supported() : Morvex::SimdDispatch::Level::plain;
+    const auto wanted = state.range (3) != 0 ? Morvex::SimdDispatch::supported() : Morvex::SimdDispatch::Level::plain;
     const auto before = Morvex::SimdDispatch::level();
     Morvex::SimdDispatch::setLevel (wanted);
     Osc osc;
     const bool fm = state.range (1) != 0;
     prepareOscillator (osc, fm ? 0.01f : 0.0f);
     osc.setParameter (0, (float) state.range (0));
+    osc.setParameter (5, (float) state.range (2));
     osc.setParameter (8, 1.0f);
     osc.setParameter (9, 0.5f);
     osc.noteOn (0, 0, 57, 0.0f, 1.0f, 0, 0);
@@ -98,10 +100,12 @@ void superWave (benchmark::State& state)
 
 void superWaveCases (benchmark::internal::Benchmark* b)
 {
+    b->ArgNames ({ "note", "fm", "sync", "avx2" });
     for (int simd : { 1, 0 })
-        for (int fm : { 0, 1 })
-            for (int note : { 45, 57, 81, 93, 105 })
-                b->Args ({ note, fm, simd });
+        for (int sync : { 0, 7 })
+            for (int fm : { 0, 1 })
+                for (int note : { 45, 69, 93, 105 })
+                    b->Args ({ note, fm, sync, simd });
 }
 
 } // namespace

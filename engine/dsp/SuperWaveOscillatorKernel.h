@@ -8,13 +8,14 @@ namespace Morvex
 
 /** The sample loop of the super-wave oscillator.
 
-    The AVX2 kernel renders over time, eight samples of one copy at a time. Without frequency
-    modulation a copy's master phase advances linearly, so the master wraps of all copies in a block
-    are found up front (four copies per vector, the hard sync slave = truncation of ratio x new
-    master computed exactly in doubles) and blended into the linear slave phases; with modulation
-    the phases come from prefix sums of the per-sample offsets and each wrap's sync is scalar. The
-    plain kernel runs copy by copy, sample by sample. Both give the same output, in the same order
-    of operations. Nothing here allocates.
+    One kernel, written once over a lane type, runs four samples at a time with SSE2 (the plain
+    x86-64 path) or eight with AVX2, chosen per block by `SimdDispatch`. It renders 16 samples of
+    every copy at a time with the sums in registers, adding the copies in order. A copy whose slave
+    phase equals its master phase with equal increments (no sync) reads the table at its master
+    phases, the indices computed in scalar registers; a synced copy finds its master wraps from the
+    phases' top bit and computes each sync value exactly in scalar code, for all copies before the
+    table reads. Both instruction sets give the same output as the per-sample loop, to the bit.
+    Nothing here allocates.
 */
 struct SuperWaveOscillatorKernel
 {

@@ -36,6 +36,7 @@ struct Case
     float note, detune, mix, syncOffset, fmDepth;
     std::size_t step;
     bool wildInput = false; // modulation input with huge and non-finite samples
+    bool syncOffLater = false; // the sync offset returns to 0 mid-note: slaves catch up at their next wrap
 };
 
 // Pitches from sub-audio to past the Nyquist clamp, detune beyond the point where increments
@@ -60,6 +61,8 @@ const Case cases[] = {
     { "FM high pitch odd block", 105.0f,  0.5f, 1.0f,   0.1f,   0.5f,  13 },
     { "FM beyond the fast range", 60.0f,  0.5f, 1.0f,   0.0f,   40.0f, 100 },
     { "FM wild input",           60.0f,   0.5f, 1.0f,   0.2f,   1.0f,  16, true },
+    { "sync switched off",       93.0f,   0.5f, 1.0f,   0.2f,   0.0f,  16, false, true },
+    { "sync switched off, FM",   81.0f,   0.5f, 1.0f,   0.3f,   0.2f,  13, false, true },
 };
 
 float peak (const std::vector<float>& x)
@@ -116,6 +119,11 @@ double largestDifference (const Case& c)
             product.setParameter (8, 1.0f - c.mix);
             former.setParameter (8, 1.0f - c.mix);
         }
+        if (stepNumber == 30 && c.syncOffLater)
+        {
+            product.setParameter (5, 0.0f);
+            former.setParameter (5, 0.0f);
+        }
         const std::size_t n = std::min (c.step, total - start);
         const float* in = c.fmDepth != 0.0f ? fm.data() + start : nullptr;
         product.processChannel (in, a.data() + start, n);
@@ -149,8 +157,9 @@ TEST (SuperWaveOscillatorKernel, EveryInstructionSetMatchesTheFormerLoop)
     {
         const ScopedLevel scoped (level);
         ASSERT_EQ (Morvex::SimdDispatch::level(), level);
+        // The same operations in the same order: the same samples, to the bit.
         for (const auto& c : cases)
-            EXPECT_LE (largestDifference (c), 1.0e-6) << c.name << " at level " << (int) level;
+            EXPECT_EQ (largestDifference (c), 0.0) << c.name << " at level " << (int) level;
     }
 }
 
@@ -179,7 +188,7 @@ TEST (SuperWaveOscillatorKernel, PlainAndVectorKernelsAgree)
         double worst = 0.0;
         for (std::size_t i = 0; i < out[0].size(); ++i)
             worst = std::max (worst, (double) std::abs (out[0][i] - out[1][i]));
-        EXPECT_LE (worst, 1.0e-6) << c.name;
+        EXPECT_EQ (worst, 0.0) << c.name;
         EXPECT_GT (peak (out[1]), 0.05f) << c.name << ": rendered silence";
     }
 }
