@@ -1,8 +1,10 @@
 #include "GUIComponentBuilder.h"
 
+#include "ButtonTypeHandler.h"
 #include "ColourManager.h"
 #include "ComboBoxTypeHandler.h"
 #include "ComponentTypeHandler.h"
+#include "DrawableTypeHandler.h"
 #include "EditorCache.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
@@ -12,6 +14,11 @@
 #include "LabelTypeHandler.h"
 #include "LookAndFeelManager.h"
 #include "ScrollViewTypeHandler.h"
+#include "SliderTypeHandler.h"
+#include "TextButtonTypeHandler.h"
+#include "ImageButtonTypeHandler.h"
+#include "ShapeButtonTypeHandler.h"
+#include "DrawableButtonTypeHandler.h"
 #include "TextEditorTypeHandler.h"
 
 #include "plugin/Controller.h"
@@ -55,6 +62,13 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new ImageComponentTypeHandler());
     registerTypeHandler (new GroupTypeHandler());
     registerTypeHandler (new LabelTypeHandler());
+    registerTypeHandler (new SliderTypeHandler());
+    registerTypeHandler (new ButtonTypeHandler());
+    registerTypeHandler (new TextButtonTypeHandler());
+    registerTypeHandler (new ImageButtonTypeHandler());
+    registerTypeHandler (new ShapeButtonTypeHandler());
+    registerTypeHandler (new DrawableButtonTypeHandler());
+    registerTypeHandler (new DrawableTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
 

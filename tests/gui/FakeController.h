@@ -119,6 +119,12 @@ struct FakeController : Morvex::Controller
         return found != steps.end() ? found->second : 0;
     }
 
+    float getParameterRealValue (int id) const override { return toRealValue (id, getParameterValue (id)); }
+
+    juce::String getParameterDisplayText (int id, float normalised) const override { return "short " + getParameterText (id, normalised); }
+
+    float getParameterDefaultValue (int id) const override { return id == 60 ? 0.75f : 0.0f; }
+
     float toRealValue (int id, float normalised) const override
     {
         const int n = getParameterNumSteps (id);
