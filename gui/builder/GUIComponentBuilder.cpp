@@ -6,6 +6,8 @@
 #include "ComponentTypeHandler.h"
 #include "DrawableTypeHandler.h"
 #include "EditorCache.h"
+#include "FileTreeTypeHandler.h"
+#include "FilteredFileTreeTypeHandler.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
 #include "GroupTypeHandler.h"
@@ -13,6 +15,8 @@
 #include "ImageManager.h"
 #include "LabelTypeHandler.h"
 #include "LookAndFeelManager.h"
+#include "MPEKeyboardTypeHandler.h"
+#include "MidiKeyboardTypeHandler.h"
 #include "ScrollViewTypeHandler.h"
 #include "SliderTypeHandler.h"
 #include "TextButtonTypeHandler.h"
@@ -71,6 +75,10 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new DrawableTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
+    registerTypeHandler (new MidiKeyboardTypeHandler());
+    registerTypeHandler (new MPEKeyboardTypeHandler());
+    registerTypeHandler (new FileTreeTypeHandler());
+    registerTypeHandler (new FilteredFileTreeTypeHandler());
 
     LookAndFeelManager::getInstance();
     ColourManager::getInstance();

@@ -2,6 +2,10 @@
 
 #include "gui/builder/EditorCache.h"
 #include "gui/builder/Frame.h"
+#include "gui/builder/MPEKeyboard2.h"
+#include "gui/builder/MidiKeyboard2.h"
+#include "gui/components/CorvantFileBrowserComponent.h"
+#include "gui/components/FilteredFileTreeComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,10 @@ const char* const panel = R"(<juce-ui>
         <texteditor bounds="150, 100, 130, 24" text="notes"/>
         <scrollview bounds="20, 130, 260, 50"><component bounds="0, 0, 600, 50"/></scrollview>
         <unknownwidget bounds="0, 0, 10, 10"><label text="never built"/></unknownwidget>
+        <keyboard bounds="150, 20, 140, 30"/>
+        <mpekeyboard bounds="150, 55, 140, 30" orientation="left"/>
+        <filetree bounds="200, 130, 40, 40" library=""/>
+        <filteredfiletree bounds="240, 130, 40, 40" library=""/>
       </group>
     </frame>
   </frames>
@@ -50,6 +58,10 @@ std::map<juce::String, int> countElements (const juce::ValueTree& node)
 juce::String typeOf (juce::Component* component)
 {
     if (dynamic_cast<Frame*> (component)) return "frame";
+    if (dynamic_cast<corvant::MidiKeyboard2*> (component)) return "keyboard";
+    if (dynamic_cast<corvant::MPEKeyboard2*> (component)) return "mpekeyboard";
+    if (dynamic_cast<corvant::CorvantFileBrowserComponent*> (component)) return "filetree";
+    if (dynamic_cast<corvant::FilteredFileTreeComponent*> (component)) return "filteredfiletree";
     if (dynamic_cast<juce::GroupComponent*> (component)) return "group";
     if (dynamic_cast<juce::Label*> (component)) return "label";
     if (dynamic_cast<juce::Slider*> (component)) return "slider";
