@@ -33,6 +33,19 @@ target_compile_definitions(vantor_juce
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# The on-screen keyboards come from the framework's audio utilities, which need its audio device
+# module. Both are compiled once into a library of their own, so the users of vantor_juce keep
+# their definitions. The plug-in opens no audio or MIDI device: ALSA and JACK stay out.
+get_target_property(vantor_juce_utils_dir juce::juce_audio_utils INTERFACE_JUCE_MODULE_PATH)
+add_library(vantor_juce_audio_utils STATIC
+    "${vantor_juce_utils_dir}/juce_audio_devices/juce_audio_devices.cpp"
+    "${vantor_juce_utils_dir}/juce_audio_utils/juce_audio_utils.cpp")
+target_link_libraries(vantor_juce_audio_utils PUBLIC vantor_juce)
+target_compile_definitions(vantor_juce_audio_utils PUBLIC JUCE_ALSA=0 JUCE_JACK=0)
+set_target_properties(vantor_juce_audio_utils PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+
 # The headless test host loads VST3 and VST2 modules through JUCE's hosting code. Only the one
 # translation unit that holds it is built with hosting on, so the definitions stay out of every
 # other user; the host tool and the plug-in's format wrappers set them for themselves.

@@ -349,6 +349,27 @@ ParameterManager::DecodedId BaseController::getParameterAddress (int id) const
     return parameterManager.decodeGlobalId (mapToEditedInstance (id));
 }
 
+int BaseController::getParameterPrototypeIndex (int id) const
+{
+    const auto address = parameterManager.decodeGlobalId (id);
+
+    if (! address.isValid())
+        return INT_MAX;
+
+    const auto& record = parameterManager.getParameterInfo (address.part, address.instance, address.index);
+    return &record != &ParameterManager::invalidParameter() ? (int) record.prototype : address.index;
+}
+
+juce::MPEInstrument* BaseController::getMPEInstrument()
+{
+    return processor != nullptr ? &processor->getMPEKeyboardState().getInstrument() : nullptr;
+}
+
+juce::String BaseController::getPluginName() const
+{
+    return processor != nullptr ? processor->getPluginInfo().name : Controller::getPluginName();
+}
+
 //==============================================================================
 juce::String BaseController::getHostParameterName (int id) const
 {

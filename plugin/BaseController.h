@@ -107,6 +107,9 @@ public:
     juce::String getParameterStringValue (int id) const override;
     juce::MemoryBlock getParameterMemoryBlock (int id) const override;
     juce::String getLibraryFolderName (int id) override;
+    int getParameterPrototypeIndex (int id) const override;
+    juce::MPEInstrument* getMPEInstrument() override;
+    juce::String getPluginName() const override;
     float getEngineValueNormalised (int id) override;
 
     void forwardToDisplay (void* source, int id, const float* samples, int count) override;

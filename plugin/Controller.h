@@ -193,6 +193,18 @@ public:
     /** The default folder of a library-folder setting; empty for other parameters. */
     virtual juce::String getLibraryFolderName (int id) = 0;
 
+    /** The catalogue's prototype index of the parameter: repeated settings (one per trigger, per
+        effect slot) share one. The parameter's own index where the catalogue gives none; INT_MAX
+        for an id outside every part. */
+    virtual int getParameterPrototypeIndex (int id) const
+    {
+        int part = -1, instance = -1, index = INT_MAX;
+        return decodeParameterIndex (id, part, instance, index) ? index : INT_MAX;
+    }
+
+    /** The plug-in's name, as its description record gives it. */
+    virtual juce::String getPluginName() const { return "Vantor 2"; }
+
     /** The engine's current value of the parameter, normalised and clamped to 0..1. */
     virtual float getEngineValueNormalised (int id) { return getParameterValue (id); }
 
@@ -222,6 +234,10 @@ public:
     // Keyboards, files and commands
     /** The on-screen keyboard's key state; the audio thread merges its events every block. */
     virtual juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+
+    /** The MPE instrument of the processor's MPE keyboard state, which the on-screen MPE keyboard
+        plays and shows; none without a processor. */
+    virtual juce::MPEInstrument* getMPEInstrument() { return nullptr; }
 
     virtual void loadSampleIntoParameter (int loadIndex, const juce::File& file) { juce::ignoreUnused (loadIndex, file); }
     virtual void loadDroppedSample (const juce::File& file) { juce::ignoreUnused (file); }

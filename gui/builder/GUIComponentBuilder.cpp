@@ -1,9 +1,13 @@
 #include "GUIComponentBuilder.h"
 
+#include "ButtonTypeHandler.h"
 #include "ColourManager.h"
 #include "ComboBoxTypeHandler.h"
 #include "ComponentTypeHandler.h"
+#include "DrawableTypeHandler.h"
 #include "EditorCache.h"
+#include "FileTreeTypeHandler.h"
+#include "FilteredFileTreeTypeHandler.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
 #include "GroupTypeHandler.h"
@@ -11,7 +15,14 @@
 #include "ImageManager.h"
 #include "LabelTypeHandler.h"
 #include "LookAndFeelManager.h"
+#include "MPEKeyboardTypeHandler.h"
+#include "MidiKeyboardTypeHandler.h"
 #include "ScrollViewTypeHandler.h"
+#include "SliderTypeHandler.h"
+#include "TextButtonTypeHandler.h"
+#include "ImageButtonTypeHandler.h"
+#include "ShapeButtonTypeHandler.h"
+#include "DrawableButtonTypeHandler.h"
 #include "TextEditorTypeHandler.h"
 
 #include "plugin/Controller.h"
@@ -55,8 +66,19 @@ GUIComponentBuilder::GUIComponentBuilder()
     registerTypeHandler (new ImageComponentTypeHandler());
     registerTypeHandler (new GroupTypeHandler());
     registerTypeHandler (new LabelTypeHandler());
+    registerTypeHandler (new SliderTypeHandler());
+    registerTypeHandler (new ButtonTypeHandler());
+    registerTypeHandler (new TextButtonTypeHandler());
+    registerTypeHandler (new ImageButtonTypeHandler());
+    registerTypeHandler (new ShapeButtonTypeHandler());
+    registerTypeHandler (new DrawableButtonTypeHandler());
+    registerTypeHandler (new DrawableTypeHandler());
     registerTypeHandler (new ComboBoxTypeHandler());
     registerTypeHandler (new TextEditorTypeHandler());
+    registerTypeHandler (new MidiKeyboardTypeHandler());
+    registerTypeHandler (new MPEKeyboardTypeHandler());
+    registerTypeHandler (new FileTreeTypeHandler());
+    registerTypeHandler (new FilteredFileTreeTypeHandler());
 
     LookAndFeelManager::getInstance();
     ColourManager::getInstance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/components/CorvantFileBrowserComponent.h"
 #include "plugin/Controller.h"
 
 #include <juce_core/juce_core.h>
@@ -17,8 +18,9 @@ namespace vantor_test
     Sound (part 5): base 8192, stride 4096, 4094 instances, prototype 4093;
     Global (part 8): base 0x1042000, 300 parameters, one instance.
     Parameter names are looked up in `names` (Sound names give the prototype instance's id).
-    Every write and gesture is recorded in `calls`. */
-struct FakeController : Morvex::Controller
+    Every write and gesture is recorded in `calls`, and so is every double click of a file browser.
+    The MPE instrument has a lower zone of 15 member channels, as the processor's. */
+struct FakeController : Morvex::Controller, corvant::CorvantFileBrowserComponent::Listener
 {
     static constexpr int soundPart = 5, soundBase = 8192, soundStride = 4096, soundInstances = 4094, soundPrototype = 4093;
     static constexpr int globalPart = 8, globalBase = 0x1042000, globalCount = 300;
@@ -35,6 +37,22 @@ struct FakeController : Morvex::Controller
     int activeSound = 0;
     std::vector<std::string> calls;
     std::function<void (corvant::GUIComponentBuilder&)> registerHandlers;
+    juce::MPEInstrument mpeInstrument;
+    bool hasMPEInstrument = true;
+
+    FakeController()
+    {
+        juce::MPEZoneLayout layout;
+        layout.setLowerZone (15);
+        mpeInstrument.setZoneLayout (layout);
+    }
+
+    juce::MPEInstrument* getMPEInstrument() override { return hasMPEInstrument ? &mpeInstrument : nullptr; }
+
+    void fileDoubleClicked (int loadIndex, const juce::File& file) override
+    {
+        calls.push_back ("double " + std::to_string (loadIndex) + " " + file.getFileName().toStdString());
+    }
 
     juce::String getGuiDescriptionName() override { return descriptionName; }
 
@@ -118,6 +136,12 @@ struct FakeController : Morvex::Controller
         const auto found = steps.find (id);
         return found != steps.end() ? found->second : 0;
     }
+
+    float getParameterRealValue (int id) const override { return toRealValue (id, getParameterValue (id)); }
+
+    juce::String getParameterDisplayText (int id, float normalised) const override { return "short " + getParameterText (id, normalised); }
+
+    float getParameterDefaultValue (int id) const override { return id == 60 ? 0.75f : 0.0f; }
 
     float toRealValue (int id, float normalised) const override
     {

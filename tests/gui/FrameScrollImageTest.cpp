@@ -17,44 +17,12 @@ using vantor_test::FakeController;
 
 namespace
 {
-/** The base handlers of a cache, and components made by them that the test owns. */
-struct ElementFixture : ::testing::Test
+struct ElementFixture : vantor_test::ElementTest
 {
-    ElementFixture()
-    {
-        controller.names["Sound Filter 1 Cutoff"] = FakeController::soundId (FakeController::soundPrototype, 10);
-        cache = std::make_unique<EditorCache> (controller);
-    }
-
-    template <typename ComponentType>
-    ComponentType* make (const juce::ValueTree& node, juce::Component* parent = nullptr)
-    {
-        auto* handler = cache->getBuilder().getHandlerForState (node);
-        EXPECT_NE (handler, nullptr);
-        auto* component = handler->addNewComponentFromState (node, parent);
-        owned.add (component);
-        return dynamic_cast<ComponentType*> (component);
-    }
-
-    ComponentTypeHandlerBase* handlerFor (const char* type)
-    {
-        return dynamic_cast<ComponentTypeHandlerBase*> (cache->getBuilder().getHandlerForState (juce::ValueTree (type)));
-    }
-
-    FakeController controller;
-    std::unique_ptr<EditorCache> cache;
-    juce::OwnedArray<juce::Component> owned;
+    ElementFixture() { controller.names["Sound Filter 1 Cutoff"] = FakeController::soundId (FakeController::soundPrototype, 10); }
 };
 
-juce::ValueTree element (const char* type, std::initializer_list<std::pair<const char*, juce::var>> attributes)
-{
-    juce::ValueTree tree (type);
-
-    for (auto& a : attributes)
-        tree.setProperty (a.first, a.second, nullptr);
-
-    return tree;
-}
+using vantor_test::element;
 
 juce::MemoryBlock pngBytes (int width, int height, juce::Colour colour)
 {
@@ -131,7 +99,7 @@ TEST_F (ElementFixture, AScrollViewAdoptsItsChildAndFollowsItsParameters)
     EXPECT_EQ ((int) view->getProperties()["indexVertical"], FakeController::soundId (FakeController::soundPrototype, 10));
 
     // A value of 2 moves the view two visible widths to the right.
-    auto* handler = handlerFor ("scrollview");
+    auto* handler = &handlerFor<ComponentTypeHandlerBase> ("scrollview");
     const int width = view->getViewWidth();
     handler->updateComponentFromParameter (view, &controller, 7, 2.0f);
     EXPECT_EQ (view->getViewPositionX(), 2 * width);
@@ -215,7 +183,7 @@ TEST_F (ElementFixture, ImagesFromResourcesLibrariesAndFileRegions)
     auto* region = make<juce::ImageComponent> (element ("image", { { "image", "[private images]/packed.bin, 1024, 2048" } }));
     EXPECT_EQ (region->getImage().getWidth(), 5);
 
-    auto* handler = dynamic_cast<ImageComponentTypeHandler*> (handlerFor ("image"));
+    auto* handler = &handlerFor<ImageComponentTypeHandler> ("image");
     ASSERT_NE (handler, nullptr);
 
     // A region of no length decodes nothing and clears the picture; a negative one is no length.
@@ -236,4 +204,30 @@ TEST_F (ElementFixture, ImagesFromResourcesLibrariesAndFileRegions)
     controller.texts[40] = {};
     handler->updateComponentFromParameter (bound, &controller, 40, 0.0f);
     EXPECT_FALSE (bound->getImage().isValid());
+}
+
+TEST_F (ElementFixture, DrawablesComeFromEmbeddedResourcesFittedIntoTheirBounds)
+{
+    juce::Component parent;
+    juce::ValueTree node ("drawable");
+    node.setProperty ("image", "IconBass_svg", nullptr);
+    auto* handler = cache->getBuilder().getHandlerForState (node);
+
+    std::unique_ptr<juce::Component> drawable (handler->addNewComponentFromState (node, &parent));
+    ASSERT_NE (dynamic_cast<juce::Drawable*> (drawable.get()), nullptr);
+    auto fitted = drawable->getBoundsInParent();
+    EXPECT_NEAR (juce::jmax (fitted.getWidth(), fitted.getHeight()), 100, 2) << "fitted into 100 by 100, proportions kept";
+    EXPECT_TRUE (juce::Rectangle<int> (-1, -1, 102, 102).contains (fitted));
+
+    // Applied again with bounds of its own: fitted into them, where they are.
+    node.setProperty ("bounds", "20, 30, 40, 40", nullptr);
+    handler->updateComponentFromState (drawable.get(), node);
+    fitted = drawable->getBoundsInParent();
+    EXPECT_NEAR (juce::jmax (fitted.getWidth(), fitted.getHeight()), 40, 2);
+    EXPECT_TRUE (juce::Rectangle<int> (19, 29, 42, 42).contains (fitted)) << fitted.toString();
+
+    // `shape` wins over `image`; a name that is no resource makes no component.
+    node.setProperty ("shape", "no such resource", nullptr);
+    EXPECT_EQ (handler->addNewComponentFromState (node, &parent), nullptr);
+    EXPECT_EQ (parent.getNumChildComponents(), 1);
 }

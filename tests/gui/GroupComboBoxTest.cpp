@@ -14,27 +14,9 @@ using vantor_test::FakeController;
 
 namespace
 {
-struct GroupFixture : ::testing::Test
+struct GroupFixture : vantor_test::ElementTest
 {
-    GroupFixture() { cache = std::make_unique<EditorCache> (controller); }
-
-    template <typename ComponentType>
-    ComponentType* make (const char* type, std::initializer_list<std::pair<const char*, juce::var>> attributes)
-    {
-        juce::ValueTree node (type);
-
-        for (auto& a : attributes)
-            node.setProperty (a.first, a.second, nullptr);
-
-        auto* component = cache->getBuilder().getHandlerForState (node)->addNewComponentFromState (node, nullptr);
-        owned.add (component);
-        return dynamic_cast<ComponentType*> (component);
-    }
-
-    ComboBoxTypeHandler& comboHandler()
-    {
-        return *dynamic_cast<ComboBoxTypeHandler*> (cache->getBuilder().getHandlerForState (juce::ValueTree ("combobox")));
-    }
+    ComboBoxTypeHandler& comboHandler() { return handlerFor<ComboBoxTypeHandler> ("combobox"); }
 
     static juce::StringArray itemTexts (const juce::ComboBox& box)
     {
@@ -45,10 +27,6 @@ struct GroupFixture : ::testing::Test
 
         return texts;
     }
-
-    FakeController controller;
-    std::unique_ptr<EditorCache> cache;
-    juce::OwnedArray<juce::Component> owned;
 };
 } // namespace
 

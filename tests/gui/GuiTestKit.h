@@ -3,9 +3,14 @@
 #include "FakeController.h"
 
 #include "gui/builder/ComponentTypeHandler.h"
+#include "gui/builder/EditorCache.h"
 #include "utilities/platform/SpecialFolders.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <initializer_list>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -53,6 +58,60 @@ struct RecordingHandler : corvant::ComponentTypeHandler
     }
 
     std::vector<Change> changes;
+};
+
+using Attributes = std::initializer_list<std::pair<const char*, juce::var>>;
+
+/** A description node of that type with the attributes. */
+inline juce::ValueTree element (const char* type, Attributes attributes)
+{
+    juce::ValueTree node (type);
+
+    for (auto& a : attributes)
+        node.setProperty (a.first, a.second, nullptr);
+
+    return node;
+}
+
+/** An editor cache over a fake controller, with components made by its handlers that the test
+    owns (deleted before the cache). */
+struct ElementTest : ::testing::Test
+{
+    ElementTest() : cache (std::make_unique<EditorCache> (controller)) {}
+
+    /** The component the node's handler makes, added to `parent` when given. */
+    template <typename ComponentType = juce::Component>
+    ComponentType* make (const juce::ValueTree& node, juce::Component* parent = nullptr)
+    {
+        auto* handler = cache->getBuilder().getHandlerForState (node);
+        EXPECT_NE (handler, nullptr) << node.getType().toString();
+
+        if (handler == nullptr)
+            return nullptr;
+
+        auto* component = handler->addNewComponentFromState (node, parent);
+        owned.add (component);
+        return dynamic_cast<ComponentType*> (component);
+    }
+
+    template <typename ComponentType = juce::Component>
+    ComponentType* make (const char* type, Attributes attributes, juce::Component* parent = nullptr)
+    {
+        return make<ComponentType> (element (type, attributes), parent);
+    }
+
+    /** The handler registered for the element name. */
+    template <typename HandlerType>
+    HandlerType& handlerFor (const char* type)
+    {
+        auto* handler = dynamic_cast<HandlerType*> (cache->getBuilder().getHandlerForState (juce::ValueTree (type)));
+        jassert (handler != nullptr);
+        return *handler;
+    }
+
+    FakeController controller;
+    std::unique_ptr<EditorCache> cache;
+    juce::OwnedArray<juce::Component> owned;
 };
 
 } // namespace vantor_test

@@ -11,34 +11,11 @@ using vantor_test::FakeController;
 
 namespace
 {
-struct TextFixture : ::testing::Test
+struct TextFixture : vantor_test::ElementTest
 {
-    TextFixture()
-    {
-        cache = std::make_unique<EditorCache> (controller);
-        labels = dynamic_cast<LabelTypeHandler*> (cache->getBuilder().getHandlerForState (juce::ValueTree ("label")));
-        editors = dynamic_cast<TextEditorTypeHandler*> (cache->getBuilder().getHandlerForState (juce::ValueTree ("texteditor")));
-    }
+    TextFixture() : editors (&handlerFor<TextEditorTypeHandler> ("texteditor")) {}
 
-    template <typename ComponentType>
-    ComponentType* make (const char* type, std::initializer_list<std::pair<const char*, juce::var>> attributes)
-    {
-        juce::ValueTree node (type);
-
-        for (auto& a : attributes)
-            node.setProperty (a.first, a.second, nullptr);
-
-        auto* component = cache->getBuilder().getHandlerForState (node)->addNewComponentFromState (node, &parent);
-        owned.add (component);
-        return dynamic_cast<ComponentType*> (component);
-    }
-
-    FakeController controller;
-    std::unique_ptr<EditorCache> cache;
-    LabelTypeHandler* labels = nullptr;
-    TextEditorTypeHandler* editors = nullptr;
-    juce::Component parent;
-    juce::OwnedArray<juce::Component> owned;
+    TextEditorTypeHandler* editors;
 };
 } // namespace
 
