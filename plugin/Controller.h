@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/OnScreenKeyboardState.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -221,7 +223,7 @@ public:
     //==============================================================================
     // Keyboards, files and commands
     /** The on-screen keyboard's key state; the audio thread merges its events every block. */
-    virtual juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+    virtual OnScreenKeyboardState& getKeyboardState() { return keyboardState; }
 
     virtual void loadSampleIntoParameter (int loadIndex, const juce::File& file) { juce::ignoreUnused (loadIndex, file); }
     virtual void loadDroppedSample (const juce::File& file) { juce::ignoreUnused (file); }
@@ -253,7 +255,7 @@ public:
     virtual void applyPendingInstrument() {}
 
 private:
-    juce::MidiKeyboardState keyboardState;
+    OnScreenKeyboardState keyboardState;
 };
 
 } // namespace Morvex
