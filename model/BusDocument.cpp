@@ -29,6 +29,15 @@ juce::String BusDocument::getParameterText (int index, float x)
     return BaseDocument::getParameterText (index, x);
 }
 
+float BusDocument::getValueForText (int index, const juce::String& text, float currentValue)
+{
+    if (! isStringParameter (index)
+        && manager->getParameterInfo (documentType, getPartIndex(), index).kind == EffectSlotParameters::slotRowKind)
+        return manager->textToValue (&getParameterInfo (index), text, currentValue);
+
+    return BaseDocument::getValueForText (index, text, currentValue);
+}
+
 const ParameterInfo& BusDocument::getParameterInfo (int index)
 {
     const auto& record = manager->getParameterInfo (documentType, getPartIndex(), index);

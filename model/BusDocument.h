@@ -22,6 +22,9 @@ public:
     juce::String getParameterUnit (int index) override;
     juce::String getParameterText (int index, float normalisedValue) override;
 
+    /** Effect rows read through the effect's row. */
+    float getValueForText (int index, const juce::String& text, float currentValue) override;
+
     /** The effect's record for an effect row, else the catalogue record. */
     const ParameterInfo& getParameterInfo (int index) override;
 

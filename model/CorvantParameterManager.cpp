@@ -132,7 +132,10 @@ juce::String CorvantParameterManager::valueToText (const ParameterInfo* record, 
 
 float CorvantParameterManager::textToValue (const ParameterInfo* record, const juce::String& text, float fallback) const
 {
-    return record != nullptr ? ParameterText::textToValue (*record, text) : fallback;
+    if (record == nullptr)
+        return fallback;
+
+    return ParameterText::snapToText (*record, ParameterText::textToValue (*record, text), text, *this);
 }
 
 bool CorvantParameterManager::isStringParameter (int part, int instance, int index) const

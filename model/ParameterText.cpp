@@ -255,6 +255,35 @@ namespace
         return std::pow (std::clamp (seconds / 10.0, 0.0, 1.0), 0.25);
     }
 
+    /** Typed time in milliseconds, in the units the time displays print: "us", "ms" (or a bare
+        number) and "s". */
+    double typedMilliseconds (const TypedText& in, double number)
+    {
+        if (in.suffix.containsIgnoreCase ("us"))
+            return number / 1000.0;
+
+        return in.suffix.containsIgnoreCase ("s") && ! in.suffix.containsIgnoreCase ("ms") ? number * 1000.0 : number;
+    }
+
+    /** Curve texts: "Exp n %" bends one way, "Inv n %" the other, "Linear" is straight; a bare
+        number is the signed percentage. Returns the normalised value. */
+    double typedCurve (const TypedText& in)
+    {
+        if (in.word.startsWithIgnoreCase ("lin"))
+            return 0.5;
+
+        const auto v = std::abs (in.number) / 100.0;
+        const auto signedV = in.word.startsWithIgnoreCase ("exp") ? -v : in.word.startsWithIgnoreCase ("inv") ? v : in.number / 100.0;
+        return (std::clamp (signedV, -1.0, 1.0) + 1.0) / 2.0;
+    }
+
+    /** Kinds whose text is a function of the normalised value itself: their parse gives the
+        normalised value, whatever the record's range. */
+    bool parsesToNormalised (int kind) noexcept
+    {
+        return kind == 105 || kind == 106 || kind == 139 || kind == 140;
+    }
+
     /** The real value a typed text stands for, by display kind. */
     double typedRealValue (int kind, const TypedText& in)
     {
@@ -274,7 +303,7 @@ namespace
         switch (kind)
         {
             case 45: return w - 1.0;
-            case 46: return w / 127.0;
+            case 46: return w >= 127.0 ? 1.0 : w / 128.0; // the text stops at 127, the top of the range
 
             case 47:
                 if (in.word.isEmpty())
@@ -337,7 +366,8 @@ namespace
                 return in.t.containsIgnoreCase ("free") ? 0.0 : w / 360.0;
 
             case 82: return signedSquareRoot (w / 100.0);
-            case 83: return signedSquareRoot (w / 127.0);
+            case 83: return signedSquareRoot (w / 128.0);
+            case 84: return signedSquareRoot ((w - 1.0) / 10.0);
             case 86: return w / 1000.0;
 
             case 88: case 129:
@@ -388,6 +418,15 @@ namespace
             case 131: return (w - 1.0) / 99.0;
             case 132: return (w - 25.0) / 475.0;
             case 133: return std::cbrt (w / 120.0);
+
+            // Normalised values (parsesToNormalised).
+            case 105: return std::pow (std::max (0.0, typedMilliseconds (in, w) / 60000.0), 0.25);
+            case 106: return typedCurve (in);
+            case 139: return w > 0.0 ? 1.0 - std::log (w / 20.0) / std::log (0.0025) : 0.0;
+            case 140: return w > 0.0 ? std::log10 (typedMilliseconds (in, w)) / 4.0 : 0.0;
+
+            case 141: return w / 10.0;
+            case 142: return w / 48.0;
             default:  return w;
         }
     }
@@ -492,10 +531,35 @@ juce::String valueToText (const ParameterInfo& r, float u, const ParameterManage
 
 float textToValue (const ParameterInfo& r, const juce::String& text)
 {
-    const auto u = ParameterInfo::toNormalised (r, static_cast<float> (typedRealValue (r.kind, TypedText (text))));
+    const auto typed = static_cast<float> (typedRealValue (r.kind, TypedText (text)));
+    const auto u = parsesToNormalised (r.kind) ? typed : ParameterInfo::toNormalised (r, typed);
 
     // Texts with no real value (a negative time or ratio) come out as NaN: the bottom of the range.
     return std::isnan (u) ? 0.0f : std::clamp (u, 0.0f, 1.0f);
+}
+
+float snapToText (const ParameterInfo& r, float u, const juce::String& text, const ParameterManager& names)
+{
+    const auto wanted = text.trim();
+
+    if (valueToText (r, u, names) == wanted)
+        return u;
+
+    auto up = u, down = u;
+
+    for (int step = 0; step < 32; ++step)
+    {
+        up = std::nextafter (up, 2.0f);
+        down = std::nextafter (down, -1.0f);
+
+        if (up <= 1.0f && valueToText (r, up, names) == wanted)
+            return up;
+
+        if (down >= 0.0f && valueToText (r, down, names) == wanted)
+            return down;
+    }
+
+    return u;
 }
 
 } // namespace Morvex::ParameterText

@@ -25,6 +25,10 @@ namespace ParameterText
         the number 0; a text with no real value (a negative time or ratio) gives 0. */
     float textToValue (const ParameterInfo& record, const juce::String& text);
 
+    /** A parse that lands a few float steps across a print boundary moves to the neighbouring
+        value that prints the text again; any other value comes back unchanged. */
+    float snapToText (const ParameterInfo& record, float normalised, const juce::String& text, const ParameterManager& names);
+
     /** Frequency in hertz of a (fractional) note number, 440 Hz at note 69; a non-finite note
         counts as 0. */
     float noteToFrequency (float note) noexcept;

@@ -65,15 +65,8 @@ juce::String SoundDocument::getParameterText (int index, float x)
     const auto& record = manager->getParameterInfo (documentType, getPartIndex(), index);
     int slot = 0, rowsPerSlot = 0, rowWithinSlot = 0, slotBase = 0;
 
-    const auto assignmentRow = index - firstAssignmentRow;
-
-    if (record.kind == depthKind && assignmentRow >= 0 && assignmentRow < 4 * numAssignments && assignmentRow % 4 == 3)
-    {
-        const auto destination = static_cast<int> (getRealValue (index - 1));
-
-        if (isPitchDestination (destination))
-            return manager->valueToText (&manager->getParameterInfo (soundDestPart, 0, destination), x);
-    }
+    if (const auto* pitch = pitchDepthRecord (index, record))
+        return manager->valueToText (pitch, x);
 
     if (record.kind == destinationKind)
         return getParameterName (static_cast<int> (ParameterInfo::fromNormalised (record, x)));
@@ -101,6 +94,33 @@ juce::String SoundDocument::getParameterText (int index, float x)
     }
 
     return BaseDocument::getParameterText (index, x);
+}
+
+float SoundDocument::getValueForText (int index, const juce::String& text, float currentValue)
+{
+    if (isStringParameter (index))
+        return currentValue;
+
+    const auto& record = manager->getParameterInfo (documentType, getPartIndex(), index);
+
+    if (const auto* pitch = pitchDepthRecord (index, record))
+        return manager->textToValue (pitch, text, currentValue);
+
+    if (record.kind == EffectSlotParameters::slotRowKind)
+        return manager->textToValue (&getParameterInfo (index), text, currentValue);
+
+    return BaseDocument::getValueForText (index, text, currentValue);
+}
+
+const ParameterInfo* SoundDocument::pitchDepthRecord (int index, const ParameterInfo& record)
+{
+    const auto assignmentRow = index - firstAssignmentRow;
+
+    if (record.kind != depthKind || assignmentRow < 0 || assignmentRow >= 4 * numAssignments || assignmentRow % 4 != 3)
+        return nullptr;
+
+    const auto destination = static_cast<int> (getRealValue (index - 1));
+    return isPitchDestination (destination) ? &manager->getParameterInfo (soundDestPart, 0, destination) : nullptr;
 }
 
 const ParameterInfo& SoundDocument::getParameterInfo (int index)

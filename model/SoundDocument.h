@@ -43,6 +43,10 @@ public:
         when the trigger is a key switch. */
     juce::String getParameterText (int index, float normalisedValue) override;
 
+    /** Reads a text the way getParameterText prints it: depths aimed at a pitch through the
+        destination's row, effect rows through the effect's row. */
+    float getValueForText (int index, const juce::String& text, float currentValue) override;
+
     /** The effect's record for an effect row, else the catalogue record. */
     const ParameterInfo& getParameterInfo (int index) override;
 
@@ -95,6 +99,10 @@ public:
     /** Puts an effect type into a slot and its table's defaults into the slot's rows; rows
         beyond the table keep their values. A type without table sets only the type row. */
     virtual void setEffectSlotType (int slot, int effectType);
+
+private:
+    /** The Sound Dest record of a depth row's destination when it is a pitch; else null. */
+    const ParameterInfo* pitchDepthRecord (int index, const ParameterInfo& record);
 };
 
 } // namespace Morvex

@@ -122,12 +122,13 @@ void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     readHostTransport();
 
-    mpeKeyboardState.mergePendingEvents (midi, numSamples);
-
+    // The MPE instrument already holds the notes its keyboard played: it is shown the other
+    // events only, collected before its own are merged.
     if (controller != nullptr)
-        controller->getKeyboardState().processNextMidiBuffer (midi, 0, numSamples, true);
+        controller->getKeyboardState().processBlock (midi, numSamples);
 
-    mpeKeyboardState.feedInstrument (midi);
+    mpeKeyboardState.collectBlockEvents (midi);
+    mpeKeyboardState.mergePendingEvents (midi, numSamples);
 
     if (engine == nullptr || outputChannels == nullptr)
     {
@@ -276,7 +277,7 @@ float AudioProcessor2::getEngineValue (int id)
     return engine != nullptr ? engine->getParameterForHost (id) : 0.0f;
 }
 
-juce::MidiKeyboardState& AudioProcessor2::getControllerKeyboardState()
+OnScreenKeyboardState& AudioProcessor2::getControllerKeyboardState()
 {
     jassert (controller != nullptr);
     return controller->getKeyboardState();
@@ -306,6 +307,7 @@ void AudioProcessor2::sendDisplayData (std::int32_t, const float*, int)
 void AudioProcessor2::timerCallback()
 {
     deliverEngineChanges();
+    mpeKeyboardState.feedInstrument();
 }
 
 void AudioProcessor2::deliverEngineChanges()

@@ -80,7 +80,7 @@ public:
     /** Empty for the unassigned id and ids that are not host parameters. */
     virtual juce::String getParameterTextForValue (int id, float value) const;
 
-    juce::MidiKeyboardState& getControllerKeyboardState();
+    OnScreenKeyboardState& getControllerKeyboardState();
     MPEKeyboardState& getMPEKeyboardState() noexcept { return mpeKeyboardState; }
 
     //==============================================================================

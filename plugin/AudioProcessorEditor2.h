@@ -20,6 +20,9 @@ public:
 
     /** Display samples, valid only during the call. Audio thread: no allocation, no waiting. */
     virtual void sendDisplayData (void* source, int id, const float* samples, int count) = 0;
+
+    /** The preset browser bound to the parameter selects its previous or next preset. */
+    virtual void stepPreset (int id, bool next) { juce::ignoreUnused (id, next); }
 };
 
 } // namespace Morvex

@@ -6,6 +6,7 @@
 #include "presets/SharedPresetLibrary.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
+#include "utilities/WatchedPopupMenu.h"
 
 #include <cmath>
 
@@ -620,17 +621,18 @@ int BaseController::showParameterChoiceMenu (juce::Button& button, int id)
     return result - 1;
 #else
     // Without modal loops the menu answers later: the chosen value is set here, and the caller
-    // is told that nothing was chosen yet.
+    // is told that nothing was chosen yet. The menu closes with its button; an answer that
+    // arrives after the button went sets nothing.
     juce::Component::SafePointer<juce::Button> target (&button);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button).withItemThatMustBeVisible (current + 1),
-                        [this, id, target, guard = alive] (int result)
-                        {
-                            if (target != nullptr)
-                                target->setToggleState (false, juce::dontSendNotification);
+    brackvane_utilities::WatchedPopupMenu::show (menu, button,
+                                                 [this, id, target, guard = alive] (int result)
+                                                 {
+                                                     target->setToggleState (false, juce::dontSendNotification);
 
-                            if (guard->load() && result > 0)
-                                setParameterValueWithGesture (id, parameterManager.normalise (id, (float) (result - 1)));
-                        });
+                                                     if (guard->load() && result > 0)
+                                                         setParameterValueWithGesture (id, parameterManager.normalise (id, (float) (result - 1)));
+                                                 },
+                                                 juce::PopupMenu::Options().withItemThatMustBeVisible (current + 1));
     return -1;
 #endif
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/OnScreenKeyboardState.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -233,7 +235,7 @@ public:
     //==============================================================================
     // Keyboards, files and commands
     /** The on-screen keyboard's key state; the audio thread merges its events every block. */
-    virtual juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+    virtual OnScreenKeyboardState& getKeyboardState() { return keyboardState; }
 
     /** The MPE instrument of the processor's MPE keyboard state, which the on-screen MPE keyboard
         plays and shows; none without a processor. */
@@ -269,7 +271,7 @@ public:
     virtual void applyPendingInstrument() {}
 
 private:
-    juce::MidiKeyboardState keyboardState;
+    OnScreenKeyboardState keyboardState;
 };
 
 } // namespace Morvex

@@ -17,6 +17,7 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
 #endif
 
     controller = std::make_unique<CorvantController> (this);
+    controller->createLookAndFeels();
     engine = std::make_unique<CorvantSynthesizer> (this, manager);
 
     for (int id = 0; id < controller->getNumParameters(); ++id)
@@ -57,9 +58,9 @@ PluginInfo CorvantAudioProcessor::makePluginInfo()
 void CorvantAudioProcessor::reset()
 {
     if (controller != nullptr)
-        controller->getKeyboardState().reset();
+        controller->getKeyboardState().releaseAllKeys();
 
-    getMPEKeyboardState().clearPendingEvents();
+    getMPEKeyboardState().dropPendingEventsButNoteOffs();
 }
 
 const juce::String CorvantAudioProcessor::getProgramName (int)

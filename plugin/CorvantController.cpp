@@ -1,5 +1,7 @@
 #include "plugin/CorvantController.h"
 
+#include "gui/builder/LookAndFeelManager.h"
+#include "gui/lookandfeel/CorvantLookAndFeel.h"
 #include "model/MasterDocument.h"
 #include "model/PreferencesDocument.h"
 #include "model/SoundSourceDocument.h"
@@ -32,6 +34,8 @@ constexpr int automationRows = 40;
 constexpr int instrumentVolumeRow = 230, firstMacroRow = 2300, arpActiveRow = 2372, arpLatchRow = 2373;
 constexpr int macroNameRow = Controller::instrumentMacroNameRow, fxLevelRow = 2542, instrumentSoundSelectRow = 2616;
 constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620, instrumentProgressRow = 2703;
+constexpr int instrumentBusSelectRow = 2618, soundCountRow = 2615, mpeActiveRow = 2490;
+constexpr int anyArpActiveRow = 2700, anyArpLatchedRow = 2701, anyMpeActiveRow = 2702;
 constexpr int instrumentNameRow = 2638, firstMetadataRow = 2639, lastMetadataRow = 2644;
 
 // Sound rows
@@ -39,10 +43,14 @@ constexpr int lfo1BlendRow = 243, lfo1LevelRow = 244, lfo2BlendRow = 300, lfo2Le
 constexpr int samplePathRows[] = { 116, 139, 162, 185 };
 constexpr int soundNameRow = 2493, soundAuthorRow = 2496, firstSampleListRow = 2513;
 constexpr int lastAssignmentRow = 2107;
+constexpr int firstEffectRow = 1180, effectSlotRows = 32, numEffectSlots = 4, numEffectTypes = 9, effectParameters = 30;
 
 // Global rows
 constexpr int globalAuthorRow = 1, firstLibraryPathRow = 11, lastLibraryPathRow = 16, assignActiveRow = 22;
 constexpr int firstAssignRow = 23, firstAssignStatusRow = 120;
+constexpr int addSoundRow = 238, duplicateSoundRow = 239, removeSoundRow = 240, saveInstrumentRow = 241;
+constexpr int saveSoundRow = 243, loadSoundRow = 244, refreshPublicBrowserRow = 251, refreshPrivateBrowserRow = 252;
+constexpr int previousInstrumentRow = 257, nextInstrumentRow = 258;
 
 // Host names of the Automation slots 32 to 39.
 const char* const controlSlotNames[] = { "LFO 1 Pos", "LFO 2 Pos", "Arp Active", "Arp Latch",
@@ -145,6 +153,15 @@ CorvantController::~CorvantController()
     finishProgramLoad();
     soundSourceDocument->removeListenerRecursive (this);
     saveChooser.reset();
+}
+
+void CorvantController::createLookAndFeels()
+{
+    auto* registry = corvant::LookAndFeelManager::getInstance();
+
+    if (registry->getLookAndFeel (corvant::CorvantLookAndFeel::registeredName) == nullptr)
+        registry->registerAndMakeDefault (corvant::CorvantLookAndFeel::registeredName,
+                                          std::make_unique<corvant::CorvantLookAndFeel>());
 }
 
 int CorvantController::globalId (int row) const { return getParameterManager().getGlobalId (globalPart, 0, row); }
@@ -518,12 +535,14 @@ void CorvantController::refreshAfterChange (int a, int b, int c)
     BaseController::refreshAfterChange (a, b, c);
     clearAssignSources();
     updateModulationSummaries();
+    updateSoundCount();
 }
 
 void CorvantController::refreshDisplayForInstance (int part, int instance)
 {
     BaseController::refreshDisplayForInstance (part, instance);
     updateAssignSourceSelection();
+    updateSoundCount();
 }
 
 //==============================================================================
@@ -740,6 +759,248 @@ void CorvantController::setParameterValue (int id, float normalised)
     }
 
     BaseController::setParameterValue (id, normalised);
+
+    // Host values reach the documents through the engine's echo; reads made while this write
+    // runs see it at once.
+    const auto mappedId = mapToEditedInstance (id);
+    writesInFlight.push_back ({ mappedId, normalised });
+
+    if (decoded.part == soundPart)
+        soundValueChanged (mappedId, decoded.instance, decoded.index, normalised);
+    else if (decoded.part == instrumentPart)
+        instrumentValueChanged (decoded.index, normalised);
+    else if (decoded.part == globalPart)
+        runGlobalCommand (id, decoded.index, normalised);
+
+    writesInFlight.pop_back();
+}
+
+float CorvantController::currentValue (int id) const
+{
+    for (auto it = writesInFlight.rbegin(); it != writesInFlight.rend(); ++it)
+        if (it->first == id)
+            return it->second;
+
+    return getParameterValue (id);
+}
+
+void CorvantController::mirrorToAutomation (int automationRow, float normalised)
+{
+    BaseController::setParameterValue (getParameterManager().getGlobalId (automationPart, 0, automationRow), normalised);
+}
+
+void CorvantController::soundValueChanged (int mappedId, int writtenInstance, int row, float v)
+{
+    const auto lfoSelects = [this, writtenInstance] (int selectRow)
+    {
+        return getParameterRealValue (getParameterManager().getGlobalId (instrumentPart, 0, selectRow)) == (float) writtenInstance;
+    };
+
+    const int sound = getParameterManager().decodeGlobalId (mappedId).instance;
+
+    switch (row)
+    {
+        case lfo1BlendRow: if (lfoSelects (lfo1SelectRow)) mirrorToAutomation (32, v); return;
+        case lfo2BlendRow: if (lfoSelects (lfo2SelectRow)) mirrorToAutomation (33, v); return;
+        case lfo1LevelRow: if (lfoSelects (lfo1SelectRow)) mirrorToAutomation (38, v); return;
+        case lfo2LevelRow: if (lfoSelects (lfo2SelectRow)) mirrorToAutomation (39, v); return;
+
+        case arpActiveRow:
+        case arpLatchRow:
+            if (v >= 0.5f)
+                setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, row), 1.0f);
+
+            updateArpSummary();
+            return;
+
+        case mpeActiveRow:
+            updateMpeSummary();
+            return;
+
+        default:
+            break;
+    }
+
+    if (row < firstEffectRow || row >= firstEffectRow + numEffectSlots * effectSlotRows)
+        return;
+
+    const int slot = (row - firstEffectRow) / effectSlotRows;
+    const int position = (row - firstEffectRow) % effectSlotRows;
+    const int typeRow = firstEffectRow + 1 + effectSlotRows * slot;
+
+    if (position == 1)
+    {
+        // A new type takes the values last set for it; they are that type's memory already.
+        const int type = (int) toRealValue (mappedId, v);
+
+        if (type >= 0 && type < numEffectTypes)
+            for (int p = 0; p < effectParameters; ++p)
+                BaseController::setParameterValue (soundId (sound, typeRow + 1 + p), effectTypeValues[(size_t) type][(size_t) p]);
+    }
+    else if (position >= 2)
+    {
+        const int typeId = soundId (sound, typeRow);
+        const int type = (int) toRealValue (typeId, currentValue (typeId));
+
+        if (type >= 0 && type < numEffectTypes)
+            effectTypeValues[(size_t) type][(size_t) (position - 2)] = v;
+    }
+}
+
+void CorvantController::instrumentValueChanged (int row, float v)
+{
+    if (row >= firstMacroRow && row < firstMacroRow + 32)
+        mirrorToAutomation (row - firstMacroRow, v);
+
+    switch (row)
+    {
+        case arpActiveRow:             mirrorToAutomation (34, v); break;
+        case arpLatchRow:              mirrorToAutomation (35, v); break;
+        case fxLevelRow:               mirrorToAutomation (36, v); break;
+        case instrumentVolumeRow:      mirrorToAutomation (37, v); break;
+
+        case mpeActiveRow:
+        case mpeActiveRow + 1:
+        case mpeActiveRow + 2:
+            for (int s = 0; s < getNumSounds(); ++s)
+                setParameterValue (soundId (s, row), 1.0f);
+
+            updateMpeSummary();
+            break;
+
+        case instrumentSoundSelectRow:
+            assignSource1 = assignSource2 = 0;
+            refreshDisplayForInstance (soundPart, getActiveInstance (soundPart));
+            break;
+
+        case instrumentBusSelectRow:
+            refreshDisplayForInstance (CorvantParameterManager::busPart, getActiveInstance (CorvantParameterManager::busPart));
+            break;
+
+        default:
+            break;
+    }
+}
+
+void CorvantController::runGlobalCommand (int id, int row, float v)
+{
+    switch (row)
+    {
+        case addSoundRow:       addSound(); break;
+        case duplicateSoundRow: duplicateActiveSound(); break;
+        case removeSoundRow:    removeActiveSound(); break;
+
+        case saveInstrumentRow:
+        case saveSoundRow:
+        {
+            // The value is announced again once the dialog has closed.
+            auto announce = [this, id, v] { audioProcessorParameterChanged (nullptr, id, v); };
+
+            if (row == saveInstrumentRow)
+                saveInstrument (announce);
+            else
+                saveSound (getActiveInstance (soundPart), announce);
+
+            break;
+        }
+
+        case loadSoundRow:
+            showSoundBrowser();
+            break;
+
+        case refreshPublicBrowserRow:
+        case refreshPrivateBrowserRow:
+            if (auto library = getPresetLibrary())
+                library->reload();
+
+            checkPublicLibraries();
+            break;
+
+        case previousInstrumentRow:
+        case nextInstrumentRow:
+            withEditor ([id, next = row == nextInstrumentRow] (AudioProcessorEditor2& editor) { editor.stepPreset (id, next); });
+            break;
+
+        default:
+            break;
+    }
+}
+
+float CorvantController::updateAnyOfSounds (int instrumentRow, int soundRow)
+{
+    float largest = 0.0f;
+
+    for (int s = 0; s < getNumSounds(); ++s)
+        largest = juce::jmax (largest, currentValue (soundId (s, soundRow)));
+
+    setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, instrumentRow), largest);
+    return largest;
+}
+
+void CorvantController::updateArpSummary()
+{
+    if (updateAnyOfSounds (anyArpActiveRow, arpActiveRow) == 0.0f)
+        setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, arpActiveRow), 0.0f);
+
+    if (updateAnyOfSounds (anyArpLatchedRow, arpLatchRow) == 0.0f)
+        setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, arpLatchRow), 0.0f);
+}
+
+void CorvantController::updateMpeSummary()
+{
+    updateAnyOfSounds (anyMpeActiveRow, mpeActiveRow);
+}
+
+void CorvantController::updateSoundCount()
+{
+    const int id = getParameterManager().getGlobalId (instrumentPart, 0, soundCountRow);
+    const auto value = toNormalisedValue (id, (float) getNumSounds());
+
+    if (currentValue (id) != value)
+        setParameterValue (id, value);
+}
+
+void CorvantController::addSound()
+{
+    auto* current = getCurrentDocument();
+
+    if (auto* sound = current->insertChild (soundPart, -1, false))
+    {
+        sound->addListenerRecursive (this);
+        current->sendDocumentChanged();
+    }
+}
+
+void CorvantController::duplicateActiveSound()
+{
+    auto* current = getCurrentDocument();
+    auto* original = current->getChild (soundPart, getActiveInstance (soundPart));
+
+    if (original == nullptr)
+        return;
+
+    juce::MemoryBlock copy;
+    original->writeToMemoryBlock (copy);
+
+    if (auto* sound = current->insertChild (soundPart, -1, false))
+    {
+        const int part = sound->getPartIndex();
+        sound->readFromMemory (copy.getData(), (int) copy.getSize());
+        sound->setPartIndex (part);
+        sound->addListenerRecursive (this);
+        current->sendDocumentChanged();
+    }
+}
+
+void CorvantController::removeActiveSound()
+{
+    auto* current = getCurrentDocument();
+
+    if (current->getNumChildrenOfType (soundPart) < 2)
+        return;
+
+    current->removeChild (soundPart, getActiveInstance (soundPart), true);
+    current->sendDocumentChanged();
 }
 
 void CorvantController::pickAssignSource (int source, float value)
@@ -1102,7 +1363,7 @@ juce::Result CorvantController::saveSoundToFile (int sound, const juce::File& fi
     return result;
 }
 
-void CorvantController::saveInstrument()
+void CorvantController::saveInstrument (std::function<void()> onClosed)
 {
     const int authorId = getParameterManager().getGlobalId (instrumentPart, 0, firstMetadataRow + 1);
 
@@ -1117,20 +1378,21 @@ void CorvantController::saveInstrument()
                                                        "*." + extension, true, false, getEditorTopLevelComponent());
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [this] (const juce::FileChooser& chooser)
+                              [this, onClosed] (const juce::FileChooser& chooser)
                               {
                                   const auto file = chooser.getResult();
 
-                                  if (file == juce::File())
-                                      return;
+                                  if (file != juce::File())
+                                      if (const auto result = saveInstrumentToFile (file); result.failed())
+                                          juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                                  "Save Instrument", result.getErrorMessage());
 
-                                  if (const auto result = saveInstrumentToFile (file); result.failed())
-                                      juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                              "Save Instrument", result.getErrorMessage());
+                                  if (onClosed)
+                                      onClosed();
                               });
 }
 
-void CorvantController::saveSound (int sound)
+void CorvantController::saveSound (int sound, std::function<void()> onClosed)
 {
     const int authorId = soundId (sound, soundAuthorRow);
 
@@ -1145,16 +1407,17 @@ void CorvantController::saveSound (int sound)
                                                        "*." + extension, true, false, getEditorTopLevelComponent());
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [this, sound] (const juce::FileChooser& chooser)
+                              [this, sound, onClosed] (const juce::FileChooser& chooser)
                               {
                                   const auto file = chooser.getResult();
 
-                                  if (file == juce::File())
-                                      return;
+                                  if (file != juce::File())
+                                      if (const auto result = saveSoundToFile (sound, file); result.failed())
+                                          juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                                  "Save Sound", result.getErrorMessage());
 
-                                  if (const auto result = saveSoundToFile (sound, file); result.failed())
-                                      juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                              "Save Sound", result.getErrorMessage());
+                                  if (onClosed)
+                                      onClosed();
                               });
 }
 

@@ -4,6 +4,7 @@
 #include "plugin/BaseController.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace Morvex
@@ -25,6 +26,9 @@ public:
     //==============================================================================
     juce::String getGuiDescriptionName() override { return {}; }
     void registerGuiTypeHandlers (corvant::GUIComponentBuilder&) override {}
+
+    /** Registers the in-house look-and-feel as the default, once per process. */
+    void createLookAndFeels() override;
 
     /** The file of a library-path preference; moves the library there when it is a folder. */
     juce::File getPreferenceText (const juce::String& libraryName, int globalRow);
@@ -81,7 +85,10 @@ public:
     void setParameterText (int id, const juce::String& text) override;
 
     /** Routes the modulation-assignment parameters (Global "Assign" buttons, Sound Source and
-        Sound Dest); every other value takes the base route. */
+        Sound Dest); every other value takes the base route and then its side effects: mirrors
+        into the Automation slots, the instrument's summaries of its sounds, the effect slots'
+        memory per effect type, and the Global commands (adding, duplicating, removing, saving
+        and loading sounds and instruments, refreshing the libraries, stepping presets). */
     void setParameterValue (int id, float normalised) override;
 
     void loadSampleIntoParameter (int id, const juce::File& file) override;
@@ -98,10 +105,26 @@ public:
     juce::Result saveInstrumentToFile (const juce::File& file);
     juce::Result saveSoundToFile (int sound, const juce::File& file);
 
-    /** Save dialogs; asynchronous (JUCE without modal loops). Failures are shown to the user. */
-    void saveInstrument();
-    void saveSound (int sound);
+    /** Save dialogs; asynchronous (JUCE without modal loops). Failures are shown to the user;
+        onClosed runs when the dialog has closed, whatever the answer. */
+    void saveInstrument (std::function<void()> onClosed = {});
+    void saveSound (int sound, std::function<void()> onClosed = {});
     void showSoundBrowser();
+
+    //==============================================================================
+    /** The largest value of a sound row over the current instrument's sounds (0 without
+        sounds), written to the instrument row. */
+    float updateAnyOfSounds (int instrumentRow, int soundRow);
+
+    /** "Instrument Any Arp Active" / "... Latched" from the sounds; the instrument's own switch
+        goes off with the last sound's. */
+    void updateArpSummary();
+
+    /** "Instrument Any MPE Active" from the sounds. */
+    void updateMpeSummary();
+
+    /** "Instrument Sound Count" := the number of sounds. */
+    void updateSoundCount();
 
     /** Instrument and sound files are read whole; larger files are refused. */
     static constexpr juce::int64 maxDocumentFileBytes = 64 * 1024 * 1024;
@@ -151,11 +174,22 @@ private:
     void sendSoundDestValues (const std::vector<float>& values);
     juce::Result writeDocumentFile (BaseDocument& document, const juce::File& file);
 
+    /** The value being written when the id is among the writes in progress, else the document's. */
+    float currentValue (int id) const;
+    void mirrorToAutomation (int automationRow, float normalised);
+    void soundValueChanged (int mappedId, int writtenInstance, int row, float normalised);
+    void instrumentValueChanged (int row, float normalised);
+    void runGlobalCommand (int id, int row, float normalised);
+    void addSound();
+    void duplicateActiveSound();
+    void removeActiveSound();
+
     int assignSource1 = 0, assignSource2 = 0;
     std::array<std::array<float, 30>, 9> effectTypeValues {};
     std::unique_ptr<SoundSourceDocument> soundSourceDocument;
     juce::File lastInstrumentFile, lastSoundFile, lastArpPatternFile;
     std::unique_ptr<juce::FileChooser> saveChooser;
+    std::vector<std::pair<int, float>> writesInFlight;
 };
 
 } // namespace Morvex

@@ -1,6 +1,9 @@
 #include "plugin/MPEKeyboardState.h"
 
+#include "plugin/OnScreenKeyboardState.h"
+
 #include <cmath>
+#include <limits>
 
 namespace Morvex
 {
@@ -94,11 +97,21 @@ void MPEKeyboardState::queue (std::initializer_list<ShortMessage> messages)
     for (const auto& m : messages)
         pendingEvents.addEvent (m.bytes, m.size, now);
 
-    const int cutoff = now - maximumAgeMs;
-    const int first = pendingEvents.getFirstEventTime();
+    if (pendingEvents.getFirstEventTime() < now - maximumAgeMs)
+        keepOnlyNoteOffs (now - maximumAgeMs);
+}
 
-    if (! pendingEvents.isEmpty() && first < cutoff)
-        pendingEvents.clear (first, cutoff - first);
+void MPEKeyboardState::keepOnlyNoteOffs (int before)
+{
+    // A note-off whose note-on reached a block must still reach one, however late.
+    juce::MidiBuffer kept;
+
+    for (const auto event : pendingEvents)
+        if (event.samplePosition >= before || (event.numBytes == 3 && (event.data[0] & 0xF0) == 0x80))
+            kept.addEvent (event.data, event.numBytes, event.samplePosition);
+
+    pendingEvents.swapWith (kept);
+    pendingEvents.ensureSize (pendingBytesReserved);
 }
 
 void MPEKeyboardState::mergePendingEvents (juce::MidiBuffer& block, int numSamples)
@@ -108,25 +121,47 @@ void MPEKeyboardState::mergePendingEvents (juce::MidiBuffer& block, int numSampl
     if (! pendingEvents.isEmpty() && numSamples > 0)
     {
         const double first = pendingEvents.getFirstEventTime();
-        const double span = (double) pendingEvents.getLastEventTime() - first + 1.0;
+        const double last = pendingEvents.getLastEventTime();
 
         for (const auto event : pendingEvents)
-        {
-            const auto position = (int) std::lround (((double) event.samplePosition - first) * numSamples / span);
-            block.addEvent (event.data, event.numBytes, juce::jlimit (0, numSamples - 1, position));
-        }
+            block.addEvent (event.data, event.numBytes, spreadOverBlock (event.samplePosition, first, last, numSamples));
     }
 
     pendingEvents.clear();
 }
 
-void MPEKeyboardState::feedInstrument (const juce::MidiBuffer& block)
+void MPEKeyboardState::collectBlockEvents (const juce::MidiBuffer& block)
+{
+    for (const auto event : block)
+    {
+        if (event.numBytes <= 0 || event.numBytes > 3)
+            continue;
+
+        const auto scope = collectedFifo.write (1);
+
+        if (scope.blockSize1 == 0)
+            return;
+
+        auto& slot = collected[(size_t) scope.startIndex1];
+        slot = { (juce::uint8) event.numBytes, 0, 0, 0 };
+        std::copy (event.data, event.data + event.numBytes, slot.begin() + 1);
+    }
+}
+
+void MPEKeyboardState::feedInstrument()
 {
     feedingThread = juce::Thread::getCurrentThreadId();
 
-    for (const auto event : block)
-        if (event.numBytes > 0 && event.numBytes <= 4)
-            instrument.processNextMidiEvent (juce::MidiMessage (event.data, event.numBytes, event.samplePosition));
+    for (;;)
+    {
+        const auto scope = collectedFifo.read (1);
+
+        if (scope.blockSize1 == 0)
+            break;
+
+        const auto& slot = collected[(size_t) scope.startIndex1];
+        instrument.processNextMidiEvent (juce::MidiMessage (slot.data() + 1, slot[0], 0.0));
+    }
 
     feedingThread = nullptr;
 }
@@ -141,6 +176,12 @@ void MPEKeyboardState::clearPendingEvents()
 {
     const juce::ScopedLock sl (lock);
     pendingEvents.clear();
+}
+
+void MPEKeyboardState::dropPendingEventsButNoteOffs()
+{
+    const juce::ScopedLock sl (lock);
+    keepOnlyNoteOffs (std::numeric_limits<int>::max());
 }
 
 int MPEKeyboardState::getNumPendingEvents() const

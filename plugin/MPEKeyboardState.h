@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 
 namespace Morvex
@@ -14,9 +15,11 @@ namespace Morvex
     The instrument has a lower zone of 15 member channels (per-note bend 48 semitones, master
     bend 2). Every note the instrument reports (a note-on with its pressure, timbre and bend;
     pressure, bend and timbre changes; note-offs) is queued as MIDI stamped with the millisecond
-    counter; queued events older than 500 ms are dropped at the next report. Events the audio
-    thread feeds in (feedInstrument) only update the note state and queue nothing, so nothing the
-    user plays meanwhile is lost.
+    counter; queued events older than 500 ms are dropped at the next report, except note-offs,
+    which always reach a block. Events the audio thread feeds in (feedInstrument) only update the
+    note state and queue nothing, so nothing the user plays meanwhile is lost. The processor
+    collects each block's events before it merges the queued ones: fed its own notes back, the
+    instrument would retrigger them under new ids.
 */
 class MPEKeyboardState : private juce::MPEInstrument::Listener
 {
@@ -30,12 +33,20 @@ public:
         and empties the queue. */
     void mergePendingEvents (juce::MidiBuffer& block, int numSamples);
 
-    /** Shows the block's events on the keyboard (the notes that reach the engine). Events longer
-        than four bytes are skipped. */
-    void feedInstrument (const juce::MidiBuffer& block);
+    /** Audio thread: keeps the block's events of up to three bytes for feedInstrument, without
+        allocating; events that find the store full are not shown. */
+    void collectBlockEvents (const juce::MidiBuffer& block);
+
+    /** Message thread (the processor's timer): shows the collected events on the keyboard (the
+        notes that reach the engine from elsewhere); they queue nothing. The instrument grows its
+        note list as notes arrive, which is why this stays off the audio thread. */
+    void feedInstrument();
 
     /** Discards the queued events. */
     void clearPendingEvents();
+
+    /** Discards the queued events except note-offs (a host reset: notes already sent still end). */
+    void dropPendingEventsButNoteOffs();
 
     /** Queued events (for tests and diagnostics). */
     int getNumPendingEvents() const;
@@ -62,8 +73,17 @@ private:
     /** Queues the messages at the current time, in order, then drops expired events. */
     void queue (std::initializer_list<ShortMessage> messages);
 
+    /** Drops the queued events stamped before `before`, except note-offs. Allocates. */
+    void keepOnlyNoteOffs (int before);
+
     juce::CriticalSection lock;
     juce::MidiBuffer pendingEvents;
+
+    // Single producer (audio thread), single consumer (message thread).
+    static constexpr int collectedCapacity = 4096;
+    juce::AbstractFifo collectedFifo { collectedCapacity };
+    std::array<std::array<juce::uint8, 4>, collectedCapacity> collected {};
+
     juce::MPEInstrument instrument;
     std::atomic<juce::Thread::ThreadID> feedingThread { nullptr };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TagSelectorButton.h"
+#include "utilities/WatchedPopupMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -145,6 +146,7 @@ public:
 
     ~TagComponent() override
     {
+        confirmation.reset();
         viewport.setViewedComponent (nullptr, false);
     }
 
@@ -197,30 +199,23 @@ public:
     }
 
     /** Asks, asynchronously, whether to remove the tag; removes it when confirmed. The tags are
-        derived from the files' metadata, so the removal lasts until the next rescan. */
+        derived from the files' metadata, so the removal lasts until the next rescan. The menu and
+        the alert close with the panel, and an answer that arrives after it went does nothing. */
     void offerRemoval (const juce::String& tag)
     {
         juce::PopupMenu menu;
         menu.addItem (1, "Remove tag");
         juce::Component::SafePointer<TagComponent> safe (this);
 
-        menu.showMenuAsync (juce::PopupMenu::Options(), [safe, tag] (int choice)
+        brackvane_utilities::WatchedPopupMenu::show (menu, *this, [safe, tag] (int choice)
         {
-            if (choice != 1 || safe == nullptr)
-                return;
-
-            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
-                                                "Are you sure you want to remove this tag?",
-                                                "This will remove the tag from all items in the library for this session. "
-                                                "The preset files are not changed, so the tag returns when the library is scanned again.",
-                                                {}, {}, nullptr,
-                                                juce::ModalCallbackFunction::create ([safe, tag] (int result)
-                                                {
-                                                    if (result != 0 && safe != nullptr)
-                                                        safe->manager.removeTag (tag);
-                                                }));
+            if (choice == 1 && safe != nullptr)
+                safe->confirmRemoval (tag);
         });
     }
+
+    /** The open confirmation, or null. */
+    juce::AlertWindow* getConfirmation() const noexcept { return confirmation.get(); }
 
     static constexpr int scrollBarThickness = 10;
 
@@ -231,6 +226,29 @@ public:
     juce::String emptyText { "No tags assigned" };
 
 private:
+    void confirmRemoval (const juce::String& tag)
+    {
+        confirmation = std::make_unique<juce::AlertWindow> ("Are you sure you want to remove this tag?",
+                                                            "This will remove the tag from all items in the library for this session. "
+                                                            "The preset files are not changed, so the tag returns when the library is scanned again.",
+                                                            juce::MessageBoxIconType::QuestionIcon, this);
+        confirmation->addButton (TRANS ("OK"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+        confirmation->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+        juce::Component::SafePointer<TagComponent> safe (this);
+        confirmation->enterModalState (true, juce::ModalCallbackFunction::create ([safe, tag] (int result)
+        {
+            if (safe == nullptr)
+                return;
+
+            safe->confirmation.reset();
+
+            if (result != 0)
+                safe->manager.removeTag (tag);
+        }), false);
+    }
+
     juce::Viewport viewport;
     std::unique_ptr<TagContent> content;
+    std::unique_ptr<juce::AlertWindow> confirmation; // deleted with the panel, which cancels it
 };

@@ -269,7 +269,10 @@ TEST (ParameterText, TextToValueForEveryDisplayKind)
         { 79, unit, "180", 0.5f },
         { 80, unit, "Free", 0.0f },
         { 82, bipolar, "-25", 0.25f },
-        { 83, bipolar, "32", 0.5f + 0.5f * std::sqrt (32.0f / 127.0f) },
+        { 83, bipolar, "32", 0.75f },                      // as printed: abs (d) x d x 128
+        { 83, bipolar, "-128", 0.0f },
+        { 84, unit, "3.5", 0.5f },                          // abs (d) x d x 10 + 1
+        { 46, unit, "64", 0.5f },                           // as printed: 128 d, stopping at 127
         { 86, unit, "50", 0.05f },
         { 88, unit, "250", 0.5f },
         { 129, unit, "-5", 0.0f },                         // no real square root: the bottom of the range
@@ -310,7 +313,22 @@ TEST (ParameterText, TextToValueForEveryDisplayKind)
         { 131, unit, "50.5", 0.5f },
         { 132, unit, "262.5", 0.5f },
         { 133, unit, "15", 0.5f },
-        { 84, unit, "0.25", 0.25f },                       // kinds without a parse of their own read the number
+        { 105, unit, "375 us", 0.05f, 1.0e-4f },           // times in the display's own units
+        { 105, unit, "3.75 s", 0.5f },
+        { 105, unit, "3750 ms", 0.5f },
+        { 105, unit, "3750", 0.5f },                        // a bare number is milliseconds
+        { 106, bipolar, "Exp 50 %", 0.25f },
+        { 106, bipolar, "Inv 50 %", 0.75f },
+        { 106, bipolar, "Linear", 0.5f },
+        { 106, bipolar, "-50", 0.25f },
+        { 139, unit, "0.05", 0.0f },
+        { 139, unit, "20", 1.0f },
+        { 140, unit, "1 s", 0.75f },
+        { 140, unit, "100 ms", 0.5f },
+        { 140, unit, "100", 0.5f },
+        { 141, bipolar, "5", 0.75f },
+        { 142, bipolar, "24", 0.75f },
+        { 137, unit, "0.25", 0.25f },                      // kinds without a parse of their own read the number
         { 48, unit, "250", 1.0f },                          // typed values are clamped into 0..1
         { 48, unit, "-10", 0.0f },
         { 48, unit, "no number", 0.0f },
@@ -385,6 +403,16 @@ TEST (ParameterText, TextToValueToTextRoundTrips)
         { 131, unit, 0, "50.0" },
         { 132, unit, 0, "250" },
         { 133, unit, 0, "30.0" },
+        { 84, unit, 0, "3.50" },
+        { 105, unit, 0, "375 us" },
+        { 105, unit, 0, "3.75 s" },
+        { 106, bipolar, 0, "Exp 25 %" },
+        { 106, bipolar, 0, "Linear" },
+        { 139, unit, 0, "1.00" },
+        { 140, unit, 0, "1.00 s" },
+        { 140, unit, 0, "100 ms" },
+        { 141, bipolar, 0, "-2.500" },
+        { 142, bipolar, 0, "12.0" },
     };
 
     vantor_test::TestManager names;
@@ -394,6 +422,39 @@ TEST (ParameterText, TextToValueToTextRoundTrips)
         const auto r = record (c.kind, c.range.minimum, c.range.maximum, c.range.steps);
         EXPECT_EQ (Text::valueToText (r, Text::textToValue (r, c.text), names), c.text) << "kind " << c.kind;
     }
+}
+
+// Across the whole range every printed text reads back to a value printing it again; where the
+// parse lands a float step across a print boundary, the snap moves it back.
+TEST (ParameterText, PrintedTextsReadBackAcrossTheRange)
+{
+    struct Case { int kind; Range range; };
+    const Case cases[] = { { 46, unit }, { 48, unit }, { 61, unit }, { 82, bipolar }, { 83, bipolar }, { 84, unit },
+                           { 100, unit }, { 105, unit }, { 106, bipolar }, { 122, unit }, { 139, unit }, { 140, unit },
+                           { 141, bipolar }, { 142, bipolar } };
+
+    vantor_test::TestManager names;
+    int snapped = 0;
+
+    for (const auto& c : cases)
+    {
+        const auto r = record (c.kind, c.range.minimum, c.range.maximum, c.range.steps);
+
+        for (int i = 0; i <= 2000; ++i)
+        {
+            const auto text = Text::valueToText (r, (float) i / 2000.0f, names);
+            const auto parsed = Text::textToValue (r, text);
+            const auto back = Text::snapToText (r, parsed, text, names);
+            snapped += back != parsed ? 1 : 0;
+            ASSERT_EQ (Text::valueToText (r, back, names), text) << "kind " << c.kind << " at " << i;
+        }
+    }
+
+    EXPECT_GT (snapped, 0) << "some parses land across a boundary";
+
+    // A text the parse cannot reach a neighbour of stays where it landed.
+    const auto r = record (48);
+    EXPECT_EQ (Text::snapToText (r, 0.5f, "12.0", names), 0.5f);
 }
 
 TEST (ParameterText, EveryChoiceNameRoundTripsUnlessAnEarlierEntryContainsIt)

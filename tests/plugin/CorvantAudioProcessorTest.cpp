@@ -144,24 +144,21 @@ TEST (CorvantAudioProcessor, MacroSlotsAreNamedAfterTheirMacrosAndHostsRereadThe
     p->removeListener (&changes);
 }
 
-// Text typed into the host comes back as a normalised value whose text is the same. The text
-// readers of a few display kinds cannot read their own texts back yet (modulation depths, curve slopes, envelope
-// times, grain settings, super-wave mix, some effect rows); they are left out here.
+// Text typed into the host comes back as a normalised value whose text is the same, for every
+// display kind (effect rows read through their effect, depths through their destination).
 TEST (CorvantAudioProcessor, TextToValueToTextRoundTrips)
 {
-    const std::set<int> unreadableKinds { 82, 84, 105, 106, 139, 140, 141, 142, 145 };
-
     auto p = makeProcessor();
     const auto& parameters = p->getParameters();
-    int checked = 0;
+    std::set<int> kinds;
 
     for (int i = 0; i < parameters.size(); ++i)
     {
         auto* parameter = parameters[i];
-        if (! parameter->isAutomatable() || unreadableKinds.count (manager().getParameterInfo (i).kind) > 0)
+        if (! parameter->isAutomatable())
             continue;
 
-        for (float x : { 0.0f, 0.37f, 1.0f })
+        for (float x : { 0.0f, 0.05f, 0.37f, 0.5f, 0.83f, 1.0f })
         {
             const auto text = parameter->getText (x, 100);
             const float back = parameter->getValueForText (text);
@@ -169,10 +166,11 @@ TEST (CorvantAudioProcessor, TextToValueToTextRoundTrips)
             ASSERT_LE (back, 1.0f) << i;
             EXPECT_EQ (parameter->getText (back, 100), text) << i << " " << manager().getName (i) << " kind " << manager().getParameterInfo (i).kind;
         }
-        ++checked;
+        kinds.insert (manager().getParameterInfo (i).kind);
     }
 
-    EXPECT_GT (checked, 1000);
+    for (int kind : { 82, 84, 105, 106, 139, 140, 141, 142, 145 })
+        EXPECT_EQ (kinds.count (kind), 1u) << kind;
 }
 
 TEST (CorvantAudioProcessor, TransportJumpFlag)
@@ -224,12 +222,15 @@ TEST (CorvantAudioProcessor, ABlockOfNoSamplesTouchesNothing)
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     p->getParameters()[37]->setValue (0.5f);
 
+    const auto waiting = p->getHostToEngineQueue().getNumWaiting();
+    ASSERT_GE (waiting, 1u);
+
     juce::AudioBuffer<float> empty (2, 0);
     p->processBlock (empty, midi);
 
     EXPECT_EQ (midi.getNumEvents(), 1);
     EXPECT_EQ (p->getEngine()->getTransport().ppqPosition, 0.0);
-    EXPECT_EQ (p->getHostToEngineQueue().getNumWaiting(), 1u);
+    EXPECT_EQ (p->getHostToEngineQueue().getNumWaiting(), waiting);
     p->releaseResources();
 }
 

@@ -4,6 +4,8 @@
 #include "ControllerTestKit.h"
 
 #include "../support/TestFolders.h"
+#include "gui/builder/LookAndFeelManager.h"
+#include "gui/lookandfeel/CorvantLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -303,4 +305,148 @@ TEST (CorvantModulation, GlobalAssignmentFillsTheFirstFreeSlotUntilNoneIsLeft)
 
     EXPECT_EQ (c.findGlobalAssignment (globalId (globalPart, 0, 23 + 10), target), INT_MAX);
     EXPECT_FALSE (c.setModulationAssignment (4, 5, 1, 99, 0.7f));
+}
+
+//==============================================================================
+namespace
+{
+/** The value the controller reads once the engine's echoes of host values have arrived. */
+float settled (Fixture& f, int id)
+{
+    f.renderAndDeliver();
+    f.renderAndDeliver();
+    return f.controller().getParameterValue (id);
+}
+
+int fxRow (int slot, int position) { return 1182 + 32 * slot + position; }
+} // namespace
+
+// A slot's values are remembered per effect type, across slots and sounds; a type never used
+// brings its defaults and zeros past its rows.
+TEST (CorvantCommands, EffectSlotsRememberTheirValuesPerType)
+{
+    Fixture f;
+    f.addSounds (2);
+    auto& c = f.controller();
+    const auto typeValue = [&c] (int sound, int slot, int type)
+    { return c.toNormalisedValue (globalId (soundPart, sound, 1181 + 32 * slot), (float) type); };
+
+    c.setParameterValue (globalId (soundPart, 0, 1181), typeValue (0, 0, 2));
+    f.renderAndDeliver();
+    c.setParameterValue (globalId (soundPart, 0, fxRow (0, 0)), 0.125f);
+    c.setParameterValue (globalId (soundPart, 0, fxRow (0, 3)), 0.75f);
+    f.renderAndDeliver();
+
+    // Reverb Plate (7) never used: its defaults, then zeros past its 16 rows.
+    c.setParameterValue (globalId (soundPart, 0, 1181), typeValue (0, 0, 7));
+    for (int p = 0; p < 30; ++p)
+        EXPECT_FLOAT_EQ (settled (f, globalId (soundPart, 0, fxRow (0, p))), c.getEffectTypeValues()[7][(size_t) p]) << p;
+    EXPECT_EQ (c.getEffectTypeValues()[7][16], 0.0f);
+    EXPECT_GT (c.getEffectTypeValues()[7][0] + c.getEffectTypeValues()[7][1], 0.0f);
+
+    // Phaser in another sound's third slot takes what the first slot last set.
+    c.setParameterValue (globalId (soundPart, 1, 1181 + 64), typeValue (1, 2, 2));
+    EXPECT_FLOAT_EQ (settled (f, globalId (soundPart, 1, fxRow (2, 0))), 0.125f);
+    EXPECT_FLOAT_EQ (settled (f, globalId (soundPart, 1, fxRow (2, 3))), 0.75f);
+
+    c.setParameterValue (globalId (soundPart, 1, fxRow (2, 3)), 0.25f);
+    f.renderAndDeliver();
+    c.setParameterValue (globalId (soundPart, 0, 1181), typeValue (0, 0, 2));
+    EXPECT_FLOAT_EQ (settled (f, globalId (soundPart, 0, fxRow (0, 3))), 0.25f) << "last set in another sound";
+    EXPECT_FLOAT_EQ (c.getParameterValue (globalId (soundPart, 0, fxRow (0, 0))), 0.125f);
+}
+
+// Sound switches drive the instrument's summaries and the host-visible Automation slots.
+TEST (CorvantCommands, SoundSwitchesSummariseIntoTheInstrumentAndItsAutomation)
+{
+    Fixture f;
+    f.addSounds (3);
+    auto& c = f.controller();
+    const auto instrument = [] (int row) { return globalId (instrumentPart, 0, row); };
+    const auto automation = [] (int row) { return globalId (automationPart, 0, row); };
+
+    c.setParameterValue (globalId (soundPart, 1, 2372), 1.0f);
+    EXPECT_EQ (settled (f, instrument (2372)), 1.0f);
+    EXPECT_EQ (c.getParameterValue (instrument (2700)), 1.0f);
+    EXPECT_EQ (f.processor->getParameters()[34]->getValue(), 1.0f);
+
+    c.setParameterValue (globalId (soundPart, 2, 2372), 1.0f);
+    f.renderAndDeliver();
+    c.setParameterValue (globalId (soundPart, 1, 2372), 0.0f);
+    EXPECT_EQ (settled (f, instrument (2700)), 1.0f) << "sound 2 still plays its arpeggiator";
+    c.setParameterValue (globalId (soundPart, 2, 2372), 0.0f);
+    EXPECT_EQ (settled (f, instrument (2700)), 0.0f);
+    EXPECT_EQ (c.getParameterValue (instrument (2372)), 0.0f);
+    EXPECT_EQ (f.processor->getParameters()[34]->getValue(), 0.0f);
+
+    // Writing 0 to the instrument's MPE switch still switches every sound's on.
+    c.setParameterValue (instrument (2490), 0.0f);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ (settled (f, globalId (soundPart, s, 2490)), 1.0f) << s;
+    EXPECT_EQ (c.getParameterValue (instrument (2702)), 1.0f);
+
+    // LFO levels reach the Automation slot only from the sound the LFO select names.
+    const float before = f.processor->getParameters()[38]->getValue();
+    c.setParameterValue (globalId (soundPart, 1, 244), before > 0.5f ? 0.1f : 0.9f);
+    f.renderAndDeliver();
+    EXPECT_EQ (f.processor->getParameters()[38]->getValue(), before);
+
+    c.setParameterValue (instrument (2619), c.toNormalisedValue (instrument (2619), 1.0f));
+    f.renderAndDeliver();
+    c.setParameterValue (globalId (soundPart, 1, 244), 0.3f);
+    EXPECT_FLOAT_EQ (settled (f, automation (38)), 0.3f);
+
+    // Macros and the volume follow into their slots.
+    c.setParameterValue (instrument (2304), 0.42f);
+    c.setParameterValue (instrument (230), 0.61f);
+    f.renderAndDeliver();
+    EXPECT_FLOAT_EQ (f.processor->getParameters()[4]->getValue(), 0.42f);
+    EXPECT_FLOAT_EQ (f.processor->getParameters()[37]->getValue(), 0.61f);
+}
+
+TEST (CorvantCommands, AddDuplicateAndRemoveSounds)
+{
+    Fixture f;
+    auto& c = f.controller();
+    const int add = globalId (globalPart, 0, 238), duplicate = globalId (globalPart, 0, 239), remove = globalId (globalPart, 0, 240);
+    const int count = globalId (instrumentPart, 0, 2615);
+    const auto sounds = [&f] { return f.document()->getNumChildrenOfType (soundPart); };
+    ASSERT_EQ (sounds(), 1);
+
+    c.setParameterValue (remove, 1.0f);
+    EXPECT_EQ (sounds(), 1) << "the last sound stays";
+
+    c.setParameterValue (add, 0.0f);
+    EXPECT_EQ (sounds(), 2) << "any value runs a command";
+    f.document()->setRealValue (globalId (soundPart, 1, 230), 0.25f);
+    f.document()->setStringValue (globalId (soundPart, 1, 2493), "Copied");
+    f.document()->setRealValue (globalId (instrumentPart, 0, 2616), 1.0f);
+
+    c.setParameterValue (duplicate, 1.0f);
+    ASSERT_EQ (sounds(), 3);
+    auto* copy = f.document()->getChild (soundPart, 2);
+    ASSERT_NE (copy, nullptr);
+    EXPECT_EQ (copy->getPartIndex(), 2);
+    EXPECT_FLOAT_EQ (f.document()->getRealValue (globalId (soundPart, 2, 230)), 0.25f);
+    EXPECT_EQ (f.document()->getStringValue (globalId (soundPart, 2, 2493)), "Copied");
+
+    c.setParameterValue (remove, 1.0f);
+    EXPECT_EQ (sounds(), 2);
+    EXPECT_EQ (f.document()->getStringValue (globalId (soundPart, 1, 2493)), "Copied");
+
+    c.refreshAfterChange();
+    EXPECT_FLOAT_EQ (c.toRealValue (count, settled (f, count)), 2.0f);
+}
+
+// Every instance of the process shares the one in-house look-and-feel, the default.
+TEST (CorvantSetup, InstancesShareOneDefaultLookAndFeel)
+{
+    Fixture first, second;
+    auto* registry = corvant::LookAndFeelManager::getInstance();
+    auto* lookAndFeel = registry->getLookAndFeel ("CorvantLookAndFeel");
+    ASSERT_NE (dynamic_cast<corvant::CorvantLookAndFeel*> (lookAndFeel), nullptr);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
+
+    second.controller().createLookAndFeels();
+    EXPECT_EQ (registry->getLookAndFeel ("CorvantLookAndFeel"), lookAndFeel);
 }

@@ -173,7 +173,8 @@ TEST (MPEKeyboardState, FedHostMIDIQueuesNothingAndKeepsUserEvents)
 
     juce::MidiBuffer host;
     host.addEvent (juce::MidiMessage::noteOn (2, 64, (juce::uint8) 100), 0);
-    state.feedInstrument (host);
+    state.collectBlockEvents (host);
+    state.feedInstrument();
 
     EXPECT_EQ (instrument.getNumPlayingNotes(), 2);
     EXPECT_EQ (state.getNumPendingEvents(), 5);

@@ -153,7 +153,7 @@ int texts (Host& host, const Arguments& args)
         if (! p->isAutomatable())
             continue;
 
-        for (float x : { 0.0f, 0.37f, 1.0f })
+        for (float x : { 0.0f, 0.05f, 0.37f, 0.5f, 0.83f, 1.0f })
         {
             const auto text = p->getText (x, 1024);
             const float back = p->getValueForText (text);

@@ -243,16 +243,7 @@ TEST (HostEndToEnd, TextsComeBackAsTheSameValues)
     ASSERT_EQ (run.exitCode, 0);
     EXPECT_GT (run.value ("checked").getIntValue(), 3000);
 
-    // Only the display kinds whose texts the catalogue cannot read back yet may differ.
-    auto& manager = *Morvex::CorvantParameterManager::getInstance();
-    const std::set<int> unreadableKinds { 82, 84, 105, 106, 139, 140, 141, 142, 145 };
-
-    for (const auto& line : juce::StringArray::fromLines (run.output))
-        if (line.startsWith ("mismatch"))
-        {
-            const int id = juce::StringArray::fromTokens (line, "\t", "")[1].getIntValue();
-            EXPECT_TRUE (unreadableKinds.count (manager.getParameterInfo (id).kind) > 0) << line;
-        }
+    EXPECT_EQ (run.value ("failed"), "0") << run.output;
 }
 
 // A note 96 ticks in starts at sample 2400 whatever the block sizes, in both formats.
