@@ -22,18 +22,16 @@ inline float noteToFrequency (float note, float reference) noexcept
     69; beyond, the octave is held there (the result a huge or a tiny number, as the power gives). */
 inline float noteToFrequencyFast (float note, float reference) noexcept
 {
-    const double x = std::fmin (std::fmax (((double) note - 69.0) / 12.0, -1000.0), 1000.0);
-    const double octave = std::nearbyint (x);
-    const double z = (x - octave) * 0.69314718055994531; // |z| <= ln 2 / 2
-    double p = 1.0 / 5040.0;
-    p = p * z + 1.0 / 720.0;
-    p = p * z + 1.0 / 120.0;
-    p = p * z + 1.0 / 24.0;
-    p = p * z + 1.0 / 6.0;
-    p = p * z + 0.5;
-    p = p * z + 1.0;
-    p = p * z + 1.0;
-    const auto bits = (std::uint64_t) ((std::int64_t) octave + 1023) << 52;
+    double x = ((double) note - 69.0) / 12.0;
+    x = x > -1000.0 ? (x < 1000.0 ? x : 1000.0) : -1000.0; // NaN too goes to the bottom
+    const int octave = (int) (x + 1000.5) - 1000;
+    const double z = (x - (double) octave) * 0.69314718055994531; // |z| <= ln 2 / 2
+    // Estrin's scheme: four independent pairs, then two levels.
+    const double z2 = z * z, z4 = z2 * z2;
+    const double a = 1.0 + z, b = 0.5 + z * (1.0 / 6.0);
+    const double c = 1.0 / 24.0 + z * (1.0 / 120.0), d = 1.0 / 720.0 + z * (1.0 / 5040.0);
+    const double p = (a + z2 * b) + z4 * (c + z2 * d);
+    const auto bits = (std::uint64_t) (octave + 1023) << 52;
     double scale;
     std::memcpy (&scale, &bits, sizeof scale);
     return (float) ((double) reference * p * scale);
