@@ -158,10 +158,21 @@ TEST_F (FileTreeTest, RefreshKeepsTheSelectedFileAndOpensItsFolder)
     // Each try opens the next folder once it is listed.
     ASSERT_TRUE (runMessageLoopUntil ([&] { tree->setSelectedFile (piano); return tree->getSelectedFile() == piano; }));
 
-    // The rescan rebuilds every item: the folder comes back closed and the file unselected.
+    // The rescan rebuilds every item once the list has been scanned again: the folder comes back
+    // closed and the file unselected, unless it is selected again.
+    struct Rescans : juce::ChangeListener
+    {
+        explicit Rescans (juce::DirectoryContentsList& l) : list (l) { list.addChangeListener (this); }
+        ~Rescans() override { list.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { shown += list.isStillLoading() ? 0 : 1; }
+
+        juce::DirectoryContentsList& list;
+        int shown = 0;
+    } rescans (tree->directoryContentsList);
+
     fileTrees().updateComponentFromParameter (tree, &controller, 0, 0.0f);
-    EXPECT_TRUE (tree->getSelection().isPending());
-    runMessageLoopUntil ([&] { return ! tree->getSelection().isPending(); });
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return rescans.shown > 0; }));
+    runMessageLoopUntil ([&] { return tree->getSelectedFile() == piano; }, 2000);
 
     EXPECT_EQ (tree->getSelectedFile(), piano);
     auto* selected = tree->getSelectedItem (0);
