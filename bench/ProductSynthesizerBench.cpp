@@ -44,8 +44,28 @@ void makeHeavy (ProductRig& rig)
             rig.setSound (CorvantSound::firstAssignmentRow + 4 * a + field, routes[a][field]);
 }
 
+/** Half of the sound into a delay on its bus, and modifier 1 delaying LFO 1 into the first
+    filter's cutoff. */
+void addDelays (ProductRig& rig)
+{
+    rig.setSound (CorvantSound::busEffectMixRow, 0.5f);
+    rig.document->setRealValue (id (busPart, 0, 1), 1.0f); // slot 1 active
+    rig.document->setRealValue (id (busPart, 0, 2), 5.0f); // delay
+    rig.document->setValue (id (busPart, 0, 3), 1.0f);     // wet
+    rig.document->setValue (id (busPart, 0, 4), 0.3f);     // time 90 ms
+    rig.document->setValue (id (busPart, 0, 12), 1.0f);    // high cut open
+
+    rig.setSound (2108, 14.0f); // modifier 1: LFO 1 ...
+    rig.setSound (2110, 0.5f);
+    rig.setSound (2111, 23.0f); // ... delayed by a quarter second
+    const float route[4] = { 26, 1, 196, 0.3f };
+
+    for (int field = 0; field < 4; ++field)
+        rig.setSound (CorvantSound::firstAssignmentRow + 4 * 8 + field, route[field]);
+}
+
 /** A loaded rig holding `voices` notes, rendering with `threads` threads (1: the voice mixer off). */
-std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices)
+std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices, bool delays = false)
 {
     auto rig = std::make_unique<ProductRig>();
 
@@ -53,6 +73,9 @@ std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices)
         makeHeavy (*rig);
     else
         rig->setSound (101, 1.0f); // the default sound: one oscillator
+
+    if (delays)
+        addDelays (*rig);
 
     rig->load();
     rig->set (instrumentPart, 0, CorvantSynthesizer::instrumentVoiceCountRow, 256.0f);
@@ -68,11 +91,11 @@ std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices)
 }
 
 /** CPU time of a 256-sample block at 48 kHz with 32 held voices, per voice. */
-void renderVoices (benchmark::State& state, bool heavy)
+void renderVoices (benchmark::State& state, bool heavy, bool delays = false)
 {
     const int threads = (int) state.range (0);
     constexpr int voices = 32;
-    auto rig = makeRig (heavy, threads, voices);
+    auto rig = makeRig (heavy, threads, voices, delays);
 
     for (auto _ : state)
         rig->render (1);
@@ -175,9 +198,11 @@ void heavyVoicesInRealTime (benchmark::State& state)
 
 static void ProductSynthDefaultSound (benchmark::State& state) { renderVoices (state, false); }
 static void ProductSynthHeavySound (benchmark::State& state) { renderVoices (state, true); }
+static void ProductSynthHeavySoundWithDelays (benchmark::State& state) { renderVoices (state, true, true); }
 
 BENCHMARK (ProductSynthDefaultSound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
 BENCHMARK (ProductSynthHeavySound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
+BENCHMARK (ProductSynthHeavySoundWithDelays)->Arg (1)->Arg (2)->UseRealTime();
 BENCHMARK (heavyVoicesInRealTime)->Iterations (1)->UseRealTime();
 BENCHMARK (heavyVoiceScaling)
     ->ArgNames ({ "voices", "threads" })
