@@ -80,7 +80,7 @@ struct Lanes4
 struct Lanes8
 {
     static constexpr int width = 8;
-    static constexpr bool cheapExtract = true; // a lane to a scalar register in one instruction
+    static constexpr bool cheapExtract = true; // a lane to a scalar register in one instruction (vpextrd)
     using I = __m256i;
     using F = __m256;
 
@@ -314,11 +314,13 @@ void renderBlock (const Copies& copies, const float* samples, const std::uint32_
             {
                 if constexpr (withFm && V::cheapExtract)
                 {
-                    // the offsets differ per sample: lane extracts beat scalar sums here
+                    // The offsets differ per sample: half the indices from lane extracts, half from
+                    // scalar sums, which run on different units.
                     const I phase = V::add (master, offsets[j]);
-                    alignas (32) std::uint32_t at[width];
-                    V::store (at, V::template shiftRight<indexShift> (V::bitAnd (phase, V::set (phaseMask))));
-                    mixIn<V> (samples, [&at] (int i) { return at[i]; }, phase, gainV, acc[j]);
+                    alignas (32) std::uint32_t lane[width];
+                    V::store (lane, V::template shiftRight<indexShift> (V::bitAnd (phase, V::set (phaseMask))));
+                    const RunIndex<withFm> run { twice, 2u * M, twicePrefix + b + (std::size_t) (j * width) };
+                    mixIn<V> (samples, [&lane, &run] (int i) { return i < width / 2 ? lane[i] : run (i); }, phase, gainV, acc[j]);
                 }
                 else
                 {
