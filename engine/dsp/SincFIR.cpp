@@ -41,6 +41,28 @@ double window (double d)
     return (besselI0 (kaiserBeta * std::sqrt (1.0 - r * r)) - 1.0) / peak;
 }
 
+/** The window at every tap of every phase: the same for all sets, so it is computed once. */
+struct WindowTable
+{
+    double values[SincFIR::numPhases + 1][SincFIR::numTaps];
+
+    WindowTable()
+    {
+        for (int p = 0; p <= SincFIR::numPhases; ++p)
+            for (int k = 0; k < SincFIR::numTaps; ++k)
+                values[p][k] = window (offset (p, k));
+    }
+
+    /** Offset of tap k's frame from the read point at phase p. */
+    static double offset (int p, int k) { return (double) (k - SincFIR::tapsBefore) - p / (double) SincFIR::numPhases; }
+};
+
+const WindowTable& windowTable()
+{
+    static const WindowTable table;
+    return table;
+}
+
 // The products keep eight partial sums, lane k of each adding the taps k, k + 8, ... in order;
 // the blend is applied per lane, then lanes 0-3 and 4-7 are added and summed in one fixed order.
 // The plain path holds the eight lanes in two SSE registers, the AVX2 path in one.
@@ -107,6 +129,7 @@ void SincFIR::design (float newRatio, float gain)
 {
     ratio = std::max (1.0f, newRatio);
     const double cutOff = cutOffFor (ratio);
+    const auto& windows = windowTable();
 
     for (int p = 0; p <= numPhases; ++p)
     {
@@ -115,10 +138,8 @@ void SincFIR::design (float newRatio, float gain)
 
         for (int k = 0; k < numTaps; ++k)
         {
-            // Offset of tap k's frame from the read point.
-            const double d = (double) (k - tapsBefore) - p / (double) numPhases;
-            const double a = 2.0 * pi * cutOff * d;
-            weights[k] = window (d) * (a == 0.0 ? 1.0 : std::sin (a) / a);
+            const double a = 2.0 * pi * cutOff * WindowTable::offset (p, k);
+            weights[k] = windows.values[p][k] * (a == 0.0 ? 1.0 : std::sin (a) / a);
             sum += weights[k];
         }
 
