@@ -66,6 +66,20 @@ void playBlock (juce::MidiBuffer& midi, int b, int n)
 }
 } // namespace
 
+// The factory "Default" in the public instruments library is the current instrument of a new
+// instance, swapped in by the constructor: nothing waits for the first block.
+TEST (FactoryInstrumentPlayback, ANewInstanceHasTheDefaultProgramInBeforeItsFirstBlock)
+{
+    installFactorySamples();
+    const auto installed = controller_test::library ("public instruments").getChildFile ("Default.vantor2inst");
+    ASSERT_TRUE (factoryFolder.getChildFile ("Instruments/Default.vantor2inst").copyFileTo (installed));
+
+    auto p = makeProcessor();
+    EXPECT_EQ (p->getProgramName (0), "Default");
+    EXPECT_FALSE (p->getEngine()->hasPendingInstrument());
+    installed.deleteFile();
+}
+
 TEST (FactoryInstrumentPlayback, EveryInstrumentPlaysFiniteAtAnyRateWithoutAllocating)
 {
     installFactorySamples();
