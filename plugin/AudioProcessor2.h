@@ -23,7 +23,9 @@ namespace Morvex
     Host automation and GUI edits enter the host-to-engine queue (setParameter) and reach the
     engine at the start of the next block on the audio thread. What the engine reports enters the
     engine-to-host queue and reaches the controller, and so the documents, from a 50 ms timer on
-    the message thread. The audio callback never writes a document.
+    the message thread. The audio callback never writes a document. The same timer shows the
+    blocks' MIDI on the on-screen MPE keyboard (its instrument grows its note list as notes
+    arrive, so it is never fed on the audio thread).
 
     One stereo output bus "Output", no input. A derived processor creates the engine, the
     controller and the host parameters.
