@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <set>
 
@@ -28,9 +29,8 @@ struct Run
     }
 };
 
-Run host (juce::StringArray arguments)
+Run runProcess (const juce::StringArray& arguments)
 {
-    arguments.insert (0, VANTOR_HOST_PATH);
     juce::ChildProcess process;
     Run run;
 
@@ -41,6 +41,12 @@ Run host (juce::StringArray arguments)
     process.waitForProcessToFinish (300000);
     run.exitCode = (int) process.getExitCode();
     return run;
+}
+
+Run host (juce::StringArray arguments)
+{
+    arguments.insert (0, VANTOR_HOST_PATH);
+    return runProcess (arguments);
 }
 
 juce::File scratch (const juce::String& name)
@@ -262,5 +268,36 @@ TEST (HostEndToEnd, DamagedStateKeepsTheInstancePlaying)
         ASSERT_EQ (run.exitCode, 0) << run.output;
         EXPECT_EQ (run.value ("finite"), "yes");
         EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f) << module.getFileName();
+    }
+}
+
+// The editor on a virtual display: both pictures in the build folder, the window at its own and
+// at twice its size, then a hundred openings while audio renders without growing the heap.
+TEST (HostEndToEnd, TheEditorOpensAtBothScalesAndReopensWithoutLeaking)
+{
+    const juce::File xvfbRun ("/usr/bin/xvfb-run");
+    ASSERT_TRUE (xvfbRun.existsAsFile()) << "scripts/setup.sh installs xvfb";
+
+    const auto prefix = juce::File (VANTOR_BUILD_DIR).getChildFile ("editor");
+    const auto run = runProcess ({ xvfbRun.getFullPathName(), "-a", "-s", "-screen 0 2560x1920x24", VANTOR_HOST_PATH, "editor",
+                                   vst3.getFullPathName(), "--out", prefix.getFullPathName(), "--size", "1024x768",
+                                   "--cycles", "100" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.value ("width"), "1024");
+    EXPECT_EQ (run.value ("height"), "768");
+    EXPECT_EQ (run.value ("scaled widths"), "1024 2048");
+    EXPECT_EQ (run.value ("blank captures"), "0");
+    // Caches of the two toolkits and the display connection still fill in the first rounds; a
+    // leak grows evenly, so the second half of the rounds shows its rate. One opening builds some
+    // five hundred components: a tree or a binding map left behind would be far above this.
+    EXPECT_LT (run.value ("heap growth second half").getLargeIntValue(), 50 * 4096) << run.output;
+    EXPECT_GT (run.value ("blocks").getIntValue(), 100);
+    EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f);
+
+    for (auto [scale, width] : { std::pair { 1, 1024 }, { 2, 2048 } })
+    {
+        const auto picture = juce::ImageFileFormat::loadFrom (prefix.getSiblingFile ("editor-" + juce::String (scale) + "x.png"));
+        EXPECT_EQ (picture.getWidth(), width) << scale;
+        EXPECT_EQ (picture.getHeight(), width * 3 / 4) << scale;
     }
 }
