@@ -13,6 +13,7 @@ target_link_libraries(vantor_juce
         juce::juce_graphics
         juce::juce_gui_basics
         juce::juce_gui_extra
+        juce::juce_opengl
         juce::juce_audio_basics
         juce::juce_audio_formats
         juce::juce_audio_processors

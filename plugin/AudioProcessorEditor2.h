@@ -2,27 +2,84 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <climits>
+
+class EditorCache;
+
 namespace Morvex
 {
 
-/** What the controller calls on the open editor, always under its editor lock: a full refresh,
-    single value changes and the oscilloscope feed (the only call from the audio thread). */
+class AudioProcessor2;
+class Controller;
+
+/** The editor window of the in-house framework: it shows the controller's editor cache (the
+    built GUI, which outlives the window) as its only child, scales it, and passes the
+    controller's refresh, value and display calls on to it.
+
+    The controller calls the editor only under its editor lock: a full refresh, single value
+    changes and the display feed (the only call from the audio thread). Everything else runs on
+    the message thread.
+*/
 class AudioProcessorEditor2 : public juce::AudioProcessorEditor
 {
 public:
-    using juce::AudioProcessorEditor::AudioProcessorEditor;
+    /** Builds the cache's components and registers with the controller as the open editor. */
+    explicit AudioProcessorEditor2 (AudioProcessor2& processor);
 
-    /** Re-reads every bound parameter. */
-    virtual void refreshAllComponents (int a, int b, int c) = 0;
+    /** Unregisters first, then deletes the components built for this editor. */
+    ~AudioProcessorEditor2() override;
 
-    /** One parameter's new normalised value; source is none for controller notifications. */
-    virtual void parameterChanged (void* source, int id, float value) = 0;
+    /** The GUI's unscaled size. */
+    virtual void setNativeSize (int width, int height);
+
+    /** Binds the scale to a parameter (INT_MAX: none) and applies its value. */
+    virtual void setScaleParameter (int id);
+
+    /** Sizes the editor to the native size times the scale (unless it is resizing itself) and
+        scales the cache. A scale that is not a positive finite number, or a GUI without a native
+        size, changes nothing; a side never exceeds maxSide. */
+    virtual void setUiScale (float scale);
+
+    Controller* getController() const noexcept { return controller; }
+    EditorCache* getEditorCache() const noexcept { return editorCache; }
+    int getScaleParameter() const noexcept { return scaleParameter; }
+
+    virtual void refreshAllComponents (int a, int b, int c);
+    virtual void updateComponents();
+
+    /** A value change; a change of the scale parameter rescales the editor. */
+    virtual void parameterChanged (void* source, int id, float value);
 
     /** Display samples, valid only during the call. Audio thread: no allocation, no waiting. */
-    virtual void sendDisplayData (void* source, int id, const float* samples, int count) = 0;
+    virtual void sendDisplayData (void* source, int id, const float* samples, int count);
 
     /** The preset browser bound to the parameter selects its previous or next preset. */
     virtual void stepPreset (int id, bool next) { juce::ignoreUnused (id, next); }
+
+    /** A resize by the user or the host writes the scale it makes into the scale parameter. */
+    void resized() override;
+
+    /** The largest side of the window in pixels, whatever the scale. */
+    static constexpr int maxSide = 8192;
+
+protected:
+    EditorCache* editorCache = nullptr;
+    Controller* controller = nullptr;
+    int nativeWidth = 0, nativeHeight = 0;
+    int scaleParameter = INT_MAX;
+    bool resizing = false;
+
+    /** The scale actually applied: the given one limited so that no side exceeds maxSide; 0 when
+        it can't be applied. */
+    float limitScale (float scale) const noexcept;
+
+    /** Unregisters from the controller; safe to call twice. */
+    void detachFromController();
+
+private:
+    bool registered = false;
+
+    JUCE_DECLARE_NON_COPYABLE (AudioProcessorEditor2)
 };
 
 } // namespace Morvex

@@ -3,6 +3,7 @@
 #include "model/MasterDocument.h"
 #include "plugin/AudioProcessor2.h"
 #include "plugin/AudioProcessorEditor2.h"
+#include "gui/builder/EditorCache.h"
 #include "presets/SharedPresetLibrary.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
@@ -71,6 +72,7 @@ BaseController::~BaseController()
 {
     alive->store (false);
     setEditor (nullptr);
+    editorCache.reset();
     finishProgramLoad();
     fileChooser.reset();
 
@@ -158,11 +160,12 @@ void BaseController::swapInLoadedDocument()
     loaded->addListenerRecursive (this);
     loaded->sendDocumentChanged();
 
-    // The program's name and the macro names (host parameter names) come with the instrument.
+    // The macro names (host parameter names) come with the instrument; the program change is
+    // reported by the refresh that follows every whole-document change.
     if (processor != nullptr)
     {
         const auto tellHost = [owner = processor]
-        { owner->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true).withParameterInfoChanged (true)); };
+        { owner->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true)); };
 
         if (juce::MessageManager::existsAndIsCurrentThread())
             tellHost();
@@ -571,6 +574,14 @@ void BaseController::setEditor (AudioProcessorEditor2* newEditor)
 {
     const juce::SpinLock::ScopedLockType locked (editorLock);
     editor = newEditor;
+}
+
+EditorCache* BaseController::getEditorCache()
+{
+    if (editorCache == nullptr)
+        editorCache = std::make_unique<EditorCache> (*this);
+
+    return editorCache.get();
 }
 
 juce::Component* BaseController::getEditorTopLevelComponent()

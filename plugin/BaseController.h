@@ -129,7 +129,10 @@ public:
 
     //==============================================================================
     /** Registers (or, with none, unregisters) the open editor; waits for the editor lock. */
-    void setEditor (AudioProcessorEditor2* editor);
+    void setEditor (AudioProcessorEditor2* editor) override;
+
+    /** Created at the first call (message thread) and kept until the controller goes. */
+    EditorCache* getEditorCache() override;
 
     /** The open editor's top-level component (the parent of choosers and alerts); none when no
         editor is open. */
@@ -198,6 +201,7 @@ private:
 
     juce::SpinLock editorLock;
     AudioProcessorEditor2* editor = nullptr;
+    std::unique_ptr<EditorCache> editorCache;
 
     std::unique_ptr<BaseDocument> documentA, documentB, sideDocument;
     std::atomic<BaseDocument*> currentDocument { nullptr }, spareDocument { nullptr };

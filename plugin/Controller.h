@@ -14,6 +14,8 @@ namespace corvant
 class GUIComponentBuilder;
 }
 
+class EditorCache;
+
 namespace juce
 {
 class AudioProcessor;
@@ -24,6 +26,7 @@ namespace Morvex
 {
 
 class AudioProcessor2;
+class AudioProcessorEditor2;
 class BaseDocument;
 class CorvantParameterManager;
 class MPEKeyboardState;
@@ -70,6 +73,15 @@ public:
     virtual void registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder) = 0;
 
     virtual void createLookAndFeels() {}
+
+    /** The built GUI of this instance, created at the first call; none where there is no GUI. */
+    virtual EditorCache* getEditorCache() { return nullptr; }
+
+    /** Registers (or, with none, unregisters) the open editor. */
+    virtual void setEditor (AudioProcessorEditor2* editor) { juce::ignoreUnused (editor); }
+
+    /** Called whenever the editor is shown. */
+    virtual void initializeContentInstaller() {}
 
     /** Whether the GUI edits values directly. */
     virtual bool getControlMode() const { return true; }

@@ -1,7 +1,8 @@
 #include "plugin/CorvantAudioProcessor.h"
 
 #include "engine/product/CorvantSynthesizer.h"
-#include "plugin/CorvantController.h"
+#include "plugin/CorvantEditor.h"
+#include "plugin/VantorController.h"
 #include "plugin/CorvantParameter.h"
 
 namespace Morvex
@@ -16,7 +17,7 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
     manager.setNumHostParameters (CorvantParameterManager::numHostParametersAax);
 #endif
 
-    controller = std::make_unique<CorvantController> (this);
+    controller = std::make_unique<Vantor2Controller> (this);
     controller->createLookAndFeels();
     engine = std::make_unique<CorvantSynthesizer> (this, manager);
 
@@ -53,6 +54,11 @@ PluginInfo CorvantAudioProcessor::makePluginInfo()
     info.manufacturerCode = PluginInfo::fourCC ("BKMK");
     info.productCode = PluginInfo::fourCC ("BKV2");
     return info;
+}
+
+juce::AudioProcessorEditor* CorvantAudioProcessor::createEditor()
+{
+    return new CorvantEditor (*this);
 }
 
 void CorvantAudioProcessor::reset()

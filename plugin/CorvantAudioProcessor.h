@@ -30,8 +30,9 @@ public:
     static PluginInfo makePluginInfo();
     PluginInfo getPluginInfo() const override { return makePluginInfo(); }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** A new CorvantEditor on the controller's GUI. */
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     /** Every key of the on-screen keyboards up and their queued events dropped; the engine is
         not touched. */

@@ -10,7 +10,7 @@ packages=(
     planetblupi-music-midi # real MIDI files for the arpeggiator pattern tests
     fluid-soundfont-gm timgm6mb-soundfont csound-soundfont # real SoundFonts for the reader tests
     fst-dev                # VST2-compatible headers for the VST2 module and the test host
-    xvfb xauth             # a virtual display for the tests of menus and alert windows
+    xvfb xauth             # a virtual display for the editor, menu and alert-window tests
 )
 
 missing=()

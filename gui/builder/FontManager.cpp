@@ -1,5 +1,8 @@
 #include "FontManager.h"
 
+#include "utilities/EmbeddedResources.h"
+#include "utilities/TextHelpers.h"
+
 namespace corvant
 {
 
@@ -13,7 +16,8 @@ FontManager::~FontManager()
 void FontManager::addFont (const juce::String& name, const juce::String& typefaceName, const juce::String& styleName,
                            float height, float extraKerning)
 {
-    juce::Font font (typefaceName, styleName, height);
+    const auto embedded = findEmbeddedTypeface (typefaceName, styleName);
+    juce::Font font = embedded != nullptr ? juce::Font (embedded).withHeight (height) : juce::Font (typefaceName, styleName, height);
     font.setExtraKerningFactor (extraKerning);
     fonts.insert_or_assign (name, font);
 }
@@ -22,6 +26,36 @@ const juce::Font& FontManager::getFont (const juce::String& name) const
 {
     const auto found = fonts.find (name);
     return found != fonts.end() ? found->second : defaultFont;
+}
+
+juce::Typeface::Ptr FontManager::findEmbeddedTypeface (const juce::String& typefaceName, const juce::String& styleName)
+{
+    if (typefaceName.isEmpty())
+        return nullptr;
+
+    // Loaded once per process and shared by every font made of them.
+    static std::map<juce::String, juce::Typeface::Ptr> loaded;
+    const auto stem = typefaceName.removeCharacters (" ") + "-" + (styleName.isNotEmpty() ? styleName : juce::String ("Regular"));
+
+    if (const auto found = loaded.find (stem); found != loaded.end())
+        return found->second;
+
+    juce::Typeface::Ptr typeface;
+
+    for (const auto* extension : { ".ttf", ".otf" })
+    {
+        int size = 0;
+        const auto resource = brackvane_utilities::makeSafeIdentifier (stem + extension);
+
+        if (const char* data = brackvane_utilities::lookUpEmbeddedResource (resource.toRawUTF8(), size); data != nullptr && size > 0)
+        {
+            typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+            break;
+        }
+    }
+
+    loaded[stem] = typeface;
+    return typeface;
 }
 
 bool FontManager::contains (const juce::String& name) const

@@ -20,7 +20,8 @@ public:
     ~FontManager() override;
 
     /** Makes a font of the typeface, its style and the height, with the extra kerning factor, and
-        stores it, replacing an entry of the same name. */
+        stores it, replacing an entry of the same name. A typeface compiled into the module (the
+        resource "<typeface without spaces>-<style>.ttf" or ".otf") is used before the system's. */
     void addFont (const juce::String& name, const juce::String& typefaceName, const juce::String& styleName,
                   float height, float extraKerning);
 
@@ -34,6 +35,9 @@ public:
 
     /** Drops every named font; the default font stays. */
     void clear() { fonts.clear(); }
+
+    /** The embedded typeface of that name and style; null when the module carries none. */
+    static juce::Typeface::Ptr findEmbeddedTypeface (const juce::String& typefaceName, const juce::String& styleName);
 
     JUCE_DECLARE_SINGLETON (FontManager, false)
 

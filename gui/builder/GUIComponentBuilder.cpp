@@ -196,9 +196,17 @@ void GUIComponentBuilder::parseFonts (const juce::ValueTree& node)
 {
     const auto defaultTypeface = node.getProperty (defaultTypefaceAttribute).toString();
 
-    // The framework drops its cached default typeface only when the name changes.
+    // The framework drops its cached default typeface only when the name changes. A face the
+    // module carries is handed over itself: the system does not know it by name.
     if (defaultTypeface.isNotEmpty())
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultTypeface);
+    {
+        auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+
+        if (auto embedded = FontManager::findEmbeddedTypeface (defaultTypeface, {}))
+            look.setDefaultSansSerifTypeface (embedded);
+        else
+            look.setDefaultSansSerifTypefaceName (defaultTypeface);
+    }
 
     auto* fonts = FontManager::getInstance();
 

@@ -65,6 +65,24 @@ TEST (ColourAndFontManager, ASecondEntryReplacesTheFirstAndUnknownNamesGetTheDef
     EXPECT_FLOAT_EQ (fonts->getFont ("title").getHeight(), 14.0f) << "the default font outlives a clear";
 }
 
+TEST (FontManager, FacesCompiledIntoTheModuleAreFoundByTypefaceAndStyle)
+{
+    auto* fonts = FontManager::getInstance();
+    fonts->addFont ("caption", "Titillium Web", "Regular", 13.0f, 0.05f);
+    const auto& font = fonts->getFont ("caption");
+
+    // Lato stands in for that face; the system does not know either name.
+    const auto embedded = FontManager::findEmbeddedTypeface ("Titillium Web", "Regular");
+    ASSERT_NE (embedded, nullptr);
+    EXPECT_EQ (font.getTypefacePtr(), embedded);
+    EXPECT_EQ (embedded->getName(), "Lato");
+    EXPECT_FLOAT_EQ (font.getHeight(), 13.0f);
+    EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), 0.05f);
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Titillium Web", "Bold"), FontManager::findEmbeddedTypeface ("TitilliumWeb", "Bold"));
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("No Such Face", "Regular"), nullptr);
+    fonts->clear();
+}
+
 TEST (ImageManager, EmbeddedImagesByTheirSafeNameThenFilesInTheResourcesFolder)
 {
     auto* images = ImageManager::getInstance();

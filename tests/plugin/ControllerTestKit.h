@@ -86,7 +86,7 @@ struct DocumentCounter : BaseDocument::Listener
 /** An editor that records what the controller sends it. */
 struct TestEditor : AudioProcessorEditor2
 {
-    explicit TestEditor (juce::AudioProcessor& p) : AudioProcessorEditor2 (p) {}
+    explicit TestEditor (AudioProcessor2& p) : AudioProcessorEditor2 (p) {}
 
     void refreshAllComponents (int, int, int) override
     {

@@ -20,7 +20,7 @@ TEST (CorvantAudioProcessor, IdentityBusesAndTheOneProgram)
     EXPECT_EQ (p->getEngine()->getProductVersion(), "2.4.0");
     EXPECT_TRUE (p->acceptsMidi());
     EXPECT_FALSE (p->producesMidi());
-    EXPECT_FALSE (p->hasEditor());
+    EXPECT_TRUE (p->hasEditor());
     EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
 
     const auto info = p->getPluginInfo();

@@ -6,6 +6,7 @@
 //   vantor_host render MODULE --midi FILE --out FILE.wav [options]
 //   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
 //   vantor_host phrase FILE.mid
+//   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N]   (needs a display: xvfb-run)
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
 // --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
@@ -14,6 +15,7 @@
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
+#include "EditorCommand.h"
 #include "HostCommands.h"
 
 #include <iostream>
@@ -345,6 +347,42 @@ int phraseCommand (const Arguments& args)
     std::cout << "phrase: " << file.getFullPathName() << std::endl;
     return 0;
 }
+
+// The editor on the display: PREFIX-1x.png and PREFIX-2x.png, then N more openings while audio
+// renders; prints sizes, captures that came out blank, heap growth (over all N and over the
+// second half of them: caches fill early, a leak grows evenly), blocks and peak.
+int editorCommand (Host& host, const Arguments& args)
+{
+    juce::String error;
+    auto instance = host.createInstance (args.module, 48000.0, 256, error);
+
+    if (instance == nullptr)
+        return fail (error);
+
+    EditorOptions options;
+    options.outPrefix = fileOption (args, "out");
+    options.cycles = juce::jmax (0, args.options["cycles"].getIntValue());
+
+    if (args.options.containsKey ("size"))
+    {
+        const auto size = juce::StringArray::fromTokens (args.options["size"], "x", "");
+        options.size = { size[0].getIntValue(), size[1].getIntValue() };
+    }
+
+    EditorReport report;
+
+    if (! runEditor (*instance, options, report, error))
+        return fail (error);
+
+    std::cout << "width: " << report.width << "\nheight: " << report.height << "\nscaled widths:";
+    for (auto w : report.scaledWidths)
+        std::cout << ' ' << w;
+    std::cout << "\nblank captures: " << report.blankCaptures << "\ncycles: " << options.cycles
+              << "\nheap growth: " << (long long) report.heapAfter - (long long) report.heapBefore
+              << "\nheap growth second half: " << (long long) report.heapAfter - (long long) report.heapHalfway
+              << "\nblocks: " << report.blocks << "\npeak: " << report.peak << std::endl;
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -352,7 +390,7 @@ int main (int argc, char** argv)
     Arguments args;
 
     if (! parse (argc, argv, args))
-        return fail ("usage: vantor_host info|params|texts|render|roundtrip MODULE [--option value ...]\n"
+        return fail ("usage: vantor_host info|params|texts|render|roundtrip|editor MODULE [--option value ...]\n"
                      "       vantor_host phrase FILE.mid");
 
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -372,6 +410,8 @@ int main (int argc, char** argv)
         return renderCommand (host, args);
     if (args.command == "roundtrip")
         return roundtrip (host, args);
+    if (args.command == "editor")
+        return editorCommand (host, args);
 
     return fail ("unknown command " + args.command);
 }

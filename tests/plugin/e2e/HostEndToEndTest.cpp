@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <set>
 
@@ -29,6 +30,20 @@ struct Run
     }
 };
 
+Run runProcess (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    Run run;
+
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (300000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
 /** Runs the host; `environment` ("NAME=value" entries) is added to the inherited one. */
 Run host (juce::StringArray arguments, const juce::StringArray& environment = {})
 {
@@ -42,17 +57,9 @@ Run host (juce::StringArray arguments, const juce::StringArray& environment = {}
         arguments = command;
     }
 
-    juce::ChildProcess process;
-    Run run;
-
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut))
-        return run;
-
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (300000);
-    run.exitCode = (int) process.getExitCode();
-    return run;
+    return runProcess (arguments);
 }
+
 
 juce::File scratch (const juce::String& name)
 {
@@ -442,4 +449,35 @@ TEST (HostEndToEnd, DemoInstallsAndRendersThreeInstruments)
             EXPECT_GT (largestDifference (renders[i], renders[j]), 0.05) << i << " " << j;
 
     home.deleteRecursively();
+}
+
+// The editor on a virtual display: both pictures in the build folder, the window at its own and
+// at twice its size, then a hundred openings while audio renders without growing the heap.
+TEST (HostEndToEnd, TheEditorOpensAtBothScalesAndReopensWithoutLeaking)
+{
+    const juce::File xvfbRun ("/usr/bin/xvfb-run");
+    ASSERT_TRUE (xvfbRun.existsAsFile()) << "scripts/setup.sh installs xvfb";
+
+    const auto prefix = juce::File (VANTOR_BUILD_DIR).getChildFile ("editor");
+    const auto run = runProcess ({ xvfbRun.getFullPathName(), "-a", "-s", "-screen 0 2560x1920x24", VANTOR_HOST_PATH, "editor",
+                                   vst3.getFullPathName(), "--out", prefix.getFullPathName(), "--size", "1024x768",
+                                   "--cycles", "100" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.value ("width"), "1024");
+    EXPECT_EQ (run.value ("height"), "768");
+    EXPECT_EQ (run.value ("scaled widths"), "1024 2048");
+    EXPECT_EQ (run.value ("blank captures"), "0");
+    // Caches of the two toolkits and the display connection still fill in the first rounds; a
+    // leak grows evenly, so the second half of the rounds shows its rate. One opening builds some
+    // five hundred components: a tree or a binding map left behind would be far above this.
+    EXPECT_LT (run.value ("heap growth second half").getLargeIntValue(), 50 * 4096) << run.output;
+    EXPECT_GT (run.value ("blocks").getIntValue(), 100);
+    EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f);
+
+    for (auto [scale, width] : { std::pair { 1, 1024 }, { 2, 2048 } })
+    {
+        const auto picture = juce::ImageFileFormat::loadFrom (prefix.getSiblingFile ("editor-" + juce::String (scale) + "x.png"));
+        EXPECT_EQ (picture.getWidth(), width) << scale;
+        EXPECT_EQ (picture.getHeight(), width * 3 / 4) << scale;
+    }
 }

@@ -1,0 +1,123 @@
+#include "plugin/VantorController.h"
+
+#include "plugin/AudioProcessor2.h"
+#include "utilities/platform/SpecialFolders.h"
+
+namespace Morvex
+{
+namespace
+{
+constexpr int automationPart = CorvantParameterManager::automationPart;
+constexpr int soundPart = CorvantParameterManager::soundPart;
+constexpr int automationRows = 40;
+constexpr int lfoShapeKind = 29;
+
+// Display codes by choice; the 24 dB types are the 12 dB codes plus 256.
+constexpr std::uint64_t filterCodes[] = { 7, 8, 3, 4, 5, 6, 259, 260, 261, 262, 7, 8, 7, 3, 3, 259, 259 };
+constexpr std::uint64_t lowBandCodes[] = { 0, 2, 5 };
+constexpr std::uint64_t highBandCodes[] = { 1, 2, 3 };
+constexpr std::uint64_t lfoShapeCodes[] = { 1, 0, 2, 3, 4, 6, 7, 10, 11, 5, 8, 9 };
+
+// Sound rows whose choices have codes.
+constexpr int filterTypeRows[] = { 195, 214, 1182, 1214, 1246, 1278 };
+constexpr int eqLowTypeRow = 1166, eqHighTypeRow = 1176;
+
+/** The code of a choice; a choice beyond the table keeps its number. */
+template <size_t n>
+std::uint64_t codeOf (const std::uint64_t (&codes)[n], std::uint64_t choice)
+{
+    return choice < n ? codes[choice] : choice;
+}
+} // namespace
+
+VantorController::VantorController (AudioProcessor2* processorToUse)
+    : CorvantController (processorToUse)
+{
+    initAutomationParameters();
+
+    auto& manager = getParameterManager();
+    auto* side = getSideDocument();
+    side->setStringValue (manager.findGlobalIdByName ("Global Version String"), "2.4.0");
+
+    const auto module = brackvane_utilities::SpecialFolders::moduleFolder();
+    const bool sampler = module != juce::File() && module.getChildFile ("Sampler.txt").exists();
+    side->setRealValue (manager.findGlobalIdByName ("Global Sample Player"), sampler ? 1.0f : 0.0f);
+}
+
+VantorController::~VantorController() = default;
+
+void VantorController::initAutomationParameters()
+{
+    auto& manager = getParameterManager();
+
+    for (int i = 0; i < automationRows; ++i)
+        if (auto* record = manager.editParameterInfo (automationPart, i))
+        {
+            record->index = i;
+            record->part = automationPart;
+            record->spare1 = 0;
+            record->indexCopy = i;
+            record->group = 0;
+            record->flags = ParameterInfo::Flags::automatable;
+            record->kind = 50;
+            record->midiController = 0;
+            record->minimum = 0.0f;
+            record->maximum = 1.0f;
+            record->steps = 0.0f;
+            record->defaultValue = 0.0f;
+            record->spare2 = 0;
+            record->prototype = i;
+        }
+}
+
+void VantorController::refreshAfterChange (int a, int b, int c)
+{
+    CorvantController::refreshAfterChange (a, b, c);
+
+    if (auto* processor = getProcessor())
+        processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+}
+
+bool VantorController::useOpenGL() const
+{
+    auto& manager = getParameterManager();
+    return getParameterRealValue (manager.getGlobalId (CorvantParameterManager::globalPart, 0, 7)) >= 0.5f;
+}
+
+std::uint64_t VantorController::getParameterIntegerValue (int id, float normalised) const
+{
+    const int mapped = mapToEditedInstance (id);
+    int part = -1, instance = -1, index = 0;
+
+    if (! decodeParameterIndex (mapped, part, instance, index))
+        return Controller::getParameterIntegerValue (mapped, normalised);
+
+    const auto choice = Controller::getParameterIntegerValue (mapped, normalised);
+
+    if (part != soundPart)
+        return choice;
+
+    if (std::find (std::begin (filterTypeRows), std::end (filterTypeRows), index) != std::end (filterTypeRows))
+        return codeOf (filterCodes, choice);
+
+    if (index == eqLowTypeRow)
+        return codeOf (lowBandCodes, choice);
+
+    if (index == eqHighTypeRow)
+        return codeOf (highBandCodes, choice);
+
+    if (getParameterManager().getParameterInfo (part, instance, index).kind == lfoShapeKind)
+        return codeOf (lfoShapeCodes, choice);
+
+    return choice;
+}
+
+//==============================================================================
+Vantor2Controller::Vantor2Controller (AudioProcessor2* processorToUse)
+    : VantorController (processorToUse)
+{
+}
+
+Vantor2Controller::~Vantor2Controller() = default;
+
+} // namespace Morvex

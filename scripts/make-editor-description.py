@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""Writes Resources/Vantor2Editor.xml, the GUI description compiled into the module.
+
+One 1024 x 768 frame: a header with the instrument, the sound selector and the file commands;
+the instrument and sound file trees and the settings on the left; the sections of the selected
+sound in three columns; the keyboard along the bottom. Every control names its parameter by
+catalogue name (the prototype instance, so it follows the selected sound).
+
+A control row holds cells of equal width. A value cell is a caption beside a bar: a slot, the
+bar slider that takes the drags, and a label bound to the same parameter that shows its text.
+
+Run from anywhere: scripts/make-editor-description.py [OUTPUT]
+"""
+
+import sys
+from pathlib import Path
+from xml.sax.saxutils import quoteattr
+
+WIDTH, HEIGHT = 1024, 768
+ROW, GAP, TITLE = 18, 4, 24
+PAD = 8
+
+COLOURS = [
+    ("background", "ff14171c"),
+    ("header", "ff1b1f26"),
+    ("panel", "ff1e232b"),
+    ("outline", "ff2e3540"),
+    ("slot", "ff11141a"),
+    ("bar", "ff1f6f8c"),
+    ("accent", "ff2ec4f0"),
+    ("text", "ffdde3ea"),
+    ("caption", "ff8d97a6"),
+    ("title", "ff9fd8ec"),
+    ("buttonOff", "ff262c36"),
+    ("buttonOn", "ff1f6f8c"),
+    ("transparent", "00000000"),
+    ("keyWhite", "fff2f4f7"),
+    ("keyBlack", "ff1b1f26"),
+    ("keyDown", "ff2ec4f0"),
+    ("keyHover", "402ec4f0"),
+]
+
+# Faces compiled into the module from Resources/fonts.
+FONTS = [
+    ("logo", "Knockout HTF51", "Middleweight", 30),
+    ("section", "Titillium Web", "Bold", 12),
+    ("caption", "Titillium Web", "Regular", 13),
+    ("value", "Titillium Web", "Regular", 13),
+    ("header", "Titillium Web", "Regular", 14),
+]
+
+
+class Writer:
+    def __init__(self):
+        self.lines = []
+        self.depth = 0
+
+    def open(self, element, **attributes):
+        self.lines.append("  " * self.depth + "<" + element + self.attributes(attributes) + ">")
+        self.depth += 1
+
+    def close(self, element):
+        self.depth -= 1
+        self.lines.append("  " * self.depth + "</" + element + ">")
+
+    def leaf(self, element, **attributes):
+        self.lines.append("  " * self.depth + "<" + element + self.attributes(attributes) + "/>")
+
+    @staticmethod
+    def attributes(attributes):
+        return "".join(" %s=%s" % (key.rstrip("_"), quoteattr(str(value))) for key, value in attributes.items())
+
+
+def bounds(x, y, w, h):
+    return "%d, %d, %d, %d" % (x, y, w, h)
+
+
+# ---------------------------------------------------------------------------------------------
+# Cells: (kind, parameter name, caption)
+
+def bar(name, caption):
+    return ("bar", name, caption)
+
+
+def choice(name, caption):
+    return ("choice", name, caption)
+
+
+def toggle(name, caption):
+    return ("toggle", name, caption)
+
+
+def command(name, caption):
+    return ("command", name, caption)
+
+
+def write_cell(w, cell, x, y, width):
+    kind, name, caption = cell
+
+    if kind in ("toggle", "command"):
+        w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption,
+               toggle="true" if kind == "toggle" else "false",
+               buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
+        return
+
+    caption_width = min(56, width * 2 // 5)
+    w.leaf("label", name=caption, bounds=bounds(x, y, caption_width, ROW), text=caption, font="caption",
+           textColour="caption", justification="left")
+    cx, cw = x + caption_width, width - caption_width
+
+    if kind == "choice":
+        w.leaf("combobox", name=caption, bounds=bounds(cx, y, cw, ROW), index=name, font="value",
+               backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
+        return
+
+    w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
+    w.leaf("slider", name=caption, bounds=bounds(cx + 1, y + 1, cw - 2, ROW - 2), index=name, style="linearBar",
+           trackColour="bar", textBoxTextColour="transparent", textBoxOutlineColour="transparent",
+           textBoxBackgroundColour="transparent")
+    w.leaf("label", name=caption + " value", bounds=bounds(cx, y, cw, ROW), index=name, font="value",
+           textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
+
+
+def write_panel(w, title, width, height):
+    w.leaf("label", name=title + " panel", bounds=bounds(0, 0, width, height), backgroundColour="panel",
+           outlineColour="outline", allowClicks="false", allowClicksOnChildren="false")
+
+
+def write_section(w, title, x, y, width, rows):
+    """A titled panel of rows; returns the y below it."""
+    height = TITLE + len(rows) * (ROW + GAP) + GAP
+    w.open("group", name=title, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
+    write_panel(w, title, width, height)
+    w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, width - 2 * PAD, TITLE - 4), text=title,
+           font="section", textColour="title", justification="left")
+
+    row_y = TITLE
+    for row in rows:
+        inner = width - 2 * PAD
+        count = len(row)
+        cell_width = (inner - (count - 1) * GAP) // count
+        for i, cell in enumerate(row):
+            write_cell(w, cell, PAD + i * (cell_width + GAP), row_y, cell_width)
+        row_y += ROW + GAP
+
+    w.close("group")
+    return y + height + 6
+
+
+# ---------------------------------------------------------------------------------------------
+# The sections of the selected sound
+
+def oscillators():
+    rows = []
+    for n in range(1, 5):
+        rows.append([toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")])
+        rows.append([bar("Sound Osc %d Level" % n, "Level"), bar("Sound Osc %d Semitone" % n, "Semi")])
+        rows.append([bar("Sound Osc %d Detune" % n, "Detune"), bar("Sound Osc %d Shape" % n, "Shape")])
+    return rows
+
+
+def mix():
+    return [[choice("Sound FM Algorithm", "FM"), bar("Sound Ring Mod", "Ring")],
+            [bar("Sound Osc Unison Level", "Unison"), bar("Sound Osc Unison Detune", "Spread")]]
+
+
+def amplifier():
+    return [[bar("Sound Volume", "Volume"), bar("Sound Pan", "Pan")],
+            [bar("Sound Octave", "Octave"), bar("Sound Semitone", "Semi")],
+            [toggle("Sound Glide Active", "GLIDE"), bar("Sound Glide Rate", "Rate")],
+            [choice("Sound Voice Assign", "Voices"), bar("Sound Unison Count", "Unison")]]
+
+
+def arpeggiator():
+    return [[toggle("Sound Arp Active", "ARP"), toggle("Sound Arp Latch", "LATCH")],
+            [choice("Sound Arp Direction", "Mode"), choice("Sound Arp Clock", "Clock")],
+            [bar("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
+
+
+def filters():
+    rows = []
+    for n in (1, 2):
+        rows.append([toggle("Sound Filter %d Active" % n, "FILTER %d" % n), choice("Sound Filter %d Type" % n, "Type")])
+        rows.append([bar("Sound Filter %d Cutoff" % n, "Cutoff"), bar("Sound Filter %d Resonance" % n, "Reso")])
+    return rows
+
+
+def drive():
+    return [[toggle("Sound Drive Active", "DRIVE"), choice("Sound Drive Type", "Type")],
+            [bar("Sound Drive Overdrive", "Drive"), bar("Sound Drive Tone", "Tone")],
+            [bar("Sound Drive Emphasis", "Emph"), bar("Sound Drive Post Gain", "Gain")]]
+
+
+def envelopes():
+    rows = []
+    for n in range(1, 5):
+        # Stage 00 rises to full level, 01 decays towards the sustain level, 02 releases.
+        rows.append([bar("Sound Env %d Rate 00" % n, "%d Atk" % n), bar("Sound Env %d Rate 01" % n, "%d Dec" % n)])
+        rows.append([bar("Sound Env %d Sustain Level" % n, "%d Sus" % n), bar("Sound Env %d Rate 02" % n, "%d Rel" % n)])
+    return rows
+
+
+def modulation():
+    rows = []
+    for slot in range(1, 5):
+        rows.append([choice("Sound Assign %03d Source 1" % slot, "Src %d" % slot),
+                     bar("Sound Assign %03d Depth" % slot, "Depth")])
+    return rows
+
+
+def lfos():
+    rows = []
+    for n in range(1, 5):
+        rows.append([toggle("Sound LFO %d Active" % n, "LFO %d" % n), choice("Sound LFO %d Shape 1" % n, "Shape")])
+        rows.append([bar("Sound LFO %d Rate 1" % n, "Rate"), bar("Sound LFO %d Depth 1" % n, "Depth")])
+    return rows
+
+
+def effects():
+    rows = []
+    for n in range(1, 5):
+        rows.append([toggle("Sound FX%d Active" % n, "FX %d" % n), choice("Sound FX%d Type" % n, "Type")])
+        rows.append([bar("Sound FX%d 00" % n, "P1"), bar("Sound FX%d 01" % n, "P2")])
+    return rows
+
+
+def equaliser():
+    return [[toggle("Sound EQ Active", "EQ"), bar("Sound EQ Low Gain", "Low")],
+            [bar("Sound EQ Mid 1 Gain", "Mid 1"), bar("Sound EQ Mid 2 Gain", "Mid 2")],
+            [bar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")]]
+
+
+def settings():
+    return [[toggle("Global Open GL", "OPEN GL"), toggle("Global Multi CPU", "MULTI CPU")],
+            [bar("Global Editor Size", "Size")]]
+
+
+# ---------------------------------------------------------------------------------------------
+
+def write_header(w):
+    w.open("group", name="Header", bounds=bounds(0, 0, WIDTH, 48), text="", outlineColour="transparent")
+    w.leaf("frame", name="Header panel", bounds=bounds(0, 0, WIDTH, 48), backgroundColour="header")
+    w.leaf("label", name="Logo", bounds=bounds(16, 6, 160, 36), text="VANTOR 2", font="logo", textColour="accent",
+           justification="left")
+    w.leaf("label", name="Instrument caption", bounds=bounds(184, 14, 72, 20), text="Instrument", font="caption",
+           textColour="caption", justification="right")
+    w.leaf("texteditor", name="Instrument name", bounds=bounds(262, 12, 240, 24), index="Instrument Name", editable="true",
+           font="header", backgroundColour="slot", textColour="text", outlineColour="outline",
+           focusedOutlineColour="accent", justification="left")
+    write_cell(w, choice("Instrument Sound Select", "Sound"), 516, 14, 150)
+    x = 680
+    for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
+                          ("Global Save Sound", "SAVE SOUND")):
+        write_cell(w, command(name, caption), x, 14, 70)
+        x += 74
+    write_cell(w, bar("Instrument Volume", "Volume"), x + 6, 14, WIDTH - PAD - x - 6)
+    w.close("group")
+
+
+def write_description(path):
+    w = Writer()
+    w.open("juce-ui", productname="Vantor 2", manufacturername="Brackvane", foldername="Brackvane/Vantor",
+           instrumentname="vantor2", soundname="vantor2sound", lookandfeel="Vantor2LookAndFeel")
+
+    w.open("colours")
+    for name, argb in COLOURS:
+        w.leaf("colour", name=name, argb=argb)
+    w.close("colours")
+
+    w.open("fonts", defaultTypeface="Titillium Web")
+    for name, typeface, style, size in FONTS:
+        w.leaf("font", name=name, typeface=typeface, style=style, size=size, kerning=0)
+    w.close("fonts")
+
+    w.leaf("images")
+
+    w.open("frames")
+    w.open("frame", name="Vantor 2", bounds=bounds(0, 0, WIDTH, HEIGHT), backgroundColour="background")
+    write_header(w)
+
+    # Browsers and settings on the left.
+    left, left_width, top = PAD, 196, 56
+    for title, library, y, h in (("INSTRUMENTS", "[public instruments]", top, 268), ("SOUNDS", "[public sounds]", top + 274, 258)):
+        w.open("group", name=title, bounds=bounds(left, y, left_width, h), text="", outlineColour="transparent")
+        write_panel(w, title, left_width, h)
+        w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, left_width - 2 * PAD, TITLE - 4), text=title,
+               font="section", textColour="title", justification="left")
+        w.leaf("filetree", name=title + " files", bounds=bounds(4, TITLE, left_width - 8, h - TITLE - 4), library=library,
+               itemHeight=18, indentSize=12, backgroundColour="panel", linesColour="outline", textColour="text",
+               highlightColour="buttonOn", highlightedTextColour="text", selectedItemBackgroundColour="buttonOn")
+        w.close("group")
+    write_section(w, "SETTINGS", left, top + 274 + 264, left_width, settings())
+
+    # The selected sound in three columns.
+    column_width, x0 = 264, left + left_width + 8
+    columns = [
+        [("OSCILLATORS", oscillators()), ("MIX", mix()), ("AMPLIFIER", amplifier())],
+        [("FILTERS", filters()), ("DRIVE", drive()), ("ENVELOPES", envelopes()), ("MODULATION", modulation())],
+        [("LFOS", lfos()), ("EFFECTS", effects()), ("EQUALISER", equaliser()), ("ARPEGGIATOR", arpeggiator())],
+    ]
+    bottom = 0
+    for c, sections in enumerate(columns):
+        y = top
+        for title, rows in sections:
+            y = write_section(w, title, x0 + c * (column_width + 6), y, column_width, rows)
+        bottom = max(bottom, y)
+
+    keyboard_y = HEIGHT - 84
+    assert bottom <= keyboard_y, "the sections run into the keyboard (%d > %d)" % (bottom, keyboard_y)
+    keyboard_width = WIDTH - x0 - PAD
+    w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,
+           initialLowKey=36, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
+           whiteNoteColour="keyWhite", blackNoteColour="keyBlack", keySeparatorLineColour="outline",
+           keyDownOverlayColour="keyDown", mouseOverKeyOverlayColour="keyHover", shadowColour="transparent",
+           upDownButtonBackgroundColour="header", upDownButtonArrowColour="accent")
+
+    w.close("frame")
+    w.close("frames")
+    w.close("juce-ui")
+
+    text = '<?xml version="1.0" encoding="UTF-8"?>\r\n' + "\r\n".join(w.lines) + "\r\n"
+    path.write_bytes(text.encode("ascii"))
+
+
+if __name__ == "__main__":
+    default = Path(__file__).resolve().parent.parent / "Resources" / "Vantor2Editor.xml"
+    write_description(Path(sys.argv[1]) if len(sys.argv) > 1 else default)

@@ -1,0 +1,385 @@
+// The product editor on the real processor and description: size limits and scale, OpenGL,
+// reopening, values both ways between controls, host and engine, the selected sound, and
+// repeated opening while audio renders.
+
+#include "ControllerTestKit.h"
+
+#include "../support/AllocationCounter.h"
+#include "../support/MessageLoop.h"
+
+#include "gui/builder/EditorCache.h"
+#include "gui/builder/Frame.h"
+#include "gui/builder/MidiKeyboard2.h"
+#include "gui/builder/MyComboBox.h"
+#include "gui/components/CorvantFileBrowserComponent.h"
+#include "plugin/CorvantEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+using namespace controller_test;
+
+namespace
+{
+int idOf (const char* name) { return manager().findGlobalIdByName (name); }
+
+/** The processor with its size and OpenGL preferences set for the test; the user's preferences
+    persist, so they are put back. */
+struct EditorFixture : Fixture
+{
+    EditorFixture()
+    {
+        side()->setRealValue (size, 1.0f);
+        side()->setRealValue (openGL, 0.0f);
+    }
+
+    ~EditorFixture()
+    {
+        side()->setRealValue (size, sizeBefore);
+        side()->setRealValue (openGL, openGLBefore);
+    }
+
+    const int size = idOf ("Global Editor Size"), openGL = idOf ("Global Open GL");
+    const float sizeBefore = side()->getRealValue (size), openGLBefore = side()->getRealValue (openGL);
+
+    BaseDocument* side() { return controller().getSideDocument(); }
+
+    std::unique_ptr<CorvantEditor> open() { return std::make_unique<CorvantEditor> (*processor); }
+
+    /** The first paint, as the window would make it. */
+    static void paint (CorvantEditor& editor) { editor.createComponentSnapshot (editor.getLocalBounds()); }
+};
+
+/** The built component of type T bound to the id (its `index`). */
+template <typename T>
+T* findBound (juce::Component& root, int id)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* typed = dynamic_cast<T*> (child); typed != nullptr && (int) child->getProperties().getWithDefault ("index", INT_MAX) == id)
+            return typed;
+
+        if (auto* found = findBound<T> (*child, id))
+            return found;
+    }
+
+    return nullptr;
+}
+
+/** A drag across a slider from one fraction of its width to another. */
+void drag (juce::Slider& slider, float from, float to)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto y = (float) slider.getHeight() / 2.0f;
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> start (from * (float) slider.getWidth(), y), end (to * (float) slider.getWidth(), y);
+
+    const auto event = [&] (juce::Point<float> at, juce::ModifierKeys keys, bool dragged)
+    {
+        return juce::MouseEvent (source, at, keys, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, start, now, 1, dragged);
+    };
+
+    slider.mouseDown (event (start, juce::ModifierKeys::leftButtonModifier, false));
+    slider.mouseDrag (event (end, juce::ModifierKeys::leftButtonModifier, true));
+    slider.mouseUp (event (end, {}, true));
+}
+
+size_t heapInUse()
+{
+    malloc_trim (0);
+    return mallinfo2().uordblks;
+}
+} // namespace
+
+TEST (CorvantEditor, SizeStaysBetweenHalfAndFourTimesTheDescriptionAtItsAspectRatio)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1024, 768));
+
+    const auto& limits = editor->getSizeLimits();
+    EXPECT_EQ (limits.getMinimumWidth(), 512);
+    EXPECT_EQ (limits.getMinimumHeight(), 384);
+    EXPECT_EQ (limits.getMaximumWidth(), 4096);
+    EXPECT_EQ (limits.getMaximumHeight(), 3072);
+    EXPECT_DOUBLE_EQ (limits.getFixedAspectRatio(), 4.0 / 3.0);
+
+    // The host's resize becomes the scale preference, and the preference sizes the window.
+    editor->setSize (1536, 1152);
+    EXPECT_NEAR (f.controller().getParameterRealValue (idOf ("Global Editor Size")), 1.5f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (editor->getEditorCache()->getTransform().mat00, 1.5f);
+
+    f.side()->setRealValue (idOf ("Global Editor Size"), 0.75f);
+    EXPECT_EQ (editor->getWidth(), 768);
+    EXPECT_EQ (editor->getHeight(), 576);
+    EXPECT_FLOAT_EQ (editor->getEditorCache()->getTransform().mat00, 0.75f);
+}
+
+TEST (CorvantEditor, ScalesThatCannotBeShownChangeNothingAndTheWindowIsCapped)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    const auto before = editor->getBounds();
+
+    for (float scale : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), 0.0f, -1.0f })
+    {
+        editor->setUiScale (scale);
+        EXPECT_EQ (editor->getBounds(), before) << scale;
+    }
+
+    editor->setUiScale (100.0f);
+    EXPECT_EQ (editor->getWidth(), AudioProcessorEditor2::maxSide);
+    EXPECT_EQ (editor->getHeight(), AudioProcessorEditor2::maxSide * 3 / 4);
+
+    // Without a native size neither a scale nor a resize does anything.
+    editor->setUiScale (1.0f);
+    const float sizeBefore = f.controller().getParameterRealValue (idOf ("Global Editor Size"));
+    editor->setNativeSize (0, 0);
+    editor->setUiScale (2.0f);
+    EXPECT_EQ (editor->getBounds(), before);
+    editor->setSize (700, 525);
+    EXPECT_EQ (f.controller().getParameterRealValue (idOf ("Global Editor Size")), sizeBefore);
+}
+
+TEST (CorvantEditor, OpenGLIsAttachedAtTheFirstPaintOnlyWhenAskedForAndAvailable)
+{
+    for (bool wanted : { false, true })
+    {
+        EditorFixture f;
+        f.side()->setRealValue (idOf ("Global Open GL"), wanted ? 1.0f : 0.0f);
+        auto editor = f.open();
+        EXPECT_FALSE (editor->isOpenGLAttached());
+
+        EditorFixture::paint (*editor);
+        EXPECT_EQ (editor->isOpenGLAttached(), wanted && CorvantEditor::isOpenGLAvailable()) << wanted;
+    }
+}
+
+TEST (CorvantEditor, ReopeningRebuildsTheGuiWithTheValuesSetWhileItWasClosed)
+{
+    EditorFixture f;
+    const int cutoff = globalId (soundPart, 0, 196);
+    const int prototypeCutoff = idOf ("Sound Filter 1 Cutoff");
+
+    juce::Component::SafePointer<juce::Slider> first;
+    {
+        auto editor = f.open();
+        EditorFixture::paint (*editor);
+        first = findBound<juce::Slider> (*editor, prototypeCutoff);
+        ASSERT_NE (first, nullptr);
+    }
+
+    EXPECT_EQ (first, nullptr); // deleted with the editor
+    EXPECT_EQ (f.controller().getEditorCache()->getNumBuiltComponents(), 0);
+    EXPECT_EQ (f.controller().getEditorCache()->getNumBindings (prototypeCutoff), 0);
+
+    f.document()->setValue (cutoff, 0.25f);
+
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+    auto* slider = findBound<juce::Slider> (*editor, prototypeCutoff);
+    ASSERT_NE (slider, nullptr);
+    EXPECT_NEAR (slider->getValue(), 0.25, 1.0e-6);
+
+    auto* text = findBound<juce::Label> (*editor, prototypeCutoff);
+    ASSERT_NE (text, nullptr);
+    EXPECT_EQ (text->getText(), f.controller().getParameterText (cutoff, 0.25f));
+}
+
+TEST (CorvantEditor, HostAutomationReachesTheBoundControlThroughTheQueuesAndTheTimer)
+{
+    EditorFixture f;
+    const int cutoff = globalId (soundPart, 0, 196);
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+    auto* slider = findBound<juce::Slider> (*editor, idOf ("Sound Filter 1 Cutoff"));
+    ASSERT_NE (slider, nullptr);
+
+    const float target = slider->getValue() > 0.5 ? 0.2f : 0.8f;
+    std::thread host ([&] { f.processor->getParameters()[cutoff]->setValue (target); });
+    host.join();
+    std::thread audio ([&] { plugin_test::render (*f.processor, 256); });
+    audio.join();
+
+    // The processor's 50 ms timer hands the engine's echo to the document, the document to the
+    // control; nothing here delivers it by hand.
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return std::abs (slider->getValue() - target) < 1.0e-6; }, 2000));
+}
+
+TEST (CorvantEditor, DraggingAControlSetsTheEngineThroughTheQueuesWithAHostGesture)
+{
+    EditorFixture f;
+    HostListener host;
+    f.processor->addListener (&host);
+
+    const int cutoff = globalId (soundPart, 0, 196);
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+    auto* slider = findBound<juce::Slider> (*editor, idOf ("Sound Filter 1 Cutoff"));
+    ASSERT_NE (slider, nullptr);
+
+    drag (*slider, 0.1f, 0.7f);
+    const float value = (float) slider->getValue();
+    EXPECT_NEAR (value, 0.7f, 0.05f);
+
+    ASSERT_GE (host.gestures.size(), 2u);
+    EXPECT_EQ (host.gestures.front(), cutoff);
+    EXPECT_EQ (host.gestures.back(), -1 - cutoff);
+
+    // The value waits in the host-to-engine queue until the next block.
+    std::thread audio ([&] { plugin_test::render (*f.processor, 256); });
+    audio.join();
+    EXPECT_NEAR (f.processor->getEngineValue (cutoff), value, 1.0e-6f);
+    f.processor->removeListener (&host);
+}
+
+TEST (CorvantEditor, ControlsOfTheSoundPrototypeFollowTheSelectedSound)
+{
+    // An instrument of two sounds, loaded as a file or a state would be: into the spare document,
+    // then swapped in.
+    EditorFixture f;
+    auto* loaded = f.controller().getSpareDocument();
+    while (loaded->getNumChildrenOfType (soundPart) < 2)
+        loaded->insertChild (soundPart, -1, false);
+    f.controller().swapInLoadedDocument();
+    const int select = idOf ("Instrument Sound Select");
+    const int prototypeCutoff = idOf ("Sound Filter 1 Cutoff");
+
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+    auto* slider = findBound<juce::Slider> (*editor, prototypeCutoff);
+    ASSERT_NE (slider, nullptr);
+
+    f.document()->setValue (globalId (soundPart, 1, 196), 0.375f);
+    f.document()->setRealValue (select, 1.0f);
+    f.controller().refreshAfterChange();
+    EXPECT_NEAR (slider->getValue(), 0.375, 1.0e-6);
+
+    f.document()->setValue (globalId (soundPart, 1, 196), 0.625f);
+    EXPECT_NEAR (slider->getValue(), 0.625, 1.0e-6);
+
+    f.document()->setValue (globalId (soundPart, 0, 196), 0.125f); // not shown
+    EXPECT_NEAR (slider->getValue(), 0.625, 1.0e-6);
+}
+
+TEST (CorvantEditor, OpeningAndClosingAHundredTimesWhileAudioRendersLeaksNothing)
+{
+    EditorFixture f;
+    plugin_test::loadSaw (*f.processor);
+    plugin_test::render (*f.processor, 256);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<std::int64_t> audioAllocations { 0 };
+    std::atomic<float> peak { 0.0f };
+
+    std::thread audio ([&]
+                       {
+                           juce::MidiBuffer midi;
+                           midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+                           juce::AudioBuffer<float> buffer (2, 256);
+
+                           while (running)
+                           {
+                               {
+                                   vantor_test::AllocationCounter counter;
+                                   f.processor->processBlock (buffer, midi);
+                                   audioAllocations += counter.count();
+                               }
+                               midi.clear();
+                               peak = juce::jmax (peak.load(), buffer.getMagnitude (0, 256));
+                               ++blocks;
+                               std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                           }
+                       });
+
+    const auto cycle = [&]
+    {
+        auto editor = f.open();
+        EditorFixture::paint (*editor);
+        f.processor->deliverEngineChanges();
+        vantor_test::runMessageLoopFor (2);
+    };
+
+    cycle(); // caches settle in the first round
+    vantor_test::runMessageLoopFor (50);
+    const auto heapBefore = heapInUse();
+    const int topLevelBefore = juce::Desktop::getInstance().getNumComponents();
+    const int blocksBefore = blocks.load();
+
+    for (int i = 0; i < 100; ++i)
+        cycle();
+
+    vantor_test::runMessageLoopFor (100);
+    const auto heapAfter = heapInUse();
+    running = false;
+    audio.join();
+
+    EXPECT_LT ((long long) heapAfter - (long long) heapBefore, 48 * 1024);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), topLevelBefore);
+    EXPECT_EQ (f.controller().getEditorCache()->getNumBuiltComponents(), 0);
+    EXPECT_GT (blocks.load(), blocksBefore);
+    EXPECT_GT (peak.load(), 0.01f);
+    EXPECT_EQ (audioAllocations.load(), 0);
+}
+
+TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRow)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    auto* cache = editor->getEditorCache();
+    auto& builder = cache->getBuilder();
+    const auto frames = builder.getDescription().getChildWithName ("frames");
+    ASSERT_TRUE (frames.isValid());
+
+    // Elements the builder has a handler for (below elements it builds), per type; every index
+    // names a catalogue row.
+    std::map<juce::String, int> described;
+    int bound = 0;
+    std::function<void (const juce::ValueTree&)> walk = [&] (const juce::ValueTree& node)
+    {
+        for (const auto& child : node)
+        {
+            if (builder.getHandlerForState (child) == nullptr)
+                continue;
+
+            ++described[child.getType().toString()];
+
+            if (child.hasProperty ("index"))
+            {
+                ++bound;
+                EXPECT_NE (f.controller().getParameterIndexForName (child["index"].toString()), INT_MAX) << child["index"].toString();
+            }
+
+            walk (child);
+        }
+    };
+    walk (frames);
+    EXPECT_GT (bound, 100);
+
+    const std::pair<const char*, std::function<bool (juce::Component*)>> types[] = {
+        { "frame", [] (auto* c) { return dynamic_cast<Frame*> (c) != nullptr; } },
+        { "group", [] (auto* c) { return dynamic_cast<juce::GroupComponent*> (c) != nullptr; } },
+        { "label", [] (auto* c) { return dynamic_cast<juce::Label*> (c) != nullptr; } },
+        { "slider", [] (auto* c) { return dynamic_cast<juce::Slider*> (c) != nullptr; } },
+        { "combobox", [] (auto* c) { return dynamic_cast<corvant::MyComboBox*> (c) != nullptr; } },
+        { "textbutton", [] (auto* c) { return dynamic_cast<juce::TextButton*> (c) != nullptr; } },
+        { "texteditor", [] (auto* c) { return dynamic_cast<juce::TextEditor*> (c) != nullptr; } },
+        { "keyboard", [] (auto* c) { return dynamic_cast<corvant::MidiKeyboard2*> (c) != nullptr; } },
+        { "filetree", [] (auto* c) { return dynamic_cast<corvant::CorvantFileBrowserComponent*> (c) != nullptr; } },
+    };
+
+    for (const auto& [type, matches] : types)
+    {
+        int built = 0;
+        for (int i = 0; i < cache->getNumBuiltComponents(); ++i)
+            built += matches (cache->getBuiltComponent (i)) ? 1 : 0;
+
+        EXPECT_EQ (built, described[type]) << type;
+    }
+
+    EXPECT_EQ (cache->getWidth(), 1024);
+    EXPECT_EQ (cache->getHeight(), 768);
+}

@@ -1,0 +1,259 @@
+#include "EditorCommand.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <thread>
+
+namespace juce
+{
+// The Linux message loop's own single step (juce_linux_Messaging.cpp).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace vantor_host
+{
+namespace
+{
+// Without a handler Xlib ends the process at the first error, and a fresh server (Xvfb) answers
+// some of the toolkit's atom queries with BadAtom.
+int logXError (Display*, XErrorEvent* event)
+{
+    static std::atomic<int> reported { 0 };
+
+    if (reported++ < 3)
+        std::fprintf (stderr, "X error %d (request %d) ignored\n", (int) event->error_code, (int) event->request_code);
+
+    return 0;
+}
+
+/** Dispatches this thread's messages (the host's and, through its run loop, the module's). */
+void runMessages (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+
+size_t heapInUse()
+{
+    malloc_trim (0);
+    return mallinfo2().uordblks;
+}
+
+/** Blocks of a held chord, rendered on a thread of its own as a host's audio thread would. */
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& p) : instance (p)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    int getBlocks() const noexcept { return blocks.load(); }
+    float getPeak() const noexcept { return peak.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (2, instance.getTotalNumOutputChannels()), blockSize);
+        juce::MidiBuffer midi;
+
+        for (int note : { 48, 55, 64 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+
+        while (running)
+        {
+            buffer.clear();
+            instance.processBlock (buffer, midi);
+            midi.clear();
+            peak = juce::jmax (peak.load(), buffer.getMagnitude (0, blockSize));
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::microseconds (2000));
+        }
+    }
+
+    static constexpr int blockSize = 256;
+    juce::AudioPluginInstance& instance;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<float> peak { 0.0f };
+    std::thread thread;
+};
+
+bool windowHasSize (Display* display, ::Window window, int width, int height)
+{
+    XWindowAttributes attributes {};
+    XSync (display, False);
+    return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable
+           && attributes.width == width && attributes.height == height;
+}
+
+/** The pixels of a window on the display, its child windows (the module's editor) included. */
+juce::Image captureWindow (Display* display, ::Window window, int width, int height)
+{
+    XSync (display, False);
+    auto* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return {};
+
+    juce::Image result (juce::Image::RGB, width, height, false);
+    juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto p = XGetPixel (image, x, y);
+            pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & image->red_mask) >> 16),
+                                                       (juce::uint8) ((p & image->green_mask) >> 8),
+                                                       (juce::uint8) (p & image->blue_mask)));
+        }
+
+    XDestroyImage (image);
+    return result;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file, juce::String& error)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+
+    if (! image.isValid() || ! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        error = "cannot write " + file.getFullPathName();
+        return false;
+    }
+
+    return true;
+}
+
+/** Opens the editor in a window of its own; none when the instance has no editor. */
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+
+    if (editor != nullptr)
+    {
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    return editor;
+}
+
+bool isUniform (const juce::Image& image)
+{
+    const auto first = image.getPixelAt (0, 0);
+
+    for (int y = 0; y < image.getHeight(); y += 7)
+        for (int x = 0; x < image.getWidth(); x += 7)
+            if (image.getPixelAt (x, y) != first)
+                return false;
+
+    return true;
+}
+} // namespace
+
+bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& options, EditorReport& report, juce::String& error)
+{
+    XSetErrorHandler (logXError);
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        error = "no display (run under xvfb-run)";
+        return false;
+    }
+
+    instance.prepareToPlay (48000.0, 256);
+    bool ok = true;
+
+    {
+        AudioThread audio (instance);
+
+        if (auto editor = openEditor (instance))
+        {
+            runMessages (1500);
+
+            // The editor opens at the size the user chose last; the pictures are taken at the size asked for.
+            if (! options.size.isEmpty())
+            {
+                editor->setSize (options.size.getWidth(), options.size.getHeight());
+                runMessages (1000);
+            }
+
+            report.width = editor->getWidth();
+            report.height = editor->getHeight();
+            auto window = (::Window) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+            for (int scale : { 1, 2 })
+            {
+                if (scale != 1)
+                {
+                    editor->setSize (report.width * scale, report.height * scale);
+                    runMessages (1500);
+                }
+
+                // The server may take a while to show a resized window.
+                for (int wait = 0; wait < 50 && ! windowHasSize (display, window, editor->getWidth(), editor->getHeight()); ++wait)
+                    runMessages (100);
+
+                report.scaledWidths.push_back (editor->getWidth());
+                const auto image = captureWindow (display, window, editor->getWidth(), editor->getHeight());
+
+                if (isUniform (image))
+                    report.blankCaptures++;
+
+                if (options.outPrefix != juce::File())
+                    ok = ok && writePng (image, options.outPrefix.getSiblingFile (options.outPrefix.getFileName() + "-" + juce::String (scale) + "x.png"), error);
+            }
+        }
+        else
+        {
+            error = "the plug-in has no editor";
+            ok = false;
+        }
+
+        // Open and close again while the audio keeps running; the first rounds fill the caches
+        // of both toolkits and of the display connection.
+        constexpr int warmUp = 10;
+
+        for (int cycle = 0; ok && options.cycles > 0 && cycle < warmUp + options.cycles; ++cycle)
+        {
+            if (cycle == warmUp)
+                report.heapBefore = heapInUse();
+
+            if (cycle == warmUp + options.cycles / 2)
+                report.heapHalfway = heapInUse();
+
+            auto editor = openEditor (instance);
+            runMessages (20);
+            editor.reset();
+            runMessages (5);
+        }
+
+        runMessages (200);
+        report.heapAfter = options.cycles > 0 ? heapInUse() : report.heapBefore;
+        report.blocks = audio.getBlocks();
+        report.peak = audio.getPeak();
+    }
+
+    XCloseDisplay (display);
+    return ok;
+}
+
+} // namespace vantor_host

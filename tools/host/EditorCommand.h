@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace vantor_host
+{
+
+struct EditorOptions
+{
+    /** PREFIX-1x.png and PREFIX-2x.png; nothing is written without one. */
+    juce::File outPrefix;
+
+    /** The first picture's size (the second is twice it); empty: the size the editor opens at. */
+    juce::Rectangle<int> size;
+
+    /** Openings and closings after the pictures (and ten more to warm up) whose heap growth is
+        measured. */
+    int cycles = 0;
+};
+
+struct EditorReport
+{
+    int width = 0, height = 0;
+    std::vector<int> scaledWidths;
+    int blankCaptures = 0;
+    size_t heapBefore = 0, heapHalfway = 0, heapAfter = 0;
+    int blocks = 0;
+    float peak = 0.0f;
+};
+
+/** Opens the instance's editor on the display (X11), captures it at its own size and at twice
+    that size, then opens and closes it `cycles` times, while another thread renders a held chord
+    throughout. False with a message when there is no display or no editor. */
+bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& options, EditorReport& report, juce::String& error);
+
+} // namespace vantor_host
