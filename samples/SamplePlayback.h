@@ -14,6 +14,9 @@ namespace Morvex
     speeds from the pitch and the play range with its fades. */
 struct SamplePlayback
 {
+    // A kernel's window at any frame of a sample stays inside the sample's silent pads.
+    static_assert (SampleData::padFrames >= SincFIR::numTaps - SincFIR::tapsBefore, "the pads must hold a window");
+
     /** The fastest read speed (source samples per output sample) any player uses. */
     static constexpr double maxSpeed = 1024.0;
 
