@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-CombFilter::CombFilter()
+CombFilter::CombFilter() : buffer (new float[bufferSize]())
 {
     setNumParameters (2);
 }
@@ -15,7 +15,7 @@ void CombFilter::reset()
 {
     y = 0.0f;
     writeIndex = 0;
-    buffer.fill (0.0f);
+    std::fill (buffer.get(), buffer.get() + bufferSize, 0.0f);
     delay = delayTarget;
     feedback = feedbackTarget;
     stale = true;

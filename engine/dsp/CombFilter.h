@@ -2,13 +2,14 @@
 
 #include "engine/AudioObject.h"
 
-#include <array>
 #include <complex>
+#include <memory>
 
 /** Feedback comb filter: output = input + the delayed, limited (+-1) signal; the delay is
     2 / f samples (2..16383), read with first-order all-pass interpolation for fractions. Delay
     and feedback glide once per block; a note-on clears the line at the start of the next block.
-    The 16384-sample line is part of the object, so processing never allocates.
+    The 16384-sample line is allocated with the object, so processing never allocates; it lives
+    on the heap so that an object holding an unused comb (every voice does) stays compact.
 
     Parameters: 0 comb frequency f as a fraction of half the sample rate, 1 feedback control
     0..1 (0 gives -1, 0.5 none, 1 +1, steep around 0.5).
@@ -40,6 +41,6 @@ private:
     static constexpr float feedbackGlide = 0.05f;
     float y = 0.0f;
     bool stale = true, resetRequested = false;
-    std::array<float, bufferSize> buffer {};
+    std::unique_ptr<float[]> buffer;
     std::uint32_t writeIndex = 0;
 };

@@ -329,6 +329,8 @@ TEST (SampleEnvelope, MatchesTheFormerParameterArrayForm)
         float slope, sustainLoop;
         int noteOffBlock, fastReleaseBlock, timeChangeBlock; // 16-sample blocks, -1 for never
         bool nanLevel = false;
+        float sustainLevel = 0.6f; // above stage 1's 0.4: the sustain is reached rising
+        int sustainOffsetBlock = -1; // the sustain level offset moves while the note is held
     };
     const Case cases[] = {
         { "plain", 0.0f, 0.0f, 190, -1, -1 },
@@ -339,6 +341,8 @@ TEST (SampleEnvelope, MatchesTheFormerParameterArrayForm)
         { "fast release", 0.0f, 0.0f, -1, 44, -1 },
         { "time change in a stage", 0.5f, 0.0f, 250, -1, 9 },
         { "non-finite level", 0.0f, 0.0f, 190, -1, -1, true },
+        { "sustain reached falling", 0.4f, 0.0f, 240, -1, -1, false, 0.2f },
+        { "sustain level moved while held", 0.0f, 0.0f, 300, -1, -1, false, 0.3f, 120 },
     };
     for (const auto& c : cases)
     {
@@ -354,7 +358,7 @@ TEST (SampleEnvelope, MatchesTheFormerParameterArrayForm)
             e->setParameter (9, 0.0f);
             setStage (*e, 0, 0.08f, c.slope, 1.0f);
             setStage (*e, 1, 0.1f, -c.slope, 0.4f);
-            setStage (*e, 2, 0.1f, c.slope, 0.6f);
+            setStage (*e, 2, 0.1f, c.slope, c.sustainLevel);
             setStage (*e, 3, 0.12f, c.slope, 0.0f);
             noteOn (*e);
         }
@@ -370,6 +374,8 @@ TEST (SampleEnvelope, MatchesTheFormerParameterArrayForm)
                     e->fastRelease();
                 if (block == c.timeChangeBlock)
                     e->setParameter (stageParameter (0, 0), 0.2f);
+                if (block == c.sustainOffsetBlock)
+                    e->setParameter (21, 0.25f);
                 if (c.nanLevel && block == 30)
                     e->setParameter (0, std::nanf (""));
             }
