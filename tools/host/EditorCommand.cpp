@@ -140,6 +140,22 @@ bool writePng (const juce::Image& image, const juce::File& file, juce::String& e
     return true;
 }
 
+/** Deletes a plug-in window once no message of the toolkit is waiting.
+
+    The embedding component of JUCE 7.0.5 answers a configure event of the plug-in's window by
+    posting a message that holds a plain pointer to itself, and deleting the component does not
+    take that message back: delivered later, it reads freed memory. So everything pending is
+    delivered first, and the window goes at once, before anything new can be posted for it.
+*/
+void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    for (int pass = 0; pass < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++pass)
+    {
+    }
+
+    editor.reset();
+}
+
 /** Opens the editor in a window of its own; none when the instance has no editor. */
 std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& instance)
 {
@@ -185,7 +201,7 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
     {
         AudioThread audio (instance);
 
-        if (auto editor = openEditor (instance))
+        if (auto editor = openEditor (instance); editor != nullptr)
         {
             runMessages (1500);
 
@@ -221,6 +237,8 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                 if (options.outPrefix != juce::File())
                     ok = ok && writePng (image, options.outPrefix.getSiblingFile (options.outPrefix.getFileName() + "-" + juce::String (scale) + "x.png"), error);
             }
+
+            closeEditor (editor);
         }
         else
         {
@@ -242,7 +260,7 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
 
             auto editor = openEditor (instance);
             runMessages (20);
-            editor.reset();
+            closeEditor (editor);
             runMessages (5);
         }
 
