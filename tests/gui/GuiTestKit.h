@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -97,9 +98,16 @@ struct TestStepper : RecordingHandler, corvant::PresetStepper
         bool next;
     };
 
-    void stepSelection (juce::Component* browser, int id, bool next) override { steps.push_back ({ browser, id, next }); }
+    void stepSelection (juce::Component* browser, int id, bool next) override
+    {
+        steps.push_back ({ browser, id, next });
+
+        if (whileStepping)
+            whileStepping();
+    }
 
     std::vector<Step> steps;
+    std::function<void()> whileStepping; // runs inside the step, e.g. under the controller's editor lock
 };
 
 using Attributes = std::initializer_list<std::pair<const char*, juce::var>>;
