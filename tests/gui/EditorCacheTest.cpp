@@ -175,18 +175,13 @@ TEST_F (CacheFixture, AStepGoesToTheFirstPresetBrowserOfTheIdOnly)
     cache->stepPresetBrowser (next, true);
     cache->stepPresetBrowser (previous, false);
     cache->stepPresetBrowser (FakeController::globalId (259), true); // nothing bound
-    ASSERT_EQ (stepper->steps.size(), 2u);
-    EXPECT_EQ (stepper->steps[0].browser, &browser);
-    EXPECT_EQ (stepper->steps[0].id, next);
-    EXPECT_TRUE (stepper->steps[0].next);
-    EXPECT_EQ (stepper->steps[1].browser, &browser);
-    EXPECT_EQ (stepper->steps[1].id, previous);
-    EXPECT_FALSE (stepper->steps[1].next);
+    using Step = TestStepper::Step;
+    EXPECT_EQ (stepper->steps, (std::vector<Step> { { &browser, next, true }, { &browser, previous, false } }));
 
     cache->unregisterComponentEverywhere (&browser);
     cache->stepPresetBrowser (next, true);
     ASSERT_EQ (stepper->steps.size(), 3u);
-    EXPECT_EQ (stepper->steps[2].browser, &otherBrowser);
+    EXPECT_EQ (stepper->steps[2], (Step { &otherBrowser, next, true }));
 
     cache->clearComponents();
     cache->stepPresetBrowser (next, true);

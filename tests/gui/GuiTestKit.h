@@ -96,6 +96,8 @@ struct TestStepper : RecordingHandler, corvant::PresetStepper
         juce::Component* browser;
         int id;
         bool next;
+
+        bool operator== (const Step& other) const { return browser == other.browser && id == other.id && next == other.next; }
     };
 
     void stepSelection (juce::Component* browser, int id, bool next) override

@@ -500,13 +500,8 @@ TEST (CorvantEditor, PresetStepCommandsReachTheFirstBrowserBoundToTheirIndex)
 
     f.controller().setParameterValue (next, 0.0f);
     f.controller().setParameterValue (previous, 1.0f);
-    ASSERT_EQ (stepper->steps.size(), 2u);
-    EXPECT_EQ (stepper->steps[0].browser, &browser);
-    EXPECT_EQ (stepper->steps[0].id, next);
-    EXPECT_TRUE (stepper->steps[0].next);
-    EXPECT_EQ (stepper->steps[1].browser, &browser);
-    EXPECT_EQ (stepper->steps[1].id, previous);
-    EXPECT_FALSE (stepper->steps[1].next);
+    using Step = vantor_test::TestStepper::Step;
+    EXPECT_EQ (stepper->steps, (std::vector<Step> { { &browser, next, true }, { &browser, previous, false } }));
 
     f.controller().setEditor (nullptr);
     f.controller().setParameterValue (next, 1.0f);
