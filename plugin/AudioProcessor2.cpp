@@ -299,9 +299,11 @@ void AudioProcessor2::engineParameterChanged (std::int64_t, std::int32_t id, flo
     engineToHostQueue.push (id, value);
 }
 
-void AudioProcessor2::sendDisplayData (std::int32_t, const float*, int)
+void AudioProcessor2::sendDisplayData (std::int32_t id, const float* samples, int count)
 {
-    // No editor exists yet, so there is no display to feed.
+    // Skipped, never waited for, while the editor is busy.
+    if (controller != nullptr)
+        controller->forwardToDisplay (this, id, samples, count);
 }
 
 void AudioProcessor2::timerCallback()

@@ -115,9 +115,16 @@ void AudioProcessorEditor2::parameterChanged (void*, int id, float value)
         editorCache->parameterChanged (id, value);
 }
 
-void AudioProcessorEditor2::sendDisplayData (void*, int, const float*, int)
+void AudioProcessorEditor2::sendDisplayData (void*, int id, const float* samples, int count)
 {
-    // No component of the description takes display samples yet.
+    if (editorCache != nullptr)
+        editorCache->feedOscilloscope (id, samples, count);
+}
+
+void AudioProcessorEditor2::stepPreset (int id, bool next)
+{
+    if (editorCache != nullptr)
+        editorCache->stepPresetBrowser (id, next);
 }
 
 void AudioProcessorEditor2::resized()

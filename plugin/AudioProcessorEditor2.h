@@ -50,11 +50,12 @@ public:
     /** A value change; a change of the scale parameter rescales the editor. */
     virtual void parameterChanged (void* source, int id, float value);
 
-    /** Display samples, valid only during the call. Audio thread: no allocation, no waiting. */
+    /** Display samples for the displays bound to the id, valid only during the call. Audio
+        thread: no allocation, no waiting. */
     virtual void sendDisplayData (void* source, int id, const float* samples, int count);
 
     /** The preset browser bound to the parameter selects its previous or next preset. */
-    virtual void stepPreset (int id, bool next) { juce::ignoreUnused (id, next); }
+    virtual void stepPreset (int id, bool next);
 
     /** A resize by the user or the host writes the scale it makes into the scale parameter. */
     void resized() override;

@@ -2,8 +2,42 @@
 
 #include "ComponentTypeHandlerBase.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "PresetStepper.h"
+#include "SampleDisplay.h"
 
 #include "plugin/Controller.h"
+
+#include <algorithm>
+
+namespace
+{
+template <typename Binding, typename Target>
+void addOnce (std::vector<Binding>& list, juce::Component* component, Target* target)
+{
+    if (std::none_of (list.begin(), list.end(), [component] (auto& b) { return b.component == component; }))
+        list.push_back ({ component, target });
+}
+
+template <typename Binding>
+void removeFrom (std::vector<Binding>& list, juce::Component* component)
+{
+    list.erase (std::remove_if (list.begin(), list.end(), [component] (auto& b) { return b.component == component; }), list.end());
+}
+
+template <typename Map>
+void removeFromEntry (Map& map, int parameterId, juce::Component* component)
+{
+    if (auto found = map.find (parameterId); found != map.end())
+        removeFrom (found->second, component);
+}
+
+template <typename Map>
+void removeEverywhere (Map& map, juce::Component* component)
+{
+    for (auto& entry : map)
+        removeFrom (entry.second, component);
+}
+} // namespace
 
 EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
@@ -31,6 +65,8 @@ void EditorCache::clearComponents()
     // Last first: an ancestor goes before its descendants, which it only lets go of.
     components.clear (true);
     updaters.clear();
+    oscilloscopes.clear();
+    presetBrowsers.clear();
 }
 
 void EditorCache::addComponent (juce::Component* component)
@@ -50,18 +86,30 @@ void EditorCache::registerComponent (juce::Component* component, corvant::Compon
         updater = std::make_unique<corvant::ComponentUpdater>();
 
     updater->addBinding (component, handler);
+
+    if (auto* display = dynamic_cast<corvant::SampleDisplay*> (component))
+        addOnce (oscilloscopes[parameterId], component, display);
+
+    if (auto* stepper = dynamic_cast<corvant::PresetStepper*> (handler))
+        addOnce (presetBrowsers[parameterId], component, stepper);
 }
 
 void EditorCache::unregisterComponent (juce::Component* component, int parameterId)
 {
     if (auto found = updaters.find (parameterId); found != updaters.end())
         found->second->removeBinding (component);
+
+    removeFromEntry (oscilloscopes, parameterId, component);
+    removeFromEntry (presetBrowsers, parameterId, component);
 }
 
 void EditorCache::unregisterComponentEverywhere (juce::Component* component)
 {
     for (auto& entry : updaters)
         entry.second->removeBinding (component);
+
+    removeEverywhere (oscilloscopes, component);
+    removeEverywhere (presetBrowsers, component);
 }
 
 void EditorCache::refreshAllComponents()
@@ -77,20 +125,40 @@ void EditorCache::updateComponents()
             entry.second->handleAsyncUpdate();
 }
 
-void EditorCache::parameterChanged (int parameterId, float value)
+int EditorCache::prototypeTwin (int parameterId) const
 {
     int part = -1, instance = -1, index = 0;
 
-    if (controller.decodeParameterIndex (parameterId, part, instance, index) && instance == controller.getActiveInstance (part))
-    {
-        const int prototypeId = controller.mapFromEditedInstance (parameterId);
+    if (! controller.decodeParameterIndex (parameterId, part, instance, index) || instance != controller.getActiveInstance (part))
+        return corvant::ComponentTypeHandlerBase::unboundId;
 
-        if (prototypeId != parameterId)
-            parameterChanged (prototypeId, value);
-    }
+    const int prototypeId = controller.mapFromEditedInstance (parameterId);
+    return prototypeId != parameterId ? prototypeId : corvant::ComponentTypeHandlerBase::unboundId;
+}
+
+void EditorCache::parameterChanged (int parameterId, float value)
+{
+    if (const int twin = prototypeTwin (parameterId); twin != corvant::ComponentTypeHandlerBase::unboundId)
+        parameterChanged (twin, value);
 
     if (auto found = updaters.find (parameterId); found != updaters.end())
         found->second->update (&controller, parameterId, value);
+}
+
+void EditorCache::feedOscilloscope (int parameterId, const float* samples, int count)
+{
+    if (const int twin = prototypeTwin (parameterId); twin != corvant::ComponentTypeHandlerBase::unboundId)
+        feedOscilloscope (twin, samples, count);
+
+    if (auto found = oscilloscopes.find (parameterId); found != oscilloscopes.end())
+        for (auto& binding : found->second)
+            binding.target->addSamples (parameterId, samples, count);
+}
+
+void EditorCache::stepPresetBrowser (int parameterId, bool next)
+{
+    if (auto found = presetBrowsers.find (parameterId); found != presetBrowsers.end() && ! found->second.empty())
+        found->second.front().target->stepSelection (found->second.front().component, parameterId, next);
 }
 
 int EditorCache::getNumBindings (int parameterId) const

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Morvex
 {
@@ -16,6 +17,8 @@ class Controller;
 namespace corvant
 {
 class ComponentTypeHandlerBase;
+class PresetStepper;
+class SampleDisplay;
 }
 
 /** Holds the built GUI of one plug-in instance and routes parameter values to the components
@@ -26,6 +29,9 @@ class ComponentTypeHandlerBase;
     and deleted at every closing (clearComponents). Building, clearing and binding happen on the
     message thread while no editor is registered with the controller; parameterChanged may come
     from any thread, and the updaters deliver on the message thread.
+
+    Besides the updaters the cache keeps two lists by id: the sample displays (fed from the audio
+    thread) and the components of preset-browsing handlers (stepped by command parameters).
 */
 class EditorCache : public juce::Component
 {
@@ -61,6 +67,14 @@ public:
         reaches the controls bound to the part's prototype instance. */
     virtual void parameterChanged (int parameterId, float value);
 
+    /** The samples of a rendered block for the displays bound to the id, valid only during the
+        call. Audio thread: it allocates nothing and takes no lock. The shown instance also feeds
+        the displays bound to the part's prototype instance. */
+    virtual void feedOscilloscope (int parameterId, const float* samples, int count);
+
+    /** The first preset browser bound to the id steps its selection back or forward. */
+    virtual void stepPresetBrowser (int parameterId, bool next);
+
     corvant::GUIComponentBuilder& getBuilder() noexcept { return builder; }
 
     int getNumBuiltComponents() const noexcept { return components.size(); }
@@ -70,10 +84,26 @@ public:
     int getNumBindings (int parameterId) const;
 
 private:
+    template <typename Target>
+    struct Binding
+    {
+        juce::Component* component;
+        Target* target;
+    };
+
+    template <typename Target>
+    using BindingMap = std::map<int, std::vector<Binding<Target>>>;
+
+    /** The same parameter of the part's prototype instance when the id belongs to the instance
+        the editor shows (and differs from it); otherwise the unbound id. */
+    int prototypeTwin (int parameterId) const;
+
     Morvex::Controller& controller;
     corvant::GUIComponentBuilder builder;
     juce::OwnedArray<juce::Component> components; // descendants before their ancestors
     std::map<int, std::unique_ptr<corvant::ComponentUpdater>> updaters;
+    BindingMap<corvant::SampleDisplay> oscilloscopes;
+    BindingMap<corvant::PresetStepper> presetBrowsers;
 
     JUCE_DECLARE_NON_COPYABLE (EditorCache)
 };

@@ -1,6 +1,7 @@
 #include "GuiTestKit.h"
 
 #include "gui/builder/EditorCache.h"
+#include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 using namespace corvant;
 using vantor_test::FakeController;
 using vantor_test::RecordingHandler;
+using vantor_test::TestScope;
+using vantor_test::TestStepper;
 
 namespace
 {
@@ -115,4 +118,72 @@ TEST_F (CacheFixture, RefreshPullsEveryBoundValueFromTheController)
     cache->clearComponents();
     cache->parameterChanged (7, 0.1f);
     EXPECT_EQ (first->changes.size(), 2u);
+}
+
+TEST_F (CacheFixture, DisplaySamplesReachTheDisplaysOfTheIdAndOfThePrototypeOfTheShownSound)
+{
+    const int shown = FakeController::soundId (2, 40), prototype = FakeController::soundId (FakeController::soundPrototype, 40);
+    const int hidden = FakeController::soundId (1, 40);
+    TestScope bound, onPrototype, onHidden;
+    cache->registerComponent (&bound, first, shown);
+    cache->registerComponent (&bound, second, shown); // one binding per component and id
+    cache->registerComponent (&onPrototype, first, prototype);
+    cache->registerComponent (&onHidden, first, hidden);
+    cache->registerComponent (&a, first, shown); // not a display
+    controller.activeSound = 2;
+    const float block[3] { 0.5f, -0.25f, 1.0f };
+
+    {
+        vantor_test::AllocationCounter counter;
+        cache->feedOscilloscope (shown, block, 3);
+        EXPECT_EQ (counter.count(), 0);
+    }
+
+    EXPECT_EQ (bound.ids, std::vector<int> { shown });
+    EXPECT_EQ (bound.samples, std::vector<float> (block, block + 3));
+    EXPECT_EQ (onPrototype.ids, std::vector<int> { prototype }) << "the shown sound feeds the prototype's displays";
+    EXPECT_TRUE (onHidden.ids.empty());
+    EXPECT_TRUE (first->changes.empty()) << "samples are not values";
+
+    cache->feedOscilloscope (hidden, block, 2);
+    EXPECT_EQ (onHidden.ids.size(), 1u);
+    EXPECT_EQ (onPrototype.ids.size(), 1u) << "a sound not shown reaches its own displays only";
+
+    cache->unregisterComponent (&bound, shown);
+    cache->feedOscilloscope (shown, block, 3);
+    EXPECT_EQ (bound.ids.size(), 1u);
+    EXPECT_EQ (onPrototype.ids.size(), 2u);
+
+    cache->clearComponents();
+    cache->feedOscilloscope (shown, block, 3);
+    cache->feedOscilloscope (hidden, block, 3);
+    EXPECT_EQ (onPrototype.ids.size(), 2u);
+    EXPECT_EQ (onHidden.ids.size(), 1u);
+}
+
+TEST_F (CacheFixture, AStepGoesToTheFirstPresetBrowserOfTheIdOnly)
+{
+    const int previous = FakeController::globalId (257), next = FakeController::globalId (258);
+    auto* stepper = new TestStepper();
+    cache->getBuilder().registerTypeHandler (stepper);
+    juce::Component browser, otherBrowser;
+    cache->registerComponent (&a, first, next); // a plain control bound to the same id
+    cache->registerComponent (&browser, stepper, previous);
+    cache->registerComponent (&browser, stepper, next);
+    cache->registerComponent (&otherBrowser, stepper, next);
+
+    cache->stepPresetBrowser (next, true);
+    cache->stepPresetBrowser (previous, false);
+    cache->stepPresetBrowser (FakeController::globalId (259), true); // nothing bound
+    using Step = TestStepper::Step;
+    EXPECT_EQ (stepper->steps, (std::vector<Step> { { &browser, next, true }, { &browser, previous, false } }));
+
+    cache->unregisterComponentEverywhere (&browser);
+    cache->stepPresetBrowser (next, true);
+    ASSERT_EQ (stepper->steps.size(), 3u);
+    EXPECT_EQ (stepper->steps[2], (Step { &otherBrowser, next, true }));
+
+    cache->clearComponents();
+    cache->stepPresetBrowser (next, true);
+    EXPECT_EQ (stepper->steps.size(), 3u);
 }

@@ -4,11 +4,14 @@
 
 #include "gui/builder/ComponentTypeHandler.h"
 #include "gui/builder/EditorCache.h"
+#include "gui/builder/PresetStepper.h"
+#include "gui/builder/SampleDisplay.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -58,6 +61,55 @@ struct RecordingHandler : corvant::ComponentTypeHandler
     }
 
     std::vector<Change> changes;
+};
+
+/** A sample display that keeps what it is fed, up to the room reserved at construction, so that
+    taking samples never allocates. */
+struct TestScope : juce::Component, corvant::SampleDisplay
+{
+    explicit TestScope (size_t room = 1 << 16)
+    {
+        samples.reserve (room);
+        ids.reserve (1024);
+    }
+
+    void addSamples (int id, const float* data, int count) override
+    {
+        if (ids.size() < ids.capacity())
+            ids.push_back (id);
+
+        for (int i = 0; i < count && samples.size() < samples.capacity(); ++i)
+            samples.push_back (data[i]);
+    }
+
+    std::vector<int> ids; // one per call
+    std::vector<float> samples;
+};
+
+/** A preset-browsing handler that records every step it is given. */
+struct TestStepper : RecordingHandler, corvant::PresetStepper
+{
+    TestStepper() : RecordingHandler ("teststepper") {}
+
+    struct Step
+    {
+        juce::Component* browser;
+        int id;
+        bool next;
+
+        bool operator== (const Step& other) const { return browser == other.browser && id == other.id && next == other.next; }
+    };
+
+    void stepSelection (juce::Component* browser, int id, bool next) override
+    {
+        steps.push_back ({ browser, id, next });
+
+        if (whileStepping)
+            whileStepping();
+    }
+
+    std::vector<Step> steps;
+    std::function<void()> whileStepping; // runs inside the step, e.g. under the controller's editor lock
 };
 
 using Attributes = std::initializer_list<std::pair<const char*, juce::var>>;

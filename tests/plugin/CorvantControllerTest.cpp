@@ -438,6 +438,77 @@ TEST (CorvantCommands, AddDuplicateAndRemoveSounds)
     EXPECT_FLOAT_EQ (c.toRealValue (count, settled (f, count)), 2.0f);
 }
 
+namespace
+{
+/** The peak of the left output while a note is held for a few blocks; the note's release is
+    rendered away before it returns. */
+float heldNotePeak (Fixture& f)
+{
+    juce::MidiBuffer on, off, none;
+    on.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+
+    plugin_test::render (*f.processor, 512, on);
+    float peak = 0.0f;
+    for (int b = 0; b < 8; ++b)
+        peak = juce::jmax (peak, plugin_test::render (*f.processor, 512, none).getMagnitude (0, 0, 512));
+
+    plugin_test::render (*f.processor, 512, off);
+    for (int b = 0; b < 200; ++b)
+        plugin_test::render (*f.processor, 512, none);
+
+    return peak;
+}
+} // namespace
+
+// A sound added or duplicated by command is live: the engine plays it after the rebuild, and its
+// parameters' changes reach both the engine and the open editor.
+TEST (CorvantCommands, AddedAndDuplicatedSoundsPlayAndReportTheirChanges)
+{
+    Fixture f;
+    auto& c = f.controller();
+    TestEditor editor (*f.processor);
+    const auto row = [] (int sound, int index) { return globalId (soundPart, sound, index); };
+    const auto setReal = [&c] (int id, float real) { c.setParameterValue (id, c.toNormalisedValue (id, real)); };
+    const auto oscillator = [&] (int sound, bool on)
+    {
+        setReal (row (sound, 101), on ? 1.0f : 0.0f); // "Sound Osc 1 Active"
+        setReal (row (sound, 102), 4.0f);             // a saw
+    };
+    constexpr float audible = 0.01f, silent = 1.0e-4f;
+
+    plugin_test::loadSaw (*f.processor);
+    ASSERT_GT (heldNotePeak (f), audible);
+    oscillator (0, false);
+    ASSERT_LT (heldNotePeak (f), silent);
+
+    // A new sound plays its own oscillator once the instrument is rebuilt; switching it off through
+    // the controller silences it.
+    c.setParameterValue (globalId (globalPart, 0, 238), 1.0f);
+    ASSERT_EQ (f.document()->getNumChildrenOfType (soundPart), 2);
+    EXPECT_GT (heldNotePeak (f), audible);
+
+    editor.reset();
+    oscillator (1, false);
+    EXPECT_EQ (editor.values.count (row (1, 101)), 1u) << "the editor hears the new sound";
+    EXPECT_LT (heldNotePeak (f), silent);
+    oscillator (1, true);
+    EXPECT_GT (heldNotePeak (f), audible);
+
+    // The duplicate of the shown sound plays its oscillator alone once the original is silenced,
+    // and follows its own changes.
+    setReal (globalId (instrumentPart, 0, 2616), 1.0f);
+    c.setParameterValue (globalId (globalPart, 0, 239), 1.0f);
+    ASSERT_EQ (f.document()->getNumChildrenOfType (soundPart), 3);
+    editor.reset();
+    oscillator (1, false);
+    EXPECT_GT (heldNotePeak (f), audible);
+
+    oscillator (2, false);
+    EXPECT_EQ (editor.values.count (row (2, 101)), 1u) << "the editor hears the duplicate";
+    EXPECT_LT (heldNotePeak (f), silent);
+}
+
 // Every instance of the process shares the one in-house look-and-feel, the default.
 TEST (CorvantSetup, InstancesShareOneDefaultLookAndFeel)
 {

@@ -1,9 +1,10 @@
 // The product editor on the real processor and description: size limits and scale, OpenGL,
-// reopening, values both ways between controls, host and engine, the selected sound, and
-// repeated opening while audio renders.
+// reopening, values both ways between controls, host and engine, the selected sound, repeated
+// opening while audio renders, display samples and preset steps.
 
 #include "ControllerTestKit.h"
 
+#include "../gui/GuiTestKit.h"
 #include "../support/AllocationCounter.h"
 #include "../support/MessageLoop.h"
 
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+
+#include <chrono>
 
 using namespace controller_test;
 
@@ -382,4 +385,126 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
 
     EXPECT_EQ (cache->getWidth(), 1024);
     EXPECT_EQ (cache->getHeight(), 768);
+}
+
+//==============================================================================
+namespace
+{
+/** A handler of the test's own displays and browsers, registered with the editor's builder. */
+template <typename Handler>
+Handler* addHandler (CorvantEditor& editor, Handler* handler)
+{
+    editor.getEditorCache()->getBuilder().registerTypeHandler (handler);
+    return handler;
+}
+} // namespace
+
+// Each rendered block's left output reaches the open editor's displays under the engine's id;
+// a detached or busy editor is skipped without waiting, and the feed allocates nothing.
+TEST (CorvantEditor, RenderedBlocksReachTheDisplaysOfTheOpenEditorOnly)
+{
+    EditorFixture f;
+    const int vuLeft = idOf ("Instrument VU Left");
+    const int next = idOf ("Global Next Instrument");
+    plugin_test::loadSaw (*f.processor);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    plugin_test::render (*f.processor, 256, midi);
+
+    vantor_test::TestScope scope, onPrototype;
+    juce::Component browser;
+    auto editor = f.open();
+    auto* cache = editor->getEditorCache();
+    auto* handler = addHandler (*editor, new vantor_test::RecordingHandler ("testscope"));
+    auto* stepper = addHandler (*editor, new vantor_test::TestStepper());
+    cache->registerComponent (&scope, handler, vuLeft);
+    cache->registerComponent (&browser, stepper, next);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer none;
+    const auto renderBlock = [&] { f.processor->processBlock (buffer, none); };
+
+    {
+        vantor_test::AllocationCounter counter;
+        renderBlock();
+        EXPECT_EQ (counter.count(), 0);
+    }
+
+    ASSERT_FALSE (scope.ids.empty());
+    EXPECT_EQ (scope.ids, std::vector<int> (scope.ids.size(), vuLeft));
+    EXPECT_GT (buffer.getMagnitude (0, 0, 256), 0.01f);
+    EXPECT_EQ (scope.samples, std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + 256));
+
+    // The shown sound's samples also reach displays bound to the prototype sound, allocation-free.
+    const int prototypeCutoff = idOf ("Sound Filter 1 Cutoff");
+    cache->registerComponent (&onPrototype, handler, prototypeCutoff);
+    {
+        vantor_test::AllocationCounter counter;
+        cache->feedOscilloscope (globalId (soundPart, 0, 196), buffer.getReadPointer (0), 16);
+        EXPECT_EQ (counter.count(), 0);
+    }
+    EXPECT_EQ (onPrototype.ids, std::vector<int> { prototypeCutoff });
+
+    // Detached, as the first step of closing does: nothing arrives.
+    scope.ids.clear();
+    scope.samples.clear();
+    f.controller().setEditor (nullptr);
+    renderBlock();
+    EXPECT_TRUE (scope.ids.empty());
+    f.controller().setEditor (editor.get());
+
+    // The message thread holds the editor lock through a preset step while a block renders on
+    // the audio thread: the block completes and its samples are skipped.
+    std::thread audio;
+    std::atomic<bool> rendered { false };
+    bool renderedWhileLocked = false;
+    stepper->whileStepping = [&]
+    {
+        audio = std::thread ([&] { renderBlock(); rendered = true; });
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (! rendered && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        renderedWhileLocked = rendered;
+    };
+    f.controller().setParameterValue (next, 1.0f);
+    audio.join();
+    ASSERT_EQ (stepper->steps.size(), 1u);
+    EXPECT_TRUE (renderedWhileLocked) << "the audio thread waited for the editor";
+    EXPECT_TRUE (scope.ids.empty());
+
+    renderBlock();
+    EXPECT_FALSE (scope.ids.empty()) << "fed again once the editor is free";
+
+    // Closed: the bindings are gone with the components.
+    editor.reset();
+    scope.ids.clear();
+    renderBlock();
+    EXPECT_TRUE (scope.ids.empty());
+}
+
+// "Global Previous Instrument" and "Global Next Instrument" step the first browser bound to them,
+// once per write, and only while an editor is open.
+TEST (CorvantEditor, PresetStepCommandsReachTheFirstBrowserBoundToTheirIndex)
+{
+    EditorFixture f;
+    const int previous = idOf ("Global Previous Instrument"), next = idOf ("Global Next Instrument");
+    ASSERT_EQ (previous, globalId (globalPart, 0, 257));
+    ASSERT_EQ (next, globalId (globalPart, 0, 258));
+
+    auto editor = f.open();
+    auto* stepper = addHandler (*editor, new vantor_test::TestStepper());
+    juce::Component browser, secondBrowser;
+    editor->getEditorCache()->registerComponent (&browser, stepper, previous);
+    editor->getEditorCache()->registerComponent (&browser, stepper, next);
+    editor->getEditorCache()->registerComponent (&secondBrowser, stepper, next);
+
+    f.controller().setParameterValue (next, 0.0f);
+    f.controller().setParameterValue (previous, 1.0f);
+    using Step = vantor_test::TestStepper::Step;
+    EXPECT_EQ (stepper->steps, (std::vector<Step> { { &browser, next, true }, { &browser, previous, false } }));
+
+    f.controller().setEditor (nullptr);
+    f.controller().setParameterValue (next, 1.0f);
+    EXPECT_EQ (stepper->steps.size(), 2u) << "no editor open";
+    f.controller().setEditor (editor.get());
 }
