@@ -5,7 +5,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 namespace juce
@@ -250,22 +252,31 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
         // of both toolkits and of the display connection.
         constexpr int warmUp = 10;
 
+        report.heapFloorFirstHalf = report.heapFloorSecondHalf = std::numeric_limits<size_t>::max();
+
         for (int cycle = 0; ok && options.cycles > 0 && cycle < warmUp + options.cycles; ++cycle)
         {
             if (cycle == warmUp)
                 report.heapBefore = heapInUse();
 
-            if (cycle == warmUp + options.cycles / 2)
-                report.heapHalfway = heapInUse();
-
             auto editor = openEditor (instance);
             runMessages (20);
             closeEditor (editor);
             runMessages (5);
+
+            if (cycle >= warmUp)
+            {
+                auto& floor = cycle < warmUp + options.cycles / 2 ? report.heapFloorFirstHalf : report.heapFloorSecondHalf;
+                floor = std::min (floor, heapInUse());
+            }
         }
 
         runMessages (200);
         report.heapAfter = options.cycles > 0 ? heapInUse() : report.heapBefore;
+
+        for (auto* floor : { &report.heapFloorFirstHalf, &report.heapFloorSecondHalf })
+            if (*floor == std::numeric_limits<size_t>::max())
+                *floor = report.heapBefore;
         report.blocks = audio.getBlocks();
         report.peak = audio.getPeak();
     }

@@ -25,7 +25,11 @@ struct EditorReport
     int width = 0, height = 0;
     std::vector<int> scaledWidths;
     int blankCaptures = 0;
-    size_t heapBefore = 0, heapHalfway = 0, heapAfter = 0;
+    size_t heapBefore = 0, heapAfter = 0;
+
+    /** The least heap in use after any closing of the first and of the second half of the
+        cycles: transient buffers come and go, a leak lifts the floor. */
+    size_t heapFloorFirstHalf = 0, heapFloorSecondHalf = 0;
     int blocks = 0;
     float peak = 0.0f;
 };

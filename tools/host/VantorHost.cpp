@@ -349,8 +349,9 @@ int phraseCommand (const Arguments& args)
 }
 
 // The editor on the display: PREFIX-1x.png and PREFIX-2x.png, then N more openings while audio
-// renders; prints sizes, captures that came out blank, heap growth (over all N and over the
-// second half of them: caches fill early, a leak grows evenly), blocks and peak.
+// renders; prints sizes, captures that came out blank, heap growth (over all N, and from the
+// lowest heap of the first half of them to that of the second: caches fill early and buffers
+// come and go, a leak lifts the floor evenly), blocks and peak.
 int editorCommand (Host& host, const Arguments& args)
 {
     juce::String error;
@@ -379,7 +380,7 @@ int editorCommand (Host& host, const Arguments& args)
         std::cout << ' ' << w;
     std::cout << "\nblank captures: " << report.blankCaptures << "\ncycles: " << options.cycles
               << "\nheap growth: " << (long long) report.heapAfter - (long long) report.heapBefore
-              << "\nheap growth second half: " << (long long) report.heapAfter - (long long) report.heapHalfway
+              << "\nheap growth second half: " << (long long) report.heapFloorSecondHalf - (long long) report.heapFloorFirstHalf
               << "\nblocks: " << report.blocks << "\npeak: " << report.peak << std::endl;
     return 0;
 }

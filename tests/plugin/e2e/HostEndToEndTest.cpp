@@ -467,9 +467,10 @@ TEST (HostEndToEnd, TheEditorOpensAtBothScalesAndReopensWithoutLeaking)
     EXPECT_EQ (run.value ("height"), "768");
     EXPECT_EQ (run.value ("scaled widths"), "1024 2048");
     EXPECT_EQ (run.value ("blank captures"), "0");
-    // Caches of the two toolkits and the display connection still fill in the first rounds; a
-    // leak grows evenly, so the second half of the rounds shows its rate. One opening builds some
-    // five hundred components: a tree or a binding map left behind would be far above this.
+    // Caches of the two toolkits and the display connection still fill in the first rounds, and
+    // buffers come and go; a leak lifts the lowest heap of the second half of the rounds above
+    // that of the first. One opening builds some five hundred components: a tree or a binding map
+    // left behind would be far above this.
     EXPECT_LT (run.value ("heap growth second half").getLargeIntValue(), 50 * 4096) << run.output;
     EXPECT_GT (run.value ("blocks").getIntValue(), 100);
     EXPECT_GT (run.value ("peak").getFloatValue(), 0.001f);
