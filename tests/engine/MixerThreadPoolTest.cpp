@@ -180,18 +180,20 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
     EXPECT_EQ (cheap.onWorkers.load(), 0);
     EXPECT_GT (pool.getVoiceSampleCostNs(), 0.0);
 
+    // Alone pieces are timed only now and then, so the cost is known after a few of them; from
+    // then on every piece is shared.
     CountingRenderer slow (8);
     slow.delayMicroseconds = 400;
-    int shared = 0;
+    int sharedLater = 0;
 
-    for (int round = 0; round < 20; ++round)
+    for (int round = 0; round < 40; ++round)
     {
         MixerThreadPool::Job job (slow, 8, 64);
         pool.renderVoices (job);
-        shared += job.shared ? 1 : 0;
+        sharedLater += round >= 10 && job.shared ? 1 : 0;
     }
 
-    EXPECT_GE (shared, 15);
+    EXPECT_GE (sharedLater, 28);
     EXPECT_GT (slow.onWorkers.load(), 0);
 }
 
