@@ -43,7 +43,7 @@ constexpr int lfo1BlendRow = 243, lfo1LevelRow = 244, lfo2BlendRow = 300, lfo2Le
 constexpr int samplePathRows[] = { 116, 139, 162, 185 };
 constexpr int soundNameRow = 2493, soundAuthorRow = 2496, firstSampleListRow = 2513;
 constexpr int lastAssignmentRow = 2107;
-constexpr int firstEffectRow = 1180, effectSlotRows = 32, numEffectSlots = 4, numEffectTypes = 9, effectParameters = 30;
+constexpr int firstEffectRow = 1180, firstBusEffectRow = 1, effectSlotRows = 32, numEffectSlots = 4, numEffectTypes = 9, effectParameters = 30;
 
 // Global rows
 constexpr int globalAuthorRow = 1, firstLibraryPathRow = 11, lastLibraryPathRow = 16, assignActiveRow = 22;
@@ -767,6 +767,9 @@ void CorvantController::setParameterValue (int id, float normalised)
 
     if (decoded.part == soundPart)
         soundValueChanged (mappedId, decoded.instance, decoded.index, normalised);
+    else if (decoded.part == CorvantParameterManager::busPart)
+        effectSlotValueChanged (CorvantParameterManager::busPart, getParameterManager().decodeGlobalId (mappedId).instance,
+                                firstBusEffectRow, decoded.index, mappedId, normalised);
     else if (decoded.part == instrumentPart)
         instrumentValueChanged (decoded.index, normalised);
     else if (decoded.part == globalPart)
@@ -821,12 +824,18 @@ void CorvantController::soundValueChanged (int mappedId, int writtenInstance, in
             break;
     }
 
-    if (row < firstEffectRow || row >= firstEffectRow + numEffectSlots * effectSlotRows)
+    effectSlotValueChanged (soundPart, sound, firstEffectRow, row, mappedId, v);
+}
+
+void CorvantController::effectSlotValueChanged (int part, int instance, int firstSlotRow, int row, int mappedId, float v)
+{
+    if (row < firstSlotRow || row >= firstSlotRow + numEffectSlots * effectSlotRows)
         return;
 
-    const int slot = (row - firstEffectRow) / effectSlotRows;
-    const int position = (row - firstEffectRow) % effectSlotRows;
-    const int typeRow = firstEffectRow + 1 + effectSlotRows * slot;
+    const int slot = (row - firstSlotRow) / effectSlotRows;
+    const int position = (row - firstSlotRow) % effectSlotRows;
+    const int typeRow = firstSlotRow + 1 + effectSlotRows * slot;
+    const auto slotId = [&] (int slotRow) { return getParameterManager().getGlobalId (part, instance, slotRow); };
 
     if (position == 1)
     {
@@ -835,11 +844,11 @@ void CorvantController::soundValueChanged (int mappedId, int writtenInstance, in
 
         if (type >= 0 && type < numEffectTypes)
             for (int p = 0; p < effectParameters; ++p)
-                BaseController::setParameterValue (soundId (sound, typeRow + 1 + p), effectTypeValues[(size_t) type][(size_t) p]);
+                BaseController::setParameterValue (slotId (typeRow + 1 + p), effectTypeValues[(size_t) type][(size_t) p]);
     }
     else if (position >= 2)
     {
-        const int typeId = soundId (sound, typeRow);
+        const int typeId = slotId (typeRow);
         const int type = (int) toRealValue (typeId, currentValue (typeId));
 
         if (type >= 0 && type < numEffectTypes)

@@ -178,6 +178,10 @@ private:
     float currentValue (int id) const;
     void mirrorToAutomation (int automationRow, float normalised);
     void soundValueChanged (int mappedId, int writtenInstance, int row, float normalised);
+
+    /** Effect slots of a sound or a bus: a new type takes the values remembered for it, and a
+        parameter written is remembered for its slot's type. */
+    void effectSlotValueChanged (int part, int instance, int firstSlotRow, int row, int mappedId, float normalised);
     void instrumentValueChanged (int row, float normalised);
     void runGlobalCommand (int id, int row, float normalised);
     void addSound();

@@ -356,6 +356,39 @@ TEST (CorvantCommands, EffectSlotsRememberTheirValuesPerType)
     EXPECT_FLOAT_EQ (c.getParameterValue (globalId (soundPart, 0, fxRow (0, 0))), 0.125f);
 }
 
+// A bus slot has the shape of a sound's: a new type brings the values remembered for it (its
+// defaults at first), and what is set on a bus is remembered for the sounds' slots too.
+TEST (CorvantCommands, BusEffectSlotsTakeTheRememberedValuesOfTheirType)
+{
+    constexpr int busPart = 4, busType = 2, busEffect = 3, delay = 5;
+    Fixture f;
+    auto& c = f.controller();
+    plugin_test::loadSaw (*f.processor);
+    c.setParameterValue (globalId (soundPart, 0, 236), 1.0f); // all of the sound through its bus's effects
+
+    const int typeId = globalId (busPart, 0, busType);
+    c.setParameterValue (globalId (busPart, 0, 1), 1.0f);
+    c.setParameterValue (typeId, c.toNormalisedValue (typeId, (float) delay));
+
+    for (int p = 0; p < 30; ++p)
+        EXPECT_FLOAT_EQ (settled (f, globalId (busPart, 0, busEffect + p)), c.getEffectTypeValues()[delay][(size_t) p]) << p;
+
+    // The sound is heard through the bus's delay (with the rows left at zero it was silent).
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    float peak = 0.0f;
+
+    for (int block = 0; block < 40; ++block, midi.clear())
+        peak = juce::jmax (peak, plugin_test::render (*f.processor, 512, midi).getMagnitude (0, 0, 512));
+
+    EXPECT_GT (peak, 0.01f);
+
+    c.setParameterValue (globalId (busPart, 0, busEffect + 1), 0.375f);
+    f.renderAndDeliver();
+    c.setParameterValue (globalId (soundPart, 0, 1181), c.toNormalisedValue (globalId (soundPart, 0, 1181), (float) delay));
+    EXPECT_FLOAT_EQ (settled (f, globalId (soundPart, 0, fxRow (0, 1))), 0.375f) << "set on the bus";
+}
+
 // Sound switches drive the instrument's summaries and the host-visible Automation slots.
 TEST (CorvantCommands, SoundSwitchesSummariseIntoTheInstrumentAndItsAutomation)
 {
