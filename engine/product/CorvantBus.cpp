@@ -116,12 +116,15 @@ void CorvantBus::process (const float* const* inputs, float* const* outputs, std
         keepActive = false;
     }
 
+    // The slots answer with one of these two pairs, so both live as long as the result is read.
     float* const* result = nullptr;
     float* send[2] {};
+    float* partner[2] {};
 
     if (input.getNumChannels() >= 4 && work.getNumChannels() >= 4)
     {
-        float* partner[2] = { work.getChannel (2), work.getChannel (3) };
+        partner[0] = work.getChannel (2);
+        partner[1] = work.getChannel (3);
         send[0] = input.getChannel (2);
         send[1] = input.getChannel (3);
         result = slots.process (send, partner, count, this);

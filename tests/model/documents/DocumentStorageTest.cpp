@@ -483,7 +483,8 @@ TEST (DocumentStorage, MetadataComesFromTheRootOrFromALoad)
     // Binary input and a part without metadata keys give nothing.
     {
         VantorInstrumentDocument reader (manager());
-        juce::MemoryInputStream in (binaryOf (source), false);
+        const auto binary = binaryOf (source);
+        juce::MemoryInputStream in (binary, false);
         EXPECT_FALSE (reader.readMetaData (in).isValid());
         EXPECT_TRUE (reader.wasMetaDataFound());
 
