@@ -350,11 +350,18 @@ TEST (CorvantBus, EachEffectTypeIsAudibleAsItself)
 
     const auto tailAfter = [] (float seconds) {
         return [seconds] (BusBench& bench) {
-            const auto out = bench.renderSend (impulse(), 60);
             const auto from = (std::size_t) (seconds * rate);
+            const auto out = bench.renderSend (impulse(), (int) ((from + 4800) / block) + 1);
+            ASSERT_GE (out.size(), from + 4800);
             EXPECT_GT (rms (out, from, from + 4800), 1.0e-4f); // still ringing
         };
     };
+
+    // The reverbs' defaults with a longer decay: mix, width, size, decay, slope, density,
+    // diffusion, low and high cut, low and high damping.
+    const std::vector<std::pair<int, float>> reverbRows = { { 0, 0.5f }, { 2, 1.0f }, { 4, 0.5f }, { 5, 0.6f },
+                                                            { 6, 0.5f }, { 7, 0.8f }, { 8, 0.8f }, { 11, 0.1f },
+                                                            { 12, 0.9f }, { 13, 0.1f }, { 14, 0.9f } };
 
     const std::vector<Case> cases = {
         { "Distortion", 0, { { 1, 1.0f }, { 2, 1.0f }, { 4, 1.0f } }, [] (BusBench& bench) {
@@ -396,8 +403,8 @@ TEST (CorvantBus, EachEffectTypeIsAudibleAsItself)
              // The echo arrives 0.1^2 s = 480 samples later, and nothing much before it.
              EXPECT_GT (rms (out, 470, 490), 10.0f * rms (out, 10, 460));
          } },
-        { "Reverb Natural", 6, { { 0, 0.5f }, { 5, 0.5f } }, tailAfter (0.5f) },
-        { "Reverb Plate", 7, { { 0, 0.5f }, { 5, 0.5f } }, tailAfter (0.5f) },
+        { "Reverb Natural", 6, reverbRows, tailAfter (0.5f) },
+        { "Reverb Plate", 7, reverbRows, tailAfter (0.5f) },
         { "Reverb Non-Linear", 8, { { 0, 0.5f }, { 4, 1.0f }, { 6, 1.0f }, { 7, 0.8f }, { 8, 0.8f } }, [] (BusBench& bench) {
              // A rising slope builds the reverberation up, and it stops after a fixed time.
              const auto out = bench.renderSend (impulse(), 220);
