@@ -3,6 +3,9 @@
 // fst declares the speaker arrangement with an open array of speakers; JUCE sizes and fills it
 // as the original interface does, with room for eight speakers inside the record, and overran
 // its heap block. The record is declared here with the eight speakers (same layout otherwise).
+// Likewise fst's pin properties end at the short label, without the reserved bytes the original
+// record has after it; JUCE's client writes the short label's terminator past it, so a host that
+// declares the record with fst's size loses a byte of its stack. The record is declared here whole.
 #pragma once
 
 // fst marks what it has not documented as deprecated; JUCE uses those names.
@@ -11,8 +14,19 @@
 #endif
 
 #define VstSpeakerArrangement VstSpeakerArrangementWithOpenArray
+#define VstPinProperties VstPinPropertiesWithoutReserve
 #include <pluginterfaces/fst/aeffectx.h>
+#undef VstPinProperties
 #undef VstSpeakerArrangement
+
+struct VstPinProperties
+{
+    char label[64];
+    int flags;
+    int arrangementType;
+    char shortLabel[8];
+    char future[48];
+};
 
 struct VstSpeakerArrangement
 {
