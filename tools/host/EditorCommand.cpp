@@ -277,6 +277,7 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
         for (auto* floor : { &report.heapFloorFirstHalf, &report.heapFloorSecondHalf })
             if (*floor == std::numeric_limits<size_t>::max())
                 *floor = report.heapBefore;
+
         report.blocks = audio.getBlocks();
         report.peak = audio.getPeak();
     }
