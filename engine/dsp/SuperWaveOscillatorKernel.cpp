@@ -68,7 +68,7 @@ struct Lanes4
     {
         const auto pairs = [samples, &at] (int i)
         {
-            return _mm_loadh_pi (_mm_castpd_ps (_mm_load_sd ((const double*) (samples + at (i)))), (const __m64*) (samples + at (i + 1)));
+            return _mm_loadh_pi (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (samples + at (i)))), (const __m64*) (samples + at (i + 1)));
         };
         const F p01 = pairs (0), p23 = pairs (2);
         a = _mm_shuffle_ps (p01, p23, 0x88);
@@ -111,7 +111,7 @@ struct Lanes8
     {
         const auto pairs = [samples, &at] (int i)
         {
-            return _mm_loadh_pi (_mm_castpd_ps (_mm_load_sd ((const double*) (samples + at (i)))), (const __m64*) (samples + at (i + 1)));
+            return _mm_loadh_pi (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (samples + at (i)))), (const __m64*) (samples + at (i + 1)));
         };
         // [p0 p1 | p4 p5] and [p2 p3 | p6 p7]: the even floats are a, the odd ones c, in lane order
         const F first = _mm256_insertf128_ps (_mm256_castps128_ps256 (pairs (0)), pairs (4), 1);
@@ -400,7 +400,7 @@ void SuperWaveOscillatorKernel::modulationOffsets (double factor, const float* i
     std::size_t i = 0;
     for (; i + 2 <= n; i += 2)
     {
-        const __m128d x = _mm_mul_pd (_mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd ((const double*) (in + i)))), f);
+        const __m128d x = _mm_mul_pd (_mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (in + i)))), f);
         if (_mm_movemask_pd (_mm_cmplt_pd (_mm_andnot_pd (signBit, x), limit)) == 3)
         {
             _mm_storel_epi64 ((__m128i*) (fm + i), _mm_cvttpd_epi32 (x));
