@@ -350,17 +350,17 @@ TEST_F (ParameterManagerLayout, AutomationFlagsAndHostVisibility)
 TEST_F (ParameterManagerLayout, DecodingAndLookupsDoNotAllocate)
 {
     const int ids[] = { 0, 4096 + 12, 8192 + 4096 * 100 + 7, 0x1002000 + 1024 * 9 + 33, 0x1042000 + 5, 40 };
-    int sum = 0;
+    std::int64_t sum = 0;
 
     vantor_test::AllocationCounter counter;
 
     for (const auto id : ids)
     {
         const auto d = manager.decodeGlobalId (id);
-        sum += d.index + manager.getParameterInfo (id).index + static_cast<int> (manager.denormalise (id, 0.5f));
+        sum += (std::int64_t) d.index + manager.getParameterInfo (id).index + (std::int64_t) manager.denormalise (id, 0.5f);
     }
 
-    sum += manager.findGlobalIdByName ("Sound 1000") + manager.findIndexByHash (5, 1);
+    sum += (std::int64_t) manager.findGlobalIdByName ("Sound 1000") + manager.findIndexByHash (5, 1);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_NE (sum, 0);
 }

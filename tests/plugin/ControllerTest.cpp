@@ -310,6 +310,11 @@ namespace
 struct SlowController : CorvantController
 {
     using CorvantController::CorvantController;
+
+    // The override below uses this class's members: the load must end before they go, as the
+    // product controllers end it in their own destructors.
+    ~SlowController() override { finishProgramLoad(); }
+
     std::atomic<bool>* loadEnded = nullptr;
     std::atomic<bool> loadStarted { false };
 

@@ -146,6 +146,7 @@ TEST (SampleStreamer, QueueHoldsAtMost1023Requests)
     EXPECT_TRUE (streamer.enqueue (&gen));
     EXPECT_FALSE (streamer.isQueueFull());
     gen.setSample (nullptr, 0);
+    streamer.cancel (&gen); // queued by hand, so the generator does not take itself out
 }
 
 TEST (SampleStreamer, ARequestWhoseReleaseIsPendingIsDetachedNotRefilled)

@@ -188,7 +188,7 @@ TEST (Preferences, TheChangedFlagFollowsModifyingOperations)
         { "removeValue", [] (Preferences& p) { p.removeValue ("missing"); }, true },
         { "clear", [] (Preferences& p) { p.clear(); }, true },
         { "set after clear fails but counts", [] (Preferences& p) { p.clear(); p.save(); p.setInt ("k", 1); }, true },
-        { "getters", [] (Preferences& p) { int i; bool b; std::string s; p.getInt ("k", i); p.getBool ("k", b); p.getString ("k", s); }, false },
+        { "getters", [] (Preferences& p) { int i = 0; bool b = false; std::string s; p.getInt ("k", i); p.getBool ("k", b); p.getString ("k", s); }, false },
     };
 
     for (const auto& c : cases)
