@@ -264,9 +264,12 @@ void StreamingSampleGenerator::requestRefill()
         return;
     }
 
+    // Marked before it is queued: the streamer may serve it, and clear the mark, at once.
     everQueued.store (true);
-    streamer().enqueue (this); // a full queue drops it: the threshold asks again
-    pendingRequest.store (std::max<std::int64_t> (1, filePosition));
+    pendingRequest.store (1);
+
+    if (! streamer().enqueue (this))
+        pendingRequest.store (0); // a full queue drops it: the threshold asks again
 }
 
 void StreamingSampleGenerator::copyGuard()
