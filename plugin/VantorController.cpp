@@ -3,6 +3,8 @@
 #include "plugin/AudioProcessor2.h"
 #include "utilities/platform/SpecialFolders.h"
 
+#include <mutex>
+
 namespace Morvex
 {
 namespace
@@ -33,7 +35,10 @@ std::uint64_t codeOf (const std::uint64_t (&codes)[n], std::uint64_t choice)
 VantorController::VantorController (AudioProcessor2* processorToUse)
     : CorvantController (processorToUse)
 {
-    initAutomationParameters();
+    // The records are shared by every instance and always get the same values: they are written
+    // once, never while another instance's audio thread reads them.
+    static std::once_flag automationRecordsWritten;
+    std::call_once (automationRecordsWritten, [this] { initAutomationParameters(); });
 
     auto& manager = getParameterManager();
     auto* side = getSideDocument();
