@@ -1,8 +1,11 @@
 #include "XmlText.h"
 
+#include "XmlControlCharacters.h"
+
 #include <expat.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,15 @@ public:
         {
             ++data;
             --remaining;
+        }
+
+        // What the framework's writer makes of control characters, Expat refuses: see XmlControlCharacters.
+        standIns.emplace (data, remaining);
+
+        if (standIns->hasStandIns())
+        {
+            data = standIns->text().data();
+            remaining = standIns->text().size();
         }
 
         constexpr std::size_t chunkSize = 1 << 20; // Expat takes an int length
@@ -119,7 +131,7 @@ private:
         auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
 
         for (auto** a = attributes; a[0] != nullptr; a += 2)
-            element->setAttribute (juce::Identifier (juce::String::fromUTF8 (a[0])), juce::String::fromUTF8 (a[1]));
+            element->setAttribute (juce::Identifier (juce::String::fromUTF8 (a[0])), b.restore (juce::String::fromUTF8 (a[1])));
 
         if (b.open.empty() && b.outerElementOnly)
         {
@@ -193,7 +205,12 @@ private:
     {
         if (! open.empty() && ! stopped)
             open.back().children.push_back (std::unique_ptr<juce::XmlElement> (
-                juce::XmlElement::createTextElement (juce::String::fromUTF8 (text.data(), (int) text.size()))));
+                juce::XmlElement::createTextElement (restore (juce::String::fromUTF8 (text.data(), (int) text.size())))));
+    }
+
+    juce::String restore (const juce::String& parsed) const
+    {
+        return standIns.has_value() ? standIns->restore (parsed) : parsed;
     }
 
     void finish (std::unique_ptr<juce::XmlElement> element)
@@ -236,6 +253,7 @@ private:
     const int maxDepth;
     XML_Parser parser;
 
+    std::optional<XmlControlCharacters> standIns;
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
     std::string run, cdata;

@@ -22,7 +22,9 @@ constexpr int defaultMaxXmlDepth = 256;
       of its own;
     - attributes keep their order; comments and processing instructions are dropped;
     - whatever follows the root element is not read, and white space before the XML declaration
-      is allowed.
+      is allowed;
+    - references to characters XML 1.0 can't hold, which the framework writes for control
+      characters ("&#1;"), read as those characters, so whatever it writes reads back.
 
     Refused (null, with the reason in `error` when given): text that is not well-formed XML,
     any document type declaration (and with it every entity but the five predefined ones),

@@ -1,12 +1,14 @@
 #include "utilities/GlobalSettings.h"
 
 #include "support/MessageLoop.h"
+#include "support/RandomText.h"
 #include "Peer.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace brackvane_utilities;
 
@@ -91,6 +93,33 @@ TEST (GlobalSettings, NewFileIsWrittenAtOnceInTheStandardForm)
     EXPECT_EQ (reopened.getProperty ("downloadManagerPath"), juce::var ("/some/where"));
     EXPECT_TRUE ((bool) reopened.getProperty ("notifyRevisions"));
     EXPECT_TRUE (reopened.getProperty ("absent").isVoid());
+}
+
+TEST (GlobalSettings, AnyTextReadsBackAndKeepsTheFileReadable)
+{
+    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+    juce::Random random (2209);
+    std::vector<juce::String> texts;
+
+    {
+        GlobalSettings settings (file);
+
+        for (int i = 0; i < 100; ++i)
+        {
+            texts.push_back (vantor_test::randomText (random));
+            settings.setProperty ("key" + juce::String (i), texts.back());
+        }
+
+        EXPECT_TRUE (settings.getLastError().isEmpty()) << settings.getLastError();
+    }
+
+    GlobalSettings reopened (file);
+    EXPECT_TRUE (reopened.getLastError().isEmpty()) << reopened.getLastError();
+
+    for (int i = 0; i < (int) texts.size(); ++i)
+        EXPECT_EQ (reopened.getProperty ("key" + juce::String (i)).toString(), texts[(std::size_t) i]) << i;
+
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles + juce::File::ignoreHiddenFiles), 1);
 }
 
 TEST (GlobalSettings, UnchangedValueNotifiesNobodyAndWritesNothing)

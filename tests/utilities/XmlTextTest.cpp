@@ -1,4 +1,5 @@
 #include "utilities/XmlText.h"
+#include "support/RandomText.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,49 @@ TEST (XmlText, WhatTheProgramWritesReadsBackUnchanged)
     const auto xml = parseXmlText (root.toString());
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->isEquivalentTo (&root, false)) << xml->toString();
+}
+
+TEST (XmlText, AnyTextTheFrameworkWritesReadsBack)
+{
+    // Control characters are written as references XML 1.0 refuses ("&#1;"); they read back as
+    // themselves, beside private-use characters that the reader must not take for its own.
+    juce::Random random (2207);
+
+    for (int i = 0; i < 400; ++i)
+    {
+        juce::XmlElement root ("Key");
+        root.setAttribute ("a", vantor_test::randomText (random));
+        root.setAttribute ("b", vantor_test::randomText (random));
+        auto* child = root.createNewChildElement ("Value");
+        child->setAttribute ("c", vantor_test::randomText (random));
+
+        // Text between tags is written with its line breaks as they are, and XML reads "\r\n" as "\n".
+        child->addTextElement ("T" + vantor_test::randomText (random).removeCharacters ("\r"));
+
+        const auto text = root.toString();
+        juce::String error;
+        const auto xml = parseXmlText (text, false, defaultMaxXmlDepth, &error);
+        ASSERT_NE (xml, nullptr) << error << "\n" << text;
+        EXPECT_TRUE (xml->isEquivalentTo (&root, false)) << text;
+    }
+
+    const juce::String cases[][2] = {
+        // A reference inside a CDATA section is text, not a reference.
+        { "<a><![CDATA[&#1;]]>&#2;</a>", juce::String ("&#1;") + juce::String::charToString (2) },
+        // Stand-ins taken by the document are not used.
+        { juce::String::fromUTF8 ("<a x=\"&#1;\xee\x80\x81&#xE023;\"/>"), juce::String::charToString (1) + juce::String::charToString (0xe001) + juce::String::charToString (0xe023) },
+        { "<a x=\"&#31;&#x1F;&#65535;&#65534;&#9;\"/>", juce::String::charToString (31) + juce::String::charToString (31) + juce::String::charToString (0xffff) + juce::String::charToString (0xfffe) + "\t" },
+    };
+
+    for (const auto& [document, expected] : cases)
+    {
+        const auto xml = parseXmlText (document);
+        ASSERT_NE (xml, nullptr) << document;
+        EXPECT_EQ (xml->hasAttribute ("x") ? xml->getStringAttribute ("x") : xml->getAllSubText(), expected) << document;
+    }
+
+    // A reference to nothing stays refused.
+    EXPECT_EQ (parseXmlText ("<a x=\"&#0;\"/>"), nullptr);
 }
 
 TEST (XmlText, MalformedTextAndDeclarationsAreRefusedWithAReason)

@@ -4,6 +4,7 @@
 #include "NamedInterProcessLock.h"
 #include "SpecialFolders.h"
 #include "utilities/DamagedFile.h"
+#include "utilities/XmlControlCharacters.h"
 #include "utilities/XmlText.h"
 
 #include <cstring>
@@ -105,7 +106,8 @@ juce::MemoryBlock writeLittleEndian (Int value)
     return data;
 }
 
-/** A text value is written readably when it is valid UTF-8 with exactly one NUL, at its end. */
+/** A text value is written readably when it is valid UTF-8 with exactly one NUL, at its end, and
+    holds no character that XML can't hold (control characters but tab and line breaks). */
 bool isPlainText (const juce::MemoryBlock& data)
 {
     const auto size = data.getSize();
@@ -114,7 +116,15 @@ bool isPlainText (const juce::MemoryBlock& data)
         return false;
 
     const auto* bytes = static_cast<const char*> (data.getData());
-    return std::strlen (bytes) == size - 1 && juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (size - 1));
+
+    if (std::strlen (bytes) != size - 1 || ! juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (size - 1)))
+        return false;
+
+    for (juce::CharPointer_UTF8 p (bytes); ! p.isEmpty();)
+        if (XmlControlCharacters::isForbidden (p.getAndAdvance()))
+            return false;
+
+    return true;
 }
 
 /** Records a value in its element: numbers and texts in a readable form, anything else as hex. */

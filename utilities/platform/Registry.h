@@ -13,7 +13,7 @@ namespace brackvane_utilities
 enum RegistryValueType : std::uint32_t
 {
     regNone = 0,
-    regSz = 1,      // text: its UTF-8 bytes with the terminating NUL
+    regSz = 1,      // text: its UTF-8 bytes with the terminating NUL (stored as hex when XML can't hold it)
     regBinary = 3,
     regDword = 4,   // 4 bytes, little-endian
     regQword = 11   // 8 bytes, little-endian

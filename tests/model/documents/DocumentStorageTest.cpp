@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "support/RandomText.h"
 #include "support/TestFolders.h"
 
 #include "model/BusDocument.h"
@@ -23,19 +24,8 @@ bool isText (int part, int row)
     return manager()->isStringParameter (part, 0, row) || manager()->isTextParameter (part, 0, row);
 }
 
-juce::String randomText (juce::Random& random)
-{
-    static const juce::String pieces[] = { "Pad", " ", "\"q\"", "<&>", juce::String::fromUTF8 ("Grüße"), "\n", "\t", juce::String::fromUTF8 ("€"), "'", "x" };
-    juce::String text ("T");
-
-    for (int i = random.nextInt (6); --i >= 0;)
-        text << pieces[random.nextInt ((int) std::size (pieces))];
-
-    return text;
-}
-
 /** Random values in every stored row: stepped rows on one of their steps, continuous rows
-    anywhere in 0..1, texts with characters that need escaping. */
+    anywhere in 0..1, random texts (control characters and characters that need escaping). */
 void randomise (BaseDocument& doc, juce::Random& random)
 {
     const auto part = doc.getDocumentType();
@@ -48,7 +38,7 @@ void randomise (BaseDocument& doc, juce::Random& random)
         const auto& record = manager()->getParameterInfo (part, 0, row);
 
         if (isText (part, row))
-            doc.setStringValueInternal (row, randomText (random));
+            doc.setStringValueInternal (row, vantor_test::randomText (random, 12));
         else if (ParameterInfo::isStepped (record))
             doc.setValueInternal (row, ParameterInfo::toNormalised (record, record.minimum + (float) random.nextInt ((int) record.steps + 1)));
         else

@@ -1,9 +1,12 @@
 #include "utilities/platform/Registry.h"
 #include "support/LoggedLines.h"
+#include "support/RandomText.h"
+#include "utilities/XmlControlCharacters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace brackvane_utilities;
 
@@ -57,6 +60,52 @@ TEST (Registry, ValuesOfEveryTypeReadBackByteForByte)
         EXPECT_EQ (type, c.type) << c.name;
         ASSERT_EQ (size, c.size) << c.name;
         EXPECT_EQ (std::memcmp (buffer, c.data, c.size), 0) << c.name;
+    }
+}
+
+TEST (Registry, AnyTextReadsBackAndTextsXmlCantHoldAreStoredAsHex)
+{
+    auto key = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (key, nullptr);
+    const std::uint32_t dword = 7;
+    ASSERT_TRUE (key->setValue ("number", regDword, &dword, 4));
+
+    juce::Random random (2208);
+    std::vector<std::string> texts;
+
+    for (int i = 0; i < 150; ++i)
+    {
+        texts.push_back (vantor_test::randomText (random).toStdString());
+        ASSERT_TRUE (key->setValue ("t" + std::to_string (i), regSz, texts.back().c_str(), (std::uint32_t) texts.back().size() + 1));
+    }
+
+    auto reader = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (reader, nullptr);
+    bool found = false;
+    EXPECT_EQ (readDword (*reader, "number", found), 7u);
+    EXPECT_TRUE (found);
+
+    const auto stored = juce::parseXML (RegistryKey::fileForKey (keyPath));
+    ASSERT_NE (stored, nullptr);
+
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const auto name = "t" + std::to_string (i);
+        std::vector<char> buffer (texts[i].size() + 1, 'z');
+        std::uint32_t type = 0, size = (std::uint32_t) buffer.size();
+        ASSERT_TRUE (reader->queryValue (name, type, buffer.data(), size)) << name;
+        EXPECT_EQ (type, (std::uint32_t) regSz);
+        EXPECT_EQ (std::string (buffer.data(), size - 1), texts[i]) << name;
+
+        bool xmlCantHold = false;
+
+        for (auto c : juce::String::fromUTF8 (texts[i].c_str()))
+            xmlCantHold = xmlCantHold || XmlControlCharacters::isForbidden (c);
+
+        auto* element = stored->getChildByAttribute ("name", juce::String (name));
+        ASSERT_NE (element, nullptr) << name;
+        EXPECT_EQ (element->hasAttribute ("hex"), xmlCantHold) << name;
+        EXPECT_EQ (element->hasAttribute ("text"), ! xmlCantHold) << name;
     }
 }
 
