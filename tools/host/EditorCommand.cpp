@@ -207,7 +207,11 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
         {
             runMessages (1500);
 
-            // The editor opens at the size the user chose last; the pictures are taken at the size asked for.
+            // The editor opens at the size the user chose last, and keeps every size it is given as
+            // the next one: it goes back to this one before it closes.
+            const auto openingWidth = editor->getWidth(), openingHeight = editor->getHeight();
+
+            // The pictures are taken at the size asked for.
             if (! options.size.isEmpty())
             {
                 editor->setSize (options.size.getWidth(), options.size.getHeight());
@@ -240,6 +244,8 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                     ok = ok && writePng (image, options.outPrefix.getSiblingFile (options.outPrefix.getFileName() + "-" + juce::String (scale) + "x.png"), error);
             }
 
+            editor->setSize (openingWidth, openingHeight);
+            runMessages (500);
             closeEditor (editor);
         }
         else

@@ -35,7 +35,8 @@ struct EditorReport
 };
 
 /** Opens the instance's editor on the display (X11), captures it at its own size and at twice
-    that size, then opens and closes it `cycles` times, while another thread renders a held chord
+    that size, gives it back the size it opened at (the editor keeps its last size as the user's
+    choice), then opens and closes it `cycles` times, while another thread renders a held chord
     throughout. False with a message when there is no display or no editor. */
 bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& options, EditorReport& report, juce::String& error);
 

@@ -10,12 +10,15 @@
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
 // --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
-// --instrument FILE (an instrument file, given to the plug-in as its state).
+// --instrument FILE (an instrument file, given to the plug-in as its state),
+// --preferences user (the module keeps its preferences in the user's folder; by default it gets a
+// new empty folder for the run, removed afterwards).
 // phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
 #include "EditorCommand.h"
+#include "FreshPreferences.h"
 #include "HostCommands.h"
 
 #include <iostream>
@@ -398,6 +401,15 @@ int main (int argc, char** argv)
 
     if (args.command == "phrase")
         return phraseCommand (args);
+
+    if (args.options.containsKey ("preferences") && args.options["preferences"] != "user")
+        return fail ("--preferences takes only \"user\"");
+
+    // Before the module is loaded: it looks its folders up as it starts.
+    std::unique_ptr<FreshPreferences> freshPreferences;
+
+    if (args.options["preferences"] != "user")
+        freshPreferences = std::make_unique<FreshPreferences>();
 
     Host host;
 

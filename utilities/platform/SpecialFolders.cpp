@@ -29,6 +29,9 @@ juce::File SpecialFolders::commonApplicationData()
 
 juce::File SpecialFolders::userApplicationData()
 {
+    if (auto config = fromEnvironment ("VANTOR_CONFIG_HOME"); config != juce::File())
+        return config;
+
     if (auto root = fromEnvironment ("VANTOR_ROOT"); root != juce::File())
         return root.getChildFile ("config");
 

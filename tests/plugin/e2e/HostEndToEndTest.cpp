@@ -4,6 +4,7 @@
 
 #include "model/CorvantParameterManager.h"
 #include "support/TestFolders.h"
+#include "utilities/platform/Registry.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -481,4 +482,52 @@ TEST (HostEndToEnd, TheEditorOpensAtBothScalesAndReopensWithoutLeaking)
         EXPECT_EQ (picture.getWidth(), width) << scale;
         EXPECT_EQ (picture.getHeight(), width * 3 / 4) << scale;
     }
+}
+
+// The editor run twice by hand: the user's "Global Editor Size" is what it was, whether the host
+// gives the module fresh preferences (the default) or, when asked, the user's own; either way the
+// editor opens at the size those preferences hold.
+TEST (HostEndToEnd, TheEditorLeavesTheUsersEditorSizeAsItFoundIt)
+{
+    const juce::File xvfbRun ("/usr/bin/xvfb-run");
+    ASSERT_TRUE (xvfbRun.existsAsFile()) << "scripts/setup.sh installs xvfb";
+
+    // The preferences of the user this test stands for live below $VANTOR_ROOT, which the host inherits.
+    const std::string keyPath = "SOFTWARE\\Brackvane\\Vantor 2", name = "Global Editor Size";
+    const double normalised = (double) (float) ((1.25 - 0.5) / 3.5);
+
+    const auto storedSize = [&] {
+        double value = -1.0;
+        std::uint32_t type = 0, size = sizeof value;
+        auto key = brackvane_utilities::RegistryKey::createOrOpen (keyPath);
+        return key != nullptr && key->queryValue (name, type, &value, size) && size == sizeof value ? value : -1.0;
+    };
+
+    {
+        auto key = brackvane_utilities::RegistryKey::createOrOpen (keyPath);
+        ASSERT_NE (key, nullptr);
+        ASSERT_TRUE (key->setValue (name, brackvane_utilities::regQword, &normalised, sizeof normalised));
+    }
+
+    struct Case { const char* preferences; const char* widths; };
+    const Case cases[] = { { nullptr, "1024 2048" }, { "user", "1280 2560" } };
+
+    for (const auto& c : cases)
+    {
+        for (int run = 0; run < 2; ++run)
+        {
+            juce::StringArray arguments { xvfbRun.getFullPathName(), "-a", "-s", "-screen 0 2600x2000x24", VANTOR_HOST_PATH, "editor",
+                                          vst3.getFullPathName(), "--out", scratch ("size").getFullPathName() };
+
+            if (c.preferences != nullptr)
+                arguments.addArray (juce::StringArray { "--preferences", c.preferences });
+
+            const auto result = runProcess (arguments);
+            ASSERT_EQ (result.exitCode, 0) << result.output;
+            EXPECT_EQ (result.value ("scaled widths"), c.widths) << result.output;
+            EXPECT_EQ (storedSize(), normalised) << (c.preferences != nullptr ? c.preferences : "fresh") << " run " << run;
+        }
+    }
+
+    EXPECT_NE (runProcess ({ VANTOR_HOST_PATH, "info", vst3.getFullPathName(), "--preferences", "mine" }).exitCode, 0);
 }

@@ -30,6 +30,16 @@ TEST (SpecialFolders, RootMovesBothFoldersBelowIt)
     auto root = vantor_test::testRoot();
     EXPECT_EQ (SpecialFolders::commonApplicationData(), root.getChildFile ("share"));
     EXPECT_EQ (SpecialFolders::userApplicationData(), root.getChildFile ("config"));
+
+    // The per-user data alone can move elsewhere (an absolute path only).
+    {
+        ScopedEnv config ("VANTOR_CONFIG_HOME", "/tmp/fresh-config");
+        EXPECT_EQ (SpecialFolders::userApplicationData(), juce::File ("/tmp/fresh-config"));
+        EXPECT_EQ (SpecialFolders::commonApplicationData(), root.getChildFile ("share"));
+    }
+
+    ScopedEnv relative ("VANTOR_CONFIG_HOME", "relative/ignored");
+    EXPECT_EQ (SpecialFolders::userApplicationData(), root.getChildFile ("config"));
 }
 
 TEST (SpecialFolders, WithoutRootFollowsXdgThenHome)
