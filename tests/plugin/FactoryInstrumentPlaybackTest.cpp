@@ -100,7 +100,10 @@ TEST (FactoryInstrumentPlayback, EveryInstrumentPlaysFiniteAtAnyRateWithoutAlloc
         for (const auto& s : settings)
         {
             p->prepareToPlay (s.rate, s.maximumBlock);
-            juce::AudioBuffer<float> buffer (2, s.maximumBlock);
+            // Sized by setSize, as in the loop: the framework's constructor leaves less room for
+            // the channel table, so the first full block there would reallocate on the audio thread.
+            juce::AudioBuffer<float> buffer;
+            buffer.setSize (2, s.maximumBlock);
             juce::MidiBuffer midi;
             midi.ensureSize (4096);
             juce::Random random (11);
