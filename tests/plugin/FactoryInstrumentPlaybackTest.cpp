@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 using namespace plugin_test;
 
@@ -63,6 +66,71 @@ void playBlock (juce::MidiBuffer& midi, int b, int n)
         case 40: midi.addEvent (juce::MidiMessage::allNotesOff (1), 0); break;
         default: break;
     }
+}
+
+using TimedMessage = std::pair<int, juce::MidiMessage>;
+
+/** An instrument file played at 48 kHz in blocks of 256: the messages at their samples, then
+    seconds of output (stereo). */
+juce::AudioBuffer<float> render (const juce::File& file, std::vector<TimedMessage> messages, double seconds)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+
+    auto p = makeProcessor();
+    juce::MemoryBlock data;
+    EXPECT_TRUE (file.loadFileAsData (data));
+    p->setStateInformation (data.getData(), (int) data.getSize());
+    p->prepareToPlay (rate, block);
+
+    juce::AudioBuffer<float> out (2, (int) (rate * seconds));
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    std::size_t next = 0;
+
+    std::stable_sort (messages.begin(), messages.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (int start = 0; start < out.getNumSamples(); start += block)
+    {
+        const int n = std::min (block, out.getNumSamples() - start);
+        midi.clear();
+
+        for (; next < messages.size() && messages[next].first < start + n; ++next)
+            midi.addEvent (messages[next].second, messages[next].first - start);
+
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        p->processBlock (buffer, midi);
+
+        for (int c = 0; c < 2; ++c)
+            out.copyFrom (c, start, buffer, c, 0, n);
+    }
+
+    p->releaseResources();
+    return out;
+}
+
+/** Note-ons of the keys at the sample (velocity 127), or note-offs. */
+std::vector<TimedMessage> notes (const std::vector<int>& keys, int sample, bool on)
+{
+    std::vector<TimedMessage> result;
+
+    for (int key : keys)
+        result.push_back ({ sample, on ? juce::MidiMessage::noteOn (1, key, (juce::uint8) 127) : juce::MidiMessage::noteOff (1, key) });
+
+    return result;
+}
+
+/** RMS of both channels over [start, start + length), in dB. */
+double rmsDb (const juce::AudioBuffer<float>& audio, int start, int length)
+{
+    double sum = 0.0;
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = start; i < start + length; ++i)
+            sum += (double) audio.getSample (c, i) * audio.getSample (c, i);
+
+    return 10.0 * std::log10 (sum / (2.0 * length) + 1.0e-20);
 }
 } // namespace
 
@@ -148,5 +216,71 @@ TEST (FactoryInstrumentPlayback, EveryInstrumentPlaysFiniteAtAnyRateWithoutAlloc
             EXPECT_GT (peak, 0.01f) << name;
             p->releaseResources();
         }
+    }
+}
+
+// Sixteen notes at full velocity, spread over four octaves or packed into one, stay below full
+// scale on every factory instrument, held and released.
+TEST (FactoryInstrumentPlayback, SixteenNotesStayBelowFullScale)
+{
+    installFactorySamples();
+    struct Chord { const char* name; std::vector<int> keys; };
+    const Chord chords[] = {
+        { "spread", { 36, 40, 43, 47, 48, 52, 55, 59, 60, 64, 67, 71, 72, 76, 79, 83 } },
+        { "packed", { 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75 } },
+    };
+
+    for (const auto& file : factoryInstruments())
+    {
+        for (const auto& [name, keys] : chords)
+        {
+            auto messages = notes (keys, 0, true);
+            const auto offs = notes (keys, 3 * 48000, false);
+            messages.insert (messages.end(), offs.begin(), offs.end());
+
+            const auto audio = render (file, messages, 5.0);
+            const auto peak = std::max (audio.getMagnitude (0, 0, audio.getNumSamples()), audio.getMagnitude (1, 0, audio.getNumSamples()));
+            EXPECT_LT (peak, 1.0f) << file.getFileNameWithoutExtension() << ", " << name;
+            EXPECT_GT (peak, 0.05f) << file.getFileNameWithoutExtension() << ", " << name;
+        }
+    }
+}
+
+// A pad fades in and out, and a chord changed on it as a player would (the new chord a moment
+// after the old one is let go) carries over instead of falling silent between the chords.
+TEST (FactoryInstrumentPlayback, PadsFadeInCrossChordChangesAndFadeOut)
+{
+    installFactorySamples();
+    constexpr int second = 48000, ms = 48;
+
+    for (const auto* pad : { "Super Wave Pad" })
+    {
+        const auto file = factoryFolder.getChildFile ("Instruments").getChildFile (juce::String (pad) + ".vantor2inst");
+        auto messages = notes ({ 48, 55, 60, 64 }, 0, true);
+
+        for (const auto& part : { notes ({ 48, 55, 60, 64 }, 2 * second, false), notes ({ 45, 52, 57, 60 }, 2 * second + 30 * ms, true),
+                                  notes ({ 45, 52, 57, 60 }, 4 * second, false) })
+            messages.insert (messages.end(), part.begin(), part.end());
+
+        const auto audio = render (file, messages, 8.0);
+        const auto held = rmsDb (audio, 2 * second - 200 * ms, 200 * ms);
+        ASSERT_GT (held, -40.0) << pad;
+
+        // Attack: the first 20 ms well below the held level.
+        EXPECT_LT (rmsDb (audio, 0, 20 * ms), held - 12.0) << pad;
+
+        // Chord change: no 10 ms window of the crossing half second falls more than 9 dB (the old
+        // chord's release meets the new one's attack).
+        double lowest = 0.0;
+
+        for (int start = 2 * second; start < 2 * second + 500 * ms; start += 10 * ms)
+            lowest = std::min (lowest, rmsDb (audio, start, 10 * ms) - held);
+
+        EXPECT_GT (lowest, -9.0) << pad;
+
+        // Release: still sounding 200 ms after the last note-off, silent within four seconds.
+        const auto second2 = rmsDb (audio, 4 * second - 200 * ms, 200 * ms);
+        EXPECT_GT (rmsDb (audio, 4 * second + 200 * ms, 50 * ms), second2 - 20.0) << pad;
+        EXPECT_LT (rmsDb (audio, 8 * second - 100 * ms, 100 * ms), second2 - 60.0) << pad;
     }
 }

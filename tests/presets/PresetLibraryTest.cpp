@@ -124,6 +124,30 @@ TEST (PresetLibrary, ReadPresetInfoFillsTheRecordOrLeavesItUntouched)
     }
 }
 
+// The browser's columns and tag list show something for every factory instrument: author, pack,
+// category, style and character, and the tags made of them.
+TEST (PresetLibrary, FactoryInstrumentsFillEveryColumnAndTheirTags)
+{
+    PresetLibrary library;
+    const auto files = juce::File (VANTOR_FACTORY_FOLDER).getChildFile ("Instruments").findChildFiles (juce::File::findFiles, false, "*.vantor2inst");
+    ASSERT_GE (files.size(), 10);
+
+    for (const auto& file : files)
+    {
+        juce::ValueTree preset (PresetIds::PRESET);
+        ASSERT_TRUE (library.readPresetInfo (file, preset)) << file.getFileName();
+
+        for (const auto& column : { PresetIds::manufacturer, PresetIds::pack, PresetIds::category, PresetIds::style, PresetIds::character })
+            EXPECT_TRUE (preset[column].toString().trim().isNotEmpty()) << file.getFileName() << ": " << column.toString();
+
+        // Each character word is a tag of its own.
+        const auto tags = TaggedLibrary::splitTags (preset[PresetIds::tags].toString());
+        EXPECT_TRUE (tags.contains (preset[PresetIds::category].toString())) << file.getFileName();
+        EXPECT_GE (tags.size(), 6) << file.getFileName() << ": " << preset[PresetIds::tags].toString();
+        EXPECT_TRUE (library.hasTags (preset));
+    }
+}
+
 TEST (PresetLibrary, ReadsOnlyTheStartOfAHugeFile)
 {
     const auto folder = makeTempFolder();

@@ -40,6 +40,21 @@ void filterEnvelope (FactoryPatch& p, float depth)
     p.assign ("Env 3", "Max", "Sound Filter 1 Cutoff", depth);
 }
 
+/** The amplitude envelope (envelope 4): a rise to full level, a fall to the sustain level and a
+    release to silence, times as the editor shows them ("5 ms", "1.2 s"). */
+void amplitude (FactoryPatch& p, const char* attack, const char* decay, const char* sustainPercent, const char* release)
+{
+    p.text ("Sound Env 4 Rate 00", attack).text ("Sound Env 4 Level 00", "100")
+        .text ("Sound Env 4 Rate 01", decay).text ("Sound Env 4 Level 01", sustainPercent)
+        .text ("Sound Env 4 Rate 02", release).text ("Sound Env 4 Level 02", "0");
+}
+
+/** The sound's output level in dB: headroom for sixteen notes at full velocity. */
+void volume (FactoryPatch& p, const char* decibels)
+{
+    p.text ("Sound Volume", decibels);
+}
+
 /** A light room on the sound's last effect slot. */
 void room (FactoryPatch& p, const char* mixPercent)
 {
@@ -57,6 +72,7 @@ void buildDefault (FactoryPatch& p)
     filterEnvelope (p, 0.35f);
     p.effect (1, "Chorus");
     room (p, "25");
+    amplitude (p, "2 ms", "300 ms", "70", "250 ms");
 }
 
 void buildSawLead (FactoryPatch& p)
@@ -65,6 +81,8 @@ void buildSawLead (FactoryPatch& p)
     p.text ("Sound Unison Count", "3").text ("Sound Unison Detune", "0.15").text ("Sound Unison Stereo Spread", "60");
     filter (p, "LP 12", "3500", "20");
     p.text ("Sound Glide Active", "On").effect (2, "Delay").text ("Sound Effect Mix", "20");
+    amplitude (p, "3 ms", "200 ms", "80", "150 ms");
+    volume (p, "-12.5");
 }
 
 void buildPulseBass (FactoryPatch& p)
@@ -73,6 +91,8 @@ void buildPulseBass (FactoryPatch& p)
     p.text ("Sound Osc 1 Octave", "-1").text ("Sound Osc 1 Shape", "-40");
     filter (p, "LP 24", "900", "25");
     filterEnvelope (p, 0.3f);
+    amplitude (p, "1 ms", "250 ms", "60", "80 ms");
+    volume (p, "-10");
 }
 
 void buildSineFmBell (FactoryPatch& p)
@@ -85,6 +105,8 @@ void buildSineFmBell (FactoryPatch& p)
     p.text ("Sound Osc 1 Asymmetry", "0").text ("Sound Osc 2 Asymmetry", "0");
     p.text ("Sound FM Algorithm", "8").text ("Sound Osc 2 Octave", "1").text ("Sound Osc 2 Semitone", "10");
     room (p, "30");
+    amplitude (p, "1 ms", "2.5 s", "0", "1.5 s");
+    volume (p, "-7.5");
 }
 
 void buildSuperWavePad (FactoryPatch& p)
@@ -94,6 +116,7 @@ void buildSuperWavePad (FactoryPatch& p)
     filter (p, "LP 12", "4000", "10");
     p.effect (1, "Chorus");
     room (p, "40");
+    amplitude (p, "800 ms", "1.5 s", "85", "2 s");
 }
 
 void buildNoiseWind (FactoryPatch& p)
@@ -102,6 +125,8 @@ void buildNoiseWind (FactoryPatch& p)
     filter (p, "BP 24", "1200", "60");
     p.assign ("LFO 1", "Max", "Sound Filter 1 Cutoff", 0.5f);
     room (p, "45");
+    amplitude (p, "1.2 s", "1 s", "90", "2.5 s");
+    volume (p, "-15");
 }
 
 void buildGranularCloud (FactoryPatch& p)
@@ -112,6 +137,7 @@ void buildGranularCloud (FactoryPatch& p)
         .text ("Sound Osc 1 Grain Position", "20")
         .text ("Sound Osc 1 Grain Position Random", "30");
     room (p, "40");
+    amplitude (p, "500 ms", "1 s", "85", "2 s");
 }
 
 void buildSamplePluck (FactoryPatch& p)
@@ -120,6 +146,8 @@ void buildSamplePluck (FactoryPatch& p)
     p.string ("Sound Osc 1 Sample Path", samplePath);
     filter (p, "LP 12", "6000", "5");
     room (p, "20");
+    amplitude (p, "1 ms", "100 ms", "100", "400 ms"); // the sample decays by itself
+    volume (p, "-10.5");
 }
 
 void buildFilterSweep (FactoryPatch& p)
@@ -127,6 +155,7 @@ void buildFilterSweep (FactoryPatch& p)
     oscillator (p, 1, "Saw", "-6");
     filter (p, "LP 24", "300", "55");
     filterEnvelope (p, 0.7f);
+    amplitude (p, "5 ms", "400 ms", "70", "300 ms");
 }
 
 void buildBandPassVowel (FactoryPatch& p)
@@ -137,6 +166,8 @@ void buildBandPassVowel (FactoryPatch& p)
         .text ("Sound Filter 2 Type", "BP 12")
         .text ("Sound Filter 2 Cutoff", "1200")
         .text ("Sound Filter 2 Resonance", "50");
+    amplitude (p, "30 ms", "300 ms", "80", "300 ms");
+    volume (p, "-19");
 }
 
 void buildLadderBass (FactoryPatch& p)
@@ -145,6 +176,7 @@ void buildLadderBass (FactoryPatch& p)
     p.text ("Sound Osc 1 Octave", "-1");
     filter (p, "Ladder LP 24", "500", "60");
     filterEnvelope (p, 0.4f);
+    amplitude (p, "1 ms", "300 ms", "60", "100 ms");
 }
 
 void buildTubeDrive (FactoryPatch& p)
@@ -153,6 +185,8 @@ void buildTubeDrive (FactoryPatch& p)
     oscillator (p, 2, "Pulse", "-10");
     filter (p, "LP 24", "2500", "20");
     p.text ("Sound Drive Active", "On").text ("Sound Drive Type", "Tube").text ("Sound Drive Overdrive", "60");
+    amplitude (p, "3 ms", "300 ms", "80", "200 ms");
+    volume (p, "-19");
 }
 
 void buildEffectsShowcase (FactoryPatch& p)
@@ -160,6 +194,7 @@ void buildEffectsShowcase (FactoryPatch& p)
     oscillator (p, 1, "Triangle", "-6");
     p.effect (0, "Chorus").effect (1, "Phaser").effect (2, "Delay").effect (3, "Reverb Plate");
     p.effectText (2, "Sound Delay Mix", "30").text ("Sound Effect Mix", "50");
+    amplitude (p, "10 ms", "500 ms", "70", "800 ms");
 }
 
 void buildCompressedKeys (FactoryPatch& p)
@@ -169,6 +204,8 @@ void buildCompressedKeys (FactoryPatch& p)
     filter (p, "LP 12", "3000", "10");
     p.effect (0, "Compressor").effect (1, "Chorus");
     room (p, "20");
+    amplitude (p, "2 ms", "800 ms", "50", "300 ms");
+    volume (p, "-11");
 }
 
 void buildArpSequence (FactoryPatch& p)
@@ -178,6 +215,7 @@ void buildArpSequence (FactoryPatch& p)
     filterEnvelope (p, 0.3f);
     p.text ("Sound Arp Active", "On").text ("Sound Arp Direction", "Up").text ("Sound Arp Octave Range", "2");
     p.effect (2, "Delay").text ("Sound Effect Mix", "25");
+    amplitude (p, "1 ms", "150 ms", "50", "120 ms");
 }
 
 void buildMpeExpressive (FactoryPatch& p)
@@ -189,6 +227,7 @@ void buildMpeExpressive (FactoryPatch& p)
     p.assign ("Timbre", "Max", "Sound Filter 1 Cutoff", 0.6f);
     p.assign ("Ch Press", "Max", "Sound Osc 2 Level", 0.5f);
     room (p, "25");
+    amplitude (p, "20 ms", "500 ms", "80", "400 ms");
 }
 
 template <typename Document>
@@ -219,22 +258,22 @@ juce::Result build (const FactoryLibrary::Patch& patch, SoundDocument& sound)
 const std::vector<FactoryLibrary::Patch>& FactoryLibrary::instruments()
 {
     static const std::vector<Patch> list {
-        { "Default", buildDefault },
-        { "Saw Lead", buildSawLead },
-        { "Pulse Bass", buildPulseBass },
-        { "Sine FM Bell", buildSineFmBell },
-        { "Super Wave Pad", buildSuperWavePad },
-        { "Noise Wind", buildNoiseWind },
-        { "Granular Cloud", buildGranularCloud },
-        { "Sample Pluck", buildSamplePluck },
-        { "Filter Sweep", buildFilterSweep },
-        { "Band Pass Vowel", buildBandPassVowel },
-        { "Ladder Bass", buildLadderBass },
-        { "Tube Drive", buildTubeDrive },
-        { "Effects Showcase", buildEffectsShowcase },
-        { "Compressed Keys", buildCompressedKeys },
-        { "Arp Sequence", buildArpSequence },
-        { "MPE Expressive", buildMpeExpressive },
+        { "Default", buildDefault, "Synth", "Classic", "Warm, Wide" },
+        { "Saw Lead", buildSawLead, "Lead", "Electronic", "Bright, Wide" },
+        { "Pulse Bass", buildPulseBass, "Bass", "Electronic", "Punchy, Dark" },
+        { "Sine FM Bell", buildSineFmBell, "Bell", "Ambient", "Glassy, Metallic" },
+        { "Super Wave Pad", buildSuperWavePad, "Pad", "Trance", "Lush, Wide" },
+        { "Noise Wind", buildNoiseWind, "Effect", "Cinematic", "Airy, Evolving" },
+        { "Granular Cloud", buildGranularCloud, "Texture", "Ambient", "Soft, Evolving" },
+        { "Sample Pluck", buildSamplePluck, "Pluck", "Pop", "Bright, Short" },
+        { "Filter Sweep", buildFilterSweep, "Synth", "Electronic", "Resonant, Moving" },
+        { "Band Pass Vowel", buildBandPassVowel, "Synth", "Experimental", "Nasal, Resonant" },
+        { "Ladder Bass", buildLadderBass, "Bass", "Classic", "Fat, Resonant" },
+        { "Tube Drive", buildTubeDrive, "Lead", "Rock", "Gritty, Warm" },
+        { "Effects Showcase", buildEffectsShowcase, "Synth", "Ambient", "Spacious, Moving" },
+        { "Compressed Keys", buildCompressedKeys, "Keys", "Pop", "Punchy, Clean" },
+        { "Arp Sequence", buildArpSequence, "Sequence", "Electronic", "Rhythmic, Bright" },
+        { "MPE Expressive", buildMpeExpressive, "Lead", "Expressive", "Warm, Expressive" },
     };
     return list;
 }
@@ -253,6 +292,14 @@ juce::Result FactoryLibrary::writeInstrument (const Patch& patch, const juce::Fi
 {
     VantorInstrumentDocument instrument (CorvantParameterManager::getInstance());
     instrument.setName (patch.name);
+
+    juce::ValueTree metaData ("meta");
+    metaData.setProperty ("author", author, nullptr)
+        .setProperty ("pack", pack, nullptr)
+        .setProperty ("category", patch.category, nullptr)
+        .setProperty ("style", patch.style, nullptr)
+        .setProperty ("character", patch.character, nullptr);
+    instrument.applyMetaDataFromTree (metaData);
 
     auto* sound = dynamic_cast<SoundDocument*> (instrument.getChild (SoundDocument::documentType, 0));
 

@@ -18,12 +18,20 @@ namespace Morvex
 class FactoryLibrary
 {
 public:
-    /** One patch of the library: its name and the edits made on a new sound. */
+    /** One patch of the library: its name, the edits made on a new sound and, for an instrument,
+        the preset metadata the browser shows (its columns and, split at commas, its tags). */
     struct Patch
     {
         const char* name;
         void (*build) (FactoryPatch&);
+        const char* category = "";
+        const char* style = "";
+        const char* character = "";
     };
+
+    /** Author and pack of every factory instrument. */
+    static constexpr const char* author = "Brackvane";
+    static constexpr const char* pack = "Factory";
 
     /** The instruments, "Default" first. */
     static const std::vector<Patch>& instruments();
