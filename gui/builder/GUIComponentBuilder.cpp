@@ -29,6 +29,7 @@
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/XmlText.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <cstring>
@@ -125,7 +126,11 @@ void GUIComponentBuilder::loadDescription (Morvex::Controller* newController, Ed
 bool GUIComponentBuilder::reloadDescription()
 {
     juce::String error;
-    auto root = brackvane_utilities::parseXmlFile (descriptionFile, &error);
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (auto stream = brackvane_utilities::GuardedFileInputStream::open (descriptionFile, maxDescriptionFileBytes, &error))
+        root = brackvane_utilities::parseXmlText (stream->readEntireStreamAsString(), false,
+                                                  brackvane_utilities::defaultMaxXmlDepth, &error);
 
     if (root == nullptr)
     {
