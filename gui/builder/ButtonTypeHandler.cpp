@@ -217,8 +217,8 @@ void ButtonTypeHandler::buttonClicked (juce::Button* button)
 
         if (file.isDirectory())
             brackvane_utilities::ExternalOpener::revealFolder (file);
-        else if (file != juce::File() && file.exists())
-            brackvane_utilities::ExternalOpener::openFile (file);
+        else if (file != juce::File() && file.exists() && ! brackvane_utilities::ExternalOpener::openFile (file))
+            juce::Logger::writeToLog ("Button: the file \"" + file.getFullPathName() + "\" was not opened: only documents open");
 
         return;
     }
