@@ -10,6 +10,7 @@
 #include "FilteredFileTreeTypeHandler.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
+#include "GeometricAttribute.h"
 #include "GroupTypeHandler.h"
 #include "ImageComponentTypeHandler.h"
 #include "ImageManager.h"
@@ -43,9 +44,6 @@ namespace
     const juce::Identifier argbAttribute ("argb"), nameAttribute ("name"), defaultTypefaceAttribute ("defaultTypeface"),
                            typefaceAttribute ("typeface"), styleAttribute ("style"), sizeAttribute ("size"),
                            kerningAttribute ("kerning"), fileAttribute ("file");
-
-    /** Heights above this would make every glyph an enormous image. */
-    constexpr double maxFontHeight = 1024.0;
 
     /** The colour of an `argb` text: its hexadecimal digits, the last eight of more; none is 0. */
     juce::Colour parseArgb (const juce::String& text)
@@ -221,7 +219,8 @@ void GUIComponentBuilder::parseFonts (const juce::ValueTree& node)
         const double size = child.getProperty (sizeAttribute, 0.0);
         const auto name = child.getProperty (nameAttribute).toString();
 
-        if (! (size >= 0.0 && size <= maxFontHeight) || ! std::isfinite (kerning))
+        if (! GeometricAttribute::isWithin (size, 0.0, GeometricAttribute::maxFontHeight)
+            || ! GeometricAttribute::isWithin (kerning, -GeometricAttribute::maxKerning, GeometricAttribute::maxKerning))
         {
             juce::Logger::writeToLog ("GUI description: font \"" + name + "\" of size " + child.getProperty (sizeAttribute).toString()
                                       + " and kerning " + child.getProperty (kerningAttribute).toString() + " refused");
