@@ -57,7 +57,7 @@ public:
     virtual void clear();
 
     /** The most values (frames x channels) held in memory for one sample: 1 GiB of floats.
-        Longer audio is streamed. */
+        Longer audio plays only as a streamed sample. */
     static constexpr std::uint64_t maxValues = (std::uint64_t) 1 << 28;
 
     /** Clears, then makes `channels` zeroed buffers of `samples` frames plus the pads. False, and
