@@ -1,10 +1,9 @@
 #include "engine/ArpeggiatorPatternFile.h"
 
 #include "engine/Arpeggiator.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-
-#include <sys/stat.h>
 
 namespace Morvex
 {
@@ -59,22 +58,9 @@ juce::String ArpeggiatorPatternFile::saveText (Arpeggiator& arpeggiator)
 
 bool ArpeggiatorPatternFile::readChosenFile (const juce::File& file, juce::String& text)
 {
-    struct stat info {};
-
-    // Only a regular file: a device or a pipe would never end, a folder is no pattern.
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
-        || info.st_size > maxFileSize)
-        return false;
-
-    juce::FileInputStream stream (file);
-
-    if (! stream.openedOk())
-        return false;
-
     juce::MemoryBlock bytes;
 
-    // The size is checked again while reading: the file may have grown since.
-    if (stream.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
+    if (! brackvane_utilities::GuardedFileInputStream::readWhole (file, maxFileSize, bytes))
         return false;
 
     text = bytes.toBase64Encoding();

@@ -14,6 +14,7 @@
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <cmath>
@@ -1257,8 +1258,8 @@ void CorvantController::loadSampleIntoParameter (int id, const juce::File& file)
                                   + registry.getLibraryWildcard ("public sounds");
 
     // Documents are read whole: only regular files of a bounded size.
-    if (matchesWildcard (file, documentWildcard) && file.getSize() <= maxDocumentFileBytes)
-        if (auto stream = file.createInputStream(); stream != nullptr && stream->openedOk())
+    if (matchesWildcard (file, documentWildcard))
+        if (auto stream = brackvane_utilities::GuardedFileInputStream::open (file, maxDocumentFileBytes))
             if (loadDocumentFromFile (*stream))
             {
                 setProgress (0.0f);

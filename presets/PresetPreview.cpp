@@ -9,6 +9,7 @@
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/platform/FileKind.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 
 using namespace brackvane_utilities;
 namespace Ids = corvant::PresetIds;
@@ -16,8 +17,7 @@ namespace Ids = corvant::PresetIds;
 std::function<std::unique_ptr<juce::InputStream> (const juce::File&)> PresetPreview::openImageStream =
     [] (const juce::File& file) -> std::unique_ptr<juce::InputStream>
 {
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-    return stream->openedOk() ? std::move (stream) : nullptr;
+    return GuardedFileInputStream::open (file, PresetPreview::maxImageFileBytes);
 };
 
 PresetPreview::PresetPreview()

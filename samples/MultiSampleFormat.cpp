@@ -1,6 +1,7 @@
 #include "MultiSampleFormat.h"
 
 #include "samples/MultiSampleFormatReader.h"
+#include "samples/SampleFileTypeRegistry.h"
 
 MultiSampleFormat::MultiSampleFormat (const juce::String& formatName, const juce::StringArray& extensions)
     : juce::AudioFormat (formatName, extensions)
@@ -26,7 +27,7 @@ juce::AudioFormatReader* MultiSampleFormat::createReaderFor (juce::InputStream* 
 
 juce::MemoryMappedAudioFormatReader* MultiSampleFormat::createMemoryMappedReader (const juce::File& file)
 {
-    if (auto* stream = file.createInputStream().release())
+    if (auto* stream = Morvex::SampleFileTypeRegistry::openPlainStream (file).release())
         delete createReaderFor (stream, true);
 
     return nullptr;

@@ -1,5 +1,7 @@
 #include "MultiSampleFormatReader.h"
 
+#include "utilities/platform/GuardedFileInputStream.h"
+
 #include <cstring>
 #include <string>
 
@@ -39,7 +41,7 @@ StreamingSample* MultiSampleFormatReader::createStreamingSample (const juce::Val
 
 juce::String MultiSampleFormatReader::pathOfStream (juce::InputStream* stream)
 {
-    if (auto* fileStream = dynamic_cast<juce::FileInputStream*> (stream))
+    if (auto* fileStream = dynamic_cast<brackvane_utilities::GuardedFileInputStream*> (stream))
         return fileStream->getFile().getFullPathName();
 
     return {};

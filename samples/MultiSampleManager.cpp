@@ -299,7 +299,10 @@ int MultiSampleManager::inspectFile (const juce::String& samplePath, bool& sever
     if (SampleManager::getInstance().checkFile (file) == SampleManager::ok)
         return SampleManager::ok;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    std::unique_ptr<juce::AudioFormatReader> reader;
+
+    if (auto stream = SampleFileTypeRegistry::openPlainStream (file))
+        reader.reset (formatManager.createReaderFor (std::move (stream)));
 
     if (auto* setReader = dynamic_cast<MultiSampleFormatReader*> (reader.get()))
     {
@@ -315,7 +318,9 @@ bool MultiSampleManager::convertToContainer (juce::File& path, const juce::File&
     if (path.getFullPathName().isEmpty() || ! path.existsAsFile())
         return false;
 
-    const bool readable = std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (path)) != nullptr;
+    auto stream = SampleFileTypeRegistry::openPlainStream (path);
+    const bool readable = stream != nullptr
+                          && std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (std::move (stream))) != nullptr;
 
     if (! readable && SampleManager::getInstance().checkFile (path) != SampleManager::ok)
         return false;

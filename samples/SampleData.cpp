@@ -74,14 +74,19 @@ void SampleData::clear()
     numSamples = 0;
 }
 
-void SampleData::setSize (std::uint64_t newChannels, std::uint64_t samples, std::uint64_t bits, bool flag)
+bool SampleData::setSize (std::uint64_t newChannels, std::uint64_t samples, std::uint64_t bits, bool flag)
 {
     clear();
+
+    if (newChannels > 0 && samples > maxValues / newChannels)
+        return false;
+
     channels.assign ((std::size_t) newChannels, std::vector<float> ((std::size_t) (samples + 2 * padFrames), 0.0f));
     numChannels = newChannels;
     numSamples = samples;
     bitsPerSample = bits;
     dataFlag = flag;
+    return true;
 }
 
 std::uint64_t SampleData::addChannelsFrom (const SampleData& other)

@@ -56,8 +56,14 @@ public:
     /** Frees every channel; channel and sample count become 0. */
     virtual void clear();
 
-    /** Clears, then makes `channels` zeroed buffers of `samples` frames plus the pads. */
-    virtual void setSize (std::uint64_t channels, std::uint64_t samples, std::uint64_t bitsPerSample, bool dataFlag);
+    /** The most values (frames x channels) held in memory for one sample: 1 GiB of floats.
+        Longer audio plays only as a streamed sample. */
+    static constexpr std::uint64_t maxValues = (std::uint64_t) 1 << 28;
+
+    /** Clears, then makes `channels` zeroed buffers of `samples` frames plus the pads. False, and
+        the data left empty, when channels x samples is more than maxValues: checked before
+        anything is allocated. */
+    virtual bool setSize (std::uint64_t channels, std::uint64_t samples, std::uint64_t bitsPerSample, bool dataFlag);
 
     /** Appends copies of other's channels; the shorter channels are extended with zeros.
         Answers the new channel count. */

@@ -72,13 +72,20 @@ juce::String SampleFileTypeRegistry::getDefaultExtension() const
 
 std::unique_ptr<juce::InputStream> SampleFileTypeRegistry::openInputStream (const juce::File& file) const
 {
-    if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
+    auto opened = brackvane_utilities::GuardedFileInputStream::open (file, maxFileBytes);
+
+    if (opened == nullptr)
         return {};
 
     if (const auto type = findTypeForFile (file))
-        return std::make_unique<ScrambledFileInputStream> (file, type->keyData, type->keySize);
+        return std::make_unique<ScrambledFileInputStream> (std::move (*opened), type->keyData, type->keySize);
 
-    return std::make_unique<juce::FileInputStream> (file);
+    return opened;
+}
+
+std::unique_ptr<juce::InputStream> SampleFileTypeRegistry::openPlainStream (const juce::File& file)
+{
+    return brackvane_utilities::GuardedFileInputStream::open (file, maxFileBytes);
 }
 
 bool SampleFileTypeRegistry::scrambleFile (juce::File& file, const juce::File& destinationFolder,
@@ -90,9 +97,9 @@ bool SampleFileTypeRegistry::scrambleFile (juce::File& file, const juce::File& d
     if (findTypeForFile (file) != nullptr)
         return true;
 
-    juce::FileInputStream input (file);
+    const auto input = openPlainStream (file);
 
-    if (! input.openedOk())
+    if (input == nullptr)
         return false;
 
     const auto target = destinationFolder.getChildFile (file.getFileNameWithoutExtension())
@@ -112,7 +119,7 @@ bool SampleFileTypeRegistry::scrambleFile (juce::File& file, const juce::File& d
     output->setPosition (0);
     output->truncate();
 
-    const auto copied = output->writeFromInputStream (input, -1);
+    const auto copied = output->writeFromInputStream (*input, -1);
     output->flush();
     const bool written = output->getStatus().wasOk();
     output.reset();

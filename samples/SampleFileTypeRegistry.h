@@ -46,10 +46,17 @@ public:
     juce::String getDefaultTypeName() const;
     juce::String getDefaultExtension() const;
 
-    /** A new stream the caller owns: none for an empty path, a missing file or a folder; an
-        unscrambling stream for a container; a plain file stream otherwise. A file that exists
-        but cannot be opened still gives a stream, whose status reports the failure. */
+    /** The largest sample or multisample set file opened: a WAV or SoundFont file's chunk sizes
+        end at 4 GB. */
+    static constexpr juce::int64 maxFileBytes = (juce::int64) 1 << 32;
+
+    /** A new stream the caller owns: an unscrambling stream for a container, a plain file stream
+        otherwise; none for anything but a regular file (links followed) of at most maxFileBytes,
+        or a file that cannot be opened. Never blocks on a FIFO or device. */
     std::unique_ptr<juce::InputStream> openInputStream (const juce::File& file) const;
+
+    /** The file read plainly (never unscrambled), opened as openInputStream opens it. */
+    static std::unique_ptr<juce::InputStream> openPlainStream (const juce::File& file);
 
     /** Writes the file into destinationFolder as a container with the given extension (the
         file's name with its extension replaced). True on success, and then file names the new

@@ -238,15 +238,8 @@ std::unique_ptr<juce::AudioFormatReader> SampleManager::createReaderFor (const s
 
 int SampleManager::checkFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return noFormat;
-
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-
-    if (! stream->openedOk())
-        return noFormat;
-
-    return createReaderFor (std::move (stream)) != nullptr ? ok : noFormat;
+    auto stream = SampleFileTypeRegistry::openPlainStream (file);
+    return stream != nullptr && createReaderFor (std::move (stream)) != nullptr ? ok : noFormat;
 }
 
 Sample* SampleManager::loadSample (const std::string& path, int& error)
@@ -343,7 +336,11 @@ Sample* SampleManager::createSample (const std::string& path, juce::AudioFormatR
     auto* sample = new Sample (path);
     applyMetadata (*sample, reader);
     auto* data = loadSampleData (path, reader, convert);
-    sample->setSampleData (data);
+
+    // Audio too long to hold leaves the data without channels: the sample gets none.
+    if (data->getNumChannels() > 0)
+        sample->setSampleData (data);
+
     data->decReferenceCount();
     return sample;
 }
@@ -359,7 +356,12 @@ SampleData* SampleManager::loadSampleData (const std::string& path, juce::AudioF
 
         const auto channels = (int) reader.numChannels;
         const auto length = std::max<std::int64_t> (0, reader.lengthInSamples);
-        fresh.setSize ((std::uint64_t) channels, (std::uint64_t) length, reader.bitsPerSample, convert);
+        if (! fresh.setSize ((std::uint64_t) channels, (std::uint64_t) length, reader.bitsPerSample, convert))
+        {
+            juce::Logger::writeToLog ("Audio file of " + juce::String (length) + " frames in " + juce::String (channels)
+                                      + " channels is too long to hold in memory.");
+            return;
+        }
 
         if (length == 0 || channels == 0)
             return;

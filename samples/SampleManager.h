@@ -37,8 +37,8 @@ public:
         ignored) and loads the first found; error 3 when none is found. */
     virtual Sample* findAndLoadSample (const std::string& path, const juce::File& searchFolder, int& error);
 
-    /** A new sample for path with the reader's metadata and the cached or newly read data. The
-        reader stays the caller's. */
+    /** A new sample for path with the reader's metadata and the cached or newly read data; no
+        data when the audio holds more than SampleData::maxValues. The reader stays the caller's. */
     virtual Sample* createSample (const std::string& path, juce::AudioFormatReader& reader, bool convert);
 
     /** Loads the audio file image that starts at byteOffset in setFile; samplePath (long form)

@@ -5,9 +5,9 @@
 namespace Morvex
 {
 
-ScrambledFileInputStream::ScrambledFileInputStream (const juce::File& file, const std::uint8_t* keyData,
-                                                    std::int64_t length)
-    : juce::FileInputStream (file), Scrambler (keyData, length)
+ScrambledFileInputStream::ScrambledFileInputStream (brackvane_utilities::GuardedFileInputStream&& opened,
+                                                    const std::uint8_t* keyData, std::int64_t length)
+    : brackvane_utilities::GuardedFileInputStream (std::move (opened)), Scrambler (keyData, length)
 {
 }
 
@@ -20,7 +20,7 @@ int ScrambledFileInputStream::read (void* destBuffer, int bytesToRead)
     {
         const int chunk = std::min (bytesToRead - total, scratchSize);
         const auto chunkStart = getPosition();
-        const int got = juce::FileInputStream::read (scratch.get(), chunk);
+        const int got = brackvane_utilities::GuardedFileInputStream::read (scratch.get(), chunk);
 
         if (got <= 0)
             break;

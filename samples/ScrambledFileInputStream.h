@@ -1,6 +1,7 @@
 #pragma once
 
 #include "samples/Scrambler.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,13 +11,14 @@ namespace Morvex
 /** A file input stream that unscrambles a sample container as it reads.
 
     The key index comes from the absolute file position of every byte, so seeking needs nothing
-    extra: after a seek the next read unscrambles from the new position. Position, length and
-    status are the file stream's. */
-class ScrambledFileInputStream : public juce::FileInputStream, private Scrambler
+    extra: after a seek the next read unscrambles from the new position. Position and length are
+    the file stream's. */
+class ScrambledFileInputStream : public brackvane_utilities::GuardedFileInputStream, private Scrambler
 {
 public:
-    /** Opens the file like a plain file stream; the key is not owned and must outlive the stream. */
-    ScrambledFileInputStream (const juce::File& file, const std::uint8_t* keyData, std::int64_t keyLength);
+    /** Reads the opened file; the key is not owned and must outlive the stream. */
+    ScrambledFileInputStream (brackvane_utilities::GuardedFileInputStream&& opened, const std::uint8_t* keyData,
+                              std::int64_t keyLength);
 
     /** Reads up to bytesToRead bytes in chunks of at most 16384 and answers the bytes actually
         read; a short chunk ends the call. */

@@ -242,7 +242,8 @@ Sample* SoundFontFormatReader::createSample (const juce::ValueTree& zone, int& e
             return;
 
         const auto frames = framesInStream (byteOffset, byteCount, stream->getTotalLength());
-        fresh.setSize (stereo ? 2 : 1, (std::uint64_t) frames, 16, true);
+        if (! fresh.setSize (stereo ? 2 : 1, (std::uint64_t) frames, 16, true))
+            return;
 
         RawInt16Reader raw (stream);
         raw.numChannels = 1;
@@ -268,6 +269,15 @@ Sample* SoundFontFormatReader::createSample (const juce::ValueTree& zone, int& e
 
         raw.input = nullptr; // the stream stays with this reader for the next zone
     });
+
+    // Audio too long to hold leaves the data without channels.
+    if (data->getNumChannels() == 0)
+    {
+        error = 3;
+        data->decReferenceCount();
+        sample->decReferenceCount();
+        return nullptr;
+    }
 
     sample->setSampleData (data);
     data->decReferenceCount();

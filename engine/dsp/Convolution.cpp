@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DspMath.h"
 #include "engine/dsp/ImpulseResponseReader.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 
 #include <algorithm>
 
@@ -124,7 +125,8 @@ juce::Result Convolution::loadImpulseResponseFile (const juce::String& path)
         return juce::Result::ok();
     }
 
-    return loadImpulseResponseStream (file.createInputStream(), file.getFileName());
+    return loadImpulseResponseStream (brackvane_utilities::GuardedFileInputStream::open (file, ImpulseResponseReader::maxFileBytes),
+                                      file.getFileName());
 }
 
 juce::Result Convolution::loadImpulseResponseStream (std::unique_ptr<juce::InputStream> stream, const juce::String& sourceName)

@@ -35,6 +35,10 @@ juce::Result ImpulseResponseReader::read (std::unique_ptr<juce::InputStream> str
                      + juce::String (maxSeconds, 0) + " s).");
 
     const int channels = juce::jmin (2, (int) reader->numChannels);
+    if (length > maxValues / channels)
+        return fail ("is too long (" + juce::String (length) + " frames of " + juce::String (channels)
+                     + " channels; at most " + juce::String (maxValues) + " values).");
+
     juce::AudioBuffer<float> buffer (channels, (int) length);
     if (! reader->read (buffer.getArrayOfWritePointers(), channels, 0, (int) length))
         return fail ("cannot be read.");

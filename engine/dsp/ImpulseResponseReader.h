@@ -11,13 +11,19 @@ namespace Morvex
 /** Reads an impulse response from an audio file's bytes (any format JUCE reads: WAV, AIFF, FLAC,
     Ogg) into one or two channels of floats, refusing what a convolution cannot use: data that is
     not audio, an empty response, one longer than `maxSeconds`, a sample rate that is not usable,
-    samples that are not finite, and a channel whose energy (sum of squares) exceeds `maxEnergy`. Allocates and may block on I/O: never call it on the audio
+    more values than `maxValues`, samples that are not finite, and a channel whose energy (sum of squares) exceeds `maxEnergy`. Allocates and may block on I/O: never call it on the audio
     thread.
 */
 struct ImpulseResponseReader
 {
     /** The longest response accepted, in seconds at its own rate. */
     static constexpr double maxSeconds = 10.0;
+
+    /** The most values (frames x channels read) accepted: 10 s of stereo at 192 kHz fit. */
+    static constexpr juce::int64 maxValues = (juce::int64) 1 << 22;
+
+    /** The largest impulse response file opened. */
+    static constexpr juce::int64 maxFileBytes = (juce::int64) 64 * 1024 * 1024;
 
     /** The largest energy of a channel accepted, well within the float range. */
     static constexpr double maxEnergy = 1.0e36;

@@ -1,6 +1,7 @@
 #include "ButtonTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 #include "ParameterClipboard.h"
 
 #include "plugin/Controller.h"
@@ -71,8 +72,7 @@ void ButtonTypeHandler::updateComponentFromState (juce::Component* component, co
     if (edges != button->getConnectedEdgeFlags())
         button->setConnectedEdges (edges);
 
-    if (node.hasProperty (IDs::inset))
-        properties.set (IDs::inset, node.getProperty (IDs::inset));
+    GeometricAttribute::copyLength (node, IDs::inset, properties);
 
     const int part = node.getProperty (IDs::part, -1);
 
@@ -127,9 +127,10 @@ void ButtonTypeHandler::updateComponentFromState (juce::Component* component, co
         if (node.hasProperty (*outline))
             properties.set (*outline, getNamedColour (node.getProperty (*outline).toString(), juce::Colours::white).toString());
 
-    for (auto* copied : { &IDs::outlineWidth, &IDs::slanted })
-        if (node.hasProperty (*copied))
-            properties.set (*copied, node.getProperty (*copied));
+    GeometricAttribute::copyLength (node, IDs::outlineWidth, properties);
+
+    if (node.hasProperty (IDs::slanted))
+        properties.set (IDs::slanted, node.getProperty (IDs::slanted));
 
     if (getController() != nullptr)
         button->addListener (this);
@@ -217,8 +218,8 @@ void ButtonTypeHandler::buttonClicked (juce::Button* button)
 
         if (file.isDirectory())
             brackvane_utilities::ExternalOpener::revealFolder (file);
-        else if (file != juce::File() && file.exists())
-            brackvane_utilities::ExternalOpener::openFile (file);
+        else if (file != juce::File() && file.exists() && ! brackvane_utilities::ExternalOpener::openFile (file))
+            juce::Logger::writeToLog ("Button: the file \"" + file.getFullPathName() + "\" was not opened: only documents open");
 
         return;
     }

@@ -63,7 +63,10 @@ void ComponentTypeHandler::updateComponentFromState (juce::Component* component,
 
     auto bounds = brackvane_utilities::parseRectangle (node.getProperty (IDs::bounds, "0, 0, 100, 100").toString());
 
-    if (bounds.getWidth() < 0 || bounds.getHeight() < 0 || bounds.getWidth() > maxComponentSize || bounds.getHeight() > maxComponentSize)
+    const auto isSize = [] (int v) { return v >= 0 && v <= maxComponentSize; };
+
+    if (! GeometricAttribute::isPosition (bounds.getX()) || ! GeometricAttribute::isPosition (bounds.getY())
+        || ! isSize (bounds.getWidth()) || ! isSize (bounds.getHeight()))
     {
         juce::Logger::writeToLog ("GUI description: bounds \"" + node.getProperty (IDs::bounds).toString() + "\" of a "
                                   + node.getType().toString() + " refused; it keeps 0, 0, 100, 100");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentTypeHandlerBase.h"
+#include "GeometricAttribute.h"
 
 namespace corvant
 {
@@ -26,8 +27,8 @@ public:
     void updateComponentFromState (juce::Component* component, const juce::ValueTree& node) override;
 
     /** Width and height above this, or below 0, are refused: a component that large could
-        not be drawn without an enormous image. */
-    static constexpr int maxComponentSize = 8192;
+        not be drawn without an enormous image. Positions are refused beyond maxPosition. */
+    static constexpr int maxComponentSize = (int) GeometricAttribute::maxLength;
 
 protected:
     /** A user's text edit of a parameter: the text and the number it starts with (0 when none),

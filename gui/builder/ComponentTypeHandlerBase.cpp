@@ -5,6 +5,7 @@
 #include "FontManager.h"
 #include "GUIComponentBuilder.h"
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 #include "ImageManager.h"
 #include "LookAndFeelManager.h"
 
@@ -171,13 +172,21 @@ juce::ColourGradient ComponentTypeHandlerBase::parseGradient (const juce::String
     if (items[0] == "radial" || items[0] == "linear")
     {
         gradient.isRadial = items[0] == "radial";
-        gradient.point1 = { items[1].getFloatValue(), items[2].getFloatValue() };
-        gradient.point2 = { items[3].getFloatValue(), items[4].getFloatValue() };
+        // Points outside the painted range, or not numbers, keep the vertical default.
+        const auto at = [&items] (int i) { return items[i].getDoubleValue(); };
+        using G = GeometricAttribute;
+
+        if (G::isPosition (at (1)) && G::isPosition (at (2)) && G::isPosition (at (3)) && G::isPosition (at (4)))
+        {
+            gradient.point1 = { (float) at (1), (float) at (2) };
+            gradient.point2 = { (float) at (3), (float) at (4) };
+        }
         items.removeRange (0, 5);
     }
 
     for (int i = 0; i < items.size(); i += 2)
-        gradient.addColour (items[i].getDoubleValue(), getNamedColour (items[i + 1], juce::Colour (0xff00ffff)));
+        if (const auto position = items[i].getDoubleValue(); GeometricAttribute::isWithin (position, 0.0, 1.0))
+            gradient.addColour (position, getNamedColour (items[i + 1], juce::Colour (0xff00ffff)));
 
     return gradient;
 }

@@ -1,6 +1,7 @@
 #include "DrawableButtonTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 
 #include "utilities/DrawableButtonStyle.h"
 
@@ -63,7 +64,7 @@ void DrawableButtonTypeHandler::applyIcons (juce::DrawableButton& button, const 
                            { IDs::downImageOn, IDs::downImageOnFillColour, IDs::downImageOnStrokeColour },
                            { IDs::disabledImageOn, IDs::disabledImageOnFillColour, IDs::disabledImageOnStrokeColour } };
 
-    const float strokeWidth = node.getProperty (IDs::imageStrokeWidth, 0.0);
+    const auto strokeWidth = (float) GeometricAttribute::readLength (node, IDs::imageStrokeWidth, 0.0);
     const juce::Rectangle<float> area (0.0f, 0.0f, (float) button.getWidth(), (float) button.getHeight());
     std::unique_ptr<juce::Drawable> icons[8];
 
@@ -85,7 +86,7 @@ void DrawableButtonTypeHandler::applyIcons (juce::DrawableButton& button, const 
     if (style != button.getStyle())
         button.setButtonStyle (style);
 
-    button.setEdgeIndent (node.getProperty (IDs::indent, 3));
+    button.setEdgeIndent ((int) GeometricAttribute::readLength (node, IDs::indent, 3.0));
 }
 
 } // namespace corvant

@@ -1,6 +1,7 @@
 #include "FileTreeTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 
 #include "gui/components/CorvantFileBrowserComponent.h"
 #include "gui/components/LibraryFileFilter.h"
@@ -55,8 +56,7 @@ void FileTreeTypeHandler::addTreeColourIds (ComponentTypeHandlerBase& handler)
 
 int FileTreeTypeHandler::readBounded (const juce::ValueTree& node, const juce::Identifier& attribute, int fallback, int min, int max)
 {
-    const int value = node.getProperty (attribute, fallback);
-    return value >= min && value <= max ? value : fallback;
+    return (int) GeometricAttribute::read (node, attribute, fallback, min, max);
 }
 
 void FileTreeTypeHandler::applyBindings (ComponentTypeHandlerBase& handler, juce::Component& component, const juce::ValueTree& node)

@@ -10,6 +10,7 @@
 #include "FilteredFileTreeTypeHandler.h"
 #include "FontManager.h"
 #include "FrameTypeHandler.h"
+#include "GeometricAttribute.h"
 #include "GroupTypeHandler.h"
 #include "ImageComponentTypeHandler.h"
 #include "ImageManager.h"
@@ -29,6 +30,7 @@
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/XmlText.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <cstring>
@@ -42,9 +44,6 @@ namespace
     const juce::Identifier argbAttribute ("argb"), nameAttribute ("name"), defaultTypefaceAttribute ("defaultTypeface"),
                            typefaceAttribute ("typeface"), styleAttribute ("style"), sizeAttribute ("size"),
                            kerningAttribute ("kerning"), fileAttribute ("file");
-
-    /** Heights above this would make every glyph an enormous image. */
-    constexpr double maxFontHeight = 1024.0;
 
     /** The colour of an `argb` text: its hexadecimal digits, the last eight of more; none is 0. */
     juce::Colour parseArgb (const juce::String& text)
@@ -125,7 +124,11 @@ void GUIComponentBuilder::loadDescription (Morvex::Controller* newController, Ed
 bool GUIComponentBuilder::reloadDescription()
 {
     juce::String error;
-    auto root = brackvane_utilities::parseXmlFile (descriptionFile, &error);
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (auto stream = brackvane_utilities::GuardedFileInputStream::open (descriptionFile, maxDescriptionFileBytes, &error))
+        root = brackvane_utilities::parseXmlText (stream->readEntireStreamAsString(), false,
+                                                  brackvane_utilities::defaultMaxXmlDepth, &error);
 
     if (root == nullptr)
     {
@@ -216,7 +219,8 @@ void GUIComponentBuilder::parseFonts (const juce::ValueTree& node)
         const double size = child.getProperty (sizeAttribute, 0.0);
         const auto name = child.getProperty (nameAttribute).toString();
 
-        if (! (size >= 0.0 && size <= maxFontHeight) || ! std::isfinite (kerning))
+        if (! GeometricAttribute::isWithin (size, 0.0, GeometricAttribute::maxFontHeight)
+            || ! GeometricAttribute::isWithin (kerning, -GeometricAttribute::maxKerning, GeometricAttribute::maxKerning))
         {
             juce::Logger::writeToLog ("GUI description: font \"" + name + "\" of size " + child.getProperty (sizeAttribute).toString()
                                       + " and kerning " + child.getProperty (kerningAttribute).toString() + " refused");

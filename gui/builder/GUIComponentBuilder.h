@@ -27,6 +27,9 @@ public:
     GUIComponentBuilder();
     ~GUIComponentBuilder() override;
 
+    /** The largest description file read. */
+    static constexpr juce::int64 maxDescriptionFileBytes = 16 * 1024 * 1024;
+
     /** The description file beside the module in use; empty while the embedded one is used. */
     virtual juce::File getDescriptionFile() const { return descriptionFile; }
 

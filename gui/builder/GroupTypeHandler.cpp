@@ -1,6 +1,7 @@
 #include "GroupTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 
 namespace corvant
 {
@@ -41,7 +42,7 @@ void GroupTypeHandler::updateComponentFromState (juce::Component* component, con
 
     auto& properties = group->getProperties();
     properties.set (IDs::backgroundAlpha, (double) node.getProperty (IDs::backgroundAlpha, 0.5));
-    properties.set (IDs::roundRadius, (double) node.getProperty (IDs::roundRadius, 0.0));
+    properties.set (IDs::roundRadius, GeometricAttribute::readLength (node, IDs::roundRadius, 0.0));
     properties.set (IDs::flat, (bool) node.getProperty (IDs::flat, false));
 
     if (node.hasProperty (IDs::accentColour))

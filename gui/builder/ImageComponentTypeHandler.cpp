@@ -1,12 +1,14 @@
 #include "ImageComponentTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "ImageManager.h"
 
 #include "plugin/Controller.h"
 #include "utilities/BinaryDataImageCache.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 
 namespace corvant
 {
@@ -72,14 +74,12 @@ bool ImageComponentTypeHandler::loadImageFromFileText (juce::ImageComponent& com
     const auto items = brackvane_utilities::tokenizeWithSeparators (text, ",", {});
     const auto file = brackvane_utilities::resolvePlaceholderFileForContent (brackvane_utilities::getLibraryRegistry(), items[0]);
 
-    if (file == juce::File() || ! file.existsAsFile())
+    auto opened = brackvane_utilities::GuardedFileInputStream::open (file, ImageManager::maxImageFileBytes);
+
+    if (opened == nullptr)
         return false;
 
-    juce::FileInputStream stream (file);
-
-    if (! stream.openedOk())
-        return false;
-
+    auto& stream = *opened;
     juce::int64 start = 0, length = stream.getTotalLength();
 
     if (items.size() == 3)

@@ -2,6 +2,7 @@
 
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/GuardedFileInputStream.h"
 #include "utilities/platform/SpecialFolders.h"
 
 namespace corvant
@@ -43,15 +44,20 @@ bool ImageManager::addImage (const juce::String& name, const juce::String& fileN
 
     const auto file = getResourcesFolder().getChildFile (fileName);
 
-    if (! file.existsAsFile())
-        return false;
-
-    const auto image = juce::ImageCache::getFromFile (file);
+    const auto image = loadImageFile (file);
 
     if (image.isValid())
         images[name] = image;
 
     return image.isValid();
+}
+
+juce::Image ImageManager::loadImageFile (const juce::File& file)
+{
+    if (auto stream = brackvane_utilities::GuardedFileInputStream::open (file, maxImageFileBytes))
+        return juce::ImageFileFormat::loadFrom (*stream);
+
+    return {};
 }
 
 juce::Image ImageManager::getImage (const juce::String& name) const

@@ -35,6 +35,13 @@ public:
     /** Drops every named image. */
     void clear() { images.clear(); }
 
+    /** The largest image file read. */
+    static constexpr juce::int64 maxImageFileBytes = 32 * 1024 * 1024;
+
+    /** The image in the file, or the null image when it is not a regular file of at most
+        maxImageFileBytes or does not decode. */
+    static juce::Image loadImageFile (const juce::File& file);
+
     /** The folder that relative image file names are read from: `Resources` beside the module. */
     static juce::File getResourcesFolder();
 

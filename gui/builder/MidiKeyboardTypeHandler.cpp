@@ -1,6 +1,7 @@
 #include "MidiKeyboardTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 #include "MidiKeyboard2.h"
 
 #include "plugin/Controller.h"
@@ -15,12 +16,6 @@ namespace
 {
     constexpr float defaultKeyWidth = 16.0f, defaultBlackKeyProportion = 0.7f;
     constexpr int defaultScrollButtonWidth = 12, lowestNote = 0, highestNote = 127;
-
-    float readProportion (const juce::ValueTree& node, const juce::Identifier& attribute)
-    {
-        const float ratio = MidiKeyboardTypeHandler::readFinite (node, attribute, defaultBlackKeyProportion);
-        return ratio >= 0.0f && ratio <= 1.0f ? ratio : defaultBlackKeyProportion;
-    }
 }
 
 MidiKeyboardTypeHandler::MidiKeyboardTypeHandler()
@@ -105,12 +100,10 @@ void MidiKeyboardTypeHandler::applyOrientation (juce::KeyboardComponentBase& key
 
 void MidiKeyboardTypeHandler::applyKeyLayout (juce::KeyboardComponentBase& keyboard, const juce::ValueTree& node)
 {
-    // Every position on the keyboard is divided by the key width.
-    const float keyWidth = readFinite (node, IDs::keyWidth, defaultKeyWidth);
-    keyboard.setKeyWidth (keyWidth > 0.0f ? keyWidth : defaultKeyWidth);
-
-    keyboard.setBlackNoteLengthProportion (readProportion (node, IDs::blackKeyLength));
-    keyboard.setBlackNoteWidthProportion (readProportion (node, IDs::blackKeyWidth));
+    // Every position on the keyboard is divided by the key width: at least a pixel.
+    keyboard.setKeyWidth ((float) GeometricAttribute::readLength (node, IDs::keyWidth, defaultKeyWidth, 1.0));
+    keyboard.setBlackNoteLengthProportion ((float) GeometricAttribute::readProportion (node, IDs::blackKeyLength, defaultBlackKeyProportion));
+    keyboard.setBlackNoteWidthProportion ((float) GeometricAttribute::readProportion (node, IDs::blackKeyWidth, defaultBlackKeyProportion));
 
     // The keyboard indexes its keys by note: a range it cannot index reads as every note.
     int low = node.getProperty (IDs::lowKey, lowestNote), high = node.getProperty (IDs::highKey, highestNote);
@@ -127,8 +120,7 @@ void MidiKeyboardTypeHandler::applyKeyLayout (juce::KeyboardComponentBase& keybo
     keyboard.repaint();
     keyboard.setScrollButtonsVisible (node.getProperty (IDs::canScroll, true));
 
-    const int scrollButtonWidth = node.getProperty (IDs::scrollButtonWidth, defaultScrollButtonWidth);
-    keyboard.setScrollButtonWidth (scrollButtonWidth > 0 ? scrollButtonWidth : defaultScrollButtonWidth);
+    keyboard.setScrollButtonWidth ((int) GeometricAttribute::readLength (node, IDs::scrollButtonWidth, defaultScrollButtonWidth, 1.0));
 }
 
 void MidiKeyboardTypeHandler::addControllerAsListener (const ComponentTypeHandlerBase& handler, juce::ChangeBroadcaster& keyboard)

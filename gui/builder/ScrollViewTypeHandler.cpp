@@ -1,6 +1,7 @@
 #include "ScrollViewTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 
 #include "plugin/Controller.h"
 
@@ -54,8 +55,7 @@ void ScrollViewTypeHandler::updateComponentFromState (juce::Component* component
                               node.getProperty (IDs::allowHorizontalScrollingWithoutScrollbar, false));
 
     // 0 or less: the look-and-feel's width.
-    const int width = node.getProperty (IDs::scrollbarWidth, 0);
-    view->setScrollBarThickness (juce::jlimit (0, maxComponentSize, width));
+    view->setScrollBarThickness ((int) GeometricAttribute::readLength (node, IDs::scrollbarWidth, 0.0));
 }
 
 void ScrollViewTypeHandler::updateComponentFromParameter (juce::Component* component, Morvex::Controller*, int parameterId, float value)

@@ -1,6 +1,7 @@
 #include "ShapeButtonTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 
 #include "utilities/EmbeddedResources.h"
 
@@ -75,7 +76,7 @@ void ShapeButtonTypeHandler::updateComponentFromState (juce::Component* componen
     button->setColours (normal, getNamedColour (node.getProperty (IDs::overColour).toString(), normal),
                         getNamedColour (node.getProperty (IDs::downColour).toString(), normal));
     button->setOutline (getNamedColour (node.getProperty (IDs::outlineColour).toString(), juce::Colour()),
-                        (float) node.getProperty (IDs::outlineStrokeWidth, 0.0));
+                        (float) GeometricAttribute::readLength (node, IDs::outlineStrokeWidth, 0.0));
 }
 
 } // namespace corvant

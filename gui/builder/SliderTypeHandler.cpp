@@ -1,6 +1,7 @@
 #include "SliderTypeHandler.h"
 
 #include "GUIPropertyIds.h"
+#include "GeometricAttribute.h"
 
 #include "plugin/Controller.h"
 
@@ -103,15 +104,14 @@ void SliderTypeHandler::updateComponentFromState (juce::Component* component, co
         slider->setSliderStyle (style);
 
     constexpr float degreesToRadians = 3.1415927f / 180.0f;
-    slider->setRotaryParameters ((float) (double) node.getProperty (IDs::startAngle, 225.0) * degreesToRadians,
-                                 (float) (double) node.getProperty (IDs::endAngle, 495.0) * degreesToRadians,
+    slider->setRotaryParameters ((float) GeometricAttribute::readAngle (node, IDs::startAngle, 225.0) * degreesToRadians,
+                                 (float) GeometricAttribute::readAngle (node, IDs::endAngle, 495.0) * degreesToRadians,
                                  node.getProperty (IDs::stopAtEnd, true));
 
     auto& properties = slider->getProperties();
     properties.set (IDs::center, node.getProperty (IDs::center));
 
-    if (node.hasProperty (IDs::thumbRadius))
-        properties.set (IDs::thumbRadius, node.getProperty (IDs::thumbRadius));
+    GeometricAttribute::copyLength (node, IDs::thumbRadius, properties);
 
     const int id = getParameterIndex (node);
     auto* controller = getController();
@@ -160,14 +160,13 @@ void SliderTypeHandler::updateComponentFromState (juce::Component* component, co
     if (const int sensitivity = node.getProperty (IDs::sensitivity, 0); sensitivity > 0)
         slider->setMouseDragSensitivity (sensitivity);
 
-    properties.set (IDs::indent, node.getProperty (IDs::indent));
+    GeometricAttribute::copyLength (node, IDs::indent, properties);
     setUpPopupDisplay (*slider, node, false, false);
 
     if (node.hasProperty (IDs::font))
         properties.set (IDs::font, getNamedFont (node.getProperty (IDs::font).toString()).toString());
 
-    if (node.hasProperty (IDs::roundRadius))
-        properties.set (IDs::roundRadius, node.getProperty (IDs::roundRadius));
+    GeometricAttribute::copyLength (node, IDs::roundRadius, properties);
 
     slider->lookAndFeelChanged();
 }

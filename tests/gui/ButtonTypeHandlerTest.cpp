@@ -6,6 +6,8 @@
 #include "gui/builder/GUIPropertyIds.h"
 #include "support/LoggedLines.h"
 #include "support/MessageLoop.h"
+#include "support/TestFolders.h"
+#include "utilities/platform/ExternalOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,37 @@ TEST_F (ButtonFixture, WebAddressesAreCheckedBeforeTheyReachTheBrowser)
     click (*button);
     ASSERT_EQ (log.lines.size(), 1);
     EXPECT_TRUE (log.lines[0].contains ("refused"));
+}
+
+// A file action opens documents only: an executable script never reaches the desktop opener.
+TEST_F (ButtonFixture, FileActionsNeverHandAnExecutableToTheOpener)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto marker = folder.getChildFile ("opened.txt");
+    using brackvane_utilities::ExternalOpener;
+    ExternalOpener::setOpener ({ "sh", "-c", "printf '%s' \"$1\" > '" + marker.getFullPathName() + "'", "opener" },
+                               std::chrono::seconds (5));
+    struct Restore { ~Restore() { ExternalOpener::setOpener ({ "xdg-open" }, ExternalOpener::defaultTimeOut); } } restore;
+
+    const auto script = folder.getChildFile ("run.sh");
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\necho run\n"));
+    ASSERT_TRUE (script.setExecutePermission (true));
+    const auto notes = folder.getChildFile ("notes.txt");
+    ASSERT_TRUE (notes.replaceWithText ("notes"));
+
+    {
+        vantor_test::LoggedLines log;
+        click (*make ({ { "file", script.getFullPathName() } }));
+        vantor_test::runMessageLoopFor (200);
+        EXPECT_FALSE (marker.exists());
+        ASSERT_EQ (log.lines.size(), 1);
+        EXPECT_TRUE (log.lines[0].contains ("not opened")) << log.lines[0];
+    }
+
+    click (*make ({ { "file", notes.getFullPathName() } }));
+
+    for (int i = 0; i < 250 && marker.loadFileAsString().isEmpty(); ++i)
+        vantor_test::runMessageLoopFor (20);
+
+    EXPECT_EQ (marker.loadFileAsString(), notes.getFullPathName());
 }

@@ -4,6 +4,7 @@
 #include "gui/builder/EditorCache.h"
 #include "gui/builder/FontManager.h"
 #include "gui/builder/ImageManager.h"
+#include "support/FifoWatchdog.h"
 #include "support/LoggedLines.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,27 @@ TEST_F (BrokenDescription, GivesAnEmptyEditorAndALoggedReasonWithoutFallingBack)
     EXPECT_FALSE (editor.getBuilder().getLoadError().isEmpty());
     ASSERT_EQ (log.lines.size(), 1);
     EXPECT_TRUE (log.lines[0].contains (file.getFileName())) << log.lines[0];
+}
+
+// A description or image path naming a FIFO is refused at once, never opened for a read that
+// blocks: the editor is empty and says why.
+TEST (GUIComponentBuilder, AFifoAsDescriptionOrImageIsRefusedAtOnce)
+{
+    FileBesideModule beside { "fifo-description" };
+    const auto fifo = vantor_test::makeFifo (beside.file.getParentDirectory(), beside.getFileName());
+    ASSERT_NE (fifo, juce::File());
+    FakeController controller;
+    controller.descriptionName = beside.getFileName();
+
+    vantor_test::FifoWatchdog watchdog (fifo, std::chrono::seconds (10));
+    EditorCache editor (controller);
+    editor.buildFrames();
+    const bool imageAdded = ImageManager::getInstance()->addImage ("fifo image", fifo.getFullPathName());
+    EXPECT_FALSE (watchdog.stop()) << "blocked on the FIFO";
+
+    EXPECT_FALSE (editor.getBuilder().getDescription().isValid());
+    EXPECT_FALSE (editor.getBuilder().getLoadError().isEmpty());
+    EXPECT_FALSE (imageAdded);
 }
 
 TEST (GUIComponentBuilder, EmbeddedDescriptionOrNothing)

@@ -1,6 +1,8 @@
 #include "ProcessorTestKit.h"
 #include "plugin/CorvantParameter.h"
 #include "support/AllocationCounter.h"
+#include "support/FifoWatchdog.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +377,40 @@ TEST (CorvantAudioProcessor, UnreadableStateKeepsTheCurrentInstrument)
     }
 
     p->releaseResources();
+}
+
+// A state whose sample paths name a FIFO (directly and through a link) restores at once: the
+// host's state call never waits for a writer, and the instance keeps playing.
+TEST (CorvantAudioProcessor, StateNamingAFifoAsSampleRestoresAtOnce)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto fifo = vantor_test::makeFifo (folder, "pipe.wav");
+    ASSERT_NE (fifo, juce::File());
+    const auto link = folder.getChildFile ("link.wav");
+    ASSERT_TRUE (fifo.createSymbolicLink (link, true));
+
+    auto first = makeProcessor();
+    auto* sound = first->getController()->getCurrentDocument()->getChild (soundPart, 0);
+    sound->setRealValue (101, 1.0f);
+    sound->setRealValue (102, 0.0f); // oscillator 1 plays samples
+    sound->setStringValue (116, fifo.getFullPathName());
+    sound->setStringValue (139, link.getFullPathName());
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_TRUE (state.toString().contains ("pipe.wav"));
+
+    auto second = makeProcessor();
+    second->prepareToPlay (44100.0, 512);
+    vantor_test::FifoWatchdog watchdog (fifo, std::chrono::seconds (10));
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    const auto out = render (*second, 512, midi);
+    EXPECT_FALSE (watchdog.stop()) << "the state call waited on the FIFO";
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_EQ (second->getController()->getCurrentDocument()->getChild (soundPart, 0)->getStringValue (116),
+               fifo.getFullPathName());
+    second->releaseResources();
 }
 
 // A state from a later version: rows, attributes and elements this version does not know are

@@ -3,6 +3,7 @@
 
 #include "ControllerTestKit.h"
 
+#include "../support/FifoWatchdog.h"
 #include "../support/TestFolders.h"
 #include "gui/builder/LookAndFeelManager.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
@@ -198,6 +199,14 @@ TEST (CorvantFiles, DroppedFilesReplaceTheInstrumentOrAddASound)
     f.controller().loadDroppedSample (text);
     EXPECT_EQ (f.document(), current);
     EXPECT_EQ (f.document()->getNumChildrenOfType (soundPart), sounds + 1);
+
+    // A FIFO named like an instrument is refused at once, never read.
+    const auto fifo = vantor_test::makeFifo (folder, "pipe.vantor2inst");
+    ASSERT_NE (fifo, juce::File());
+    vantor_test::FifoWatchdog watchdog (fifo, std::chrono::seconds (10));
+    f.controller().loadDroppedSample (fifo);
+    EXPECT_FALSE (watchdog.stop()) << "blocked on the FIFO";
+    EXPECT_EQ (f.document(), current);
 }
 
 TEST (CorvantFiles, SavesAreAtomicReportFailuresAndKeepOnePresetEntry)

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "samples/MultiSampleManager.h"
 #include "samples/SampleFileTypeRegistry.h"
+#include "samples/SampleManager.h"
+#include "support/FifoWatchdog.h"
 #include "support/TestFolders.h"
 #include "utilities/LibraryRegistry.h"
 
@@ -233,4 +235,51 @@ TEST (MultiSampleManager, WildcardListsSetFormatsThenAudioFiles)
     juce::String wildcard;
     MultiSampleManager::getInstance()->getWildcard (wildcard);
     EXPECT_TRUE (wildcard.startsWith ("*.exs;*.sf2;*.corvantsample;*.xml;*.wav;")) << wildcard;
+}
+
+// A sample path may name anything: a FIFO (also behind a link, and under every set extension), a
+// device or a folder is refused at once by every way in, never opened for a read that blocks.
+TEST (MultiSampleManager, FifosDevicesAndFoldersAreRefusedAtOnce)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto fifo = vantor_test::makeFifo (folder, "pipe.wav");
+    ASSERT_NE (fifo, juce::File());
+    juce::Array<juce::File> paths { fifo, juce::File ("/dev/zero"), folder.getChildFile ("folder.wav") };
+    ASSERT_TRUE (paths.getLast().createDirectory());
+
+    for (const auto* name : { "pipe.sf2", "pipe.exs", "pipe.xml", "pipe.vantor2sample" })
+    {
+        paths.add (vantor_test::makeFifo (folder, name));
+        ASSERT_NE (paths.getLast(), juce::File()) << name;
+    }
+
+    ASSERT_TRUE (fifo.createSymbolicLink (folder.getChildFile ("link.wav"), true));
+    paths.add (folder.getChildFile ("link.wav"));
+
+    auto* manager = MultiSampleManager::getInstance();
+
+    for (const auto& path : paths)
+    {
+        vantor_test::FifoWatchdog watchdog (fifo, std::chrono::seconds (10));
+
+        for (const bool streaming : { false, true })
+        {
+            int result = -1;
+            const auto list = manager->loadMultiSamples (path.getFullPathName(), result, streaming);
+            EXPECT_TRUE (list.empty()) << path.getFullPathName();
+            EXPECT_NE (result, SampleManager::ok) << path.getFullPathName();
+
+            for (auto* m : list)
+                m->decReferenceCount();
+        }
+
+        bool several = false;
+        EXPECT_NE (manager->inspectFile (path.getFullPathName(), several), SampleManager::ok) << path.getFullPathName();
+        EXPECT_EQ (SampleManager::getInstance().checkFile (path), SampleManager::noFormat) << path.getFullPathName();
+        auto converted = path;
+        EXPECT_FALSE (manager->convertToContainer (converted, folder)) << path.getFullPathName();
+        EXPECT_EQ (SampleFileTypeRegistry::getInstance().openInputStream (path), nullptr) << path.getFullPathName();
+
+        EXPECT_FALSE (watchdog.stop()) << path.getFullPathName() << " blocked";
+    }
 }

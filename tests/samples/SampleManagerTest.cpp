@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <unistd.h>
 
 using namespace Morvex;
 using namespace sample_test;
@@ -452,4 +453,50 @@ TEST (SampleManager, WildcardListsAudioFormatsThenContainers)
     const auto wildcard = SampleManager::getInstance().getWildcardForAllFormats();
     EXPECT_TRUE (wildcard.startsWith ("*.wav;*.bwf;*.aiff;*.aif;")) << wildcard;
     EXPECT_TRUE (wildcard.contains ("*.vantor2sample"));
+}
+
+// Memory is bounded by what a file decodes to, checked before anything is allocated: an 8-bit
+// file (four float bytes per file byte) one frame past the cap is refused whole, and streams
+// still play it; a file past the size cap is not opened at all. Both files are sparse.
+TEST (SampleManager, DecodedAndFileSizeCaps)
+{
+    const auto folder = vantor_test::makeTempFolder();
+
+    const auto sparseWav = [] (const juce::File& file, std::uint64_t dataBytes, std::uint64_t fileBytes)
+    {
+        ByteWriter fmt;
+        fmt.u16 (1).u16 (1).u32 (44100).u32 (44100).u16 (1).u16 (8);
+        ByteWriter head;
+        head.id ("RIFF").u32 ((std::uint32_t) (4 + 8 + fmt.bytes.size() + 8 + dataBytes)).id ("WAVE");
+        head.append (riffChunk ("fmt ", fmt.bytes)).id ("data").u32 ((std::uint32_t) dataBytes);
+        return writeBytes (file, head.bytes) && ::truncate (file.getFullPathName().toRawUTF8(), (off_t) fileBytes) == 0;
+    };
+
+    const auto longFile = folder.getChildFile ("long.wav");
+    const auto frames = SampleData::maxValues + 1;
+    ASSERT_TRUE (sparseWav (longFile, frames, 44 + frames));
+
+    const auto [sample, error] = load (longFile);
+    EXPECT_EQ (sample, nullptr);
+    EXPECT_EQ (error, SampleManager::noData);
+
+    int streamError = -1;
+    auto* streamed = SampleManager::getInstance().loadStreamingSample (pathOf (longFile), streamError);
+    ASSERT_NE (streamed, nullptr);
+    EXPECT_EQ (streamError, SampleManager::ok);
+    EXPECT_EQ (streamed->getNumSamples(), frames);
+    streamed->decReferenceCount();
+
+    const auto hugeFile = folder.getChildFile ("huge.wav");
+    ASSERT_TRUE (sparseWav (hugeFile, 0xFFFFFFF0u, (std::uint64_t) SampleFileTypeRegistry::maxFileBytes + 1));
+    EXPECT_EQ (load (hugeFile).second, SampleManager::cannotOpen);
+    EXPECT_EQ (SampleFileTypeRegistry::getInstance().openInputStream (hugeFile), nullptr);
+
+    // The cap holds for every loader, before it allocates.
+    auto* data = SampleData::getOrCreate ("/decoded cap");
+    EXPECT_FALSE (data->setSize (2, SampleData::maxValues / 2 + 1, 16, true));
+    EXPECT_EQ (data->getNumChannels(), 0u);
+    EXPECT_TRUE (data->setSize (2, 1000, 16, true));
+    EXPECT_EQ (data->getNumSamples(), 1000u);
+    data->decReferenceCount();
 }

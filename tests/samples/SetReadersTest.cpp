@@ -3,6 +3,7 @@
 #include "samples/EXSMultiSampleSetFormatReader.h"
 #include "samples/SoundFontFormat.h"
 #include "samples/SoundFontFormatReader.h"
+#include "samples/SampleFileTypeRegistry.h"
 #include "samples/SampleStreamer.h"
 #include "samples/StreamingSampleGenerator.h"
 #include "samples/WaldorfMultiSampleFormat.h"
@@ -26,7 +27,7 @@ juce::File writeFile (const juce::String& name, const std::vector<std::uint8_t>&
 template <typename Reader>
 std::unique_ptr<Reader> readFile (const juce::File& file)
 {
-    return std::make_unique<Reader> (file.createInputStream().release());
+    return std::make_unique<Reader> (SampleFileTypeRegistry::openPlainStream (file).release());
 }
 
 template <typename Reader>

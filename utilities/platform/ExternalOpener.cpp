@@ -1,6 +1,11 @@
 #include "ExternalOpener.h"
 
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <thread>
@@ -10,6 +15,61 @@ extern char** environ;
 
 namespace brackvane_utilities
 {
+namespace
+{
+struct Opener
+{
+    std::mutex lock;
+    juce::StringArray command { "xdg-open" };
+    std::chrono::milliseconds timeOut = ExternalOpener::defaultTimeOut;
+};
+
+Opener& opener()
+{
+    static Opener instance;
+    return instance;
+}
+
+juce::StringArray openerCommand (const juce::String& argument)
+{
+    const std::lock_guard<std::mutex> guard (opener().lock);
+    auto arguments = opener().command;
+    arguments.add (argument);
+    return arguments;
+}
+
+std::chrono::milliseconds openerTimeOut()
+{
+    const std::lock_guard<std::mutex> guard (opener().lock);
+    return opener().timeOut;
+}
+
+/** Waits for the child; one still running at the deadline is killed, and reaped either way. */
+void reap (pid_t pid, std::chrono::milliseconds timeOut)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeOut;
+    int status = 0;
+
+    while (::waitpid (pid, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+            return;
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+}
+} // namespace
+
+void ExternalOpener::setOpener (const juce::StringArray& programAndArguments, std::chrono::milliseconds timeOut)
+{
+    const std::lock_guard<std::mutex> guard (opener().lock);
+    opener().command = programAndArguments;
+    opener().timeOut = timeOut;
+}
 
 bool ExternalOpener::isAllowedWebAddress (const juce::String& address)
 {
@@ -37,17 +97,34 @@ bool ExternalOpener::isAllowedWebAddress (const juce::String& address)
 
 bool ExternalOpener::openWebAddress (const juce::String& address)
 {
-    return isAllowedWebAddress (address) && startDetached ({ "xdg-open", address });
+    return isAllowedWebAddress (address) && startDetached (openerCommand (address));
+}
+
+bool ExternalOpener::isSafeToOpen (const juce::File& file)
+{
+    struct stat info {};
+
+    if (file.getFullPathName().isEmpty() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+
+    return S_ISDIR (info.st_mode) || (S_ISREG (info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0);
 }
 
 bool ExternalOpener::openFile (const juce::File& file)
 {
-    return file.exists() && startDetached ({ "xdg-open", file.getFullPathName() });
+    // The opener gets the resolved path: a link changed after the check can't lead it elsewhere.
+    char resolved[PATH_MAX] = {};
+
+    if (file.getFullPathName().isEmpty() || ::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return false;
+
+    const juce::File target (juce::String::fromUTF8 (resolved));
+    return isSafeToOpen (target) && startDetached (openerCommand (target.getFullPathName()));
 }
 
 bool ExternalOpener::revealFolder (const juce::File& folder)
 {
-    return folder.isDirectory() && startDetached ({ "xdg-open", folder.getParentDirectory().getFullPathName() });
+    return folder.isDirectory() && startDetached (openerCommand (folder.getParentDirectory().getFullPathName()));
 }
 
 bool ExternalOpener::startDetached (const juce::StringArray& arguments)
@@ -72,7 +149,7 @@ bool ExternalOpener::startDetached (const juce::StringArray& arguments)
     if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
 
-    std::thread ([pid] { int status = 0; ::waitpid (pid, &status, 0); }).detach();
+    std::thread ([pid, timeOut = openerTimeOut()] { reap (pid, timeOut); }).detach();
     return true;
 }
 

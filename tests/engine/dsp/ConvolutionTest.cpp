@@ -4,6 +4,7 @@
 
 #include "StereoEffectKit.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/FifoWatchdog.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 using Morvex::Convolution;
 using Morvex::StereoConvolutionFilter;
@@ -205,6 +207,47 @@ TEST (Convolution, UnusableFilesAreRefusedWithAMessageAndLeaveItSilent)
         {
             EXPECT_STREQ (c.problem, ""); // only a cut-off file may still be readable in part
         }
+    }
+}
+
+// What a path names is checked before it is read: a FIFO (also behind a link) or a device is
+// refused at once, never opened for a read that blocks; a file over the size cap is not opened,
+// and a response holding more values than the cap is refused before it is decoded.
+TEST (Convolution, FifosDevicesAndOversizedFilesAreRefusedAtOnce)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto fifo = vantor_test::makeFifo (folder, "pipe.wav");
+    ASSERT_NE (fifo, juce::File());
+    ASSERT_TRUE (fifo.createSymbolicLink (folder.getChildFile ("link.wav"), true));
+
+    const auto oversized = folder.getChildFile ("oversized.wav");
+    ASSERT_TRUE (oversized.replaceWithData (wavBytes (makeResponse (2, 100, 8), rate).getData(), 100));
+    ASSERT_EQ (::truncate (oversized.getFullPathName().toRawUTF8(), (off_t) Morvex::ImpulseResponseReader::maxFileBytes + 1), 0);
+
+    // Within the time cap (10 s) at 1 MHz, but one value past the cap on values.
+    const int frames = (int) (Morvex::ImpulseResponseReader::maxValues / 2) + 1;
+    const auto manyValues = writeFile ("values.wav", wavBytes (makeResponse (2, frames, 9), 1.0e6));
+
+    struct Case { juce::File file; const char* problem; };
+    const Case cases[] {
+        { fifo, "cannot be opened" },
+        { folder.getChildFile ("link.wav"), "cannot be opened" },
+        { juce::File ("/dev/zero"), "cannot be opened" },
+        { oversized, "cannot be opened" },
+        { manyValues, "is too long" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName());
+        vantor_test::FifoWatchdog watchdog (fifo, std::chrono::seconds (10));
+        Convolution convolution;
+        const auto result = convolution.loadImpulseResponseFile (c.file.getFullPathName());
+        EXPECT_FALSE (watchdog.stop()) << "blocked";
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().contains (c.problem)) << result.getErrorMessage();
+        prepareStereo (convolution);
+        EXPECT_EQ (peak (render (convolution, noise (1000, 75))), 0.0f);
     }
 }
 
