@@ -786,6 +786,10 @@ void CorvantSound::storeDisplay (int index, float value)
 
 void CorvantSound::idle (std::size_t sampleCount)
 {
+    // Nothing sounds, so nothing needs to glide: a change made meanwhile holds from the next note
+    // on, as it does in an instance restored with it.
+    busSendGain = busSendTarget();
+
     for (int n = 0; n < numLfos; ++n)
         storeDisplay (lfoPhaseRow + n, lfoPhaseShown[(std::size_t) n]);
 

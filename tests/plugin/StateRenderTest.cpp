@@ -131,3 +131,55 @@ TEST (StateRender, TheOrderOfRestoreAndPrepareDoesNotChangeTheRender)
         }
     }
 }
+
+// Rows set as the editor sets them, saved, and restored into a new instance: both instances then
+// render the same samples. The rows are a reverb row of a running slot, the share sent to the
+// bus effects while the sound is silent, and 200 rows of the first sound at random values.
+TEST (StateRender, ASavedStateRestoresToTheSameRender)
+{
+    factory_test::installFactorySamples();
+    const auto state = load (factory_test::factoryFolder().getChildFile ("Instruments/Default.vantor2inst"));
+
+    using Rows = std::vector<std::pair<int, float>>;
+    Rows randomRows;
+    juce::Random random (22);
+
+    while (randomRows.size() < 200)
+        if (const int row = random.nextInt (manager().getNumParameters (soundPart)); ! manager().isStringParameter (soundPart, 0, row))
+            randomRows.push_back ({ row, random.nextFloat() });
+
+    const int fx4 = 1276; // the fourth effect slot's Active row; its row 14 follows 16 rows on
+    const struct { const char* name; Rows rows; } cases[] = {
+        { "Sound FX4 14", { { fx4, 1.0f }, { fx4 + 16, 0.503f } } },
+        { "Sound Bus Effect Mix", { { 236, 0.5f } } },
+        { "200 random rows", randomRows },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (double rate : { 44100.0, 48000.0 })
+        {
+            auto edited = makeProcessor();
+            edited->prepareToPlay (rate, blockSize);
+            restore (*edited, state);
+            render (*edited, blockSize);
+
+            for (const auto& [row, value] : c.rows)
+                edited->getController()->setParameterValue (globalId (soundPart, 0, row), value);
+
+            render (*edited, blockSize); // the engine takes the values; the document follows its echo
+            edited->deliverEngineChanges();
+            juce::MemoryBlock saved;
+            edited->getStateInformation (saved);
+
+            auto restored = makeProcessor();
+            restore (*restored, saved);
+            restored->prepareToPlay (rate, blockSize);
+            render (*restored, blockSize);
+            render (*restored, blockSize);
+
+            const auto difference = compare (renderChord (*edited, rate), renderChord (*restored, rate));
+            EXPECT_EQ (difference.largest, 0.0f) << c.name << " at " << rate << " Hz: first at sample " << difference.firstSample;
+        }
+    }
+}
