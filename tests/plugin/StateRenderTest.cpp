@@ -144,8 +144,14 @@ TEST (StateRender, ASavedStateRestoresToTheSameRender)
     Rows randomRows;
     juce::Random random (22);
 
+    // Rows a state holds; internal rows (pedals, bend, meters) are performance state, not saved.
+    const auto saved = [] (int row) {
+        return ! manager().isStringParameter (soundPart, 0, row) && ! manager().isInternalIndex (soundPart, 0, row)
+               && ! manager().isPlaceholder (soundPart, 0, row);
+    };
+
     while (randomRows.size() < 200)
-        if (const int row = random.nextInt (manager().getNumParameters (soundPart)); ! manager().isStringParameter (soundPart, 0, row))
+        if (const int row = random.nextInt (manager().getNumParameters (soundPart)); saved (row))
             randomRows.push_back ({ row, random.nextFloat() });
 
     const int fx4 = 1276; // the fourth effect slot's Active row; its row 14 follows 16 rows on
