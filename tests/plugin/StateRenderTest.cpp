@@ -14,10 +14,10 @@ namespace
 {
 constexpr int blockSize = 512;
 
-/** A chord held for 0.4 s, released, and 0.8 s of its tail, in blocks of one size. */
+/** A chord held for 0.3 s, released, and 0.6 s of its tail, in blocks of one size. */
 juce::AudioBuffer<float> renderChord (CorvantAudioProcessor& p, double rate)
 {
-    const int total = (int) (rate * 1.2), releaseAt = (int) (rate * 0.4);
+    const int total = (int) (rate * 0.9), releaseAt = (int) (rate * 0.3);
     juce::AudioBuffer<float> result (2, total);
     juce::MidiBuffer midi;
 
