@@ -86,6 +86,10 @@ float Synthesizer::prepare (float newSampleRate, std::uint64_t newBlockSize)
     const float duration = AudioObject::prepare (newSampleRate, newBlockSize);
     voiceMixer.setNumThreads (juce::SystemStats::getNumCpus() - 1, newSampleRate, newBlockSize);
 
+    // The converters first: voices, sounds and buses send their values through them again.
+    for (auto* converter : converters)
+        converter->prepare (newSampleRate, newBlockSize);
+
     for (auto* voice : voicePool)
         voice->prepare (newSampleRate, voiceBlockSize);
 
@@ -93,9 +97,6 @@ float Synthesizer::prepare (float newSampleRate, std::uint64_t newBlockSize)
 
     for (auto* bus : buses)
         bus->prepare (newSampleRate, newBlockSize);
-
-    for (auto* converter : converters)
-        converter->prepare (newSampleRate, newBlockSize);
 
     sizeMixBuffers();
     return duration;

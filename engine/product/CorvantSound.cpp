@@ -786,6 +786,14 @@ void CorvantSound::storeDisplay (int index, float value)
 
 void CorvantSound::idle (std::size_t sampleCount)
 {
+    // Nothing sounds, so nothing needs to glide: a change made meanwhile holds from the next note
+    // on, as it does in an instance restored with it.
+    busSendGain = busSendTarget();
+    stepModulation (sampleCount);
+}
+
+void CorvantSound::stepModulation (std::size_t sampleCount)
+{
     for (int n = 0; n < numLfos; ++n)
         storeDisplay (lfoPhaseRow + n, lfoPhaseShown[(std::size_t) n]);
 
@@ -816,7 +824,7 @@ void CorvantSound::idle (std::size_t sampleCount)
 
 void CorvantSound::process (const float* const* inputs, float* const* outputs, std::size_t count)
 {
-    idle (count);
+    stepModulation (count);
 
     vuHoldSamples -= (std::int32_t) count;
 

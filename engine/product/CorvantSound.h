@@ -216,6 +216,7 @@ private:
     void setArpeggiatorSwitch (int soundRow, int arpeggiatorIndex, float value);
     void setAndReport (int index, float normalised);
     void storeDisplay (int index, float value);
+    void stepModulation (std::size_t sampleCount); // the modulation voice's steps and the LFO displays
     void handOverEnvelopes (Voice* previous, Voice* newest);
     void readPatternText (const juce::String& text);
     void readPatternFile (const juce::String& path);

@@ -183,10 +183,25 @@ float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSi
     if (nextSetReady.load())
         setNextSet();
 
+    // A build reads the rate under the set lock: it sees the old rate and its set is prepared
+    // below, or the new one.
+    const std::lock_guard<std::mutex> lock (setLock);
+
     // Before the voices are prepared, so that they swap their histories for ones of this rate.
     delayHistories.setStepRate (newSampleRate / (float) CorvantVoice::stepSize);
 
     const auto duration = Synthesizer::prepare (newSampleRate, newBlockSize);
+
+    // A set built at the old rate that has not been swapped in yet.
+    if (nextInstrument != nullptr)
+        nextInstrument->prepare (newSampleRate, newBlockSize);
+
+    for (auto* sound : nextSounds)
+        sound->prepare (newSampleRate, newBlockSize);
+
+    for (auto* bus : nextBuses)
+        bus->prepare (newSampleRate, newBlockSize);
+
     delayHistories.fill(); // frees the histories the voices gave back
 
     outputStage->prepare (newSampleRate, newBlockSize);

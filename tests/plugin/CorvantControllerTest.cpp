@@ -2,6 +2,8 @@
 // modulation assignments.
 
 #include "ControllerTestKit.h"
+#include "engine/product/CorvantBus.h"
+#include "engine/product/CorvantSynthesizer.h"
 
 #include "../support/FifoWatchdog.h"
 #include "../support/TestFolders.h"
@@ -381,6 +383,17 @@ TEST (CorvantCommands, BusEffectSlotsTakeTheRememberedValuesOfTheirType)
 
     for (int p = 0; p < 30; ++p)
         EXPECT_FLOAT_EQ (settled (f, globalId (busPart, 0, busEffect + p)), c.getEffectTypeValues()[delay][(size_t) p]) << p;
+
+    // The bus's delay comes from the effect builder's thread, installed at a block start.
+    auto& busSlots = dynamic_cast<CorvantSynthesizer&> (*f.processor->getEngine()).getCorvantBus (0)->getEffectSlots();
+
+    for (int tries = 0; tries < 500 && busSlots.isBuildPending (0); ++tries)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        plugin_test::render (*f.processor, 512);
+    }
+
+    ASSERT_FALSE (busSlots.isBuildPending (0));
 
     // The sound is heard through the bus's delay (with the rows left at zero it was silent).
     juce::MidiBuffer midi;

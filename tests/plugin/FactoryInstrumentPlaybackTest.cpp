@@ -2,7 +2,7 @@
 // the state call, then rendered at several rates and block sizes with notes, controllers and
 // expression. The audio thread never allocates and the output stays finite.
 
-#include "ControllerTestKit.h"
+#include "FactoryTestKit.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +16,9 @@ using namespace plugin_test;
 
 namespace
 {
-const juce::File factoryFolder { VANTOR_FACTORY_FOLDER };
-
-juce::Array<juce::File> factoryInstruments()
-{
-    auto files = factoryFolder.getChildFile ("Instruments").findChildFiles (juce::File::findFiles, false, "*.vantor2inst");
-    files.sort();
-    return files;
-}
-
-/** The factory samples in this run's public samples library, where the instruments find them. */
-void installFactorySamples()
-{
-    {
-        auto probe = makeProcessor(); // registers the libraries
-    }
-    const auto samples = controller_test::library ("public samples");
-    ASSERT_NE (samples, juce::File());
-    ASSERT_TRUE (factoryFolder.getChildFile ("Samples").copyDirectoryTo (samples));
-}
+using factory_test::factoryFolder;
+using factory_test::factoryInstruments;
+using factory_test::installFactorySamples;
 
 /** The MIDI of block b: a chord, a second chord over it, pitch bend, mod wheel, channel and
     poly pressure, then every note off, in a cycle of 48 blocks. */
@@ -140,7 +124,7 @@ TEST (FactoryInstrumentPlayback, ANewInstanceHasTheDefaultProgramInBeforeItsFirs
 {
     installFactorySamples();
     const auto installed = controller_test::library ("public instruments").getChildFile ("Default.vantor2inst");
-    ASSERT_TRUE (factoryFolder.getChildFile ("Instruments/Default.vantor2inst").copyFileTo (installed));
+    ASSERT_TRUE (factoryFolder().getChildFile ("Instruments/Default.vantor2inst").copyFileTo (installed));
 
     auto p = makeProcessor();
     EXPECT_EQ (p->getProgramName (0), "Default");
