@@ -237,7 +237,8 @@ juce::String AudioProcessor2::getParameterLabel (int i) const
 
 void AudioProcessor2::setParameter (int i, float value)
 {
-    hostToEngineQueue.push (i, value);
+    if (ParameterManager::toWritableValue (value))
+        hostToEngineQueue.push (i, value);
 }
 
 bool AudioProcessor2::isParameterAutomatable (int i) const

@@ -61,6 +61,7 @@ public:
     int getParameterNumSteps (int i) override;
     float getParameterDefaultValue (int i) override;
     juce::String getParameterLabel (int i) const override;
+    /** Queues the value for the engine; one that is not finite is refused, others are clamped into 0..1. */
     void setParameter (int i, float value) override;
     bool isParameterAutomatable (int i) const override;
     bool isMetaParameter (int i) const override;

@@ -488,6 +488,9 @@ float BaseController::getEngineValueNormalised (int id)
 //==============================================================================
 void BaseController::setParameterValue (int id, float normalised)
 {
+    if (! ParameterManager::toWritableValue (normalised))
+        return;
+
     id = mapToEditedInstance (id);
 
     if (isHostParameter (id))

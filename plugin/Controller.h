@@ -176,6 +176,7 @@ public:
     virtual void endParameterGesture (int id) = 0;
     virtual void setParameterMemoryBlock (int id, const juce::MemoryBlock& block) { juce::ignoreUnused (id, block); }
     virtual void setParameterText (int id, const juce::String& text) = 0;
+    /** Writes a normalised value; one that is not finite is refused, others are clamped into 0..1. */
     virtual void setParameterValue (int id, float normalised) = 0;
 
     /** beginParameterGesture, setParameterText, endParameterGesture. */

@@ -727,6 +727,10 @@ int CorvantController::findGlobalAssignment (int sourceId, int targetId)
 //==============================================================================
 void CorvantController::setParameterValue (int id, float normalised)
 {
+    // Refused or clamped before any side effect sees the value.
+    if (! ParameterManager::toWritableValue (normalised))
+        return;
+
     const auto decoded = getParameterManager().decodeGlobalId (id);
 
     if (decoded.part == globalPart && decoded.index >= firstAssignRow && decoded.index < firstAssignRow + numSources)
