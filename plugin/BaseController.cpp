@@ -660,6 +660,18 @@ void BaseController::applyPendingInstrument()
         engine->setNextSet();
 }
 
+void BaseController::forwardPlayerCommand (void (Synthesizer::*command) (int, double), int index, double argument)
+{
+    if (processor != nullptr)
+        if (auto* engine = processor->getEngine())
+            (engine->*command) (juce::jmax (0, index), argument);
+}
+
+void BaseController::playerCommand0 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand0, index, argument); }
+void BaseController::playerCommand1 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand1, index, argument); }
+void BaseController::playerCommand2 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand2, index, argument); }
+void BaseController::playerCommand3 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand3, index, argument); }
+
 //==============================================================================
 bool BaseController::fileDoubleClicked (int loadIndex, const juce::File& file)
 {

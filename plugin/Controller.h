@@ -283,6 +283,12 @@ public:
     /** Makes the engine swap a pending instrument in at once. */
     virtual void applyPendingInstrument() {}
 
+    /** The engine's four sequence-player commands, with (index, argument). */
+    virtual void playerCommand0 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void playerCommand1 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void playerCommand2 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void playerCommand3 (int index, double argument) { juce::ignoreUnused (index, argument); }
+
 private:
     OnScreenKeyboardState keyboardState;
 };

@@ -545,6 +545,16 @@ void CorvantController::refreshDisplayForInstance (int part, int instance)
     updateSoundCount();
 }
 
+int CorvantController::soundIndexForPlayer (int index)
+{
+    return index == -1 ? getActiveInstance (soundPart) : index;
+}
+
+void CorvantController::playerCommand0 (int index, double argument) { BaseController::playerCommand0 (soundIndexForPlayer (index), argument); }
+void CorvantController::playerCommand1 (int index, double argument) { BaseController::playerCommand1 (soundIndexForPlayer (index), argument); }
+void CorvantController::playerCommand2 (int index, double argument) { BaseController::playerCommand2 (soundIndexForPlayer (index), argument); }
+void CorvantController::playerCommand3 (int index, double argument) { BaseController::playerCommand3 (soundIndexForPlayer (index), argument); }
+
 //==============================================================================
 int CorvantController::getModulationAssignmentIndex (int sound, int slot) const
 {

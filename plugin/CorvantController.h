@@ -66,6 +66,12 @@ public:
     void refreshAfterChange (int a = 0, int b = 0, int c = 0) override;
     void refreshDisplayForInstance (int part, int instance) override;
 
+    /** The base commands, with the index -1 standing for the active sound. */
+    void playerCommand0 (int index, double argument) override;
+    void playerCommand1 (int index, double argument) override;
+    void playerCommand2 (int index, double argument) override;
+    void playerCommand3 (int index, double argument) override;
+
     /** The id of "Source 1" of a sound's assignment slot k. */
     virtual int getModulationAssignmentIndex (int sound, int slot) const;
 
@@ -168,6 +174,9 @@ protected:
     int getNumSounds() const;
 
 private:
+    /** -1 stands for the active sound. */
+    int soundIndexForPlayer (int index);
+
     void pickAssignSource (int source, float value);
     void writeSoundDest (int destination, float value);
     void pickFromDestinationList (int destination, float value);

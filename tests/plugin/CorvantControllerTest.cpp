@@ -145,6 +145,70 @@ TEST (CorvantFacade, DisplayTexts)
     EXPECT_EQ (f.controller().getParameterText (globalId (instrumentPart, 0, 2616), 1.0f), "");
 }
 
+// The four player commands reach the engine's sequence-player commands with their index (-1 the
+// active sound, other negatives 0) and argument; with no player attached they change nothing.
+TEST (CorvantFacade, PlayerCommandsReachTheEngineAndChangeNothingWithoutAPlayer)
+{
+    struct Call
+    {
+        int command, index;
+        double argument;
+        bool operator== (const Call& other) const { return command == other.command && index == other.index && argument == other.argument; }
+    };
+
+    struct RecordingSynthesizer : Synthesizer
+    {
+        using Synthesizer::Synthesizer;
+        void sequencePlayerCommand0 (int index, double argument) override { calls.push_back ({ 0, index, argument }); }
+        void sequencePlayerCommand1 (int index, double argument) override { calls.push_back ({ 1, index, argument }); }
+        void sequencePlayerCommand2 (int index, double argument) override { calls.push_back ({ 2, index, argument }); }
+        void sequencePlayerCommand3 (int index, double argument) override { calls.push_back ({ 3, index, argument }); }
+        std::vector<Call> calls;
+    };
+
+    struct RecordingProcessor : CorvantAudioProcessor
+    {
+        RecordingProcessor() : CorvantAudioProcessor ({ "Vantor 2", true, false }) { previous = std::exchange (engine, std::make_unique<RecordingSynthesizer> (this)); }
+        ~RecordingProcessor() override { controller.reset(); }
+        RecordingSynthesizer& recorder() { return static_cast<RecordingSynthesizer&> (*engine); }
+        std::unique_ptr<Synthesizer> previous; // the documents' listener, kept alive
+    };
+
+    RecordingProcessor p;
+    auto& c = *static_cast<CorvantController*> (p.getController());
+    auto* document = c.getCurrentDocument();
+
+    while (document->getNumChildrenOfType (soundPart) < 3)
+        document->insertChild (soundPart, -1, false);
+
+    document->setRealValue (globalId (instrumentPart, 0, 2616), 2.0f); // the active sound
+    ASSERT_EQ (c.getActiveInstance (soundPart), 2);
+
+    c.playerCommand0 (1, 0.25);
+    c.playerCommand1 (-1, 4.0);
+    c.playerCommand2 (-7, -1.5);
+    c.playerCommand3 (5, 96.0);
+    EXPECT_EQ (p.recorder().calls, (std::vector<Call> { { 0, 1, 0.25 }, { 1, 2, 4.0 }, { 2, 0, -1.5 }, { 3, 5, 96.0 } }));
+
+    // The product engine has no player: nothing in the instrument or the sound changes.
+    Fixture f;
+    f.renderAndDeliver();
+    juce::MemoryBlock before, after;
+    f.processor->getStateInformation (before);
+
+    for (const int index : { -1, 0, 3, 1000 })
+    {
+        f.controller().playerCommand0 (index, 1.0);
+        f.controller().playerCommand1 (index, -1.0);
+        f.controller().playerCommand2 (index, 1.0e9);
+        f.controller().playerCommand3 (index, 0.0);
+    }
+
+    f.renderAndDeliver();
+    f.processor->getStateInformation (after);
+    EXPECT_EQ (before, after);
+}
+
 //==============================================================================
 TEST (CorvantTexts, NamesMetadataAndSamplePathRules)
 {
