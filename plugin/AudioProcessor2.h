@@ -13,9 +13,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 namespace Morvex
 {
+
+class CorvantParameter;
 
 /** The processor the host sees: owns the engine, the controller, the two parameter queues and
     the on-screen MPE keyboard state, and runs the audio callback.
@@ -96,7 +99,8 @@ public:
     void sendDisplayData (std::int32_t id, const float* samples, int count) override;
 
     //==============================================================================
-    /** Hands what the engine reported to the controller; the 50 ms timer calls it. */
+    /** Hands what the engine reported to the controller, then shows every host write to the
+        parameter linked to the written one; the 50 ms timer calls it. */
     void deliverEngineChanges();
 
     ParameterChangeFifo& getHostToEngineQueue() noexcept { return hostToEngineQueue; }
@@ -106,11 +110,17 @@ public:
     static constexpr std::uint64_t engineOutputEvents = 1024;
 
 protected:
+    /** Collects the host parameters the controller may link (after they are all added). */
+    void findLinkableParameters();
+
     std::unique_ptr<Synthesizer> engine;
     std::unique_ptr<Controller> controller;
 
 private:
     void timerCallback() override;
+
+    /** A host write of one of two linked parameters is told to the host for the other. */
+    void showHostWritesToLinkedParameters();
 
     /** Writes the host position into the engine's transport, when the host gives one. */
     void readHostTransport();
@@ -123,6 +133,7 @@ private:
     MPEKeyboardState mpeKeyboardState;
     MIDIBufferImplementation engineOutput { engineOutputEvents };
     MIDIMessage outputMessage;
+    std::vector<CorvantParameter*> linkableParameters;
 };
 
 } // namespace Morvex

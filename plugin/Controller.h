@@ -283,6 +283,13 @@ public:
     /** Makes the engine swap a pending instrument in at once. */
     virtual void applyPendingInstrument() {}
 
+    /** Host parameters that may show the value of another one (see getLinkedHostParameter). */
+    virtual juce::Array<int> getLinkableHostParameters() const { return {}; }
+
+    /** The host parameter that shows the same value as the host parameter id now (an automation
+        alias and its target); INT_MAX when there is none. Message thread. */
+    virtual int getLinkedHostParameter (int id) const { juce::ignoreUnused (id); return INT_MAX; }
+
     /** The engine's four sequence-player commands, with (index, argument). */
     virtual void playerCommand0 (int index, double argument) { juce::ignoreUnused (index, argument); }
     virtual void playerCommand1 (int index, double argument) { juce::ignoreUnused (index, argument); }

@@ -426,6 +426,50 @@ bool CorvantController::findAutomationAlias (int id, int& outId, int& part, int&
     return true;
 }
 
+juce::Array<int> CorvantController::getLinkableHostParameters() const
+{
+    auto& manager = getParameterManager();
+    juce::Array<int> ids;
+    const auto add = [&] (int id)
+    {
+        if (isHostParameter (id))
+            ids.add (id);
+    };
+
+    for (int slot = 0; slot < automationRows; ++slot)
+        add (manager.getGlobalId (automationPart, 0, slot));
+
+    for (int row = firstMacroRow; row < firstMacroRow + 32; ++row)
+        add (manager.getGlobalId (instrumentPart, 0, row));
+
+    for (const int row : { arpActiveRow, arpLatchRow, fxLevelRow, instrumentVolumeRow })
+        add (manager.getGlobalId (instrumentPart, 0, row));
+
+    // The LFO selects name one of the sounds 0 to 3.
+    for (int sound = 0; sound < 4; ++sound)
+        for (const int row : { lfo1BlendRow, lfo1LevelRow, lfo2BlendRow, lfo2LevelRow })
+            add (manager.getGlobalId (soundPart, sound, row));
+
+    return ids;
+}
+
+int CorvantController::getLinkedHostParameter (int id) const
+{
+    int linked = id;
+
+    if (getParameterManager().decodeGlobalId (id).part == automationPart)
+        return resolveAutomationTarget (linked) && linked != id && isHostParameter (linked) ? linked : INT_MAX;
+
+    // A target is linked to the slot that reads it, and only while that slot reads it.
+    int part = 0, instance = 0, index = 0;
+
+    if (! findAutomationAlias (id, linked, part, instance, index) || part != automationPart)
+        return INT_MAX;
+
+    int target = linked;
+    return resolveAutomationTarget (target) && target == id && isHostParameter (linked) ? linked : INT_MAX;
+}
+
 float CorvantController::getParameterMinimum (int id) const
 {
     resolveAutomationTarget (id);

@@ -85,6 +85,12 @@ public:
         picked sources' assignment. False when there is none. */
     bool resolveAutomationTarget (int& id) const;
 
+    /** The 40 Automation slots and every host parameter one can stand for. */
+    juce::Array<int> getLinkableHostParameters() const override;
+
+    /** An Automation slot's target, or the slot that stands for a target now. */
+    int getLinkedHostParameter (int id) const override;
+
     //==============================================================================
     /** Text rules (legal names, trimmed metadata, placeholder sample paths, default names),
         then the base route. */

@@ -125,6 +125,66 @@ TEST (CorvantFacade, GesturesOnAliasedParametersReachTheHostAsAutomationSlots)
     EXPECT_TRUE (sawLfo1Level());
 }
 
+// An Automation slot is a view of its target: a host write of either is told to the host for the
+// other (never echoed to the one written), both read the new value, and a write the host already
+// knows of is not told again.
+TEST (CorvantFacade, HostWritesOfASlotOrItsTargetAreToldForTheOther)
+{
+    Fixture f;
+    f.addSounds (2);
+    f.document()->setRealValue (globalId (instrumentPart, 0, 2620), 1.0f); // LFO 2 follows sound 1
+    f.document()->sendDocumentChanged();
+    f.renderAndDeliver();
+    HostListener host;
+    f.processor->addListener (&host);
+    const auto& parameters = f.processor->getParameters();
+
+    struct Pair { int slot, target; };
+    const Pair pairs[] = { { 38, globalId (soundPart, 0, 244) },   // "LFO 1 Level", sound 0's "Sound LFO 1 Level"
+                           { 32, globalId (soundPart, 0, 243) },   // "LFO 1 Pos"
+                           { 33, globalId (soundPart, 1, 300) },   // "LFO 2 Pos", sound 1
+                           { 39, globalId (soundPart, 1, 301) } }; // "LFO 2 Level"
+    float value = 0.548f;
+
+    for (const auto& [slot, target] : pairs)
+    {
+        for (const bool writeSlot : { false, true })
+        {
+            const int written = writeSlot ? slot : target, other = writeSlot ? target : slot;
+            value = value > 0.5f ? value - 0.31f : value + 0.27f;
+            host.told.clear();
+
+            parameters[written]->setValue (value);
+            f.renderAndDeliver();
+            f.renderAndDeliver();
+
+            const auto where = juce::String (written) + " written";
+            EXPECT_FLOAT_EQ (parameters[written]->getValue(), value) << where;
+            EXPECT_FLOAT_EQ (parameters[other]->getValue(), value) << where;
+            EXPECT_EQ (host.told, (std::vector<std::pair<int, float>> { { other, value } })) << where;
+        }
+    }
+
+    // "Sound LFO 2 Level" of sound 0 stands for no slot while LFO 2 follows sound 1, and a macro's
+    // slot has no host parameter to tell.
+    host.told.clear();
+    parameters[globalId (soundPart, 0, 301)]->setValue (0.9f);
+    parameters[4]->setValue (0.6f);
+    f.renderAndDeliver();
+    f.renderAndDeliver();
+    EXPECT_TRUE (host.told.empty());
+    EXPECT_NE (parameters[39]->getValue(), 0.9f);
+    EXPECT_FLOAT_EQ (parameters[4]->getValue(), 0.6f);
+
+    // Written from the controller (the editor's route), both are told once, at the write.
+    host.told.clear();
+    f.controller().setParameterValue (globalId (soundPart, 1, 301), 0.125f);
+    f.renderAndDeliver();
+    f.renderAndDeliver();
+    f.processor->removeListener (&host);
+    EXPECT_EQ (host.told, (std::vector<std::pair<int, float>> { { globalId (soundPart, 1, 301), 0.125f }, { 39, 0.125f } }));
+}
+
 TEST (CorvantFacade, DisplayTexts)
 {
     Fixture f;
