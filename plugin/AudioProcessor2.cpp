@@ -319,8 +319,11 @@ void AudioProcessor2::deliverEngineChanges()
     if (controller == nullptr)
         return;
 
-    engineToHostQueue.drain ([this] (std::int32_t id, float value)
-                             { controller->audioProcessorParameterChanged (this, id, value); });
+    const auto deliver = [this] (std::int32_t id, float value) { controller->audioProcessorParameterChanged (this, id, value); };
+    engineToHostQueue.drain (deliver);
+
+    if (engine != nullptr)
+        engine->getBlockValues().collectChanged (deliver);
 
     showHostWritesToLinkedParameters();
 }

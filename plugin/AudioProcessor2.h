@@ -24,9 +24,10 @@ class CorvantParameter;
     the on-screen MPE keyboard state, and runs the audio callback.
 
     Host automation and GUI edits enter the host-to-engine queue (setParameter) and reach the
-    engine at the start of the next block on the audio thread. What the engine reports enters the
-    engine-to-host queue and reaches the controller, and so the documents, from a 50 ms timer on
-    the message thread. The audio callback never writes a document. The same timer shows the
+    engine at the start of the next block on the audio thread. What the engine reports reaches the
+    controller, and so the documents, from a 50 ms timer on the message thread: what must all
+    arrive through the engine-to-host queue, the values reported every block (meters, displays,
+    positions, load) as the latest of each from the engine's block-value table, only when changed. The audio callback never writes a document. The same timer shows the
     blocks' MIDI on the on-screen MPE keyboard (its instrument grows its note list as notes
     arrive, so it is never fed on the audio thread).
 
@@ -99,8 +100,9 @@ public:
     void sendDisplayData (std::int32_t id, const float* samples, int count) override;
 
     //==============================================================================
-    /** Hands what the engine reported to the controller, then shows every host write to the
-        parameter linked to the written one; the 50 ms timer calls it. */
+    /** Hands what the engine reported to the controller (the queue, then the block values that
+        changed), then shows every host write to the parameter linked to the written one; the
+        50 ms timer calls it. */
     void deliverEngineChanges();
 
     ParameterChangeFifo& getHostToEngineQueue() noexcept { return hostToEngineQueue; }
