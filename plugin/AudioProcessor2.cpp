@@ -340,6 +340,12 @@ void AudioProcessor2::findLinkableParameters()
             linkableParameters.push_back (parameter);
 }
 
+void AudioProcessor2::forgetLinkedValuesShown() noexcept
+{
+    for (auto* parameter : linkableParameters)
+        parameter->forgetValueShown();
+}
+
 void AudioProcessor2::showHostWritesToLinkedParameters()
 {
     const auto& parameters = getParameters();

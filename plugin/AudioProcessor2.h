@@ -105,6 +105,10 @@ public:
         50 ms timer calls it. */
     void deliverEngineChanges();
 
+    /** A whole instrument was swapped in and the host reads every value again: a later host write
+        is shown to the linked parameter even when it repeats a value shown before. Any thread. */
+    void forgetLinkedValuesShown() noexcept;
+
     ParameterChangeFifo& getHostToEngineQueue() noexcept { return hostToEngineQueue; }
     ParameterChangeFifo& getEngineToHostQueue() noexcept { return engineToHostQueue; }
 

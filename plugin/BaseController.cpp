@@ -164,6 +164,8 @@ void BaseController::swapInLoadedDocument()
     // reported by the refresh that follows every whole-document change.
     if (processor != nullptr)
     {
+        processor->forgetLinkedValuesShown();
+
         const auto tellHost = [owner = processor]
         { owner->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true)); };
 

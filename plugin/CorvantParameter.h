@@ -52,6 +52,10 @@ public:
         the host knows it already. Message thread. */
     void showLinkedValue (float value);
 
+    /** The host reads every value again (a state restore or a program change): what it was last
+        told no longer counts. Any thread. */
+    void forgetValueShown() noexcept { hostValue.store (std::numeric_limits<float>::quiet_NaN()); }
+
 private:
     AudioProcessor2& processor;
     const int index;

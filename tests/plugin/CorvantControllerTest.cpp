@@ -176,6 +176,22 @@ TEST (CorvantFacade, HostWritesOfASlotOrItsTargetAreToldForTheOther)
     EXPECT_NE (parameters[39]->getValue(), 0.9f);
     EXPECT_FLOAT_EQ (parameters[4]->getValue(), 0.6f);
 
+    // After a state restore the host reads every value again: a write that repeats a value shown
+    // before the restore is shown again.
+    const int level = globalId (soundPart, 0, 244);
+    parameters[level]->setValue (0.3f);
+    f.renderAndDeliver();
+    f.document()->setValue (level, 0.9f);
+    juce::MemoryBlock state;
+    f.processor->getStateInformation (state);
+    f.processor->setStateInformation (state.getData(), (int) state.getSize());
+    f.renderAndDeliver();
+    ASSERT_FLOAT_EQ (parameters[38]->getValue(), 0.9f);
+    host.told.clear();
+    parameters[level]->setValue (0.3f);
+    f.renderAndDeliver();
+    EXPECT_EQ (host.told, (std::vector<std::pair<int, float>> { { 38, 0.3f } }));
+
     // Written from the controller (the editor's route), both are told once, at the write.
     host.told.clear();
     f.controller().setParameterValue (globalId (soundPart, 1, 301), 0.125f);
