@@ -240,12 +240,8 @@ TEST (CorvantAudioProcessor, ABlockOfNoSamplesTouchesNothing)
 // the block and never writes a document; the value reaches its document on the message thread.
 TEST (CorvantAudioProcessor, AutomationReachesTheEngineInOneBlockAndTheDocumentOnlyFromTheTimer)
 {
-    struct ThreadWatch : BaseDocument::Listener
+    struct ThreadWatch : DocumentWatch
     {
-        void documentChanged (BaseDocument*) override {}
-        void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
-        void reservedNotification (BaseDocument*) override {}
-        void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
         void parameterChanged (BaseDocument*, int, int, int, float) override
         {
             offMessageThread = offMessageThread || ! juce::MessageManager::getInstance()->isThisTheMessageThread();
@@ -290,12 +286,8 @@ TEST (CorvantAudioProcessor, AutomationReachesTheEngineInOneBlockAndTheDocumentO
 // latest, and after blocks that changed none of them the timer sends nothing.
 TEST (CorvantAudioProcessor, PerBlockValuesNeverCrowdOutWhatMustArrive)
 {
-    struct Counter : BaseDocument::Listener
+    struct Counter : DocumentWatch
     {
-        void documentChanged (BaseDocument*) override {}
-        void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
-        void reservedNotification (BaseDocument*) override {}
-        void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
         void parameterChanged (BaseDocument*, int type, int part, int index, float value) override
         {
             sent.push_back ({ globalId (type, part, index), value });
