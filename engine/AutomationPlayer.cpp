@@ -111,7 +111,7 @@ void AutomationPlayer::playBlock (std::int64_t numSamples)
         }
 
         if (engine != nullptr && positionParameter != Engine::noParameter)
-            engine->notifyParameterChanged (0, positionParameter, (float) (position / 10000.0));
+            engine->reportBlockValue (positionParameter, (float) (position / 10000.0));
     }
 
     advanceTime (numSamples);

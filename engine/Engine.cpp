@@ -62,6 +62,12 @@ void Engine::notifyParameterChanged (std::int64_t time, std::int32_t id, float v
         listener->engineParameterChanged (time, id, value);
 }
 
+void Engine::reportBlockValue (std::int32_t id, float value)
+{
+    if (! blockValues.store (id, value))
+        notifyParameterChanged (0, id, value);
+}
+
 void Engine::sendDisplayData (std::int32_t id, const float* samples, int count)
 {
     if (listener != nullptr)

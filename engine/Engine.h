@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioObject.h"
+#include "engine/BlockValueTable.h"
 #include "engine/EngineListener.h"
 #include "engine/MIDIBufferImplementation.h"
 #include "engine/MIDIEvent.h"
@@ -147,6 +148,16 @@ public:
         engineParameterChanged. */
     virtual void notifyParameterChanged (std::int64_t time, std::int32_t id, float value);
 
+    /** A value reported every block (a meter, an LFO display, a position, the load): kept as the
+        latest in the block-value table, which the host reads on its timer; an id without a place
+        there goes to notifyParameterChanged. Values that must all arrive (recorded automation,
+        loading progress, echoes of host writes) take notifyParameterChanged. */
+    void reportBlockValue (std::int32_t id, float value);
+
+    /** The places of the values this engine reports every block; laid out by the product before
+        it renders. */
+    BlockValueTable& getBlockValues() noexcept { return blockValues; }
+
     /** The listener's sendDisplayData. */
     virtual void sendDisplayData (std::int32_t id, const float* samples, int count);
 
@@ -159,6 +170,7 @@ protected:
     EngineListener* listener;
     MIDIBufferImplementation eventQueue { 256 };
     morvex::MIDIMap midiMap;
+    BlockValueTable blockValues;
 };
 
 } // namespace Morvex

@@ -209,6 +209,13 @@ public:
     /** Adds a message to a recording sequence player; no player is attached here. */
     virtual void recordMIDIEvent (const MIDIMessage& message) { juce::ignoreUnused (message); }
 
+    /** Four commands (track or sound index, argument) for an attached MIDI sequence player.
+        This build attaches no player, so they change nothing. Message thread. */
+    virtual void sequencePlayerCommand0 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void sequencePlayerCommand1 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void sequencePlayerCommand2 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void sequencePlayerCommand3 (int index, double argument) { juce::ignoreUnused (index, argument); }
+
     /** Finds the due event: narrows samplesUntilEvent (the rest of the block on entry) to the
         samples until the earliest pending event of the event queue, the MIDI input and the
         sounds' own buffers (ties go to that order), copies it into message and answers whether

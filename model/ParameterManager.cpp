@@ -3,6 +3,7 @@
 #include "utilities/TextHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -407,6 +408,15 @@ float ParameterManager::textToValue (const ParameterInfo* record, const juce::St
     auto digits = run.getCharPointer();
     const auto value = static_cast<float> (juce::CharacterFunctions::readDoubleValue (digits));
     return std::clamp (ParameterInfo::toNormalised (*record, value), 0.0f, 1.0f);
+}
+
+bool ParameterManager::toWritableValue (float& normalised) noexcept
+{
+    if (! std::isfinite (normalised))
+        return false;
+
+    normalised = std::clamp (normalised, 0.0f, 1.0f);
+    return true;
 }
 
 juce::String ParameterManager::getText (int part, int, int index, float normalised) const

@@ -194,6 +194,10 @@ public:
     virtual float normalise (int part, int instance, int index, float value) const;
     float normalise (int id, float value) const;
 
+    /** A normalised value as a write may carry it: false for a value that is not finite (the write
+        is refused), else true with the value clamped into 0..1. */
+    static bool toWritableValue (float& normalised) noexcept;
+
     //==============================================================================================
     // Row classes
 

@@ -1,5 +1,6 @@
 #include "plugin/AudioProcessor2.h"
 
+#include "plugin/CorvantParameter.h"
 #include "plugin/JuceMIDIBuffer.h"
 
 #include <climits>
@@ -237,7 +238,8 @@ juce::String AudioProcessor2::getParameterLabel (int i) const
 
 void AudioProcessor2::setParameter (int i, float value)
 {
-    hostToEngineQueue.push (i, value);
+    if (ParameterManager::toWritableValue (value))
+        hostToEngineQueue.push (i, value);
 }
 
 bool AudioProcessor2::isParameterAutomatable (int i) const
@@ -317,8 +319,50 @@ void AudioProcessor2::deliverEngineChanges()
     if (controller == nullptr)
         return;
 
-    engineToHostQueue.drain ([this] (std::int32_t id, float value)
-                             { controller->audioProcessorParameterChanged (this, id, value); });
+    const auto deliver = [this] (std::int32_t id, float value) { controller->audioProcessorParameterChanged (this, id, value); };
+    engineToHostQueue.drain (deliver);
+
+    if (engine != nullptr)
+        engine->getBlockValues().collectChanged (deliver);
+
+    showHostWritesToLinkedParameters();
+}
+
+void AudioProcessor2::findLinkableParameters()
+{
+    linkableParameters.clear();
+
+    if (controller == nullptr)
+        return;
+
+    for (const int id : controller->getLinkableHostParameters())
+        if (auto* parameter = id >= 0 && id < getParameters().size() ? dynamic_cast<CorvantParameter*> (getParameters()[id]) : nullptr)
+            linkableParameters.push_back (parameter);
+}
+
+void AudioProcessor2::forgetLinkedValuesShown() noexcept
+{
+    for (auto* parameter : linkableParameters)
+        parameter->forgetValueShown();
+}
+
+void AudioProcessor2::showHostWritesToLinkedParameters()
+{
+    const auto& parameters = getParameters();
+
+    for (auto* written : linkableParameters)
+    {
+        float value = 0.0f;
+
+        if (! written->takeHostWrite (value))
+            continue;
+
+        const int linked = controller->getLinkedHostParameter (written->getIndex());
+
+        if (linked >= 0 && linked < parameters.size())
+            if (auto* shown = dynamic_cast<CorvantParameter*> (parameters[linked]))
+                shown->showLinkedValue (value);
+    }
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -13,17 +13,21 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 namespace Morvex
 {
+
+class CorvantParameter;
 
 /** The processor the host sees: owns the engine, the controller, the two parameter queues and
     the on-screen MPE keyboard state, and runs the audio callback.
 
     Host automation and GUI edits enter the host-to-engine queue (setParameter) and reach the
-    engine at the start of the next block on the audio thread. What the engine reports enters the
-    engine-to-host queue and reaches the controller, and so the documents, from a 50 ms timer on
-    the message thread. The audio callback never writes a document. The same timer shows the
+    engine at the start of the next block on the audio thread. What the engine reports reaches the
+    controller, and so the documents, from a 50 ms timer on the message thread: what must all
+    arrive through the engine-to-host queue, the values reported every block (meters, displays,
+    positions, load) as the latest of each from the engine's block-value table, only when changed. The audio callback never writes a document. The same timer shows the
     blocks' MIDI on the on-screen MPE keyboard (its instrument grows its note list as notes
     arrive, so it is never fed on the audio thread).
 
@@ -61,6 +65,7 @@ public:
     int getParameterNumSteps (int i) override;
     float getParameterDefaultValue (int i) override;
     juce::String getParameterLabel (int i) const override;
+    /** Queues the value for the engine; one that is not finite is refused, others are clamped into 0..1. */
     void setParameter (int i, float value) override;
     bool isParameterAutomatable (int i) const override;
     bool isMetaParameter (int i) const override;
@@ -95,8 +100,14 @@ public:
     void sendDisplayData (std::int32_t id, const float* samples, int count) override;
 
     //==============================================================================
-    /** Hands what the engine reported to the controller; the 50 ms timer calls it. */
+    /** Hands what the engine reported to the controller (the queue, then the block values that
+        changed), then shows every host write to the parameter linked to the written one; the
+        50 ms timer calls it. */
     void deliverEngineChanges();
+
+    /** A whole instrument was swapped in and the host reads every value again: a later host write
+        is shown to the linked parameter even when it repeats a value shown before. Any thread. */
+    void forgetLinkedValuesShown() noexcept;
 
     ParameterChangeFifo& getHostToEngineQueue() noexcept { return hostToEngineQueue; }
     ParameterChangeFifo& getEngineToHostQueue() noexcept { return engineToHostQueue; }
@@ -105,11 +116,17 @@ public:
     static constexpr std::uint64_t engineOutputEvents = 1024;
 
 protected:
+    /** Collects the host parameters the controller may link (after they are all added). */
+    void findLinkableParameters();
+
     std::unique_ptr<Synthesizer> engine;
     std::unique_ptr<Controller> controller;
 
 private:
     void timerCallback() override;
+
+    /** A host write of one of two linked parameters is told to the host for the other. */
+    void showHostWritesToLinkedParameters();
 
     /** Writes the host position into the engine's transport, when the host gives one. */
     void readHostTransport();
@@ -122,6 +139,7 @@ private:
     MPEKeyboardState mpeKeyboardState;
     MIDIBufferImplementation engineOutput { engineOutputEvents };
     MIDIMessage outputMessage;
+    std::vector<CorvantParameter*> linkableParameters;
 };
 
 } // namespace Morvex

@@ -164,6 +164,8 @@ void BaseController::swapInLoadedDocument()
     // reported by the refresh that follows every whole-document change.
     if (processor != nullptr)
     {
+        processor->forgetLinkedValuesShown();
+
         const auto tellHost = [owner = processor]
         { owner->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true)); };
 
@@ -488,6 +490,9 @@ float BaseController::getEngineValueNormalised (int id)
 //==============================================================================
 void BaseController::setParameterValue (int id, float normalised)
 {
+    if (! ParameterManager::toWritableValue (normalised))
+        return;
+
     id = mapToEditedInstance (id);
 
     if (isHostParameter (id))
@@ -656,6 +661,18 @@ void BaseController::applyPendingInstrument()
     if (auto* engine = processor->getEngine(); engine != nullptr && engine->hasPendingInstrument())
         engine->setNextSet();
 }
+
+void BaseController::forwardPlayerCommand (void (Synthesizer::*command) (int, double), int index, double argument)
+{
+    if (processor != nullptr)
+        if (auto* engine = processor->getEngine())
+            (engine->*command) (juce::jmax (0, index), argument);
+}
+
+void BaseController::playerCommand0 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand0, index, argument); }
+void BaseController::playerCommand1 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand1, index, argument); }
+void BaseController::playerCommand2 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand2, index, argument); }
+void BaseController::playerCommand3 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand3, index, argument); }
 
 //==============================================================================
 bool BaseController::fileDoubleClicked (int loadIndex, const juce::File& file)

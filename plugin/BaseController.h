@@ -18,6 +18,7 @@ namespace Morvex
 
 class AudioProcessor2;
 class AudioProcessorEditor2;
+class Synthesizer;
 
 /** The controller of one plug-in instance: owns the current and the spare instrument document
     and the side (preferences) document, keeps the engine, the host and the editor in step with
@@ -127,6 +128,13 @@ public:
     int showParameterChoiceMenu (juce::Button& button, int id) override;
     void applyPendingInstrument() override;
 
+    /** Each forwards (index, argument) to the engine's matching sequence-player command; a
+        negative index becomes 0. */
+    void playerCommand0 (int index, double argument) override;
+    void playerCommand1 (int index, double argument) override;
+    void playerCommand2 (int index, double argument) override;
+    void playerCommand3 (int index, double argument) override;
+
     //==============================================================================
     /** Registers (or, with none, unregisters) the open editor; waits for the editor lock. */
     void setEditor (AudioProcessorEditor2* editor) override;
@@ -188,6 +196,7 @@ private:
     class ProgramLoadTask;
 
     void forwardDocumentChange (BaseDocument* document);
+    void forwardPlayerCommand (void (Synthesizer::*command) (int, double), int index, double argument);
 
 protected:
     /** Whether the document is one of the controller's live documents or their children. */

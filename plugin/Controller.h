@@ -176,6 +176,7 @@ public:
     virtual void endParameterGesture (int id) = 0;
     virtual void setParameterMemoryBlock (int id, const juce::MemoryBlock& block) { juce::ignoreUnused (id, block); }
     virtual void setParameterText (int id, const juce::String& text) = 0;
+    /** Writes a normalised value; one that is not finite is refused, others are clamped into 0..1. */
     virtual void setParameterValue (int id, float normalised) = 0;
 
     /** beginParameterGesture, setParameterText, endParameterGesture. */
@@ -281,6 +282,19 @@ public:
 
     /** Makes the engine swap a pending instrument in at once. */
     virtual void applyPendingInstrument() {}
+
+    /** Host parameters that may show the value of another one (see getLinkedHostParameter). */
+    virtual juce::Array<int> getLinkableHostParameters() const { return {}; }
+
+    /** The host parameter that shows the same value as the host parameter id now (an automation
+        alias and its target); INT_MAX when there is none. Message thread. */
+    virtual int getLinkedHostParameter (int id) const { juce::ignoreUnused (id); return INT_MAX; }
+
+    /** The engine's four sequence-player commands, with (index, argument). */
+    virtual void playerCommand0 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void playerCommand1 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void playerCommand2 (int index, double argument) { juce::ignoreUnused (index, argument); }
+    virtual void playerCommand3 (int index, double argument) { juce::ignoreUnused (index, argument); }
 
 private:
     OnScreenKeyboardState keyboardState;

@@ -24,6 +24,8 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
     for (int id = 0; id < controller->getNumParameters(); ++id)
         addHostedParameter (std::make_unique<CorvantParameter> (*this, id));
 
+    findLinkableParameters();
+
     auto* synth = static_cast<CorvantSynthesizer*> (engine.get());
     controller->getCurrentDocument()->addListener (synth);
     controller->getSpareDocument()->addListener (synth);

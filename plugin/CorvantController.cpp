@@ -427,6 +427,50 @@ bool CorvantController::findAutomationAlias (int id, int& outId, int& part, int&
     return true;
 }
 
+juce::Array<int> CorvantController::getLinkableHostParameters() const
+{
+    auto& manager = getParameterManager();
+    juce::Array<int> ids;
+    const auto add = [&] (int id)
+    {
+        if (isHostParameter (id))
+            ids.add (id);
+    };
+
+    for (int slot = 0; slot < automationRows; ++slot)
+        add (manager.getGlobalId (automationPart, 0, slot));
+
+    for (int row = firstMacroRow; row < firstMacroRow + 32; ++row)
+        add (manager.getGlobalId (instrumentPart, 0, row));
+
+    for (const int row : { arpActiveRow, arpLatchRow, fxLevelRow, instrumentVolumeRow })
+        add (manager.getGlobalId (instrumentPart, 0, row));
+
+    // The LFO selects name one of the sounds 0 to 3.
+    for (int sound = 0; sound < 4; ++sound)
+        for (const int row : { lfo1BlendRow, lfo1LevelRow, lfo2BlendRow, lfo2LevelRow })
+            add (manager.getGlobalId (soundPart, sound, row));
+
+    return ids;
+}
+
+int CorvantController::getLinkedHostParameter (int id) const
+{
+    int linked = id;
+
+    if (getParameterManager().decodeGlobalId (id).part == automationPart)
+        return resolveAutomationTarget (linked) && linked != id && isHostParameter (linked) ? linked : INT_MAX;
+
+    // A target is linked to the slot that reads it, and only while that slot reads it.
+    int part = 0, instance = 0, index = 0;
+
+    if (! findAutomationAlias (id, linked, part, instance, index) || part != automationPart)
+        return INT_MAX;
+
+    int target = linked;
+    return resolveAutomationTarget (target) && target == id && isHostParameter (linked) ? linked : INT_MAX;
+}
+
 float CorvantController::getParameterMinimum (int id) const
 {
     resolveAutomationTarget (id);
@@ -545,6 +589,16 @@ void CorvantController::refreshDisplayForInstance (int part, int instance)
     updateAssignSourceSelection();
     updateSoundCount();
 }
+
+int CorvantController::soundIndexForPlayer (int index)
+{
+    return index == -1 ? getActiveInstance (soundPart) : index;
+}
+
+void CorvantController::playerCommand0 (int index, double argument) { BaseController::playerCommand0 (soundIndexForPlayer (index), argument); }
+void CorvantController::playerCommand1 (int index, double argument) { BaseController::playerCommand1 (soundIndexForPlayer (index), argument); }
+void CorvantController::playerCommand2 (int index, double argument) { BaseController::playerCommand2 (soundIndexForPlayer (index), argument); }
+void CorvantController::playerCommand3 (int index, double argument) { BaseController::playerCommand3 (soundIndexForPlayer (index), argument); }
 
 //==============================================================================
 int CorvantController::getModulationAssignmentIndex (int sound, int slot) const
@@ -728,6 +782,10 @@ int CorvantController::findGlobalAssignment (int sourceId, int targetId)
 //==============================================================================
 void CorvantController::setParameterValue (int id, float normalised)
 {
+    // Refused or clamped before any side effect sees the value.
+    if (! ParameterManager::toWritableValue (normalised))
+        return;
+
     const auto decoded = getParameterManager().decodeGlobalId (id);
 
     if (decoded.part == globalPart && decoded.index >= firstAssignRow && decoded.index < firstAssignRow + numSources)

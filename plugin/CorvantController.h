@@ -66,6 +66,12 @@ public:
     void refreshAfterChange (int a = 0, int b = 0, int c = 0) override;
     void refreshDisplayForInstance (int part, int instance) override;
 
+    /** The base commands, with the index -1 standing for the active sound. */
+    void playerCommand0 (int index, double argument) override;
+    void playerCommand1 (int index, double argument) override;
+    void playerCommand2 (int index, double argument) override;
+    void playerCommand3 (int index, double argument) override;
+
     /** The id of "Source 1" of a sound's assignment slot k. */
     virtual int getModulationAssignmentIndex (int sound, int slot) const;
 
@@ -78,6 +84,12 @@ public:
     /** The parameter an id reads: Automation ids their target, Sound Dest ids the depth of the
         picked sources' assignment. False when there is none. */
     bool resolveAutomationTarget (int& id) const;
+
+    /** The 40 Automation slots and every host parameter one can stand for. */
+    juce::Array<int> getLinkableHostParameters() const override;
+
+    /** An Automation slot's target, or the slot that stands for a target now. */
+    int getLinkedHostParameter (int id) const override;
 
     //==============================================================================
     /** Text rules (legal names, trimmed metadata, placeholder sample paths, default names),
@@ -168,6 +180,9 @@ protected:
     int getNumSounds() const;
 
 private:
+    /** -1 stands for the active sound. */
+    int soundIndexForPlayer (int index);
+
     void pickAssignSource (int source, float value);
     void writeSoundDest (int destination, float value);
     void pickFromDestinationList (int destination, float value);

@@ -21,7 +21,27 @@ float CorvantParameter::getValue() const
 
 void CorvantParameter::setValue (float newValue)
 {
+    if (! ParameterManager::toWritableValue (newValue))
+        return;
+
+    hostValue.store (newValue);
+    hostWrotePending.store (true);
     processor.setParameter (index, newValue);
+}
+
+bool CorvantParameter::takeHostWrite (float& value) noexcept
+{
+    if (! hostWrotePending.exchange (false))
+        return false;
+
+    value = hostValue.load();
+    return true;
+}
+
+void CorvantParameter::showLinkedValue (float value)
+{
+    if (hostValue.exchange (value) != value)
+        sendValueChangedMessageToListeners (value);
 }
 
 float CorvantParameter::getDefaultValue() const

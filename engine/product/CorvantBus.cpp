@@ -165,9 +165,12 @@ void CorvantBus::process (const float* const* inputs, float* const* outputs, std
 
 void CorvantBus::compressorMetersChanged (int slot, float rms, float gain, float output)
 {
-    reportParameter (compressorRmsRow + slot, rms);
-    reportParameter (compressorGainRow + slot, gain);
-    reportParameter (compressorOutputRow + slot, output);
+    if (synthesizer == nullptr)
+        return;
+
+    synthesizer->reportBlockValue (toGlobalParameterId (compressorRmsRow + slot), rms);
+    synthesizer->reportBlockValue (toGlobalParameterId (compressorGainRow + slot), gain);
+    synthesizer->reportBlockValue (toGlobalParameterId (compressorOutputRow + slot), output);
 }
 
 void CorvantBus::transportChanged (double ppqPosition, double ppqLoopEnd, std::size_t sampleCount)

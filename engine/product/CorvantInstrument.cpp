@@ -271,7 +271,10 @@ void CorvantInstrument::setTempo (double beatsPerMinute)
 void CorvantInstrument::transportChanged (double, double, std::size_t sampleCount)
 {
     player.playBlock ((std::int64_t) sampleCount);
-    reportRow (modSeqPositionRow, toNormalised (modSeqPositionRow, (float) std::floor (player.getPosition())));
+
+    if (synthesizer != nullptr)
+        synthesizer->reportBlockValue (toGlobalParameterId (modSeqPositionRow),
+                                       toNormalised (modSeqPositionRow, (float) std::floor (player.getPosition())));
 }
 
 void CorvantInstrument::reportRow (int row, float normalised)

@@ -354,9 +354,9 @@ void CorvantSound::compressorMetersChanged (int slot, float rms, float gain, flo
     if (synthesizer == nullptr)
         return;
 
-    synthesizer->notifyParameterChanged (0, compressorMeterIds[0] + slot, rms);
-    synthesizer->notifyParameterChanged (0, compressorMeterIds[1] + slot, gain);
-    synthesizer->notifyParameterChanged (0, compressorMeterIds[2] + slot, output);
+    synthesizer->reportBlockValue (compressorMeterIds[0] + slot, rms);
+    synthesizer->reportBlockValue (compressorMeterIds[1] + slot, gain);
+    synthesizer->reportBlockValue (compressorMeterIds[2] + slot, output);
 }
 
 //==============================================================================

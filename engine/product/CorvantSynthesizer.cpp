@@ -111,6 +111,7 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     addConverter (new ConverterModifierRamp());
 
     globalValues.assign ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)), 0.0f);
+    layOutBlockValues();
 
     activeVoices.reserve (numVoices);
     transport.tempo = 120.0;
@@ -1014,6 +1015,9 @@ void CorvantSynthesizer::setNextSet()
         nextBuses.clear();
         retiredWaiting.store (true);
 
+        // The swapped-in documents hold no block values yet.
+        getBlockValues().resendAll();
+
         // The new instrument's values through the synthesizer's own routing. Texts stay where
         // the instrument read them at construction.
         const auto base = parameterManager.getPartBaseId (instrumentPart, 0);
@@ -1151,6 +1155,26 @@ void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* con
     reportLoad (count, duration);
 }
 
+void CorvantSynthesizer::layOutBlockValues()
+{
+    const auto base = [this] (int part, int instance) { return parameterManager.getPartBaseId (part, instance); };
+    const auto stride = [&base] (int part) { return base (part, 1) - base (part, 0); };
+
+    // A sound's meters and LFO displays (from vuSumRow) and its compressor meters end at the
+    // compressor's output rows; a bus has its compressor meters. Sounds and buses past the
+    // caps report through the queue.
+    constexpr int soundRows = CorvantSound::compressorOutputRow + 4 - CorvantSound::vuSumRow;
+    constexpr int busRows = CorvantBus::compressorOutputRow + 4 - CorvantBus::compressorRmsRow;
+
+    getBlockValues().setRanges ({
+        { base (soundPart, 0) + CorvantSound::vuSumRow, soundRows, stride (soundPart), maxSounds },
+        { base (busPart, 0) + CorvantBus::compressorRmsRow, busRows, stride (busPart), maxBuses },
+        { base (instrumentPart, 0) + instrumentVuLeftRow, 2, 0, 1 },
+        { base (instrumentPart, 0) + CorvantInstrument::modSeqPositionRow, 1, 0, 1 },
+        { base (globalPart, 0) + globalCpuRow, globalUsedVoicesRow + 1 - globalCpuRow, 0, 1 },
+    });
+}
+
 void CorvantSynthesizer::reportMeter (float peak, float& hold, int row, float duration)
 {
     // A silent channel (below the meter's floor) stops reporting once its hold has run out.
@@ -1163,7 +1187,7 @@ void CorvantSynthesizer::reportMeter (float peak, float& hold, int row, float du
     if (level > hold)
         hold = level;
 
-    notifyInstrumentRow (row, hold);
+    reportBlockValue (parameterManager.getGlobalId (instrumentPart, 0, row), hold);
 }
 
 void CorvantSynthesizer::reportSounds()
@@ -1178,16 +1202,16 @@ void CorvantSynthesizer::reportSounds()
         const auto base = parameterManager.getPartBaseId (soundPart, i);
 
         for (int row : { (int) CorvantSound::vuSumRow, (int) CorvantSound::vuLeftRow, (int) CorvantSound::vuRightRow })
-            notifyParameterChanged (0, base + row, sound->getParameter (row));
+            reportBlockValue (base + row, sound->getParameter (row));
 
         for (int k = 0; k < CorvantSound::numLfos; ++k)
         {
-            notifyParameterChanged (0, base + CorvantSound::lfoOutputRow + k, sound->getParameter (CorvantSound::lfoOutputRow + k));
-            notifyParameterChanged (0, base + CorvantSound::lfoPhaseRow + k, sound->getParameter (CorvantSound::lfoPhaseRow + k));
+            reportBlockValue (base + CorvantSound::lfoOutputRow + k, sound->getParameter (CorvantSound::lfoOutputRow + k));
+            reportBlockValue (base + CorvantSound::lfoPhaseRow + k, sound->getParameter (CorvantSound::lfoPhaseRow + k));
 
             const float slot = sound->getParameter (CorvantSound::lfoSlotOutputRow + k);
             const float slots = sound->getParameter (CorvantSound::lfoSlotCountRow + 57 * k) + 1.0f;
-            notifyParameterChanged (0, base + CorvantSound::lfoSlotOutputRow + k,
+            reportBlockValue (base + CorvantSound::lfoSlotOutputRow + k,
                                     slot < 0.0f ? 0.0f : std::min (slot, slots * 0.125f));
         }
     }
@@ -1205,14 +1229,14 @@ void CorvantSynthesizer::reportLoad (std::size_t count, float duration)
     }
 
     const auto globalBase = parameterManager.getPartBaseId (globalPart, 0);
-    notifyParameterChanged (0, globalBase + globalUsedVoicesRow,
+    reportBlockValue (globalBase + globalUsedVoicesRow,
                             std::min (1.0f, (float) activeVoices.size() / (float) numVoices));
 
     cpuReportSamples += (std::int32_t) count;
 
     if ((float) cpuReportSamples >= 0.5f * sampleRate)
     {
-        notifyParameterChanged (0, globalBase + globalCpuRow, (float) getCpuLoad());
+        reportBlockValue (globalBase + globalCpuRow, (float) getCpuLoad());
         cpuReportSamples = 0;
     }
 
@@ -1221,7 +1245,7 @@ void CorvantSynthesizer::reportLoad (std::size_t count, float duration)
 
     if (cpuClipHold >= 0.0f)
     {
-        notifyParameterChanged (0, globalBase + globalCpuClipRow, cpuClipHold);
+        reportBlockValue (globalBase + globalCpuClipRow, cpuClipHold);
         cpuClipHold -= duration;
     }
 

@@ -220,6 +220,10 @@ private:
     std::size_t delayHistoryDemand (const SoundList& soundList) const noexcept;
     void updateTempo();
     void reportMeter (float sample, float& hold, int row, float duration);
+
+    /** The places of the per-block values: every sound's meters and LFO displays, the buses' and
+        the instrument's meters, the sequencer position and the load rows. */
+    void layOutBlockValues();
     void reportSounds();
     void reportLoad (std::size_t count, float duration);
     bool isInstrumentWideRow (int index) const;

@@ -5,10 +5,15 @@
 
 #include "../support/MessageLoop.h"
 #include "../support/TestFolders.h"
+#include "gui/builder/ButtonTypeHandler.h"
+#include "gui/builder/EditorCache.h"
+#include "gui/builder/ParameterClipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace controller_test;
@@ -64,6 +69,95 @@ TEST (ControllerWrites, HostParametersFollowTheEngineEchoOtherNumbersWriteAtOnce
     f.controller().setParameterValue (openGL, 1.0f);
     EXPECT_EQ (f.controller().getSideDocument()->getValue (openGL), 1.0f);
     EXPECT_EQ (f.processor->getHostToEngineQueue().getNumWaiting(), 1u);
+}
+
+// A value that is not finite is refused and any other clamped into 0..1, whether a paste button
+// writes it (a real value read from the clipboard) or the host sets it on its parameter: the
+// engine, the document and the effect slots' memory all keep finite values and agree.
+TEST (ControllerWrites, ValuesThatAreNotFiniteAreRefusedAndOthersClamped)
+{
+    Fixture f;
+    auto& c = f.controller();
+    auto& builder = c.getEditorCache()->getBuilder();
+    juce::OwnedArray<juce::Component> buttons;
+
+    const auto clickButton = [&] (const char* action, int id)
+    {
+        juce::ValueTree node ("textbutton");
+        node.setProperty (action, juce::String (id), nullptr);
+        auto* handler = builder.getHandlerForState (node);
+        auto* button = dynamic_cast<juce::Button*> (buttons.add (handler->addNewComponentFromState (node, nullptr)));
+        dynamic_cast<corvant::ButtonTypeHandler*> (handler)->buttonClicked (button);
+    };
+
+    const auto settle = [&f]
+    {
+        f.renderAndDeliver();
+        f.renderAndDeliver();
+    };
+
+    const auto effectMemoryIsFinite = [&c]
+    {
+        for (const auto& type : c.getEffectTypeValues())
+            for (const float v : type)
+                if (! std::isfinite (v))
+                    return false;
+        return true;
+    };
+
+    constexpr float refused = -1.0f, nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = { { nan, refused }, { inf, refused }, { -inf, refused }, { 1.5f, 1.0f }, { -0.5f, 0.0f } };
+
+    // A filter cutoff and an effect-slot setting of the first sound: both host parameters.
+    for (const int id : { globalId (soundPart, 0, 196), globalId (soundPart, 0, 1184) })
+    {
+        ASSERT_TRUE (c.isHostParameter (id));
+        auto* parameter = f.processor->getParameters()[id];
+        const float minimum = c.getParameterMinimum (id), maximum = c.getParameterMaximum (id);
+
+        for (const bool pasted : { true, false })
+        {
+            for (const auto& [value, expected] : cases)
+            {
+                const auto where = juce::String (pasted ? "pasted " : "host ") + juce::String (value) + " into " + juce::String (id);
+                parameter->setValue (0.3f);
+                settle();
+                const float engineBefore = f.processor->getEngineValue (id);
+
+                if (pasted)
+                {
+                    clickButton ("copy", id);
+                    const auto real = std::isfinite (value) ? minimum + (maximum - minimum) * value : value;
+                    auto clipboard = juce::parseXML (corvant::ParameterClipboard::getText());
+                    ASSERT_NE (clipboard, nullptr);
+                    clipboard->getChildElement (0)->setAttribute ("value", juce::String ((double) real));
+                    corvant::ParameterClipboard::setText (clipboard->toString());
+                    clickButton ("paste", id);
+                }
+                else
+                {
+                    parameter->setValue (value);
+                }
+
+                settle();
+                const float engine = f.processor->getEngineValue (id);
+                EXPECT_TRUE (std::isfinite (engine)) << where;
+                EXPECT_TRUE (effectMemoryIsFinite()) << where;
+
+                if (expected == refused)
+                {
+                    EXPECT_FLOAT_EQ (c.getParameterValue (id), 0.3f) << where;
+                    EXPECT_FLOAT_EQ (parameter->getValue(), 0.3f) << where;
+                    EXPECT_EQ (engine, engineBefore) << where;
+                }
+                else
+                {
+                    EXPECT_FLOAT_EQ (c.getParameterValue (id), expected) << where;
+                    EXPECT_NEAR (c.toNormalisedValue (id, engine), expected, 1.0e-5f) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST (ControllerWrites, AutomationOnAnotherThreadNeverWritesDocuments)

@@ -125,7 +125,7 @@ struct TestEditor : AudioProcessorEditor2
 /** Records what a host hears from the processor. */
 struct HostListener : juce::AudioProcessorListener
 {
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { told.push_back ({ index, value }); }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
         if (details.parameterInfoChanged)
@@ -136,6 +136,7 @@ struct HostListener : juce::AudioProcessorListener
 
     int infoChanges = 0;
     std::vector<int> gestures;
+    std::vector<std::pair<int, float>> told; // parameter values, in order
 };
 
 } // namespace controller_test

@@ -1,4 +1,5 @@
 #include "ProcessorTestKit.h"
+#include "engine/product/CorvantSound.h"
 #include "plugin/CorvantParameter.h"
 #include "support/AllocationCounter.h"
 #include "support/FifoWatchdog.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -240,12 +242,8 @@ TEST (CorvantAudioProcessor, ABlockOfNoSamplesTouchesNothing)
 // the block and never writes a document; the value reaches its document on the message thread.
 TEST (CorvantAudioProcessor, AutomationReachesTheEngineInOneBlockAndTheDocumentOnlyFromTheTimer)
 {
-    struct ThreadWatch : BaseDocument::Listener
+    struct ThreadWatch : DocumentWatch
     {
-        void documentChanged (BaseDocument*) override {}
-        void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
-        void reservedNotification (BaseDocument*) override {}
-        void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
         void parameterChanged (BaseDocument*, int, int, int, float) override
         {
             offMessageThread = offMessageThread || ! juce::MessageManager::getInstance()->isThisTheMessageThread();
@@ -282,6 +280,102 @@ TEST (CorvantAudioProcessor, AutomationReachesTheEngineInOneBlockAndTheDocumentO
     EXPECT_FALSE (watch.offMessageThread.load());
 
     p->getController()->getCurrentDocument()->removeListenerRecursive (&watch);
+    p->releaseResources();
+}
+
+// Between two timer calls a long render of eight sounds never crowds out what must all arrive
+// (the echoes of host writes, loading progress); the values reported every block arrive as their
+// latest, and after blocks that changed none of them the timer sends nothing.
+TEST (CorvantAudioProcessor, PerBlockValuesNeverCrowdOutWhatMustArrive)
+{
+    struct Counter : DocumentWatch
+    {
+        void parameterChanged (BaseDocument*, int type, int part, int index, float value) override
+        {
+            sent.push_back ({ globalId (type, part, index), value });
+        }
+        std::vector<std::pair<int, float>> sent;
+    } counter;
+
+    constexpr int sounds = 8, block = 64;
+    auto p = makeProcessor();
+    p->prepareToPlay (48000.0, block);
+    auto* controller = p->getController();
+    auto* document = controller->getCurrentDocument();
+
+    while (document->getNumChildrenOfType (soundPart) < sounds)
+        document->insertChild (soundPart, -1, false);
+
+    loadSaw (*p);
+    render (*p, block);
+    p->deliverEngineChanges();
+    ASSERT_EQ (p->getEngine()->getNumSounds(), sounds);
+
+    const auto cutoff = [] (int sound) { return globalId (soundPart, sound, 196); };
+    const int progress = globalId (instrumentPart, 0, 2703);
+
+    constexpr int hostSounds = 4; // the sounds with host parameters
+    for (int s = 0; s < hostSounds; ++s)
+        p->getParameters()[cutoff (s)]->setValue (0.1f + 0.1f * (float) s);
+
+    controller->setProgress (0.37f);
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    render (*p, block, notes);
+
+    for (int b = 0; b < 2000; ++b)
+        render (*p, block);
+
+    p->deliverEngineChanges();
+
+    for (int s = 0; s < hostSounds; ++s)
+        EXPECT_NEAR (document->getValue (cutoff (s)), 0.1f + 0.1f * (float) s, 1.0e-6f) << s;
+
+    EXPECT_NEAR (document->getValue (progress), 0.37f, 1.0e-6f);
+
+    // The latest meters and LFO displays of every sound, as the engine holds them now.
+    for (int s = 0; s < sounds; ++s)
+        for (int row = CorvantSound::vuSumRow; row < CorvantSound::lfoSlotOutputRow; ++row)
+            EXPECT_EQ (document->getValue (globalId (soundPart, s, row)),
+                       juce::jlimit (0.0f, 1.0f, p->getEngine()->getSound (s)->getParameter (row))) << s << " " << row;
+
+    EXPECT_GT (document->getValue (globalId (soundPart, 0, CorvantSound::vuSumRow)), 0.0f) << "the held note";
+
+    // Silence until every hold has run out: the meters stay at 0 and are not sent again; only the
+    // LFO displays, which run on, send their new values.
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    render (*p, block, off);
+
+    for (int b = 0; b < 3 * 48000 / block; ++b)
+        render (*p, block);
+
+    p->deliverEngineChanges();
+    EXPECT_EQ (document->getValue (globalId (soundPart, 0, CorvantSound::vuSumRow)), 0.0f);
+
+    std::map<int, float> shown;
+    for (int s = 0; s < sounds; ++s)
+        for (int row = CorvantSound::vuSumRow; row <= CorvantSound::compressorOutputRow + 3; ++row)
+            shown[globalId (soundPart, s, row)] = document->getValue (globalId (soundPart, s, row));
+
+    for (const int row : { 2627, 2697, 2698 }) // the sequencer position and the instrument's meters
+        shown[globalId (instrumentPart, 0, row)] = document->getValue (globalId (instrumentPart, 0, row));
+
+    document->addListenerRecursive (&counter);
+
+    for (int b = 0; b < 20; ++b)
+        render (*p, block);
+
+    p->deliverEngineChanges();
+    document->removeListenerRecursive (&counter);
+
+    for (const auto& [id, value] : counter.sent)
+    {
+        const auto known = shown.find (id);
+        ASSERT_NE (known, shown.end()) << id;
+        EXPECT_NE (known->second, value) << "an unchanged value was sent again: " << id;
+    }
+
     p->releaseResources();
 }
 

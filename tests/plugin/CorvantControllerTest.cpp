@@ -128,6 +128,82 @@ TEST (CorvantFacade, GesturesOnAliasedParametersReachTheHostAsAutomationSlots)
     EXPECT_TRUE (sawLfo1Level());
 }
 
+// An Automation slot is a view of its target: a host write of either is told to the host for the
+// other (never echoed to the one written), both read the new value, and a write the host already
+// knows of is not told again.
+TEST (CorvantFacade, HostWritesOfASlotOrItsTargetAreToldForTheOther)
+{
+    Fixture f;
+    f.addSounds (2);
+    f.document()->setRealValue (globalId (instrumentPart, 0, 2620), 1.0f); // LFO 2 follows sound 1
+    f.document()->sendDocumentChanged();
+    f.renderAndDeliver();
+    HostListener host;
+    f.processor->addListener (&host);
+    const auto& parameters = f.processor->getParameters();
+
+    struct Pair { int slot, target; };
+    const Pair pairs[] = { { 38, globalId (soundPart, 0, 244) },   // "LFO 1 Level", sound 0's "Sound LFO 1 Level"
+                           { 32, globalId (soundPart, 0, 243) },   // "LFO 1 Pos"
+                           { 33, globalId (soundPart, 1, 300) },   // "LFO 2 Pos", sound 1
+                           { 39, globalId (soundPart, 1, 301) } }; // "LFO 2 Level"
+    float value = 0.548f;
+
+    for (const auto& [slot, target] : pairs)
+    {
+        for (const bool writeSlot : { false, true })
+        {
+            const int written = writeSlot ? slot : target, other = writeSlot ? target : slot;
+            value = value > 0.5f ? value - 0.31f : value + 0.27f;
+            host.told.clear();
+
+            parameters[written]->setValue (value);
+            f.renderAndDeliver();
+            f.renderAndDeliver();
+
+            const auto where = juce::String (written) + " written";
+            EXPECT_FLOAT_EQ (parameters[written]->getValue(), value) << where;
+            EXPECT_FLOAT_EQ (parameters[other]->getValue(), value) << where;
+            EXPECT_EQ (host.told, (std::vector<std::pair<int, float>> { { other, value } })) << where;
+        }
+    }
+
+    // "Sound LFO 2 Level" of sound 0 stands for no slot while LFO 2 follows sound 1, and a macro's
+    // slot has no host parameter to tell.
+    host.told.clear();
+    parameters[globalId (soundPart, 0, 301)]->setValue (0.9f);
+    parameters[4]->setValue (0.6f);
+    f.renderAndDeliver();
+    f.renderAndDeliver();
+    EXPECT_TRUE (host.told.empty());
+    EXPECT_NE (parameters[39]->getValue(), 0.9f);
+    EXPECT_FLOAT_EQ (parameters[4]->getValue(), 0.6f);
+
+    // After a state restore the host reads every value again: a write that repeats a value shown
+    // before the restore is shown again.
+    const int level = globalId (soundPart, 0, 244);
+    parameters[level]->setValue (0.3f);
+    f.renderAndDeliver();
+    f.document()->setValue (level, 0.9f);
+    juce::MemoryBlock state;
+    f.processor->getStateInformation (state);
+    f.processor->setStateInformation (state.getData(), (int) state.getSize());
+    f.renderAndDeliver();
+    ASSERT_FLOAT_EQ (parameters[38]->getValue(), 0.9f);
+    host.told.clear();
+    parameters[level]->setValue (0.3f);
+    f.renderAndDeliver();
+    EXPECT_EQ (host.told, (std::vector<std::pair<int, float>> { { 38, 0.3f } }));
+
+    // Written from the controller (the editor's route), both are told once, at the write.
+    host.told.clear();
+    f.controller().setParameterValue (globalId (soundPart, 1, 301), 0.125f);
+    f.renderAndDeliver();
+    f.renderAndDeliver();
+    f.processor->removeListener (&host);
+    EXPECT_EQ (host.told, (std::vector<std::pair<int, float>> { { globalId (soundPart, 1, 301), 0.125f }, { 39, 0.125f } }));
+}
+
 TEST (CorvantFacade, DisplayTexts)
 {
     Fixture f;
@@ -146,6 +222,70 @@ TEST (CorvantFacade, DisplayTexts)
     EXPECT_EQ (f.controller().getParameterText (destination, stepped), "");
 
     EXPECT_EQ (f.controller().getParameterText (globalId (instrumentPart, 0, 2616), 1.0f), "");
+}
+
+// The four player commands reach the engine's sequence-player commands with their index (-1 the
+// active sound, other negatives 0) and argument; with no player attached they change nothing.
+TEST (CorvantFacade, PlayerCommandsReachTheEngineAndChangeNothingWithoutAPlayer)
+{
+    struct Call
+    {
+        int command, index;
+        double argument;
+        bool operator== (const Call& other) const { return command == other.command && index == other.index && argument == other.argument; }
+    };
+
+    struct RecordingSynthesizer : Synthesizer
+    {
+        using Synthesizer::Synthesizer;
+        void sequencePlayerCommand0 (int index, double argument) override { calls.push_back ({ 0, index, argument }); }
+        void sequencePlayerCommand1 (int index, double argument) override { calls.push_back ({ 1, index, argument }); }
+        void sequencePlayerCommand2 (int index, double argument) override { calls.push_back ({ 2, index, argument }); }
+        void sequencePlayerCommand3 (int index, double argument) override { calls.push_back ({ 3, index, argument }); }
+        std::vector<Call> calls;
+    };
+
+    struct RecordingProcessor : CorvantAudioProcessor
+    {
+        RecordingProcessor() : CorvantAudioProcessor ({ "Vantor 2", true, false }) { previous = std::exchange (engine, std::make_unique<RecordingSynthesizer> (this)); }
+        ~RecordingProcessor() override { controller.reset(); }
+        RecordingSynthesizer& recorder() { return static_cast<RecordingSynthesizer&> (*engine); }
+        std::unique_ptr<Synthesizer> previous; // the documents' listener, kept alive
+    };
+
+    RecordingProcessor p;
+    auto& c = *static_cast<CorvantController*> (p.getController());
+    auto* document = c.getCurrentDocument();
+
+    while (document->getNumChildrenOfType (soundPart) < 3)
+        document->insertChild (soundPart, -1, false);
+
+    document->setRealValue (globalId (instrumentPart, 0, 2616), 2.0f); // the active sound
+    ASSERT_EQ (c.getActiveInstance (soundPart), 2);
+
+    c.playerCommand0 (1, 0.25);
+    c.playerCommand1 (-1, 4.0);
+    c.playerCommand2 (-7, -1.5);
+    c.playerCommand3 (5, 96.0);
+    EXPECT_EQ (p.recorder().calls, (std::vector<Call> { { 0, 1, 0.25 }, { 1, 2, 4.0 }, { 2, 0, -1.5 }, { 3, 5, 96.0 } }));
+
+    // The product engine has no player: nothing in the instrument or the sound changes.
+    Fixture f;
+    f.renderAndDeliver();
+    juce::MemoryBlock before, after;
+    f.processor->getStateInformation (before);
+
+    for (const int index : { -1, 0, 3, 1000 })
+    {
+        f.controller().playerCommand0 (index, 1.0);
+        f.controller().playerCommand1 (index, -1.0);
+        f.controller().playerCommand2 (index, 1.0e9);
+        f.controller().playerCommand3 (index, 0.0);
+    }
+
+    f.renderAndDeliver();
+    f.processor->getStateInformation (after);
+    EXPECT_EQ (before, after);
 }
 
 //==============================================================================

@@ -34,6 +34,16 @@ struct TestPlayHead : juce::AudioPlayHead
     bool hasPosition = true;
 };
 
+/** A document listener that ignores everything; a test overrides what it watches. */
+struct DocumentWatch : BaseDocument::Listener
+{
+    void documentChanged (BaseDocument*) override {}
+    void childDocumentAdded (BaseDocument*, BaseDocument*) override {}
+    void reservedNotification (BaseDocument*) override {}
+    void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
+    void parameterChanged (BaseDocument*, int, int, int, float) override {}
+};
+
 inline std::unique_ptr<CorvantAudioProcessor> makeProcessor()
 {
     return std::make_unique<CorvantAudioProcessor> (CorvantAudioProcessor::Configuration { "Vantor 2", true, false });

@@ -37,7 +37,8 @@ inline int id (int part, int instance, int index)
     return manager().getGlobalId (part, instance, index);
 }
 
-/** The last value reported per id, and how often, in fixed tables; no allocation. Ids below
+/** The last value reported per id (through the queue or, collected after every block, the
+    block-value table), and how often, in fixed tables; no allocation. Ids below
     2^20 (instrument, sounds) and from 2^24 (buses, Global) have places. */
 struct Reports : EngineListener
 {
@@ -122,6 +123,7 @@ struct ProductRig
             std::fill (right.begin(), right.end(), 0.0f);
             float* outputs[2] = { left.data(), right.data() };
             synth->processWithMIDI (nullptr, outputs, (std::size_t) blockSize, nullptr, nullptr);
+            collectBlockValues();
 
             if (recording)
             {
@@ -129,6 +131,12 @@ struct ProductRig
                 recordedRight.insert (recordedRight.end(), right.begin(), right.end());
             }
         }
+    }
+
+    /** The block values that changed, into the reports, as the host's timer collects them. */
+    void collectBlockValues()
+    {
+        synth->getBlockValues().collectChanged ([this] (std::int32_t gid, float value) { reports.engineParameterChanged (0, gid, value); });
     }
 
     /** Renders and returns the left channel of n blocks. */
