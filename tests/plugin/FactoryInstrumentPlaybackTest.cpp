@@ -239,7 +239,7 @@ TEST (FactoryInstrumentPlayback, PadsFadeInCrossChordChangesAndFadeOut)
 
     for (const auto* pad : { "Super Wave Pad" })
     {
-        const auto file = factoryFolder.getChildFile ("Instruments").getChildFile (juce::String (pad) + ".vantor2inst");
+        const auto file = factoryFolder().getChildFile ("Instruments").getChildFile (juce::String (pad) + ".vantor2inst");
         auto messages = notes ({ 48, 55, 60, 64 }, 0, true);
 
         for (const auto& part : { notes ({ 48, 55, 60, 64 }, 2 * second, false), notes ({ 45, 52, 57, 60 }, 2 * second + 30 * ms, true),
