@@ -20,13 +20,11 @@ Methods* findMethods (juce::Component* start)
 
 const juce::Colour transparentWhite (0x00ffffff);
 
-void copyRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
+/** Points `to` at the trees of `from`; `to` does not own them. */
+void referRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
 {
-    to.clearQuick (true);
-    to.ensureStorageAllocated (from.size());
-
-    for (auto* row : from)
-        to.add (new juce::ValueTree (*row));
+    to.clearQuick (false);
+    to.addArray (from);
 }
 } // namespace
 
@@ -34,10 +32,8 @@ void copyRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
 PresetBrowser::PresetBrowser (const juce::ValueTree& presetTree)
     : presets (presetTree)
 {
-    for (const auto& child : presets)
-        allPresets.add (new juce::ValueTree (child));
-
     presetList = std::make_unique<PresetList> (*this);
+    rebuildAllPresets();
     addAndMakeVisible (*presetList);
     createFilterComponents();
     presets.addListener (this);
@@ -80,7 +76,6 @@ void PresetBrowser::createFilterComponents()
     }
 
     presetList->source = columns.isEmpty() ? &allPresets : &columns.getLast()->filteredRows;
-    sourceChanged();
     presetList->refresh();
     resized();
 }
@@ -145,8 +140,8 @@ void PresetBrowser::setPresetFilter (std::function<bool (const juce::ValueTree&)
 void PresetBrowser::setPresetComparator (std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator)
 {
     presetList->comparator = std::move (comparator);
-    sourceChanged();
-    presetList->refresh();
+    sortAllPresets();
+    refresh();
 }
 
 void PresetBrowser::refresh()
@@ -164,7 +159,8 @@ void PresetBrowser::refreshList()
 
 void PresetBrowser::filterChanged (FilterComponent& changed)
 {
-    for (int i = columns.indexOf (&changed); juce::isPositiveAndBelow (i, columns.size()); ++i)
+    // The changed column has filtered its rows already, and its items don't depend on its selection.
+    for (int i = columns.indexOf (&changed) + 1; juce::isPositiveAndBelow (i, columns.size()); ++i)
         columns[i]->refresh();
 
     presetList->refresh();
@@ -222,16 +218,32 @@ const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const
 
 void PresetBrowser::rebuildAllPresets()
 {
-    sourceChanged();
     allPresets.clearQuick (true);
     allPresets.ensureStorageAllocated (presets.getNumChildren());
 
     for (const auto& child : presets)
         allPresets.add (new juce::ValueTree (child));
+
+    sortAllPresets();
+}
+
+void PresetBrowser::sortAllPresets()
+{
+    // Sorted once per change of the presets or the comparator: the columns and the list only
+    // ever filter these rows, which keeps their order, so an edit never sorts.
+    if (presetList->comparator == nullptr || allPresets.size() < 2)
+        return;
+
+    const auto& cmp = presetList->comparator;
+    std::stable_sort (allPresets.begin(), allPresets.end(),
+                      [&cmp] (const juce::ValueTree* a, const juce::ValueTree* b) { return cmp (*a, *b) < 0; });
 }
 
 void PresetBrowser::handleAsyncUpdate()
 {
+    // The columns and the list point into the old rows until they are refreshed.
+    Rows previous;
+    previous.swapWith (allPresets);
     rebuildAllPresets();
     presetList->selectPreset (currentPreset);
     refresh();
@@ -298,6 +310,7 @@ PresetBrowser::PresetList::PresetList (PresetBrowser& o)
 
 PresetBrowser::PresetList::~PresetList()
 {
+    rows.clearQuick (false);
     listBox.setModel (nullptr);
 }
 
@@ -311,34 +324,17 @@ juce::ValueTree PresetBrowser::PresetList::rowTree (int row) const
 
 void PresetBrowser::PresetList::updateRows()
 {
-    rows.clearQuick (true);
+    rows.clearQuick (false);
 
     if (source == nullptr)
         return;
 
-    // Sorting once per change of the source keeps a keystroke's refilter linear: filtering the
-    // sorted rows keeps their order.
-    const Rows* ordered = source;
+    // The source is already in comparator order (see sortAllPresets).
+    rows.ensureStorageAllocated (source->size());
 
-    if (comparator != nullptr && source->size() > 1)
-    {
-        if (sortedGeneration != owner.sourceGeneration)
-        {
-            copyRows (*source, sortedSource);
-            auto& cmp = comparator;
-            std::sort (sortedSource.begin(), sortedSource.end(),
-                       [&cmp] (const juce::ValueTree* a, const juce::ValueTree* b) { return cmp (*a, *b) < 0; });
-            sortedGeneration = owner.sourceGeneration;
-        }
-
-        ordered = &sortedSource;
-    }
-
-    rows.ensureStorageAllocated (ordered->size());
-
-    for (auto* row : *ordered)
+    for (auto* row : *source)
         if (predicate == nullptr || predicate (*row))
-            rows.add (new juce::ValueTree (*row));
+            rows.add (row);
 }
 
 void PresetBrowser::PresetList::refresh()
@@ -472,6 +468,7 @@ PresetBrowser::FilterComponent::FilterComponent (PresetBrowser& o, Filter& f)
 
 PresetBrowser::FilterComponent::~FilterComponent()
 {
+    filteredRows.clearQuick (false);
     listBox.setModel (nullptr);
 }
 
@@ -513,8 +510,7 @@ void PresetBrowser::FilterComponent::updateItems()
 
 void PresetBrowser::FilterComponent::updateFilteredRows()
 {
-    filteredRows.clearQuick (true);
-    owner.sourceChanged();
+    filteredRows.clearQuick (false);
 
     if (source == nullptr)
         return;
@@ -523,13 +519,13 @@ void PresetBrowser::FilterComponent::updateFilteredRows()
 
     if (filter.matches == nullptr)
     {
-        copyRows (*source, filteredRows);
+        referRows (*source, filteredRows);
         return;
     }
 
     for (auto* row : *source)
         if (filter.matches (selected, *row))
-            filteredRows.add (new juce::ValueTree (*row));
+            filteredRows.add (row);
 }
 
 void PresetBrowser::FilterComponent::refresh()

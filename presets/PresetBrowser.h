@@ -99,7 +99,9 @@ public:
     void setSearchComponent (std::unique_ptr<SearchComponent> component);
     void setPreviewComponent (std::unique_ptr<PreviewComponent> component);
 
-    /** Installs the list's predicate / comparator (negative: first before second) and refreshes. */
+    /** Installs the list's predicate / comparator (negative: first before second) and refreshes.
+        The presets are sorted when they or the comparator change, never on an edit: equal
+        presets keep the order of the tree. */
     void setPresetFilter (std::function<bool (const juce::ValueTree&)> predicate);
     void setPresetComparator (std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator);
 
@@ -156,13 +158,12 @@ private:
     void valueTreeParentChanged (juce::ValueTree&) override { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
 
-    /** Counts changes of the rows that reach the list, so the list knows when to sort again. */
-    void sourceChanged() noexcept { ++sourceGeneration; }
+    /** Puts allPresets in the list's comparator order. */
+    void sortAllPresets();
 
     juce::ValueTree presets;
     juce::ValueTree currentPreset;
-    juce::uint64 sourceGeneration = 0;
-    Rows allPresets;
+    Rows allPresets; // in the list's comparator order; the columns' and the list's rows point at these
     juce::OwnedArray<Filter> filters;
     juce::OwnedArray<FilterComponent> columns;
     std::unique_ptr<juce::Component> header;
@@ -210,9 +211,7 @@ private:
 
     PresetBrowser& owner;
     const Rows* source = nullptr;
-    Rows rows;
-    Rows sortedSource;                   // the source in comparator order, kept while it is unchanged
-    juce::uint64 sortedGeneration = ~(juce::uint64) 0;
+    Rows rows; // points at the owner's trees, owns none
     std::function<bool (const juce::ValueTree&)> predicate;
     std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator;
     juce::ListBox listBox;
@@ -254,7 +253,7 @@ private:
     PresetBrowser& owner;
     Filter& filter;
     const Rows* source = nullptr;
-    Rows filteredRows;
+    Rows filteredRows; // points at the owner's trees, owns none
     juce::StringArray items;
     juce::ListBox listBox;
     bool refreshing = false;

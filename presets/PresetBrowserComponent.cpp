@@ -7,8 +7,10 @@
 #include "PresetPreview.h"
 #include "utilities/FindLookAndFeelMethods.h"
 #include "utilities/PlaceholderPaths.h"
+#include "utilities/TextHelpers.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -51,10 +53,25 @@ const DefaultColour defaultColours[] = {
     { PresetBrowserComponent::favouriteIconOnFillColourId, 0xffffd700 },
 };
 
-bool containsIgnoringCase (const juce::String& text, const juce::String& part)
+bool isItemSeparator (juce::juce_wchar c)
 {
-    return text.containsIgnoreCase (part);
+    return c > 0 && c < 128 && std::strchr (Ids::separators, (int) c) != nullptr;
 }
+
+/** True when the text splits into more than one item. */
+bool hasItemSeparator (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (isItemSeparator (*p))
+            return true;
+
+    return false;
+}
+
+struct StringHash
+{
+    std::size_t operator() (const juce::String& text) const noexcept { return (std::size_t) text.hashCode64(); }
+};
 } // namespace
 
 //==============================================================================
@@ -118,14 +135,13 @@ juce::StringArray PresetBrowserComponent::splitItems (const juce::String& text)
     if (text.isEmpty())
         return items;
 
-    const auto isSeparator = [] (juce::juce_wchar c) { return c > 0 && c < 128 && std::strchr (Ids::separators, (int) c) != nullptr; };
     auto start = text.getCharPointer();
 
     for (auto p = start;; ++p)
     {
         const auto c = *p;
 
-        if (c == 0 || isSeparator (c))
+        if (c == 0 || isItemSeparator (c))
         {
             items.add (juce::String (start, p).trim());
 
@@ -141,11 +157,21 @@ juce::StringArray PresetBrowserComponent::splitItems (const juce::String& text)
 
 juce::StringArray PresetBrowserComponent::gatherFilterItems (const juce::Identifier& property, const PresetBrowser::Rows& rows)
 {
+    // Rows share few distinct texts: each is split once, and items are gathered in a hash set.
+    std::unordered_set<juce::String, StringHash> texts, seen;
     juce::StringArray items;
 
     for (auto* row : rows)
-        for (const auto& item : splitItems ((*row)[property].toString()))
-            items.addIfNotAlreadyThere (item);
+    {
+        const auto text = (*row)[property].toString();
+
+        if (! texts.insert (text).second)
+            continue;
+
+        for (const auto& item : splitItems (text))
+            if (seen.insert (item).second)
+                items.add (item);
+    }
 
     items.sortNatural();
     return items;
@@ -157,7 +183,12 @@ bool PresetBrowserComponent::presetMatchesFilterSelection (const juce::Identifie
     if (selected.isEmpty())
         return true;
 
-    for (const auto& item : splitItems (row[property].toString()))
+    const auto text = row[property].toString();
+
+    if (text.isNotEmpty() && ! hasItemSeparator (text))
+        return selected.contains (text.trim());
+
+    for (const auto& item : splitItems (text))
         if (selected.contains (item))
             return true;
 
@@ -173,8 +204,8 @@ bool PresetBrowserComponent::presetPassesListFilter (const juce::ValueTree& row)
 {
     const auto text = searchText.toString();
 
-    if (text.isNotEmpty() && ! containsIgnoringCase (row[Ids::name].toString(), text)
-        && ! containsIgnoringCase (row[Ids::tags].toString(), text))
+    if (text.isNotEmpty() && ! brackvane_utilities::containsIgnoringCase (row[Ids::name].toString(), text)
+        && ! brackvane_utilities::containsIgnoringCase (row[Ids::tags].toString(), text))
         return false;
 
     if (static_cast<bool> (favouritesOnlyValue.getValue()))

@@ -8,6 +8,7 @@
 #include "PresetIds.h"
 #include "PresetRowComparator.h"
 #include "utilities/GraphicsHelpers.h"
+#include "utilities/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ SearchableTableModel::SearchDelegate PresetTableModel::getSearchDelegate()
 {
     return [] (const juce::ValueTree& row, const juce::Identifier& property, juce::String& text)
     {
-        return text.isEmpty() || row[property].toString().toUpperCase().contains (text.toUpperCase());
+        return brackvane_utilities::containsIgnoringCase (row[property].toString(), text);
     };
 }
 
