@@ -67,11 +67,6 @@ bool hasItemSeparator (const juce::String& text)
 
     return false;
 }
-
-struct StringHash
-{
-    std::size_t operator() (const juce::String& text) const noexcept { return (std::size_t) text.hashCode64(); }
-};
 } // namespace
 
 //==============================================================================
@@ -158,7 +153,7 @@ juce::StringArray PresetBrowserComponent::splitItems (const juce::String& text)
 juce::StringArray PresetBrowserComponent::gatherFilterItems (const juce::Identifier& property, const PresetBrowser::Rows& rows)
 {
     // Rows share few distinct texts: each is split once, and items are gathered in a hash set.
-    std::unordered_set<juce::String, StringHash> texts, seen;
+    std::unordered_set<juce::String> texts, seen;
     juce::StringArray items;
 
     for (auto* row : rows)
