@@ -49,7 +49,7 @@ PresetBrowser::~PresetBrowser()
     header.reset();
     columns.clear();
     filters.clear();
-    allPresets.clear();
+    allPresets.clearQuick (false);
 }
 
 bool PresetBrowser::isSamePreset (const juce::ValueTree& a, const juce::ValueTree& b)
@@ -211,6 +211,12 @@ void PresetBrowser::setCurrentPreset (const juce::ValueTree& preset)
     presetList->selectPreset (preset);
 }
 
+int PresetBrowser::getPresetIndex (const juce::ValueTree& row) const noexcept
+{
+    const auto* first = presetStore.data();
+    return &row >= first && &row < first + presetStore.size() ? (int) (&row - first) : -1;
+}
+
 const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const
 {
     return presetList->rows;
@@ -218,11 +224,19 @@ const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const
 
 void PresetBrowser::rebuildAllPresets()
 {
-    allPresets.clearQuick (true);
-    allPresets.ensureStorageAllocated (presets.getNumChildren());
+    allPresets.clearQuick (false);
+    presetStore.clear();
+    presetStore.reserve ((std::size_t) presets.getNumChildren());
 
     for (const auto& child : presets)
-        allPresets.add (new juce::ValueTree (child));
+        presetStore.push_back (child);
+
+    allPresets.ensureStorageAllocated ((int) presetStore.size());
+
+    for (auto& preset : presetStore)
+        allPresets.add (&preset);
+
+    ++presetsGeneration;
 
     sortAllPresets();
 }
@@ -242,8 +256,8 @@ void PresetBrowser::sortAllPresets()
 void PresetBrowser::handleAsyncUpdate()
 {
     // The columns and the list point into the old rows until they are refreshed.
-    Rows previous;
-    previous.swapWith (allPresets);
+    std::vector<juce::ValueTree> previous;
+    previous.swap (presetStore);
     rebuildAllPresets();
     presetList->selectPreset (currentPreset);
     refresh();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace brackvane_utilities
 {
@@ -28,6 +29,7 @@ public:
     class PresetList;
     class FilterComponent;
 
+    /** The browser's own rows point at its copies of the presets and own none of them. */
     using Rows = juce::OwnedArray<juce::ValueTree>;
     using ItemFunction = std::function<juce::StringArray (const Rows&)>;
     using MatchFunction = std::function<bool (const juce::StringArray& selectedItems, const juce::ValueTree& row)>;
@@ -121,6 +123,17 @@ public:
     void setCurrentPreset (const juce::ValueTree& preset);
     const juce::ValueTree& getCurrentPreset() const noexcept { return currentPreset; }
 
+    /** The place of a row of the columns or the list among the presets in tree order (0 for
+        the first child), or -1 for a tree that is not one of those rows. Valid until the
+        presets generation changes. */
+    int getPresetIndex (const juce::ValueTree& row) const noexcept;
+
+    /** The browser's copies of the presets, in tree order: row getPresetIndex (r) is r. */
+    const std::vector<juce::ValueTree>& getPresetsInTreeOrder() const noexcept { return presetStore; }
+
+    /** Changes whenever the presets are read anew from the tree. */
+    juce::uint64 getPresetsGeneration() const noexcept { return presetsGeneration; }
+
     /** The presets shown, in display order. */
     const Rows& getVisiblePresets() const;
 
@@ -163,7 +176,9 @@ private:
 
     juce::ValueTree presets;
     juce::ValueTree currentPreset;
-    Rows allPresets; // in the list's comparator order; the columns' and the list's rows point at these
+    std::vector<juce::ValueTree> presetStore; // the presets in tree order
+    juce::uint64 presetsGeneration = 0;
+    Rows allPresets; // presetStore in the list's comparator order; owns none, like every Rows here
     juce::OwnedArray<Filter> filters;
     juce::OwnedArray<FilterComponent> columns;
     std::unique_ptr<juce::Component> header;

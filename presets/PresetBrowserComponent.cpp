@@ -85,11 +85,11 @@ PresetBrowserComponent::PresetBrowserComponent (const juce::ValueTree& tree, juc
     if (! minimal)
         for (const auto& column : columnDefinitions)
         {
-            const auto& property = column.property;
+            auto* index = itemIndices.add (new PresetItemIndex (presetBrowser, column.property));
             presetBrowser.addFilter (column.name, juce::Colour (column.baseColour).withMultipliedBrightness (0.9f),
-                                     [&property] (const PresetBrowser::Rows& rows) { return gatherFilterItems (property, rows); },
-                                     [&property] (const juce::StringArray& selected, const juce::ValueTree& row)
-                                     { return presetMatchesFilterSelection (property, selected, row); });
+                                     [index] (const PresetBrowser::Rows& rows) { return index->gather (rows); },
+                                     [index] (const juce::StringArray& selected, const juce::ValueTree& row)
+                                     { return index->matches (selected, row); });
         }
 
     favouritesOnlyValue.referTo (favouritesOnly);

@@ -2,6 +2,7 @@
 
 #include "FavouritesList.h"
 #include "PresetBrowser.h"
+#include "PresetItemIndex.h"
 
 namespace brackvane_utilities { class FontAwesome; }
 
@@ -98,6 +99,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+private:
+    juce::OwnedArray<PresetItemIndex> itemIndices; // one per column; outlives the browser that calls them
+
+public:
     brackvane_utilities::PresetBrowser presetBrowser;
 
 private:
