@@ -146,6 +146,17 @@ void runQueuedMessages()
 
 const juce::String searchKeys[] = { "p", "pr", "pre", "pres", "prese", "preset 1", "preset 12", "" };
 
+/** Selects a preset that every search key lists, as a user's current preset would be. */
+void selectPresetListedByEveryKey (brackvane_utilities::PresetBrowser& browser)
+{
+    for (auto* row : browser.getVisiblePresets())
+        if ((*row)[Ids::name].toString().containsIgnoreCase ("preset 12"))
+        {
+            browser.setCurrentPreset (*row);
+            return;
+        }
+}
+
 /** One keystroke in the product browser's search bar, from the text change to the list updated
     (refilter, row components, the selection kept). */
 void BM_PresetBrowserKeystroke10000Presets (benchmark::State& state)
@@ -159,6 +170,7 @@ void BM_PresetBrowserKeystroke10000Presets (benchmark::State& state)
     component.setBounds (0, 0, 900, 600);
     runQueuedMessages();
     auto& editor = dynamic_cast<PresetBrowserSearchComponent&> (*component.presetBrowser.getSearchComponent()).getEditor();
+    selectPresetListedByEveryKey (component.presetBrowser);
     int k = 0;
 
     for (auto _ : state)
@@ -183,6 +195,7 @@ void BM_PresetBrowserColumnClick10000Presets (benchmark::State& state)
     component.setBounds (0, 0, 900, 600);
     runQueuedMessages();
     auto& column = component.presetBrowser.getFilterComponent (2)->getListBox();
+    selectPresetListedByEveryKey (component.presetBrowser);
     int k = 0;
 
     for (auto _ : state)
@@ -243,4 +256,32 @@ void BM_PresetTableColumnClick10000Presets (benchmark::State& state)
     }
 }
 BENCHMARK (BM_PresetTableColumnClick10000Presets)->Unit (benchmark::kMillisecond);
+
+/** The first click on a column header after the library changed (a preset renamed): the
+    column's texts are ranked anew. */
+void BM_PresetTableColumnClickAfterLibraryChange10000Presets (benchmark::State& state)
+{
+    juceForBenchmarks();
+    corvant::PresetLibrary library;
+    fillPresetRecords (library.getTree());
+    PresetTable table (library);
+    table.setBounds (0, 0, 900, 600);
+    runQueuedMessages();
+    auto& header = table.getTable().table.getHeader();
+    int k = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        library.getTree().getChild (k % presetCount).setProperty (Ids::name, "Renamed " + juce::String (k), nullptr);
+        runQueuedMessages();
+        state.ResumeTiming();
+
+        header.setSortColumnId (2 + k % 4, (k / 4) % 2 == 0);
+        ++k;
+        runQueuedMessages();
+        benchmark::DoNotOptimize (table.getModel().getRow (0));
+    }
+}
+BENCHMARK (BM_PresetTableColumnClickAfterLibraryChange10000Presets)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -48,22 +48,55 @@ NaturalSortKeys::Char NaturalSortKeys::decode (juce::juce_wchar c) const noexcep
 void NaturalSortKeys::reserve (std::size_t count, std::size_t charactersEach)
 {
     starts.reserve (count);
+    prefixes.reserve (count);
+    knownPrefix.reserve (count);
     chars.reserve (count * (charactersEach + 1));
 }
 
 void NaturalSortKeys::add (const juce::String& text)
 {
-    starts.push_back (chars.size());
+    const auto start = chars.size();
+    starts.push_back (start);
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
         chars.push_back (decode (p.getAndAdvance()));
 
     chars.push_back ({ 0, 0 });
+
+    // Up to three letters A-Z. Where one text has such a letter and the other has anything else
+    // of ASCII (the end, white space, a digit, a symbol), that decides as the pack does: the end
+    // and symbols sort before letters, white space sorts before text and digits are below 'A'.
+    // A character beyond ASCII there could sort either way.
+    auto* c = chars.data() + start;
+
+    while ((c->kind & space) != 0)
+        ++c;
+
+    juce::uint32 prefix = 0;
+    bool known = true;
+
+    for (int i = 0; i < 3; ++i, ++c)
+    {
+        if (c->upper >= 'A' && c->upper <= 'Z' && (c->kind & letterOrDigit) != 0)
+        {
+            prefix |= (juce::uint32) c->upper << (8 * (2 - i));
+            continue;
+        }
+
+        known = c->upper < 128;
+        break;
+    }
+
+    prefixes.push_back (prefix);
+    knownPrefix.push_back (known ? 1 : 0);
 }
 
 // The steps of the framework's natural comparison (juce_String.cpp), on decoded characters.
 int NaturalSortKeys::compare (std::size_t a, std::size_t b) const noexcept
 {
+    if (prefixes[a] != prefixes[b] && knownPrefix[a] != 0 && knownPrefix[b] != 0)
+        return prefixes[a] < prefixes[b] ? -1 : 1;
+
     const Char* s1 = chars.data() + starts[a];
     const Char* s2 = chars.data() + starts[b];
 

@@ -45,6 +45,12 @@ private:
     Char ascii[128];
     std::vector<Char> chars;          // every text, each ended by a 0 character
     std::vector<std::size_t> starts;
+
+    // Per text, its first letters (after leading white space) packed so that two texts whose
+    // packed letters differ compare as their packs do; knownPrefix is 0 where that can't be
+    // told from the first characters (text beyond ASCII there).
+    std::vector<juce::uint32> prefixes;
+    std::vector<char> knownPrefix;
 };
 
 } // namespace brackvane_utilities

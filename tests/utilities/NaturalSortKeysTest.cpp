@@ -57,7 +57,7 @@ TEST (NaturalSortKeys, CompareAgreesWithTheFrameworkOnRandomTexts)
 
 TEST (NaturalSortKeys, SortsNamesLikeTheFramework)
 {
-    const juce::StringArray names { "Pad 10", "pad 2", "Pad 02", "Pad", "Pad  2", "Bass 1", "bass 01", juce::String::fromUTF8 ("\xc3\x89b\xc3\xa8ne"), "Zeta" };
+    const juce::StringArray names { "Pad 10", "pad 2", "Pad 02", "Pad", "Pad  2", "Bass 1", "bass 01", juce::String::fromUTF8 ("\xc3\x89" "b\xc3\xa8ne"), "Zeta" };
     NaturalSortKeys keys;
 
     for (const auto& name : names)
