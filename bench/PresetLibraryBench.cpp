@@ -234,9 +234,10 @@ void BM_PresetTableKeystroke10000Presets (benchmark::State& state)
 }
 BENCHMARK (BM_PresetTableKeystroke10000Presets)->Unit (benchmark::kMillisecond);
 
-/** A click on a column header of the table view: sorted by the next column (name, tags,
-    category, author), each way in turn, up to the table updated. */
-void BM_PresetTableColumnClick10000Presets (benchmark::State& state)
+/** Column header clicks on the table view: sorted by the next column (name, tags, category,
+    author), each way in turn, up to the table updated; after a library change (a preset
+    renamed, untimed) when asked, so that the column's texts are ranked anew. */
+void runPresetTableColumnClicks (benchmark::State& state, bool changeLibraryFirst)
 {
     juceForBenchmarks();
     corvant::PresetLibrary library;
@@ -249,39 +250,24 @@ void BM_PresetTableColumnClick10000Presets (benchmark::State& state)
 
     for (auto _ : state)
     {
+        if (changeLibraryFirst)
+        {
+            state.PauseTiming();
+            library.getTree().getChild (k % presetCount).setProperty (Ids::name, "Renamed " + juce::String (k), nullptr);
+            runQueuedMessages();
+            state.ResumeTiming();
+        }
+
         header.setSortColumnId (2 + k % 4, (k / 4) % 2 == 0);
         ++k;
         runQueuedMessages();
         benchmark::DoNotOptimize (table.getModel().getRow (0));
     }
 }
+
+void BM_PresetTableColumnClick10000Presets (benchmark::State& state) { runPresetTableColumnClicks (state, false); }
 BENCHMARK (BM_PresetTableColumnClick10000Presets)->Unit (benchmark::kMillisecond);
 
-/** The first click on a column header after the library changed (a preset renamed): the
-    column's texts are ranked anew. */
-void BM_PresetTableColumnClickAfterLibraryChange10000Presets (benchmark::State& state)
-{
-    juceForBenchmarks();
-    corvant::PresetLibrary library;
-    fillPresetRecords (library.getTree());
-    PresetTable table (library);
-    table.setBounds (0, 0, 900, 600);
-    runQueuedMessages();
-    auto& header = table.getTable().table.getHeader();
-    int k = 0;
-
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        library.getTree().getChild (k % presetCount).setProperty (Ids::name, "Renamed " + juce::String (k), nullptr);
-        runQueuedMessages();
-        state.ResumeTiming();
-
-        header.setSortColumnId (2 + k % 4, (k / 4) % 2 == 0);
-        ++k;
-        runQueuedMessages();
-        benchmark::DoNotOptimize (table.getModel().getRow (0));
-    }
-}
+void BM_PresetTableColumnClickAfterLibraryChange10000Presets (benchmark::State& state) { runPresetTableColumnClicks (state, true); }
 BENCHMARK (BM_PresetTableColumnClickAfterLibraryChange10000Presets)->Unit (benchmark::kMillisecond);
 } // namespace

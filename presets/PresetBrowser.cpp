@@ -5,6 +5,7 @@
 #include "utilities/GraphicsHelpers.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace brackvane_utilities
 {
@@ -214,7 +215,8 @@ void PresetBrowser::setCurrentPreset (const juce::ValueTree& preset)
 int PresetBrowser::getPresetIndex (const juce::ValueTree& row) const noexcept
 {
     const auto* first = presetStore.data();
-    return &row >= first && &row < first + presetStore.size() ? (int) (&row - first) : -1;
+    const std::less<const juce::ValueTree*> before;
+    return ! before (&row, first) && before (&row, first + presetStore.size()) ? (int) (&row - first) : -1;
 }
 
 const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const

@@ -10,7 +10,6 @@
 #include "utilities/TextHelpers.h"
 
 #include <cstring>
-#include <unordered_set>
 
 namespace
 {
@@ -53,20 +52,6 @@ const DefaultColour defaultColours[] = {
     { PresetBrowserComponent::favouriteIconOnFillColourId, 0xffffd700 },
 };
 
-bool isItemSeparator (juce::juce_wchar c)
-{
-    return c > 0 && c < 128 && std::strchr (Ids::separators, (int) c) != nullptr;
-}
-
-/** True when the text splits into more than one item. */
-bool hasItemSeparator (const juce::String& text)
-{
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (isItemSeparator (*p))
-            return true;
-
-    return false;
-}
 } // namespace
 
 //==============================================================================
@@ -130,13 +115,14 @@ juce::StringArray PresetBrowserComponent::splitItems (const juce::String& text)
     if (text.isEmpty())
         return items;
 
+    const auto isSeparator = [] (juce::juce_wchar c) { return c > 0 && c < 128 && std::strchr (Ids::separators, (int) c) != nullptr; };
     auto start = text.getCharPointer();
 
     for (auto p = start;; ++p)
     {
         const auto c = *p;
 
-        if (c == 0 || isItemSeparator (c))
+        if (c == 0 || isSeparator (c))
         {
             items.add (juce::String (start, p).trim());
 
@@ -152,21 +138,11 @@ juce::StringArray PresetBrowserComponent::splitItems (const juce::String& text)
 
 juce::StringArray PresetBrowserComponent::gatherFilterItems (const juce::Identifier& property, const PresetBrowser::Rows& rows)
 {
-    // Rows share few distinct texts: each is split once, and items are gathered in a hash set.
-    std::unordered_set<juce::String> texts, seen;
     juce::StringArray items;
 
     for (auto* row : rows)
-    {
-        const auto text = (*row)[property].toString();
-
-        if (! texts.insert (text).second)
-            continue;
-
-        for (const auto& item : splitItems (text))
-            if (seen.insert (item).second)
-                items.add (item);
-    }
+        for (const auto& item : splitItems ((*row)[property].toString()))
+            items.addIfNotAlreadyThere (item);
 
     items.sortNatural();
     return items;
@@ -178,12 +154,7 @@ bool PresetBrowserComponent::presetMatchesFilterSelection (const juce::Identifie
     if (selected.isEmpty())
         return true;
 
-    const auto text = row[property].toString();
-
-    if (text.isNotEmpty() && ! hasItemSeparator (text))
-        return selected.contains (text.trim());
-
-    for (const auto& item : splitItems (text))
+    for (const auto& item : splitItems (row[property].toString()))
         if (selected.contains (item))
             return true;
 

@@ -6,30 +6,11 @@ namespace brackvane_utilities
 NaturalSortKeys::NaturalSortKeys()
 {
     for (juce::juce_wchar c = 0; c < 128; ++c)
-    {
-        const auto upper = juce::CharacterFunctions::toUpperCase (c);
-        juce::uint8 kind = 0;
-
-        if (juce::CharacterFunctions::isWhitespace (c))
-            kind |= space;
-
-        if (juce::CharacterFunctions::isDigit (c))
-            kind |= digit;
-
-        if (juce::CharacterFunctions::isLetterOrDigit (upper))
-            kind |= letterOrDigit;
-
-        ascii[c] = { upper, kind };
-    }
-
-    ascii[0] = { 0, 0 };
+        ascii[c] = classify (c);
 }
 
-NaturalSortKeys::Char NaturalSortKeys::decode (juce::juce_wchar c) const noexcept
+NaturalSortKeys::Char NaturalSortKeys::classify (juce::juce_wchar c) noexcept
 {
-    if (c >= 0 && c < 128)
-        return ascii[c];
-
     const auto upper = juce::CharacterFunctions::toUpperCase (c);
     juce::uint8 kind = 0;
 
@@ -42,7 +23,12 @@ NaturalSortKeys::Char NaturalSortKeys::decode (juce::juce_wchar c) const noexcep
     if (juce::CharacterFunctions::isLetterOrDigit (upper))
         kind |= letterOrDigit;
 
-    return { upper, kind };
+    return { c == 0 ? 0 : upper, c == 0 ? juce::uint8 (0) : kind };
+}
+
+NaturalSortKeys::Char NaturalSortKeys::decode (juce::juce_wchar c) const noexcept
+{
+    return c >= 0 && c < 128 ? ascii[c] : classify (c);
 }
 
 void NaturalSortKeys::reserve (std::size_t count, std::size_t charactersEach)

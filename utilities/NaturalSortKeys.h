@@ -40,6 +40,7 @@ private:
         juce::uint8 kind;
     };
 
+    static Char classify (juce::juce_wchar c) noexcept;
     Char decode (juce::juce_wchar c) const noexcept;
 
     Char ascii[128];
