@@ -146,38 +146,45 @@ void runQueuedMessages()
 
 const juce::String searchKeys[] = { "p", "pr", "pre", "pres", "prese", "preset 1", "preset 12", "" };
 
-/** Selects a preset that every search key lists, as a user's current preset would be. */
-void selectPresetListedByEveryKey (brackvane_utilities::PresetBrowser& browser)
+/** The product browser over the 10,000 records, laid out, with a preset selected that every
+    search key lists, as a user's current preset would be. */
+struct BrowserBench
 {
-    for (auto* row : browser.getVisiblePresets())
-        if ((*row)[Ids::name].toString().containsIgnoreCase ("preset 12"))
-        {
-            browser.setCurrentPreset (*row);
-            return;
-        }
-}
+    BrowserBench()
+    {
+        juceForBenchmarks();
+        fillPresetRecords (library);
+        component.setBounds (0, 0, 900, 600);
+        runQueuedMessages();
+
+        for (auto* row : component.presetBrowser.getVisiblePresets())
+            if ((*row)[Ids::name].toString().containsIgnoreCase ("preset 12"))
+            {
+                component.presetBrowser.setCurrentPreset (*row);
+                break;
+            }
+    }
+
+    juce::ValueTree library { Ids::PRESETS };
+    PresetBrowserComponent component { library, juce::Value (false),
+                                       juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-bench-Favourites.txt"),
+                                       false };
+};
 
 /** One keystroke in the product browser's search bar, from the text change to the list updated
     (refilter, row components, the selection kept). */
 void BM_PresetBrowserKeystroke10000Presets (benchmark::State& state)
 {
-    juceForBenchmarks();
-    juce::ValueTree library (Ids::PRESETS);
-    fillPresetRecords (library);
-
-    const auto favourites = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-bench-Favourites.txt");
-    PresetBrowserComponent component (library, juce::Value (false), favourites, false);
-    component.setBounds (0, 0, 900, 600);
-    runQueuedMessages();
-    auto& editor = dynamic_cast<PresetBrowserSearchComponent&> (*component.presetBrowser.getSearchComponent()).getEditor();
-    selectPresetListedByEveryKey (component.presetBrowser);
+    BrowserBench bench;
+    auto& browser = bench.component.presetBrowser;
+    auto& editor = dynamic_cast<PresetBrowserSearchComponent&> (*browser.getSearchComponent()).getEditor();
     int k = 0;
 
     for (auto _ : state)
     {
         editor.setText (searchKeys[k++ % 8], true);
         runQueuedMessages();
-        benchmark::DoNotOptimize (component.presetBrowser.getVisiblePresets().size());
+        benchmark::DoNotOptimize (browser.getVisiblePresets().size());
     }
 }
 BENCHMARK (BM_PresetBrowserKeystroke10000Presets)->Unit (benchmark::kMillisecond);
@@ -186,16 +193,9 @@ BENCHMARK (BM_PresetBrowserKeystroke10000Presets)->Unit (benchmark::kMillisecond
     up to the following columns and the list updated. */
 void BM_PresetBrowserColumnClick10000Presets (benchmark::State& state)
 {
-    juceForBenchmarks();
-    juce::ValueTree library (Ids::PRESETS);
-    fillPresetRecords (library);
-
-    const auto favourites = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-bench-Favourites.txt");
-    PresetBrowserComponent component (library, juce::Value (false), favourites, false);
-    component.setBounds (0, 0, 900, 600);
-    runQueuedMessages();
-    auto& column = component.presetBrowser.getFilterComponent (2)->getListBox();
-    selectPresetListedByEveryKey (component.presetBrowser);
+    BrowserBench bench;
+    auto& browser = bench.component.presetBrowser;
+    auto& column = browser.getFilterComponent (2)->getListBox();
     int k = 0;
 
     for (auto _ : state)
@@ -207,7 +207,7 @@ void BM_PresetBrowserColumnClick10000Presets (benchmark::State& state)
 
         ++k;
         runQueuedMessages();
-        benchmark::DoNotOptimize (component.presetBrowser.getVisiblePresets().size());
+        benchmark::DoNotOptimize (browser.getVisiblePresets().size());
     }
 }
 BENCHMARK (BM_PresetBrowserColumnClick10000Presets)->Unit (benchmark::kMillisecond);
