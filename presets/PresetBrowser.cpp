@@ -362,14 +362,7 @@ void PresetBrowser::PresetList::refresh()
     // The selected preset gone from the list: clear the selection rather than leaving another
     // preset selected on its row.
     const int selectedRow = listBox.getSelectedRow (0);
-    bool stillListed = false;
-
-    for (auto* row : rows)
-        if (isSamePreset (*row, selected))
-        {
-            stillListed = true;
-            break;
-        }
+    const bool stillListed = indexOfPreset (selected) >= 0;
 
     if (selected.isValid() && ! stillListed && selectedRow >= 0)
         listBox.deselectAllRows();
@@ -387,12 +380,25 @@ void PresetBrowser::PresetList::selectPreset (const juce::ValueTree& preset)
     if (isSamePreset (rowTree (listBox.getSelectedRow (0)), preset))
         return;
 
+    if (const auto row = indexOfPreset (preset); row >= 0)
+        listBox.selectRow (row);
+}
+
+int PresetBrowser::PresetList::indexOfPreset (const juce::ValueTree& preset) const
+{
+    if (! preset.isValid())
+        return -1;
+
+    // The same tree is found without comparing properties, which a search over every row can't afford.
     for (int i = 0; i < rows.size(); ++i)
-        if (isSamePreset (*rows[i], preset))
-        {
-            listBox.selectRow (i);
-            return;
-        }
+        if (*rows.getUnchecked (i) == preset)
+            return i;
+
+    for (int i = 0; i < rows.size(); ++i)
+        if (isSamePreset (*rows.getUnchecked (i), preset))
+            return i;
+
+    return -1;
 }
 
 int PresetBrowser::PresetList::getNumRows()

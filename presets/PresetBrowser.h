@@ -202,9 +202,14 @@ public:
     void refresh();
     void updateRows();
 
-    /** Selects the first row holding an equivalent preset, unless the selected one already
-        does; an invalid tree or an unlisted preset changes nothing. */
+    /** Selects the row holding the preset (the same tree, else the first equivalent one),
+        unless the selected one already does; an invalid tree or an unlisted preset changes
+        nothing. */
     void selectPreset (const juce::ValueTree& preset);
+
+    /** The row holding the same tree, else the first one holding an equivalent preset; -1 when
+        none does or the tree is invalid. */
+    int indexOfPreset (const juce::ValueTree& preset) const;
 
     juce::ListBox& getListBox() noexcept { return listBox; }
     const Rows& getRows() const noexcept { return rows; }

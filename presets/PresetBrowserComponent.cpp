@@ -7,7 +7,6 @@
 #include "PresetPreview.h"
 #include "utilities/FindLookAndFeelMethods.h"
 #include "utilities/PlaceholderPaths.h"
-#include "utilities/TextHelpers.h"
 
 #include <cstring>
 
@@ -77,6 +76,7 @@ PresetBrowserComponent::PresetBrowserComponent (const juce::ValueTree& tree, juc
                                      { return index->matches (selected, row); });
         }
 
+    searchTexts = std::make_unique<PresetSearchText> (presetBrowser);
     favouritesOnlyValue.referTo (favouritesOnly);
     presetBrowser.setPresetFilter ([this] (const juce::ValueTree& row) { return presetPassesListFilter (row); });
     presetBrowser.setPresetComparator (comparePresetNames);
@@ -170,8 +170,7 @@ bool PresetBrowserComponent::presetPassesListFilter (const juce::ValueTree& row)
 {
     const auto text = searchText.toString();
 
-    if (text.isNotEmpty() && ! brackvane_utilities::containsIgnoringCase (row[Ids::name].toString(), text)
-        && ! brackvane_utilities::containsIgnoringCase (row[Ids::tags].toString(), text))
+    if (text.isNotEmpty() && ! searchTexts->matches (row, text))
         return false;
 
     if (static_cast<bool> (favouritesOnlyValue.getValue()))

@@ -3,6 +3,7 @@
 #include "FavouritesList.h"
 #include "PresetBrowser.h"
 #include "PresetItemIndex.h"
+#include "PresetSearchText.h"
 
 namespace brackvane_utilities { class FontAwesome; }
 
@@ -101,6 +102,7 @@ public:
 
 private:
     juce::OwnedArray<PresetItemIndex> itemIndices; // one per column; outlives the browser that calls them
+    std::unique_ptr<PresetSearchText> searchTexts;  // the list's search, likewise
 
 public:
     brackvane_utilities::PresetBrowser presetBrowser;

@@ -78,9 +78,14 @@ juce::String getDelimitedField (int fieldIndex, const juce::String& text, const 
 
 bool containsIgnoringCase (const juce::String& text, const juce::String& part)
 {
-    const auto* haystack = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+    return containsIgnoringCase (text.toRawUTF8(), std::strlen (text.toRawUTF8()), part);
+}
+
+bool containsIgnoringCase (const char* utf8, std::size_t numBytes, const juce::String& part)
+{
+    const auto* haystack = reinterpret_cast<const unsigned char*> (utf8);
     const auto* needle = reinterpret_cast<const unsigned char*> (part.toRawUTF8());
-    const auto haystackLength = std::strlen (text.toRawUTF8());
+    const auto haystackLength = numBytes;
     const auto needleLength = std::strlen (part.toRawUTF8());
 
     const auto isAscii = [] (const unsigned char* bytes, std::size_t length)
@@ -93,7 +98,7 @@ bool containsIgnoringCase (const juce::String& text, const juce::String& part)
     };
 
     if (! isAscii (needle, needleLength) || ! isAscii (haystack, haystackLength))
-        return text.containsIgnoreCase (part);
+        return juce::String::fromUTF8 (utf8, (int) numBytes).containsIgnoreCase (part);
 
     if (needleLength == 0)
         return true;

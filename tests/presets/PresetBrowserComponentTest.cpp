@@ -6,6 +6,7 @@
 #include "presets/PresetBrowserSearchComponent.h"
 #include "presets/PresetHeader.h"
 #include "presets/PresetItemIndex.h"
+#include "presets/PresetSearchText.h"
 #include "presets/PresetPreview.h"
 #include "support/MessageLoop.h"
 #include "support/TestFolders.h"
@@ -117,6 +118,45 @@ TEST (PresetBrowserComponentItems, IndexGathersAndMatchesAsTheTextsDoThroughChan
     outside.add (new juce::ValueTree (makePreset ({ { Ids::category, "Elsewhere" } })));
     EXPECT_EQ (index.gather (outside), juce::StringArray ({ "Elsewhere" }));
     EXPECT_TRUE (index.matches ({ "Elsewhere" }, *outside[0]));
+}
+
+TEST (PresetBrowserComponentItems, SearchTextMatchesNamesAndTagsThroughChanges)
+{
+    const char* names[] = { "Warm Pad", "glass KEYS", juce::CharPointer_UTF8 ("\xc3\x89tude"), "", "Pad 12" };
+    const char* tags[] = { "Lab|Soft_Pad", "", "Core|keys", juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9") };
+    juce::ValueTree library (Ids::PRESETS);
+
+    for (int i = 0; i < 40; ++i)
+        library.appendChild (makePreset ({ { Ids::name, names[i % 5] }, { Ids::tags, tags[i % 4] } }), nullptr);
+
+    PresetBrowser browser (library);
+    PresetSearchText search (browser);
+    const juce::String texts[] = { "pad", "KEYS", "soft_", juce::CharPointer_UTF8 ("\xc3\xa9"), "2", "lab|s", "x", "" };
+
+    const auto compare = [&] (const juce::String& step)
+    {
+        int found = 0;
+
+        for (const auto& preset : browser.getPresetsInTreeOrder())
+            for (const auto& text : texts)
+            {
+                const bool expected = preset[Ids::name].toString().containsIgnoreCase (text) || preset[Ids::tags].toString().containsIgnoreCase (text);
+                found += expected ? 1 : 0;
+                ASSERT_EQ (search.matches (preset, text), expected) << step << ": " << preset[Ids::name].toString() << " / " << text;
+            }
+
+        EXPECT_GT (found, 0) << step;
+    };
+
+    compare ("as built");
+    library.getChild (3).setProperty (Ids::name, "Renamed x", nullptr);
+    library.removeChild (0, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return browser.getPresetsInTreeOrder().size() == 39; }));
+    compare ("after changes");
+
+    const auto outside = makePreset ({ { Ids::name, "Elsewhere" } });
+    EXPECT_TRUE (search.matches (outside, "where"));
+    EXPECT_FALSE (search.matches (outside, "pad"));
 }
 
 TEST (PresetBrowserComponentItems, ColumnItemsAreSplitTrimmedUniqueAndNaturallySorted)
