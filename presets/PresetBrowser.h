@@ -128,7 +128,8 @@ public:
         presets generation changes. */
     int getPresetIndex (const juce::ValueTree& row) const noexcept;
 
-    /** The browser's copies of the presets, in tree order: row getPresetIndex (r) is r. */
+    /** The browser's copies of the presets in tree order; a row of the columns or the list is
+        the element at its getPresetIndex. */
     const std::vector<juce::ValueTree>& getPresetsInTreeOrder() const noexcept { return presetStore; }
 
     /** Changes whenever the presets are read anew from the tree. */
