@@ -5,6 +5,7 @@
 #include "utilities/GraphicsHelpers.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace brackvane_utilities
 {
@@ -20,13 +21,11 @@ Methods* findMethods (juce::Component* start)
 
 const juce::Colour transparentWhite (0x00ffffff);
 
-void copyRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
+/** Points `to` at the trees of `from`; `to` does not own them. */
+void referRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
 {
-    to.clearQuick (true);
-    to.ensureStorageAllocated (from.size());
-
-    for (auto* row : from)
-        to.add (new juce::ValueTree (*row));
+    to.clearQuick (false);
+    to.addArray (from);
 }
 } // namespace
 
@@ -34,10 +33,8 @@ void copyRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
 PresetBrowser::PresetBrowser (const juce::ValueTree& presetTree)
     : presets (presetTree)
 {
-    for (const auto& child : presets)
-        allPresets.add (new juce::ValueTree (child));
-
     presetList = std::make_unique<PresetList> (*this);
+    rebuildAllPresets();
     addAndMakeVisible (*presetList);
     createFilterComponents();
     presets.addListener (this);
@@ -53,7 +50,7 @@ PresetBrowser::~PresetBrowser()
     header.reset();
     columns.clear();
     filters.clear();
-    allPresets.clear();
+    allPresets.clearQuick (false);
 }
 
 bool PresetBrowser::isSamePreset (const juce::ValueTree& a, const juce::ValueTree& b)
@@ -80,7 +77,6 @@ void PresetBrowser::createFilterComponents()
     }
 
     presetList->source = columns.isEmpty() ? &allPresets : &columns.getLast()->filteredRows;
-    sourceChanged();
     presetList->refresh();
     resized();
 }
@@ -145,8 +141,8 @@ void PresetBrowser::setPresetFilter (std::function<bool (const juce::ValueTree&)
 void PresetBrowser::setPresetComparator (std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator)
 {
     presetList->comparator = std::move (comparator);
-    sourceChanged();
-    presetList->refresh();
+    sortAllPresets();
+    refresh();
 }
 
 void PresetBrowser::refresh()
@@ -164,7 +160,8 @@ void PresetBrowser::refreshList()
 
 void PresetBrowser::filterChanged (FilterComponent& changed)
 {
-    for (int i = columns.indexOf (&changed); juce::isPositiveAndBelow (i, columns.size()); ++i)
+    // The changed column has filtered its rows already, and its items don't depend on its selection.
+    for (int i = columns.indexOf (&changed) + 1; juce::isPositiveAndBelow (i, columns.size()); ++i)
         columns[i]->refresh();
 
     presetList->refresh();
@@ -215,6 +212,13 @@ void PresetBrowser::setCurrentPreset (const juce::ValueTree& preset)
     presetList->selectPreset (preset);
 }
 
+int PresetBrowser::getPresetIndex (const juce::ValueTree& row) const noexcept
+{
+    const auto* first = presetStore.data();
+    const std::less<const juce::ValueTree*> before;
+    return ! before (&row, first) && before (&row, first + presetStore.size()) ? (int) (&row - first) : -1;
+}
+
 const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const
 {
     return presetList->rows;
@@ -222,16 +226,40 @@ const PresetBrowser::Rows& PresetBrowser::getVisiblePresets() const
 
 void PresetBrowser::rebuildAllPresets()
 {
-    sourceChanged();
-    allPresets.clearQuick (true);
-    allPresets.ensureStorageAllocated (presets.getNumChildren());
+    allPresets.clearQuick (false);
+    presetStore.clear();
+    presetStore.reserve ((std::size_t) presets.getNumChildren());
 
     for (const auto& child : presets)
-        allPresets.add (new juce::ValueTree (child));
+        presetStore.push_back (child);
+
+    allPresets.ensureStorageAllocated ((int) presetStore.size());
+
+    for (auto& preset : presetStore)
+        allPresets.add (&preset);
+
+    ++presetsGeneration;
+
+    sortAllPresets();
+}
+
+void PresetBrowser::sortAllPresets()
+{
+    // Sorted once per change of the presets or the comparator: the columns and the list only
+    // ever filter these rows, which keeps their order, so an edit never sorts.
+    if (presetList->comparator == nullptr || allPresets.size() < 2)
+        return;
+
+    const auto& cmp = presetList->comparator;
+    std::stable_sort (allPresets.begin(), allPresets.end(),
+                      [&cmp] (const juce::ValueTree* a, const juce::ValueTree* b) { return cmp (*a, *b) < 0; });
 }
 
 void PresetBrowser::handleAsyncUpdate()
 {
+    // The columns and the list point into the old rows until they are refreshed.
+    std::vector<juce::ValueTree> previous;
+    previous.swap (presetStore);
     rebuildAllPresets();
     presetList->selectPreset (currentPreset);
     refresh();
@@ -298,6 +326,7 @@ PresetBrowser::PresetList::PresetList (PresetBrowser& o)
 
 PresetBrowser::PresetList::~PresetList()
 {
+    rows.clearQuick (false);
     listBox.setModel (nullptr);
 }
 
@@ -311,34 +340,17 @@ juce::ValueTree PresetBrowser::PresetList::rowTree (int row) const
 
 void PresetBrowser::PresetList::updateRows()
 {
-    rows.clearQuick (true);
+    rows.clearQuick (false);
 
     if (source == nullptr)
         return;
 
-    // Sorting once per change of the source keeps a keystroke's refilter linear: filtering the
-    // sorted rows keeps their order.
-    const Rows* ordered = source;
+    // The source is already in comparator order (see sortAllPresets).
+    rows.ensureStorageAllocated (source->size());
 
-    if (comparator != nullptr && source->size() > 1)
-    {
-        if (sortedGeneration != owner.sourceGeneration)
-        {
-            copyRows (*source, sortedSource);
-            auto& cmp = comparator;
-            std::sort (sortedSource.begin(), sortedSource.end(),
-                       [&cmp] (const juce::ValueTree* a, const juce::ValueTree* b) { return cmp (*a, *b) < 0; });
-            sortedGeneration = owner.sourceGeneration;
-        }
-
-        ordered = &sortedSource;
-    }
-
-    rows.ensureStorageAllocated (ordered->size());
-
-    for (auto* row : *ordered)
+    for (auto* row : *source)
         if (predicate == nullptr || predicate (*row))
-            rows.add (new juce::ValueTree (*row));
+            rows.add (row);
 }
 
 void PresetBrowser::PresetList::refresh()
@@ -350,14 +362,7 @@ void PresetBrowser::PresetList::refresh()
     // The selected preset gone from the list: clear the selection rather than leaving another
     // preset selected on its row.
     const int selectedRow = listBox.getSelectedRow (0);
-    bool stillListed = false;
-
-    for (auto* row : rows)
-        if (isSamePreset (*row, selected))
-        {
-            stillListed = true;
-            break;
-        }
+    const bool stillListed = indexOfPreset (selected) >= 0;
 
     if (selected.isValid() && ! stillListed && selectedRow >= 0)
         listBox.deselectAllRows();
@@ -375,12 +380,25 @@ void PresetBrowser::PresetList::selectPreset (const juce::ValueTree& preset)
     if (isSamePreset (rowTree (listBox.getSelectedRow (0)), preset))
         return;
 
+    if (const auto row = indexOfPreset (preset); row >= 0)
+        listBox.selectRow (row);
+}
+
+int PresetBrowser::PresetList::indexOfPreset (const juce::ValueTree& preset) const
+{
+    if (! preset.isValid())
+        return -1;
+
+    // The same tree is found without comparing properties, which a search over every row can't afford.
     for (int i = 0; i < rows.size(); ++i)
-        if (isSamePreset (*rows[i], preset))
-        {
-            listBox.selectRow (i);
-            return;
-        }
+        if (*rows.getUnchecked (i) == preset)
+            return i;
+
+    for (int i = 0; i < rows.size(); ++i)
+        if (isSamePreset (*rows.getUnchecked (i), preset))
+            return i;
+
+    return -1;
 }
 
 int PresetBrowser::PresetList::getNumRows()
@@ -472,6 +490,7 @@ PresetBrowser::FilterComponent::FilterComponent (PresetBrowser& o, Filter& f)
 
 PresetBrowser::FilterComponent::~FilterComponent()
 {
+    filteredRows.clearQuick (false);
     listBox.setModel (nullptr);
 }
 
@@ -513,8 +532,7 @@ void PresetBrowser::FilterComponent::updateItems()
 
 void PresetBrowser::FilterComponent::updateFilteredRows()
 {
-    filteredRows.clearQuick (true);
-    owner.sourceChanged();
+    filteredRows.clearQuick (false);
 
     if (source == nullptr)
         return;
@@ -523,13 +541,13 @@ void PresetBrowser::FilterComponent::updateFilteredRows()
 
     if (filter.matches == nullptr)
     {
-        copyRows (*source, filteredRows);
+        referRows (*source, filteredRows);
         return;
     }
 
     for (auto* row : *source)
         if (filter.matches (selected, *row))
-            filteredRows.add (new juce::ValueTree (*row));
+            filteredRows.add (row);
 }
 
 void PresetBrowser::FilterComponent::refresh()

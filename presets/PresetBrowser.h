@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace brackvane_utilities
 {
@@ -28,6 +29,7 @@ public:
     class PresetList;
     class FilterComponent;
 
+    /** The browser's own rows point at its copies of the presets and own none of them. */
     using Rows = juce::OwnedArray<juce::ValueTree>;
     using ItemFunction = std::function<juce::StringArray (const Rows&)>;
     using MatchFunction = std::function<bool (const juce::StringArray& selectedItems, const juce::ValueTree& row)>;
@@ -99,7 +101,9 @@ public:
     void setSearchComponent (std::unique_ptr<SearchComponent> component);
     void setPreviewComponent (std::unique_ptr<PreviewComponent> component);
 
-    /** Installs the list's predicate / comparator (negative: first before second) and refreshes. */
+    /** Installs the list's predicate / comparator (negative: first before second) and refreshes.
+        The presets are sorted when they or the comparator change, never on an edit: equal
+        presets keep the order of the tree. */
     void setPresetFilter (std::function<bool (const juce::ValueTree&)> predicate);
     void setPresetComparator (std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator);
 
@@ -118,6 +122,18 @@ public:
 
     void setCurrentPreset (const juce::ValueTree& preset);
     const juce::ValueTree& getCurrentPreset() const noexcept { return currentPreset; }
+
+    /** The place of a row of the columns or the list among the presets in tree order (0 for
+        the first child), or -1 for a tree that is not one of those rows. Valid until the
+        presets generation changes. */
+    int getPresetIndex (const juce::ValueTree& row) const noexcept;
+
+    /** The browser's copies of the presets in tree order; a row of the columns or the list is
+        the element at its getPresetIndex. */
+    const std::vector<juce::ValueTree>& getPresetsInTreeOrder() const noexcept { return presetStore; }
+
+    /** Changes whenever the presets are read anew from the tree. */
+    juce::uint64 getPresetsGeneration() const noexcept { return presetsGeneration; }
 
     /** The presets shown, in display order. */
     const Rows& getVisiblePresets() const;
@@ -156,13 +172,14 @@ private:
     void valueTreeParentChanged (juce::ValueTree&) override { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
 
-    /** Counts changes of the rows that reach the list, so the list knows when to sort again. */
-    void sourceChanged() noexcept { ++sourceGeneration; }
+    /** Puts allPresets in the list's comparator order. */
+    void sortAllPresets();
 
     juce::ValueTree presets;
     juce::ValueTree currentPreset;
-    juce::uint64 sourceGeneration = 0;
-    Rows allPresets;
+    std::vector<juce::ValueTree> presetStore; // the presets in tree order
+    juce::uint64 presetsGeneration = 0;
+    Rows allPresets; // presetStore in the list's comparator order; owns none, like every Rows here
     juce::OwnedArray<Filter> filters;
     juce::OwnedArray<FilterComponent> columns;
     std::unique_ptr<juce::Component> header;
@@ -186,9 +203,14 @@ public:
     void refresh();
     void updateRows();
 
-    /** Selects the first row holding an equivalent preset, unless the selected one already
-        does; an invalid tree or an unlisted preset changes nothing. */
+    /** Selects the row holding the preset (the same tree, else the first equivalent one),
+        unless the selected one already does; an invalid tree or an unlisted preset changes
+        nothing. */
     void selectPreset (const juce::ValueTree& preset);
+
+    /** The row holding the same tree, else the first one holding an equivalent preset; -1 when
+        none does or the tree is invalid. */
+    int indexOfPreset (const juce::ValueTree& preset) const;
 
     juce::ListBox& getListBox() noexcept { return listBox; }
     const Rows& getRows() const noexcept { return rows; }
@@ -210,9 +232,7 @@ private:
 
     PresetBrowser& owner;
     const Rows* source = nullptr;
-    Rows rows;
-    Rows sortedSource;                   // the source in comparator order, kept while it is unchanged
-    juce::uint64 sortedGeneration = ~(juce::uint64) 0;
+    Rows rows; // points at the owner's trees, owns none
     std::function<bool (const juce::ValueTree&)> predicate;
     std::function<int (const juce::ValueTree&, const juce::ValueTree&)> comparator;
     juce::ListBox listBox;
@@ -254,7 +274,7 @@ private:
     PresetBrowser& owner;
     Filter& filter;
     const Rows* source = nullptr;
-    Rows filteredRows;
+    Rows filteredRows; // points at the owner's trees, owns none
     juce::StringArray items;
     juce::ListBox listBox;
     bool refreshing = false;

@@ -51,10 +51,6 @@ const DefaultColour defaultColours[] = {
     { PresetBrowserComponent::favouriteIconOnFillColourId, 0xffffd700 },
 };
 
-bool containsIgnoringCase (const juce::String& text, const juce::String& part)
-{
-    return text.containsIgnoreCase (part);
-}
 } // namespace
 
 //==============================================================================
@@ -73,13 +69,14 @@ PresetBrowserComponent::PresetBrowserComponent (const juce::ValueTree& tree, juc
     if (! minimal)
         for (const auto& column : columnDefinitions)
         {
-            const auto& property = column.property;
+            auto* index = itemIndices.add (new PresetItemIndex (presetBrowser, column.property));
             presetBrowser.addFilter (column.name, juce::Colour (column.baseColour).withMultipliedBrightness (0.9f),
-                                     [&property] (const PresetBrowser::Rows& rows) { return gatherFilterItems (property, rows); },
-                                     [&property] (const juce::StringArray& selected, const juce::ValueTree& row)
-                                     { return presetMatchesFilterSelection (property, selected, row); });
+                                     [index] (const PresetBrowser::Rows& rows) { return index->gather (rows); },
+                                     [index] (const juce::StringArray& selected, const juce::ValueTree& row)
+                                     { return index->matches (selected, row); });
         }
 
+    searchTexts = std::make_unique<PresetSearchText> (presetBrowser);
     favouritesOnlyValue.referTo (favouritesOnly);
     presetBrowser.setPresetFilter ([this] (const juce::ValueTree& row) { return presetPassesListFilter (row); });
     presetBrowser.setPresetComparator (comparePresetNames);
@@ -173,8 +170,7 @@ bool PresetBrowserComponent::presetPassesListFilter (const juce::ValueTree& row)
 {
     const auto text = searchText.toString();
 
-    if (text.isNotEmpty() && ! containsIgnoringCase (row[Ids::name].toString(), text)
-        && ! containsIgnoringCase (row[Ids::tags].toString(), text))
+    if (text.isNotEmpty() && ! searchTexts->matches (row, text))
         return false;
 
     if (static_cast<bool> (favouritesOnlyValue.getValue()))

@@ -2,6 +2,8 @@
 
 #include "FavouritesList.h"
 #include "PresetBrowser.h"
+#include "PresetItemIndex.h"
+#include "PresetSearchText.h"
 
 namespace brackvane_utilities { class FontAwesome; }
 
@@ -98,6 +100,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+private:
+    juce::OwnedArray<PresetItemIndex> itemIndices; // one per column; outlives the browser that calls them
+    std::unique_ptr<PresetSearchText> searchTexts;  // the list's search, likewise
+
+public:
     brackvane_utilities::PresetBrowser presetBrowser;
 
 private:

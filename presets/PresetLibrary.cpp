@@ -4,10 +4,12 @@
 
 #include "model/CorvantParameterManager.h"
 #include "model/VantorInstrumentDocument.h"
+#include "utilities/platform/CanonicalFile.h"
 #include "utilities/platform/FileKind.h"
-#include "utilities/platform/FileStamp.h"
 
+#include <cstring>
 #include <set>
+#include <string_view>
 
 namespace corvant
 {
@@ -41,6 +43,50 @@ bool readHead (const juce::File& file, juce::int64 limit, juce::MemoryBlock& byt
 
     bytes.reset();
     in.readIntoMemoryBlock (bytes, (ssize_t) limit);
+    return true;
+}
+
+/** True when the bytes stop inside the start tag of their outer element: after the declaration,
+    comments and processing instructions, the element's "<" has no ">" after it outside quoted
+    attribute values. A base-64 icon can make that tag longer than any head. */
+bool endsInsideOuterStartTag (const juce::MemoryBlock& bytes)
+{
+    const std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    auto start = text.find ('<');
+
+    for (; start != std::string_view::npos; start = text.find ('<', start))
+    {
+        const auto markup = text.substr (start);
+        const char* close = markup.rfind ("<!--", 0) == 0 ? "-->" : markup.rfind ("<?", 0) == 0 ? "?>" : nullptr;
+
+        if (close == nullptr)
+            break;
+
+        const auto end = text.find (close, start + 2);
+
+        if (end == std::string_view::npos)
+            return false;
+
+        start = end + std::strlen (close);
+    }
+
+    if (start == std::string_view::npos || text.compare (start, 2, "<!") == 0)
+        return false;
+
+    char quote = 0;
+
+    for (auto i = start + 1; i < text.size(); ++i)
+    {
+        const char c = text[i];
+
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            return false;
+    }
+
     return true;
 }
 
@@ -140,6 +186,9 @@ bool PresetLibrary::readPresetInfo (const juce::File& file, juce::ValueTree& pre
     if (! readHead (file, metaDataHeadBytes, bytes))
         return false;
 
+    if (size > (juce::int64) bytes.getSize() && endsInsideOuterStartTag (bytes) && ! readHead (file, wholeFileLimit, bytes))
+        return false;
+
     bool found = false;
     auto meta = readMetaData (bytes, found);
 
@@ -209,16 +258,20 @@ PresetLibrary::PresetLoadTask::~PresetLoadTask()
     pending.clear();
 }
 
-void PresetLibrary::PresetLoadTask::scanFolder (const juce::File& root, juce::Array<juce::File>& files)
+void PresetLibrary::PresetLoadTask::scanFolder (const juce::File& root, juce::Array<juce::File>& files,
+                                               std::set<juce::String>& visited)
 {
-    // Links are followed, but a folder already seen (a link back up the tree) is not entered again.
-    std::set<juce::uint64> seen;
+    // Links are followed, but nothing is visited twice: not a folder already seen (a link back up
+    // the tree, or into another search folder), nor a file already listed under another path.
+    const auto firstVisit = [&visited] (const juce::File& file)
+    {
+        const auto real = brackvane_utilities::getCanonicalFile (file);
+        return real != juce::File() && visited.insert (real.getFullPathName()).second;
+    };
 
     std::function<void (const juce::File&)> walk = [&] (const juce::File& folder)
     {
-        const auto identity = brackvane_utilities::FileStamp::of (folder).identity;
-
-        if (identity == 0 || ! seen.insert (identity).second)
+        if (! firstVisit (folder))
             return;
 
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
@@ -234,7 +287,9 @@ void PresetLibrary::PresetLoadTask::scanFolder (const juce::File& root, juce::Ar
                 for (const auto& w : wildcards)
                     if (file.getFileName().matchesWildcard (w, ! juce::File::areFileNamesCaseSensitive()))
                     {
-                        files.add (file);
+                        if (firstVisit (file))
+                            files.add (file);
+
                         break;
                     }
         }
@@ -248,6 +303,7 @@ void PresetLibrary::PresetLoadTask::run()
     Morvex::VantorInstrumentDocument document (Morvex::CorvantParameterManager::getInstance());
     const juce::ScopedValueSetter<Morvex::VantorInstrumentDocument*> useDocument (scanDocument, &document);
     juce::Array<juce::File> files;
+    std::set<juce::String> visited; // canonical paths, shared by every search folder
 
     for (const auto& folder : folders)
     {
@@ -255,7 +311,7 @@ void PresetLibrary::PresetLoadTask::run()
             return;
 
         if (folder.isDirectory())
-            scanFolder (folder, files);
+            scanFolder (folder, files, visited);
     }
 
     for (const auto& file : files)

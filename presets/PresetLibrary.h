@@ -4,6 +4,7 @@
 #include "TaskRunner.h"
 
 #include <memory>
+#include <set>
 
 namespace corvant
 {
@@ -17,7 +18,8 @@ namespace corvant
 class PresetLibrary : public TaggedLibrary
 {
 public:
-    /** Bytes read from the start of a file to find the metadata on its outer element. */
+    /** Bytes read from the start of a file to find the metadata on its outer element; when the
+        outer element's start tag runs past them, the file is read on up to wholeFileLimit. */
     static constexpr juce::int64 metaDataHeadBytes = 64 * 1024;
 
     /** Largest file loaded whole when its outer element carries no metadata. */
@@ -90,7 +92,7 @@ public:
 
 private:
     void run();
-    void scanFolder (const juce::File& root, juce::Array<juce::File>& files);
+    void scanFolder (const juce::File& root, juce::Array<juce::File>& files, std::set<juce::String>& visited);
 
     PresetLibrary& owner;
     const juce::Array<juce::File> folders;

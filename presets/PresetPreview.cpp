@@ -8,6 +8,7 @@
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/CanonicalFile.h"
 #include "utilities/platform/FileKind.h"
 #include "utilities/platform/GuardedFileInputStream.h"
 
@@ -56,11 +57,19 @@ juce::File PresetPreview::findImageFile (const juce::String& iconText)
         return {};
 
     // Only images that live in the libraries: a preset file must not make us read anything else.
-    const auto real = file.getLinkedTarget();
+    // Both sides fully resolved, so no link (to a link, or a linked folder on the way) leads out.
+    const auto real = getCanonicalFile (file);
+
+    if (real == juce::File())
+        return {};
 
     for (const auto& [name, library] : getLibraryRegistry().getLibraries())
-        if (library.folder != juce::File() && real.isAChildOf (library.folder.getLinkedTarget()))
-            return file;
+    {
+        const auto folder = library.folder != juce::File() ? getCanonicalFile (library.folder) : juce::File();
+
+        if (folder != juce::File() && real.isAChildOf (folder))
+            return real;
+    }
 
     return {};
 }

@@ -9,7 +9,8 @@
 
     The image is the preset's "icon" (a file in one of the libraries, or base-64 image data), else
     the look-and-feel's, else the embedded icon of its category. An icon file is opened only when
-    it is a regular file inside a registered library folder and no larger than maxImageFileBytes.
+    it is a regular file inside a registered library folder, every link on both sides resolved,
+    and no larger than maxImageFileBytes.
 */
 class PresetPreview : public brackvane_utilities::PresetBrowser::PreviewComponent
 {
@@ -33,8 +34,8 @@ public:
     /** The description as shown: more than five lines are joined into one. */
     static juce::String flattenDescription (const juce::String& text);
 
-    /** The file an icon text may be read from, or none (outside the libraries, not a regular
-        file, too large). */
+    /** The file an icon text may be read from, every link resolved, or none (outside the
+        libraries once every link on both sides is resolved, not a regular file, too large). */
     static juce::File findImageFile (const juce::String& iconText);
 
     /** Opens an image file; plain file reading unless the plug-in installs its sample-container

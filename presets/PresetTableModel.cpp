@@ -6,11 +6,14 @@
 #include "PresetTableModel.h"
 
 #include "PresetIds.h"
-#include "PresetRowComparator.h"
 #include "utilities/GraphicsHelpers.h"
+#include "utilities/NaturalSortKeys.h"
+#include "utilities/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace Ids = corvant::PresetIds;
 
@@ -74,7 +77,7 @@ SearchableTableModel::SearchDelegate PresetTableModel::getSearchDelegate()
 {
     return [] (const juce::ValueTree& row, const juce::Identifier& property, juce::String& text)
     {
-        return text.isEmpty() || row[property].toString().toUpperCase().contains (text.toUpperCase());
+        return brackvane_utilities::containsIgnoringCase (row[property].toString(), text);
     };
 }
 
@@ -169,12 +172,109 @@ void PresetTableModel::sortOrderChanged (int columnId, bool isForwards)
         if (section->rows.size() < 2)
             continue;
 
-        const corvant::PresetRowComparator comparator { property, isForwards ? 1 : -1 };
-        std::stable_sort (section->rows.begin(), section->rows.end(), [&] (const juce::ValueTree& a, const juce::ValueTree& b)
+        // The rows are the tree's children at their indices unless the tree changed after the
+        // last refilter; then they are ranked by themselves.
+        bool rowsAreChildren = section->childIndices.size() == section->rows.size();
+
+        for (int i = 0; rowsAreChildren && i < section->rows.size(); ++i)
+            rowsAreChildren = section->tree.getChild (section->childIndices.getUnchecked (i)) == section->rows.getReference (i);
+
+        std::vector<std::size_t> rowRanks;
+
+        if (! rowsAreChildren)
         {
-            return comparator.compareElements (a, b) < 0;
-        });
+            juce::StringArray texts;
+
+            for (const auto& row : section->rows)
+                texts.add (row[property].toString());
+
+            rowRanks = rankTexts (texts);
+            section->childIndices.clearQuick();
+
+            for (int i = 0; i < section->rows.size(); ++i)
+                section->childIndices.add (i);
+        }
+
+        // A counting sort by rank: stable, as the rows' comparator sort was, so rows of equal
+        // texts keep their order.
+        const auto& ranks = rowsAreChildren ? getChildRanks (*section, property) : rowRanks;
+        const auto last = ranks.size();
+        std::vector<std::size_t> firstOfRank (last + 1, 0);
+        const auto rankOf = [&] (int i)
+        {
+            const auto rank = ranks[(std::size_t) section->childIndices.getUnchecked (i)];
+            return isForwards ? rank : last - 1 - rank;
+        };
+
+        for (int i = 0; i < section->rows.size(); ++i)
+            ++firstOfRank[rankOf (i) + 1];
+
+        for (std::size_t r = 1; r <= last; ++r)
+            firstOfRank[r] += firstOfRank[r - 1];
+
+        juce::Array<juce::ValueTree> rows;
+        juce::Array<int> childIndices;
+        rows.resize (section->rows.size());
+        childIndices.resize (section->rows.size());
+
+        for (int i = 0; i < section->rows.size(); ++i)
+        {
+            const auto to = (int) firstOfRank[rankOf (i)]++;
+            rows.getReference (to) = section->rows.getReference (i);
+            childIndices.set (to, section->childIndices.getUnchecked (i));
+        }
+
+        section->rows.swapWith (rows);
+        section->childIndices.swapWith (childIndices);
     }
+}
+
+std::vector<std::size_t> PresetTableModel::rankTexts (const juce::StringArray& texts)
+{
+    brackvane_utilities::NaturalSortKeys keys;
+    keys.reserve ((std::size_t) texts.size(), 24);
+
+    for (const auto& text : texts)
+        keys.add (text);
+
+    std::vector<std::size_t> byText (keys.size());
+    std::iota (byText.begin(), byText.end(), std::size_t (0));
+    std::sort (byText.begin(), byText.end(), [&] (std::size_t a, std::size_t b) { return keys.compare (a, b) < 0; });
+
+    std::vector<std::size_t> ranks (keys.size());
+    std::size_t rank = 0;
+
+    for (std::size_t i = 0; i < byText.size(); ++i)
+    {
+        if (i > 0 && keys.compare (byText[i - 1], byText[i]) != 0)
+            ++rank;
+
+        ranks[byText[i]] = rank;
+    }
+
+    return ranks;
+}
+
+const std::vector<std::size_t>& PresetTableModel::getChildRanks (const Section& section, const juce::Identifier& property)
+{
+    for (const auto& cached : childRanks)
+        if (cached.stamp == section.stamp && cached.property == property)
+            return cached.ofChild;
+
+    // Ranks of states that are gone are of no more use.
+    childRanks.erase (std::remove_if (childRanks.begin(), childRanks.end(), [this] (const ChildRanks& cached)
+    {
+        return std::none_of (sections.begin(), sections.end(), [&] (const Section* s) { return s->stamp == cached.stamp; });
+    }), childRanks.end());
+
+    juce::StringArray texts;
+    texts.ensureStorageAllocated (section.tree.getNumChildren());
+
+    for (const auto& child : section.tree)
+        texts.add (child[property].toString());
+
+    childRanks.push_back ({ section.stamp, property, rankTexts (texts) });
+    return childRanks.back().ofChild;
 }
 
 int PresetTableModel::getColumnAutoSizeWidth (int columnId)

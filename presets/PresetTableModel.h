@@ -2,6 +2,8 @@
 
 #include "SearchableTableModel.h"
 
+#include <vector>
+
 /** The model of the preset table: draws, sorts and measures the preset rows and turns a
     double-click on a preset whose file exists into a file notification. */
 class PresetTableModel : public SearchableTableModel
@@ -23,6 +25,9 @@ public:
 
     juce::File getFileForRow (int row) const;
 
+    /** The rank of each text in natural order (case ignored): equal texts share a rank. */
+    static std::vector<std::size_t> rankTexts (const juce::StringArray& texts);
+
     void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected) override;
     void paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool selected) override;
     void cellClicked (int, int, const juce::MouseEvent&) override {}
@@ -39,6 +44,18 @@ public:
     virtual void sendFileDoubleClicked (const juce::File& file);
 
 private:
+    /** Ranks of a section's children by one property's text, kept while the section is unchanged:
+        a sort after a refilter (each keystroke) is then one linear pass. */
+    struct ChildRanks
+    {
+        juce::uint64 stamp = 0;
+        juce::Identifier property;
+        std::vector<std::size_t> ofChild;
+    };
+
+    const std::vector<std::size_t>& getChildRanks (const Section& section, const juce::Identifier& property);
+
+    std::vector<ChildRanks> childRanks;
     juce::ListenerList<juce::FileBrowserListener> fileBrowserListeners;
     juce::Font cellFont { 13.0f };
 };

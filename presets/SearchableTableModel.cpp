@@ -7,6 +7,23 @@
 
 #include "PresetIds.h"
 
+SearchableTableModel::Section::Section (const juce::ValueTree& sectionTree)
+    : tree (sectionTree)
+{
+    tree.addListener (this);
+}
+
+SearchableTableModel::Section::~Section()
+{
+    tree.removeListener (this);
+}
+
+juce::uint64 SearchableTableModel::Section::nextStamp() noexcept
+{
+    static juce::uint64 last = 0;
+    return ++last;
+}
+
 SearchableTableModel::SearchableTableModel (SearchDelegate delegate)
     : searchDelegate (std::move (delegate))
 {
@@ -33,7 +50,7 @@ juce::ValueTree& SearchableTableModel::addSection (juce::ValueTree& tree, int in
     if (! tree.isValid())
         return tree;
 
-    auto* section = new Section { tree, {} };
+    auto* section = new Section (tree);
 
     if (insertIndex >= 0 && insertIndex < sections.size())
         sections.insert (insertIndex, section);
@@ -82,7 +99,9 @@ void SearchableTableModel::refilter()
     for (auto* section : sections)
     {
         section->rows.clearQuick();
+        section->childIndices.clearQuick();
         juce::Identifier lastType;
+        int childIndex = -1;
         juce::Array<juce::Identifier> properties;
 
         for (int c = 0; c < columns.size(); ++c)
@@ -90,6 +109,8 @@ void SearchableTableModel::refilter()
 
         for (const auto& child : section->tree)
         {
+            ++childIndex;
+
             if (child.getType() != lastType)
             {
                 lastType = child.getType();
@@ -100,7 +121,10 @@ void SearchableTableModel::refilter()
             }
 
             if (passes (child, properties))
+            {
                 section->rows.add (child);
+                section->childIndices.add (childIndex);
+            }
         }
     }
 

@@ -28,10 +28,29 @@ public:
         juce::Identifier property;
     };
 
-    struct Section
+    /** A tree and its children that pass the filter, with their places among the children.
+        The stamp changes with every change of the tree (and is unique among all sections), so
+        that what is derived from the tree knows when to renew. Message thread. */
+    struct Section : private juce::ValueTree::Listener
     {
+        explicit Section (const juce::ValueTree& sectionTree);
+        ~Section() override;
+
         juce::ValueTree tree;
         juce::Array<juce::ValueTree> rows;
+        juce::Array<int> childIndices; ///< each row's index among the tree's children
+        juce::uint64 stamp = nextStamp();
+
+    private:
+        static juce::uint64 nextStamp() noexcept;
+
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { stamp = nextStamp(); }
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { stamp = nextStamp(); }
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { stamp = nextStamp(); }
+        void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { stamp = nextStamp(); }
+        void valueTreeRedirected (juce::ValueTree&) override { stamp = nextStamp(); }
+
+        JUCE_DECLARE_NON_COPYABLE (Section)
     };
 
     struct RowPosition

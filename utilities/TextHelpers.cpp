@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -73,6 +74,53 @@ juce::String getDelimitedField (int fieldIndex, const juce::String& text, const 
 
     const auto end = rest.indexOfIgnoreCase (separator);
     return end < 0 ? rest : rest.substring (0, end);
+}
+
+bool containsIgnoringCase (const juce::String& text, const juce::String& part)
+{
+    return containsIgnoringCase (text.toRawUTF8(), std::strlen (text.toRawUTF8()), part);
+}
+
+bool containsIgnoringCase (const char* utf8, std::size_t numBytes, const juce::String& part)
+{
+    const auto* haystack = reinterpret_cast<const unsigned char*> (utf8);
+    const auto* needle = reinterpret_cast<const unsigned char*> (part.toRawUTF8());
+    const auto haystackLength = numBytes;
+    const auto needleLength = std::strlen (part.toRawUTF8());
+
+    const auto isAscii = [] (const unsigned char* bytes, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i)
+            if (bytes[i] >= 0x80)
+                return false;
+
+        return true;
+    };
+
+    if (! isAscii (needle, needleLength) || ! isAscii (haystack, haystackLength))
+        return juce::String::fromUTF8 (utf8, (int) numBytes).containsIgnoreCase (part);
+
+    if (needleLength == 0)
+        return true;
+
+    const auto fold = [] (unsigned char c) { return c >= 'a' && c <= 'z' ? (unsigned char) (c - ('a' - 'A')) : c; };
+    const auto first = fold (needle[0]);
+
+    for (std::size_t i = 0; i + needleLength <= haystackLength; ++i)
+    {
+        if (fold (haystack[i]) != first)
+            continue;
+
+        std::size_t j = 1;
+
+        while (j < needleLength && fold (haystack[i + j]) == fold (needle[j]))
+            ++j;
+
+        if (j == needleLength)
+            return true;
+    }
+
+    return false;
 }
 
 int countTextLines (const juce::String& text)

@@ -43,6 +43,14 @@ void noteNumberToNameBuffer (char* buffer, int noteNumber);
     is empty; a negative index gives field 0. */
 juce::String getDelimitedField (int fieldIndex, const juce::String& text, const juce::String& separator);
 
+/** text.containsIgnoreCase (part), with ASCII letters folded through a table rather than a
+    library call per character: list searches run it over every row on each keystroke. Text
+    beyond ASCII goes through juce::String::containsIgnoreCase. An empty part is contained. */
+bool containsIgnoringCase (const juce::String& text, const juce::String& part);
+
+/** The same for a text given as UTF-8 bytes. */
+bool containsIgnoringCase (const char* utf8, std::size_t numBytes, const juce::String& part);
+
 /** 1 + the number of '\n' and '\r' characters: an empty text has 1 line, "\r\n" counts twice. */
 int countTextLines (const juce::String& text);
 

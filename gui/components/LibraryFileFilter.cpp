@@ -1,20 +1,9 @@
 #include "LibraryFileFilter.h"
 
-#include <filesystem>
+#include "utilities/platform/CanonicalFile.h"
 
 namespace corvant
 {
-
-namespace
-{
-    /** The file with every link of its path resolved; none when it does not exist. */
-    juce::File resolved (const juce::File& file)
-    {
-        std::error_code error;
-        const auto path = std::filesystem::canonical (std::filesystem::path (file.getFullPathName().toStdString()), error);
-        return error ? juce::File() : juce::File (juce::String (path.string()));
-    }
-}
 
 LibraryFileFilter::LibraryFileFilter (const juce::String& filePatterns, const juce::String& description)
     : juce::FileFilter (description), patterns (filePatterns, "*", description)
@@ -48,9 +37,10 @@ bool LibraryFileFilter::staysInsideLibrary (const juce::File& libraryFolder, con
     if (! entry.isSymbolicLink())
         return true;
 
-    const auto target = resolved (entry);
-    const auto library = resolved (libraryFolder);
-    const auto holder = resolved (entry.getParentDirectory());
+    using brackvane_utilities::getCanonicalFile;
+    const auto target = getCanonicalFile (entry);
+    const auto library = getCanonicalFile (libraryFolder);
+    const auto holder = getCanonicalFile (entry.getParentDirectory());
 
     if (target == juce::File() || library == juce::File() || ! target.isAChildOf (library))
         return false;

@@ -5,12 +5,16 @@
 #include "presets/PresetBrowserIcons.h"
 #include "presets/PresetBrowserSearchComponent.h"
 #include "presets/PresetHeader.h"
+#include "presets/PresetItemIndex.h"
+#include "presets/PresetSearchText.h"
 #include "presets/PresetPreview.h"
 #include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 #include "utilities/LibraryRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace brackvane_utilities;
 using namespace vantor_test;
@@ -65,6 +69,95 @@ struct BrowserComponentTest : ::testing::Test
     PresetBrowserComponent component { library, favouritesOnly, folder.getChildFile ("Favourites.txt"), false };
 };
 } // namespace
+
+TEST (PresetBrowserComponentItems, IndexGathersAndMatchesAsTheTextsDoThroughChanges)
+{
+    const char* texts[] = { "A, B", "B/A", "Pad 10", "pad 2", "", "x||y", " Lead ; Bass", "Bass", "bass", "Lead" };
+    juce::Random random (3);
+    juce::ValueTree library (Ids::PRESETS);
+
+    for (int i = 0; i < 200; ++i)
+        library.appendChild (makePreset ({ { Ids::name, juce::String (i) }, { Ids::category, texts[random.nextInt ((int) std::size (texts))] } }), nullptr);
+
+    PresetBrowser browser (library);
+    PresetItemIndex index (browser, Ids::category);
+    const juce::StringArray selections[] = { {}, { "B" }, { "Bass", "x" }, { "" }, { "bass" }, { "Lead", "Pad 10" } };
+
+    const auto compare = [&] (const juce::String& step)
+    {
+        const auto& presets = browser.getPresetsInTreeOrder();
+
+        for (int round = 0; round < 20; ++round)
+        {
+            PresetBrowser::Rows rows;
+
+            for (const auto& preset : presets)
+                if (random.nextInt (3) == 0)
+                    rows.add (const_cast<juce::ValueTree*> (&preset));
+
+            EXPECT_EQ (index.gather (rows), PresetBrowserComponent::gatherFilterItems (Ids::category, rows)) << step;
+            rows.clearQuick (false);
+        }
+
+        for (const auto& selected : selections)
+            for (const auto& preset : presets)
+                ASSERT_EQ (index.matches (selected, preset), PresetBrowserComponent::presetMatchesFilterSelection (Ids::category, selected, preset))
+                    << step << ": " << preset[Ids::category].toString() << " in " << selected.joinIntoString (";");
+    };
+
+    compare ("as built");
+
+    // A changed library is read again.
+    library.getChild (0).setProperty (Ids::category, "Keys, New", nullptr);
+    library.appendChild (makePreset ({ { Ids::name, "late" }, { Ids::category, "Late" } }), nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return browser.getPresetsInTreeOrder().size() == 201; }));
+    compare ("after changes");
+
+    // Rows that are not the browser's own are read as text.
+    PresetBrowser::Rows outside;
+    outside.add (new juce::ValueTree (makePreset ({ { Ids::category, "Elsewhere" } })));
+    EXPECT_EQ (index.gather (outside), juce::StringArray ({ "Elsewhere" }));
+    EXPECT_TRUE (index.matches ({ "Elsewhere" }, *outside[0]));
+}
+
+TEST (PresetBrowserComponentItems, SearchTextMatchesNamesAndTagsThroughChanges)
+{
+    const char* names[] = { "Warm Pad", "glass KEYS", juce::CharPointer_UTF8 ("\xc3\x89tude"), "", "Pad 12" };
+    const char* tags[] = { "Lab|Soft_Pad", "", "Core|keys", juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9") };
+    juce::ValueTree library (Ids::PRESETS);
+
+    for (int i = 0; i < 40; ++i)
+        library.appendChild (makePreset ({ { Ids::name, names[i % 5] }, { Ids::tags, tags[i % 4] } }), nullptr);
+
+    PresetBrowser browser (library);
+    PresetSearchText search (browser);
+    const juce::String texts[] = { "pad", "KEYS", "soft_", juce::CharPointer_UTF8 ("\xc3\xa9"), "2", "lab|s", "x", "" };
+
+    const auto compare = [&] (const juce::String& step)
+    {
+        int found = 0;
+
+        for (const auto& preset : browser.getPresetsInTreeOrder())
+            for (const auto& text : texts)
+            {
+                const bool expected = preset[Ids::name].toString().containsIgnoreCase (text) || preset[Ids::tags].toString().containsIgnoreCase (text);
+                found += expected ? 1 : 0;
+                ASSERT_EQ (search.matches (preset, text), expected) << step << ": " << preset[Ids::name].toString() << " / " << text;
+            }
+
+        EXPECT_GT (found, 0) << step;
+    };
+
+    compare ("as built");
+    library.getChild (3).setProperty (Ids::name, "Renamed x", nullptr);
+    library.removeChild (0, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return browser.getPresetsInTreeOrder().size() == 39; }));
+    compare ("after changes");
+
+    const auto outside = makePreset ({ { Ids::name, "Elsewhere" } });
+    EXPECT_TRUE (search.matches (outside, "where"));
+    EXPECT_FALSE (search.matches (outside, "pad"));
+}
 
 TEST (PresetBrowserComponentItems, ColumnItemsAreSplitTrimmedUniqueAndNaturallySorted)
 {

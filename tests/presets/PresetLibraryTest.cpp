@@ -170,6 +170,64 @@ TEST (PresetLibrary, ReadsOnlyTheStartOfAHugeFile)
     }
 }
 
+TEST (PresetLibrary, ReadsAnOuterStartTagLongerThanTheHead)
+{
+    const auto folder = makeTempFolder();
+    PresetLibrary library;
+
+    // An embedded icon pushes the end of the outer start tag past the head; a ">" inside a value
+    // before the head ends does not close the tag.
+    const auto icon = juce::String::repeatedString ("QUJD", (int) PresetLibrary::metaDataHeadBytes / 2);
+
+    for (const auto iconFirst : { true, false })
+    {
+        const auto file = folder.getChildFile (iconFirst ? "IconFirst.vantor2" : "IconLast.vantor2");
+
+        if (iconFirst)
+            writeInstrumentFile (file, { { "comment", "low > high" }, { "icon", icon.toRawUTF8() }, { "author", "Lab" } });
+        else
+            writeInstrumentFile (file, { { "comment", "low > high" }, { "author", "Lab" }, { "icon", icon.toRawUTF8() } });
+
+        ASSERT_GT (file.getSize(), PresetLibrary::metaDataHeadBytes);
+        juce::ValueTree preset (PresetIds::PRESET);
+        ASSERT_TRUE (library.readPresetInfo (file, preset)) << file.getFileName();
+        EXPECT_EQ (preset[PresetIds::manufacturer].toString(), "Lab");
+        EXPECT_EQ (preset[PresetIds::description].toString(), "low > high");
+        EXPECT_EQ (preset[PresetIds::icon].toString(), icon);
+    }
+}
+
+TEST (PresetLibrary, ScanListsAFileReachedFromTwoSearchFoldersOnce)
+{
+    const auto root = makeTempFolder();
+    const auto a = root.getChildFile ("A");
+    const auto b = root.getChildFile ("B");
+    writeInstrumentFile (b.getChildFile ("One.vantor2"), { { "author", "Lab" } });
+    writeInstrumentFile (b.getChildFile ("Sub/Two.vantor2"), { { "author", "Lab" } });
+    writeInstrumentFile (a.getChildFile ("Own.vantor2"), { { "author", "Lab" } });
+
+    // A folder link and a file link from A into B, and a link to that file link.
+    ASSERT_TRUE (b.createSymbolicLink (a.getChildFile ("Shared"), true));
+    ASSERT_TRUE (b.getChildFile ("One.vantor2").createSymbolicLink (a.getChildFile ("Alias.vantor2"), true));
+    ASSERT_TRUE (a.getChildFile ("Alias.vantor2").createSymbolicLink (a.getChildFile ("AliasOfAlias.vantor2"), true));
+
+    for (const auto& order : { juce::Array<juce::File> { a, b }, juce::Array<juce::File> { b, a } })
+    {
+        PresetLibrary library;
+        library.setSearchFolders (order, "*.vantor2");
+        library.reload();
+        ASSERT_TRUE (waitForScan (library));
+
+        juce::StringArray files;
+
+        for (const auto& record : library.getTree())
+            files.add (juce::File (record[PresetIds::path].toString()).getLinkedTarget().getLinkedTarget().getFileName());
+
+        files.sort (false);
+        EXPECT_EQ (files, juce::StringArray ({ "One.vantor2", "Own.vantor2", "Two.vantor2" })) << order[0].getFileName();
+    }
+}
+
 TEST (PresetLibrary, ScanListsExactlyTheInstrumentFilesOfTheTree)
 {
     const auto root = makeTempFolder();

@@ -95,7 +95,12 @@ TEST_F (PreviewFixture, OpensOnlySmallRegularImagesInsideTheLibraries)
 {
     const auto folder = makeTempFolder();
     const auto images = folder.getChildFile ("Images");
-    getLibraryRegistry().add ("preview test images", images, "Image", "", "*.png");
+    ASSERT_TRUE (images.createDirectory());
+
+    // The library registered through a link to its folder: its images are still inside it.
+    const auto libraryLink = folder.getChildFile ("Library Link");
+    ASSERT_TRUE (images.createSymbolicLink (libraryLink, true));
+    getLibraryRegistry().add ("preview test images", libraryLink, "Image", "", "*.png");
 
     const auto inside = images.getChildFile ("in.png");
     const auto base64 = writePng (inside);
@@ -105,6 +110,14 @@ TEST_F (PreviewFixture, OpensOnlySmallRegularImagesInsideTheLibraries)
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const auto link = images.getChildFile ("link.png");
     ASSERT_TRUE (outside.createSymbolicLink (link, true));
+    const auto linkToLink = images.getChildFile ("chain.png");
+    ASSERT_TRUE (link.createSymbolicLink (linkToLink, true));
+    const auto linkedFolder = images.getChildFile ("Shared");
+    ASSERT_TRUE (folder.getChildFile ("Elsewhere").createDirectory());
+    writePng (folder.getChildFile ("Elsewhere/far.png"));
+    ASSERT_TRUE (folder.getChildFile ("Elsewhere").createSymbolicLink (linkedFolder, true));
+    const auto linkInside = images.getChildFile ("alias.png");
+    ASSERT_TRUE (inside.createSymbolicLink (linkInside, true));
 
     struct Case { juce::String icon; bool ownImage; };
     const Case cases[] = {
@@ -113,6 +126,9 @@ TEST_F (PreviewFixture, OpensOnlySmallRegularImagesInsideTheLibraries)
         { base64, true },
         { outside.getFullPathName(), false },   // not in a library: the category icon instead
         { link.getFullPathName(), false },      // a link out of the library
+        { linkToLink.getFullPathName(), false }, // a link to that link
+        { linkedFolder.getChildFile ("far.png").getFullPathName(), false }, // a folder link out of it
+        { linkInside.getFullPathName(), true }, // a link that stays inside
         { pipe.getFullPathName(), false },      // not a regular file
         { "not an image", false },
     };

@@ -1,10 +1,14 @@
 #include "PresetFixtures.h"
 
+#include "presets/PresetRowComparator.h"
 #include "presets/PresetTable.h"
 #include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace vantor_test;
 namespace Ids = corvant::PresetIds;
@@ -141,6 +145,60 @@ TEST_F (TableFixture, SortsNaturallyAndTheIconColumnByName)
     PresetTableModel emptyModel;
     emptyModel.setColumns (PresetTableModel::makeColumns());
     EXPECT_EQ (emptyModel.getColumnAutoSizeWidth (2), 8);
+}
+
+TEST (PresetTableModel, SortsAsAStableSortByTheRowComparatorThroughRefiltersAndChanges)
+{
+    // Texts with ties, case and digit runs; the path is a serial number that shows the order of
+    // equal rows.
+    const char* texts[] = { "Pad 10", "pad 2", "Pad 02", "PAD 2", "Bass", "", "bass", "Pad  2", "Lead 1", "lead 01", "Pad 2" };
+    juce::Random random (7);
+    juce::ValueTree library (Ids::PRESETS);
+
+    for (int i = 0; i < 300; ++i)
+        library.appendChild (makePreset ({ { Ids::name, texts[random.nextInt ((int) std::size (texts))] },
+                                           { Ids::category, texts[random.nextInt (4)] }, { Ids::path, juce::String (i) } }), nullptr);
+
+    PresetTableModel model;
+    model.setColumns (PresetTableModel::makeColumns());
+    model.addSection (library, -1);
+
+    // What the table showed before: a stable sort of the current rows by the comparator.
+    const auto expectSortedBy = [&] (const juce::Identifier& property, int columnId, bool forwards, const juce::String& step)
+    {
+        juce::Array<juce::ValueTree> expected;
+
+        for (int i = 0; i < model.getNumRows(); ++i)
+            expected.add (model.getRow (i));
+
+        const corvant::PresetRowComparator comparator { property, forwards ? 1 : -1 };
+        std::stable_sort (expected.begin(), expected.end(), [&] (const juce::ValueTree& a, const juce::ValueTree& b)
+                          { return comparator.compareElements (a, b) < 0; });
+
+        model.sortOrderChanged (columnId, forwards);
+        ASSERT_EQ (model.getNumRows(), expected.size()) << step;
+
+        for (int i = 0; i < expected.size(); ++i)
+            ASSERT_EQ (model.getRow (i)[Ids::path], expected[i][Ids::path]) << step << ", row " << i;
+    };
+
+    expectSortedBy (Ids::name, 2, true, "by name");
+    expectSortedBy (Ids::name, 2, false, "by name, backwards");
+    expectSortedBy (Ids::category, 4, true, "by category after name");
+
+    model.filter.searchText = "pad";
+    model.refilter();
+    expectSortedBy (Ids::name, 2, true, "refiltered");
+
+    // Changed texts are ranked anew, whether or not a refilter came first.
+    library.getChild (0).setProperty (Ids::name, "Aaa", nullptr);
+    library.getChild (1).setProperty (Ids::name, "pad 0", nullptr);
+    expectSortedBy (Ids::name, 2, true, "changed, not refiltered");
+    model.refilter();
+    expectSortedBy (Ids::name, 2, true, "changed and refiltered");
+    library.removeChild (2, nullptr);
+    model.refilter();
+    expectSortedBy (Ids::name, 2, false, "a row removed");
 }
 
 TEST_F (TableFixture, TagsFilterThePresetsAndTheirChangesRefilterOnce)

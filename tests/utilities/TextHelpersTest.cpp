@@ -177,3 +177,34 @@ TEST (TextHelpers, SeparatorsRespectQuotesAndRectanglesReadLikeAtol)
 
     EXPECT_EQ (parseIntPair ("3"), juce::Point<int> (3, 0));
 }
+
+TEST (TextHelpers, CaseIgnoringSearchAgreesWithTheFrameworkOnRandomTexts)
+{
+    // Few letters, so that parts are often found; case, digits, symbols and text beyond ASCII.
+    const juce::String alphabet = juce::String::fromUTF8 ("aAbB zZ09@[`{|_-\xc3\xa9\xc3\x89\xc3\x9f");
+    juce::Random random (1234);
+
+    const auto randomText = [&] (int maxLength)
+    {
+        juce::String text;
+
+        for (int i = random.nextInt (maxLength + 1); --i >= 0;)
+            text += juce::String::charToString (alphabet[random.nextInt (alphabet.length())]);
+
+        return text;
+    };
+
+    int found = 0;
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto text = randomText (12);
+        const auto part = random.nextBool() ? randomText (3) : text.substring (random.nextInt (text.length() + 1)).toUpperCase().dropLastCharacters (random.nextInt (3));
+        const bool expected = text.containsIgnoreCase (part);
+        found += expected ? 1 : 0;
+        ASSERT_EQ (containsIgnoringCase (text, part), expected) << "\"" << text << "\" \"" << part << "\"";
+    }
+
+    EXPECT_GT (found, 5000);
+    EXPECT_LT (found, 19000);
+}
