@@ -632,6 +632,7 @@ void Synthesizer::processWithMIDI (const float* const* inputs, float* const* out
 
     chunkInputs = haveInputs ? inputCursor.data() : nullptr;
     hostBlockLength = count;
+    mixerFollowsCaller = true;
 
     // A host block longer than the prepared one is rendered as several blocks.
     const auto limit = std::max<std::size_t> (1, (std::size_t) blockSize);
@@ -709,6 +710,8 @@ void Synthesizer::renderPiece (std::size_t offset, std::size_t count)
     if (numActive > 3 && multiCPU)
     {
         MultiCPU::MixerThreadPool::Job job (*this, (int) numActive, (int) count);
+        job.followCaller = mixerFollowsCaller;
+        mixerFollowsCaller = false;
         voiceMixer.renderVoices (job);
     }
     else
