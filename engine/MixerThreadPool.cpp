@@ -2,6 +2,11 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #if defined(__x86_64__) || defined(__i386__)
  #include <immintrin.h>
 #endif
@@ -44,6 +49,21 @@ inline std::int64_t now() noexcept { return juce::Time::getHighResolutionTicks()
 inline void average (double& estimate, double measurement) noexcept
 {
     estimate += (measurement - estimate) * estimateWeight;
+}
+
+// Sleeping and waking on a word of memory (futex): the kernel checks the word as it puts the
+// thread to sleep, so a change made meanwhile is never missed, and neither side takes a lock.
+template <typename Word>
+void sleepWhileEqual (std::atomic<Word>& word, Word value) noexcept
+{
+    static_assert (sizeof (std::atomic<Word>) == 4 && std::atomic<Word>::is_always_lock_free);
+    ::syscall (SYS_futex, reinterpret_cast<Word*> (&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+template <typename Word>
+void wakeAll (std::atomic<Word>& word) noexcept
+{
+    ::syscall (SYS_futex, reinterpret_cast<Word*> (&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 // One word, so a worker never reads the class of one change with the priority of another.
@@ -92,11 +112,16 @@ void MixerThreadPool::MixerThread::run()
             adoptCallerScheduling (wanted);
     };
 
-    while (! threadShouldExit())
+    for (;;)
     {
         followCaller();
 
-        const auto seenJob = pool.publishedJobs.load (std::memory_order_acquire);
+        // Read before the exit flag: stopThreads sets the flag, then moves this count on.
+        const auto seenJob = pool.publishedJobs.load();
+
+        if (threadShouldExit())
+            break;
+
         int index = -1;
 
         if (auto* piece = pool.enterCurrent (participant, index))
@@ -107,7 +132,13 @@ void MixerThreadPool::MixerThread::run()
             leave (*piece);
         }
         else if (! pool.spinForJob (seenJob))
-            wait (-1); // a piece published meanwhile has signalled this thread: no wake-up is lost
+        {
+            // Counted asleep before the kernel compares: a piece published meanwhile either
+            // sees the count and wakes this thread, or changed the word the kernel compares.
+            pool.sleepingWorkers.fetch_add (1);
+            sleepWhileEqual (pool.publishedJobs, seenJob);
+            pool.sleepingWorkers.fetch_sub (1);
+        }
     }
 }
 
@@ -134,6 +165,12 @@ bool MixerThreadPool::stopThreads()
     }
 
     // Outside the lock: a worker on its way out may still need it to finish its walk.
+    for (auto* thread : stopping)
+        thread->signalThreadShouldExit();
+
+    publishedJobs.fetch_add (1);
+    wakeAll (publishedJobs);
+
     bool allEnded = true;
 
     for (auto* thread : stopping)
@@ -325,19 +362,25 @@ void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count
     piece.remaining.store (count, std::memory_order_relaxed);
 
     current.store (&piece);
-    publishedJobs.fetch_add (1, std::memory_order_release);
+    publishedJobs.fetch_add (1);
 
-    for (int i = 0, n = numWorkers.load (std::memory_order_acquire); i < n; ++i)
-        workers[(std::size_t) i]->notify();
+    if (sleepingWorkers.load() > 0)
+        wakeAll (publishedJobs);
 
     if (const auto index = takeIndex (piece, 0); index >= 0)
         finishVoices (piece, 0, index);
 
-    // A signal left over from an earlier piece whose last worker counted before this thread
-    // looked only costs one more turn of the loop.
     if (! spinUntilDone (piece))
-        while (piece.remaining.load (std::memory_order_acquire) > 0)
-            done.wait (-1);
+    {
+        // Marked asleep before it looks: the worker that counts the last voice either sees the
+        // mark and wakes this thread, or this thread sees the count at 0.
+        callerSleeping.store (true);
+
+        for (auto remaining = piece.remaining.load(); remaining > 0; remaining = piece.remaining.load())
+            sleepWhileEqual (piece.remaining, remaining);
+
+        callerSleeping.store (false);
+    }
 
     current.store (nullptr);
 
@@ -414,9 +457,10 @@ void MixerThreadPool::finishVoices (Piece& piece, int participant, int index)
         if (next < 0)
             piece.busyTicks.fetch_add (now() - start, std::memory_order_relaxed);
 
-        // After this count the piece may be withdrawn: only the pool's own event is touched.
-        if (piece.remaining.fetch_sub (1, std::memory_order_acq_rel) == 1)
-            done.signal();
+        // After this count the piece may be withdrawn, but not refilled while this thread is
+        // counted in (users).
+        if (piece.remaining.fetch_sub (1) == 1 && callerSleeping.load())
+            wakeAll (piece.remaining);
 
         if (next < 0)
             return;

@@ -34,10 +34,10 @@ namespace Morvex::MultiCPU
     follow, published for them to apply to themselves at their next wake-up. Denormals are
     flushed on every worker.
 
-    The calling thread takes no lock of the pool: it publishes a piece through an atomic pointer
-    and never waits for a worker that is late to leave a piece (pieces alternate between two
-    buffers; when the one to fill is still held, that piece renders alone). No allocation per
-    piece.
+    The calling thread takes no lock: it publishes a piece through an atomic pointer, wakes the
+    workers that sleep and sleeps itself until the last voice is done on futexes, and never
+    waits for a worker that is late to leave a piece (pieces alternate between two buffers; when
+    the one to fill is still held, that piece renders alone). No allocation per piece.
 */
 class MixerThreadPool
 {
@@ -78,7 +78,7 @@ public:
         bool shared = false; // set by renderVoices: whether the workers took part
     };
 
-    /** A worker: sleeps on its notification between jobs. */
+    /** A worker: sleeps on the count of published pieces between jobs. */
     class MixerThread : public juce::Thread
     {
     public:
@@ -190,7 +190,8 @@ private:
     std::array<MixerThread*, maxParticipants> workers {};
     std::atomic<int> numWorkers { 0 };
 
-    juce::WaitableEvent done;   // auto-reset
+    std::atomic<std::int32_t> sleepingWorkers { 0 };
+    std::atomic<bool> callerSleeping { false };
     std::array<Piece, 2> pieces;
     int nextPiece = 0;
     std::atomic<Piece*> current { nullptr };
