@@ -1,6 +1,7 @@
 #include "engine/Synthesizer.h"
 
 #include "engine/MIDISequence.h"
+#include "engine/NanReporter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -31,6 +32,9 @@ Synthesizer::Synthesizer (EngineListener* listenerToUse)
     // Input events are read into these on the audio thread: system-exclusive ones too.
     dueEvent.reserve ((std::uint64_t) MIDIMessage::maxSize);
     candidate.reserve ((std::uint64_t) MIDIMessage::maxSize);
+
+    // The blocks' NaN reporters were made as the module loaded; they log from now on.
+    NanReporter::startReports();
 }
 
 Synthesizer::~Synthesizer()
