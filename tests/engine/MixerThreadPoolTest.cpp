@@ -349,6 +349,16 @@ struct WorkerRecorder : MixerThreadPool::VoiceRenderer
     std::thread::id caller;
 };
 
+/** A pool whose workers take part in every piece. */
+struct SharingPool : MixerThreadPool
+{
+    explicit SharingPool (int workers)
+    {
+        setNumThreads (workers, 48000.0, 64);
+        setSharing (Sharing::always);
+    }
+};
+
 ThreadScheduling withNice (int offset)
 {
     auto scheduling = ThreadScheduling::ofCurrentThread();
@@ -374,9 +384,7 @@ ThreadScheduling withNice (int offset)
 
 TEST (MixerThreadPool, WorkersFollowANewCallerThatReusesTheLastOnesHandle)
 {
-    MixerThreadPool pool;
-    pool.setNumThreads (2, 48000.0, 64);
-    pool.setSharing (MixerThreadPool::Sharing::always);
+    SharingPool pool (2);
     WorkerRecorder recorder;
     pthread_t firstHandle {};
 
@@ -404,9 +412,7 @@ TEST (MixerThreadPool, WorkersFollowANewCallerThatReusesTheLastOnesHandle)
 
 TEST (MixerThreadPool, WorkersFollowACallerThatChangesItsPriority)
 {
-    MixerThreadPool pool;
-    pool.setNumThreads (2, 48000.0, 64);
-    pool.setSharing (MixerThreadPool::Sharing::always);
+    SharingPool pool (2);
     WorkerRecorder recorder;
 
     std::thread caller ([&]
@@ -441,9 +447,7 @@ TEST (MixerThreadPool, WorkersFollowACallerThatChangesItsPriority)
 TEST (MixerThreadPool, WorkersCarryTheirName)
 {
     // Linux applies thread names of up to 15 characters and silently ignores longer ones.
-    MixerThreadPool pool;
-    pool.setNumThreads (2, 48000.0, 64);
-    pool.setSharing (MixerThreadPool::Sharing::always);
+    SharingPool pool (2);
     WorkerRecorder recorder;
     ASSERT_FALSE (recorder.render (pool).empty());
     EXPECT_EQ (recorder.names, (std::set<std::string> { "vantor2 voices" }));
@@ -453,9 +457,7 @@ TEST (MixerThreadPool, TheCallingThreadSharesNoMutexWithTheGetters)
 {
     // A getter on another thread (an editor asking for the worker count) must never hold up a
     // render: the calling thread takes no lock a getter takes.
-    MixerThreadPool pool;
-    pool.setNumThreads (3, 48000.0, 64);
-    pool.setSharing (MixerThreadPool::Sharing::always);
+    SharingPool pool (3);
     CountingRenderer renderer (16);
     renderer.delayMicroseconds = 50;
 
