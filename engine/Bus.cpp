@@ -85,8 +85,6 @@ void Bus::resetMeters()
 
 void Bus::getChannelPointers (std::size_t offset, float** pointers)
 {
-    const std::lock_guard<std::mutex> guard (bufferLock);
-
     for (std::int64_t c = 0; c < numInputs; ++c)
         pointers[c] = input.getChannel ((std::int32_t) c) + offset;
 }

@@ -3,7 +3,6 @@
 #include "engine/AlignedChannelSet.h"
 #include "engine/AudioObject.h"
 
-#include <mutex>
 #include <vector>
 
 namespace Morvex
@@ -76,7 +75,7 @@ public:
 
     void resetMeters();
 
-    /** Under the buffer lock: one pointer per input channel, offset samples into the buffer. */
+    /** Rendering thread: one pointer per input channel, offset samples into the buffer. */
     void getChannelPointers (std::size_t offset, float** pointers);
 
     float getMeter (int index) const { return meters[(std::size_t) index]; }
@@ -89,7 +88,6 @@ public:
     void allocateBuffers();
 
 protected:
-    std::mutex bufferLock;
     Synthesizer* synthesizer;
     AlignedChannelSet input;
     AlignedChannelSet work;

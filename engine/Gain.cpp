@@ -12,6 +12,12 @@
 namespace Morvex
 {
 
+namespace
+{
+NanReporter gainSite ("Gain"); // built as the module loads, never on the audio path
+NanReporter dryWetMixSite ("DryWetMix");
+} // namespace
+
 Gain::Gain()
 {
     setNumParameters (numGainParameters);
@@ -81,8 +87,7 @@ void Gain::processChannel (const float* inputSamples, float* outputSamples, std:
 
     if (NanReporter::repairNonFinite (outputSamples + ramped, count - ramped))
     {
-        static NanReporter reporter ("Gain");
-        reporter.reportNan();
+        gainSite.reportNan();
     }
 
     parameters[lastOutputParameter] = outputSamples[count - 1];
@@ -105,8 +110,7 @@ void Gain::process (const float* const* inputs, float* const* outputs, std::size
 
     if (leftRepaired || rightRepaired)
     {
-        static NanReporter reporter ("DryWetMix");
-        reporter.reportNan();
+        dryWetMixSite.reportNan();
     }
 
     parameters[lastOutputParameter] = outputs[0][count - 1];

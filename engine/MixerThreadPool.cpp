@@ -2,7 +2,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <pthread.h>
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
  #include <immintrin.h>
@@ -47,11 +50,42 @@ inline void average (double& estimate, double measurement) noexcept
 {
     estimate += (measurement - estimate) * estimateWeight;
 }
+
+// Sleeping and waking on a word of memory (futex): the kernel checks the word as it puts the
+// thread to sleep, so a change made meanwhile is never missed, and neither side takes a lock.
+template <typename Word>
+void sleepWhileEqual (std::atomic<Word>& word, Word value) noexcept
+{
+    static_assert (sizeof (std::atomic<Word>) == 4 && std::atomic<Word>::is_always_lock_free);
+    ::syscall (SYS_futex, reinterpret_cast<Word*> (&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+template <typename Word>
+void wakeAll (std::atomic<Word>& word) noexcept
+{
+    ::syscall (SYS_futex, reinterpret_cast<Word*> (&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// One word, so a worker never reads the class of one change with the priority of another.
+std::uint64_t pack (const brackvane_utilities::ThreadScheduling& s) noexcept
+{
+    return ((std::uint64_t) (std::uint16_t) s.policy << 32) | ((std::uint64_t) (std::uint16_t) s.priority << 16)
+           | (std::uint64_t) (std::uint16_t) s.nice;
+}
+
+brackvane_utilities::ThreadScheduling unpack (std::uint64_t word) noexcept
+{
+    brackvane_utilities::ThreadScheduling s;
+    s.policy = (std::int16_t) (word >> 32);
+    s.priority = (std::int16_t) (word >> 16);
+    s.nice = (std::int16_t) word;
+    return s;
+}
 } // namespace
 
 //==============================================================================
 MixerThreadPool::MixerThread::MixerThread (MixerThreadPool& owner, int participantIndex)
-    : juce::Thread ("com.brackvane.vantor2.voices"), pool (owner), participant (participantIndex)
+    : juce::Thread ("vantor2 voices"), pool (owner), participant (participantIndex)
 {
 }
 
@@ -60,15 +94,10 @@ MixerThreadPool::MixerThread::~MixerThread()
     stopThread (stopTimeoutMs);
 }
 
-void MixerThreadPool::MixerThread::adoptCallerScheduling()
+void MixerThreadPool::MixerThread::adoptCallerScheduling (std::uint64_t wanted)
 {
-    appliedScheduling = pool.schedulingGeneration.load (std::memory_order_acquire);
-
-    brackvane_utilities::ThreadScheduling wanted;
-    wanted.policy = pool.callerPolicy.load (std::memory_order_relaxed);
-    wanted.priority = pool.callerPriority.load (std::memory_order_relaxed);
-    wanted.nice = pool.callerNice.load (std::memory_order_relaxed);
-    wanted.applyToCurrentThread();
+    appliedScheduling = wanted;
+    unpack (wanted).applyToCurrentThread();
     realtime = brackvane_utilities::ThreadScheduling::ofCurrentThread().isRealtime();
 }
 
@@ -77,28 +106,48 @@ void MixerThreadPool::MixerThread::run()
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
     started = true;
 
-    while (! threadShouldExit())
+    const auto followCaller = [this]
     {
-        if (pool.schedulingGeneration.load (std::memory_order_acquire) != appliedScheduling)
-            adoptCallerScheduling();
+        if (const auto wanted = pool.callerScheduling.load (std::memory_order_acquire); wanted != appliedScheduling)
+            adoptCallerScheduling (wanted);
+    };
 
-        const auto seenJob = pool.publishedJobs.load (std::memory_order_acquire);
+    for (;;)
+    {
+        followCaller();
+
+        // Read before the exit flag: stopThreads sets the flag, then moves this count on.
+        const auto seenJob = pool.publishedJobs.load();
+
+        if (threadShouldExit())
+            break;
+
         int index = -1;
 
-        if (pool.takeFromCurrent (participant, index))
+        if (auto* piece = pool.enterCurrent (participant, index))
         {
             // The caller may have changed since the check above, just before it published.
-            if (pool.schedulingGeneration.load (std::memory_order_acquire) != appliedScheduling)
-                adoptCallerScheduling();
-
-            pool.finishVoices (participant, index);
+            followCaller();
+            pool.finishVoices (*piece, participant, index);
+            leave (*piece);
         }
         else if (! pool.spinForJob (seenJob))
-            wait (-1); // a piece published meanwhile has signalled this thread: no wake-up is lost
+        {
+            // Counted asleep before the kernel compares: a piece published meanwhile either
+            // sees the count and wakes this thread, or changed the word the kernel compares.
+            pool.sleepingWorkers.fetch_add (1);
+            sleepWhileEqual (pool.publishedJobs, seenJob);
+            pool.sleepingWorkers.fetch_sub (1);
+        }
     }
 }
 
 //==============================================================================
+MixerThreadPool::MixerThreadPool()
+    : callerScheduling (pack ({})), followedScheduling (pack ({}))
+{
+}
+
 MixerThreadPool::~MixerThreadPool()
 {
     stopThreads();
@@ -110,11 +159,18 @@ bool MixerThreadPool::stopThreads()
 
     {
         const std::lock_guard<std::mutex> sl (lock);
-        stopping.swapWith (threads);
         numWorkers = 0;
+        workers.fill (nullptr);
+        stopping.swapWith (threads);
     }
 
     // Outside the lock: a worker on its way out may still need it to finish its walk.
+    for (auto* thread : stopping)
+        thread->signalThreadShouldExit();
+
+    publishedJobs.fetch_add (1);
+    wakeAll (publishedJobs);
+
     bool allEnded = true;
 
     for (auto* thread : stopping)
@@ -138,7 +194,6 @@ void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t
     {
         // Normal scheduling until the first render tells which scheduling the caller has.
         auto thread = std::make_unique<MixerThread> (*this, i + 1);
-        thread->appliedScheduling = schedulingGeneration.load() - 1; // adopt at the first turn
         thread->startThread();
 
         const std::lock_guard<std::mutex> sl (lock);
@@ -165,7 +220,11 @@ void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t
     }
 
     const std::lock_guard<std::mutex> sl (lock);
-    numWorkers = threads.size();
+
+    for (int i = 0; i < threads.size(); ++i)
+        workers[(std::size_t) i] = threads[i];
+
+    numWorkers.store (threads.size(), std::memory_order_release);
 }
 
 int MixerThreadPool::getNumThreads() const
@@ -186,20 +245,17 @@ int MixerThreadPool::getNumRealtimeThreads() const
 }
 
 //==============================================================================
-void MixerThreadPool::followCaller()
+void MixerThreadPool::followCaller() noexcept
 {
-    const auto self = (std::uint64_t) ::pthread_self();
+    // Read every call: a new rendering thread may reuse the last one's pthread_t, and a caller
+    // may change its own priority between blocks.
+    const auto scheduling = pack (brackvane_utilities::ThreadScheduling::ofCurrentThread());
 
-    if (callerThread.load (std::memory_order_relaxed) == self)
-        return;
-
-    // A new rendering thread (in practice once): the workers follow its scheduling.
-    callerThread.store (self, std::memory_order_relaxed);
-    const auto scheduling = brackvane_utilities::ThreadScheduling::ofCurrentThread();
-    callerPolicy.store (scheduling.policy, std::memory_order_relaxed);
-    callerPriority.store (scheduling.priority, std::memory_order_relaxed);
-    callerNice.store (scheduling.nice, std::memory_order_relaxed);
-    schedulingGeneration.fetch_add (1, std::memory_order_release);
+    if (scheduling != followedScheduling)
+    {
+        followedScheduling = scheduling;
+        callerScheduling.store (scheduling, std::memory_order_release);
+    }
 }
 
 bool MixerThreadPool::shouldShare (int participants, double units) noexcept
@@ -230,20 +286,29 @@ void MixerThreadPool::renderVoices (Job& job)
     if (job.numVoices <= 0)
         return;
 
-    followCaller();
-    const int workers = numWorkers.load (std::memory_order_relaxed);
+    if (job.followCaller)
+        followCaller();
+
+    const int workerCount = numWorkers.load (std::memory_order_acquire);
     const int samples = juce::jmax (1, job.samples);
 
     for (int first = 0; first < job.numVoices; first += maxJobVoices)
     {
         const int count = juce::jmin (maxJobVoices, job.numVoices - first);
-        const int participants = juce::jmin (workers + 1, count);
+        const int participants = juce::jmin (workerCount + 1, count);
         const double units = (double) count * samples;
+        auto& piece = pieces[(std::size_t) nextPiece];
 
-        if (participants > 1 && shouldShare (participants, units))
-            renderShared (job, first, count, participants, units);
+        // A worker still on its way out of the piece to fill: this one renders alone.
+        if (participants > 1 && piece.users.load() == 0 && shouldShare (participants, units))
+        {
+            renderShared (piece, job, first, count, participants, units);
+            nextPiece ^= 1;
+        }
         else
+        {
             renderAlone (job, first, count, units);
+        }
     }
 }
 
@@ -260,12 +325,12 @@ void MixerThreadPool::renderAlone (Job& job, int first, int count, double units)
         average (voiceSampleCostNs, (double) (now() - start) * nanosecondsPerTick() / units);
 }
 
-void MixerThreadPool::renderShared (Job& job, int first, int count, int participants, double units)
+void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count, int participants, double units)
 {
     const auto start = now();
 
-    // The piece is set up outside the lock: no worker reads it until it is published, and none
-    // still works on the previous one (all of its voices were counted).
+    // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
+    // now finds it unpublished and leaves without reading it.
     piece.renderer = job.renderer;
     piece.firstIndex = first;
     piece.participants = participants;
@@ -296,28 +361,28 @@ void MixerThreadPool::renderShared (Job& job, int first, int count, int particip
     piece.busyTicks.store (0, std::memory_order_relaxed);
     piece.remaining.store (count, std::memory_order_relaxed);
 
-    {
-        const std::lock_guard<std::mutex> sl (lock);
-        current = &piece;
-        publishedJobs.fetch_add (1, std::memory_order_release);
+    current.store (&piece);
+    publishedJobs.fetch_add (1);
 
-        for (auto* thread : threads)
-            thread->notify();
-    }
+    if (sleepingWorkers.load() > 0)
+        wakeAll (publishedJobs);
 
     if (const auto index = takeIndex (piece, 0); index >= 0)
-        finishVoices (0, index);
+        finishVoices (piece, 0, index);
 
-    // A signal left over from an earlier piece whose last worker counted before this thread
-    // looked only costs one more turn of the loop.
-    if (! spinUntilDone())
-        while (piece.remaining.load (std::memory_order_acquire) > 0)
-            done.wait (-1);
-
+    if (! spinUntilDone (piece))
     {
-        const std::lock_guard<std::mutex> sl (lock);
-        current = nullptr;
+        // Marked asleep before it looks: the worker that counts the last voice either sees the
+        // mark and wakes this thread, or this thread sees the count at 0.
+        callerSleeping.store (true);
+
+        for (auto remaining = piece.remaining.load(); remaining > 0; remaining = piece.remaining.load())
+            sleepWhileEqual (piece.remaining, remaining);
+
+        callerSleeping.store (false);
     }
+
+    current.store (nullptr);
 
     const double wallNs = (double) (now() - start) * nanosecondsPerTick();
     const double busyNs = (double) piece.busyTicks.load (std::memory_order_acquire) * nanosecondsPerTick();
@@ -349,18 +414,35 @@ int MixerThreadPool::takeIndex (Piece& target, int participant) noexcept
     return -1;
 }
 
-bool MixerThreadPool::takeFromCurrent (int participant, int& index)
+MixerThreadPool::Piece* MixerThreadPool::enterCurrent (int participant, int& index) noexcept
 {
-    const std::lock_guard<std::mutex> sl (lock);
+    auto* piece = current.load();
 
-    if (current == nullptr)
-        return false;
+    if (piece == nullptr)
+        return nullptr;
 
-    index = takeIndex (*current, participant);
-    return index >= 0;
+    // Counted in before it looks again: the calling thread refills a piece only while nobody
+    // is counted in, and publishes it only when it is filled.
+    piece->users.fetch_add (1);
+
+    if (current.load() == piece)
+    {
+        index = takeIndex (*piece, participant);
+
+        if (index >= 0)
+            return piece;
+    }
+
+    leave (*piece);
+    return nullptr;
 }
 
-void MixerThreadPool::finishVoices (int participant, int index)
+void MixerThreadPool::leave (Piece& piece) noexcept
+{
+    piece.users.fetch_sub (1, std::memory_order_release);
+}
+
+void MixerThreadPool::finishVoices (Piece& piece, int participant, int index)
 {
     const auto start = now();
 
@@ -375,9 +457,10 @@ void MixerThreadPool::finishVoices (int participant, int index)
         if (next < 0)
             piece.busyTicks.fetch_add (now() - start, std::memory_order_relaxed);
 
-        // After this count the piece may be withdrawn: only the pool's own event is touched.
-        if (piece.remaining.fetch_sub (1, std::memory_order_acq_rel) == 1)
-            done.signal();
+        // After this count the piece may be withdrawn, but not refilled while this thread is
+        // counted in (users).
+        if (piece.remaining.fetch_sub (1) == 1 && callerSleeping.load())
+            wakeAll (piece.remaining);
 
         if (next < 0)
             return;
@@ -399,7 +482,7 @@ bool MixerThreadPool::spinForJob (std::uint32_t seenJob) const noexcept
     return false;
 }
 
-bool MixerThreadPool::spinUntilDone() const noexcept
+bool MixerThreadPool::spinUntilDone (const Piece& piece) noexcept
 {
     for (int i = 0; i < spinIterations; ++i)
     {

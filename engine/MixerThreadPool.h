@@ -28,10 +28,16 @@ namespace Morvex::MultiCPU
     a per-participant cursor, and every index taken is counted done, rendered or not, so a job
     always completes, even when no worker wakes.
 
-    Workers take over the scheduling class and priority of the thread that renders (never a
-    higher one): the caller's is read when the calling thread changes, the workers apply it to
-    themselves at their next wake-up. Denormals are flushed on every worker. No allocation per
-    piece.
+    Workers take over the scheduling class, priority and nice value of the thread that renders
+    (never a higher one): the caller's is read on every render call that asks for it (one system
+    call; the synthesizer asks once per host block) and, when it differs from the one the workers
+    follow, published for them to apply to themselves at their next wake-up. Denormals are
+    flushed on every worker.
+
+    The calling thread takes no lock: it publishes a piece through an atomic pointer, wakes the
+    workers that sleep and sleeps itself until the last voice is done on futexes, and never
+    waits for a worker that is late to leave a piece (pieces alternate between two buffers; when
+    the one to fill is still held, that piece renders alone). No allocation per piece.
 */
 class MixerThreadPool
 {
@@ -64,10 +70,15 @@ public:
         VoiceRenderer* renderer;
         int numVoices;
         int samples;
+
+        // Whether to read the caller's scheduling first (one system call, about a microsecond):
+        // a caller that renders several pieces of one block needs to for the first only.
+        bool followCaller = true;
+
         bool shared = false; // set by renderVoices: whether the workers took part
     };
 
-    /** A worker: sleeps on its notification between jobs. */
+    /** A worker: sleeps on the count of published pieces between jobs. */
     class MixerThread : public juce::Thread
     {
     public:
@@ -83,18 +94,18 @@ public:
 
     private:
         friend class MixerThreadPool;
-        void adoptCallerScheduling();
+        void adoptCallerScheduling (std::uint64_t wanted);
 
         MixerThreadPool& pool;
         const int participant;
         std::atomic<bool> realtime { false };
         std::atomic<bool> started { false };
-        std::uint32_t appliedScheduling = 0;
+        std::uint64_t appliedScheduling = ~std::uint64_t (0); // none: adopt at the first turn
     };
 
     static constexpr int stopTimeoutMs = 5000;
 
-    MixerThreadPool() = default;
+    MixerThreadPool();
 
     /** Stops and deletes every worker. */
     ~MixerThreadPool();
@@ -130,7 +141,7 @@ public:
     double getForkJoinCostNs() const noexcept { return forkJoinCostNs; }
 
 private:
-    /** The piece being shared: its voices sorted by participant, one cursor per participant.
+    /** A piece being shared: its voices sorted by participant, one cursor per participant.
         Owned by the pool, published while `current` points at it. */
     struct Piece
     {
@@ -139,6 +150,7 @@ private:
         int participants = 1;
         std::atomic<std::int32_t> remaining { 0 };   // voices not yet finished
         std::atomic<std::int64_t> busyTicks { 0 };   // time spent rendering, all threads
+        std::atomic<std::int32_t> users { 0 };       // workers inside the piece
         std::array<std::int16_t, maxJobVoices> order {};
         std::array<std::int32_t, maxParticipants + 1> rangeStart {};
         struct alignas (64) Cursor { std::atomic<std::int32_t> next { 0 }; };
@@ -147,41 +159,48 @@ private:
 
     bool shouldShare (int participants, double units) noexcept;
     void renderAlone (Job& job, int first, int count, double units);
-    void renderShared (Job& job, int first, int count, int participants, double units);
+    void renderShared (Piece& piece, Job& job, int first, int count, int participants, double units);
 
     /** Takes the next index of the piece for participant p: its own range first, then the
         others'. -1 when none is left. */
     static int takeIndex (Piece& piece, int participant) noexcept;
 
-    /** Under the lock, takes an index of the current piece for a worker. */
-    bool takeFromCurrent (int participant, int& index);
+    /** A worker's side: enters the published piece and takes an index of it. The worker leaves
+        the piece (leave) once it has counted what it took. */
+    Piece* enterCurrent (int participant, int& index) noexcept;
+    static void leave (Piece& piece) noexcept;
 
     /** Renders the taken index and every further one this thread can take, counting each; the
         thread that finishes the last one signals done. Adds the time spent to the piece. */
-    void finishVoices (int participant, int index);
+    void finishVoices (Piece& piece, int participant, int index);
 
     bool spinForJob (std::uint32_t seenJob) const noexcept;
-    bool spinUntilDone() const noexcept;
+    static bool spinUntilDone (const Piece& piece) noexcept;
 
-    /** Reads the calling thread's scheduling when the calling thread has changed. */
-    void followCaller();
+    /** Reads the calling thread's scheduling and publishes it when it changed. */
+    void followCaller() noexcept;
 
-    // Guards threads and the current job; held only to publish, take from or withdraw a job,
-    // never while rendering.
+    // Guards the list of workers (the threads that start, stop and count them); never taken by
+    // the calling thread of a render.
     mutable std::mutex lock;
-    juce::WaitableEvent done;   // auto-reset
     juce::OwnedArray<MixerThread> threads;
-    Piece piece;
-    Piece* current = nullptr;
-    std::atomic<std::uint32_t> publishedJobs { 0 };
+
+    // The workers as the calling thread sees them: the first numWorkers entries, set while no
+    // job runs.
+    std::array<MixerThread*, maxParticipants> workers {};
     std::atomic<int> numWorkers { 0 };
 
-    // Scheduling the workers follow: written by the calling thread, read by the workers.
-    std::atomic<std::uint64_t> callerThread { 0 };
-    std::atomic<std::uint32_t> schedulingGeneration { 0 };
-    std::atomic<std::int32_t> callerPolicy { 0 };
-    std::atomic<std::int32_t> callerPriority { 0 };
-    std::atomic<std::int32_t> callerNice { 0 };
+    std::atomic<std::int32_t> sleepingWorkers { 0 };
+    std::atomic<bool> callerSleeping { false };
+    std::array<Piece, 2> pieces;
+    int nextPiece = 0;
+    std::atomic<Piece*> current { nullptr };
+    std::atomic<std::uint32_t> publishedJobs { 0 };
+
+    // The scheduling the workers follow, packed (see pack in the source): written by the
+    // calling thread, read by the workers.
+    std::atomic<std::uint64_t> callerScheduling;
+    std::uint64_t followedScheduling; // the calling thread's copy
 
     // Cost estimates, touched by the calling thread only.
     Sharing sharing = Sharing::measured;

@@ -2,6 +2,8 @@
 
 #include "engine/dsp/PitchLaw.h"
 
+#include <mutex>
+
 namespace Morvex
 {
 
@@ -10,6 +12,21 @@ namespace
 std::atomic<std::int32_t> orderCounter { 0 };
 
 constexpr std::int32_t orderBeingTaken = -1;
+
+/** Every reporter of the process, and whether reports have started. Made by the first reporter,
+    so it outlives them all. */
+struct Reporters
+{
+    std::mutex lock;
+    NanReporter* first = nullptr;
+    bool started = false;
+
+    static Reporters& get()
+    {
+        static Reporters reporters;
+        return reporters;
+    }
+};
 } // namespace
 
 NanReporter::NanReporter (const char* reporterName)
@@ -17,10 +34,49 @@ NanReporter::NanReporter (const char* reporterName)
       timer (std::make_unique<juce::SharedResourcePointer<Timer>>()),
       remover (new TimerRemover (*this))
 {
+    auto& reporters = Reporters::get();
+    const std::lock_guard<std::mutex> sl (reporters.lock);
+    nextReporter = reporters.first;
+    reporters.first = this;
+
+    if (reporters.started)
+        joinTimer();
+}
+
+void NanReporter::startReports()
+{
+    auto& reporters = Reporters::get();
+    const std::lock_guard<std::mutex> sl (reporters.lock);
+    reporters.started = true;
+
+    for (auto* reporter = reporters.first; reporter != nullptr; reporter = reporter->nextReporter)
+        reporter->joinTimer();
+}
+
+void NanReporter::joinTimer()
+{
+    if (timer == nullptr || registeredTimer.load() != nullptr)
+        return;
+
+    auto* shared = &timer->get();
+    shared->addClient (this);
+    registeredTimer.store (shared);
 }
 
 NanReporter::~NanReporter()
 {
+    {
+        auto& reporters = Reporters::get();
+        const std::lock_guard<std::mutex> sl (reporters.lock);
+
+        for (auto** link = &reporters.first; *link != nullptr; link = &(*link)->nextReporter)
+            if (*link == this)
+            {
+                *link = nextReporter;
+                break;
+            }
+    }
+
     if (remover != nullptr)
     {
         remover->reporter = nullptr;
@@ -66,7 +122,7 @@ bool NanReporter::repairNonFinite (float* samples, std::size_t count) noexcept
     return found;
 }
 
-void NanReporter::reportNan()
+void NanReporter::reportNan() noexcept
 {
     // One thread takes the order number; a racing one just counts.
     std::int32_t expected = 0;
@@ -75,13 +131,6 @@ void NanReporter::reportNan()
         order.store (++orderCounter);
 
     ++count;
-
-    if (! registrationClaimed.exchange (true) && timer != nullptr)
-    {
-        auto* shared = &timer->get();
-        shared->addClient (this);
-        registeredTimer.store (shared);
-    }
 }
 
 void NanReporter::sharedTimerCallback()

@@ -16,11 +16,12 @@ namespace Morvex
     infinite values, and writes one log line every 5 seconds while new events keep coming:
     "<name> order: <order> count: <running total>".
 
-    Each site keeps one reporter for the whole process, as a function-local static created at its
-    first event. The order number is the reporter's place among all reporters of the process by
-    first event (1 for the first). reportNan may be called from every rendering thread at once:
-    it counts atomically and takes no lock once the reporter is registered with the shared
-    5000 ms timer; the first event of a reporter registers it, which allocates once.
+    Each site keeps one reporter for the whole process, an object at namespace scope built when
+    the module loads, never on the audio path. The order number is the reporter's place among all
+    reporters of the process by first event (1 for the first). reportNan may be called from every
+    rendering thread at once: it only counts, atomically, and never locks or allocates. A reporter
+    joins the shared 5000 ms timer when reports start (startReports, which the engine calls on the
+    message thread) or, made after that, when it is made.
 
     At the framework's shut-down the reporter lets go of the timer (through its TimerRemover)
     and from then on only counts.
@@ -37,8 +38,13 @@ public:
     NanReporter (const NanReporter&) = delete;
     NanReporter& operator= (const NanReporter&) = delete;
 
-    /** Records one processing call that found non-finite values. */
-    void reportNan();
+    /** Records one processing call that found non-finite values. Lock-free, allocation-free. */
+    void reportNan() noexcept;
+
+    /** Message thread: every reporter made so far joins the shared timer, and later ones join
+        when they are made. Timers cannot start before the framework runs, which is why reporters
+        made while the module loads wait for this. */
+    static void startReports();
 
     /** The tick, on the message thread: writes the line when the count grew since the last tick. */
     void sharedTimerCallback() override;
@@ -66,6 +72,7 @@ public:
 
 private:
     void releaseTimer();
+    void joinTimer();
 
     std::atomic<std::int32_t> count { 0 };
     std::int32_t reportedCount = 0;
@@ -73,8 +80,8 @@ private:
     const char* name;
     std::unique_ptr<juce::SharedResourcePointer<Timer>> timer;
     std::atomic<Timer*> registeredTimer { nullptr }; // the timer once registered, until released
-    std::atomic<bool> registrationClaimed { false };
     TimerRemover* remover = nullptr;
+    NanReporter* nextReporter = nullptr; // the list of every reporter, for startReports
 };
 
 } // namespace Morvex

@@ -406,8 +406,6 @@ void Sound::resetMeters()
 
 void Sound::getChannelPointers (std::size_t offset, float** pointers)
 {
-    const std::lock_guard<std::mutex> guard (bufferLock);
-
     for (std::int64_t c = 0; c < numChannels; ++c)
         pointers[c] = buffers.getChannel ((std::int32_t) c) + offset;
 }

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace Morvex
@@ -187,15 +186,13 @@ public:
 
     void resetMeters();
 
-    /** Under the buffer lock: one pointer per channel, offset samples into the buffers. */
+    /** Rendering thread: one pointer per channel, offset samples into the buffers (voices on
+        the mixer's workers render into buffers of their own, which this thread adds here). */
     void getChannelPointers (std::size_t offset, float** pointers);
 
     float getMeter (int index) const { return meters[(std::size_t) index]; }
     float getPeak() const noexcept { return peak; }
     void setPeak (float value) noexcept { peak = value; }
-
-    /** The lock that guards the buffer pointers (voices add under it). */
-    std::mutex& getBufferLock() noexcept { return bufferLock; }
 
     /** Hook, after every piece of a block. */
     virtual void advanceTime (std::size_t sampleCount) { juce::ignoreUnused (sampleCount); }
@@ -217,7 +214,6 @@ protected:
     void forgetChannel (int midiChannel);
     void removeHeldNotes (int note, int midiChannel);
 
-    std::mutex bufferLock;
     float muteGain = 1.0f;
     Synthesizer* synthesizer;
     std::vector<Voice*> voices;

@@ -13,6 +13,11 @@
 namespace Morvex
 {
 
+namespace
+{
+NanReporter stereoAmpSite ("StereoAmp"); // built as the module loads, never on the audio path
+} // namespace
+
 StereoAmp::StereoAmp()
 {
     setNumParameters (numStereoAmpParameters);
@@ -110,8 +115,7 @@ void StereoAmp::process (const float* const* inputs, float* const* outputs, std:
 
     if (leftRepaired || rightRepaired)
     {
-        static NanReporter reporter ("StereoAmp");
-        reporter.reportNan();
+        stereoAmpSite.reportNan();
     }
 
     parameters[lastLeftParameter] = left[count - 1];

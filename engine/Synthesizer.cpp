@@ -1,6 +1,7 @@
 #include "engine/Synthesizer.h"
 
 #include "engine/MIDISequence.h"
+#include "engine/NanReporter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -31,6 +32,9 @@ Synthesizer::Synthesizer (EngineListener* listenerToUse)
     // Input events are read into these on the audio thread: system-exclusive ones too.
     dueEvent.reserve ((std::uint64_t) MIDIMessage::maxSize);
     candidate.reserve ((std::uint64_t) MIDIMessage::maxSize);
+
+    // The blocks' NaN reporters were made as the module loaded; they log from now on.
+    NanReporter::startReports();
 }
 
 Synthesizer::~Synthesizer()
@@ -633,6 +637,7 @@ void Synthesizer::processWithMIDI (const float* const* inputs, float* const* out
 
     chunkInputs = haveInputs ? inputCursor.data() : nullptr;
     hostBlockLength = count;
+    mixerFollowsCaller = true;
 
     // A host block longer than the prepared one is rendered as several blocks.
     const auto limit = std::max<std::size_t> (1, (std::size_t) blockSize);
@@ -710,6 +715,8 @@ void Synthesizer::renderPiece (std::size_t offset, std::size_t count)
     if (numActive > 3 && multiCPU)
     {
         MultiCPU::MixerThreadPool::Job job (*this, (int) numActive, (int) count);
+        job.followCaller = mixerFollowsCaller;
+        mixerFollowsCaller = false;
         voiceMixer.renderVoices (job);
     }
     else

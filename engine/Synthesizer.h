@@ -309,6 +309,7 @@ private:
     const float* const* chunkInputs = nullptr;
     std::size_t chunkCount = 0;
     std::size_t hostBlockLength = 0; // samples of the host's block being rendered
+    bool mixerFollowsCaller = true;  // the voice mixer reads the caller's scheduling once per host call
     std::size_t inputTimeOffset = 0; // start of the current block within it
 
     MIDIMessage dueEvent, candidate;

@@ -57,6 +57,11 @@ void AudioProcessor2::prepareToPlay (double sampleRate, int maximumBlockSize)
     if (engine != nullptr)
         engine->prepare ((float) sampleRate, (std::uint64_t) juce::jmax (1, maximumBlockSize));
 
+    // Room for the host's events of a block and everything both keyboards can add to them.
+    const int keyboardBytes = (controller != nullptr ? controller->getKeyboardState().getMaxMergeBytes() : 0)
+                              + mpeKeyboardState.getMaxMergeBytes();
+    blockMidi.ensureSize ((std::size_t) (hostMidiBytes + keyboardBytes));
+
     engineToHostQueue.clear();
     startTimer (50);
 }
@@ -122,14 +127,7 @@ void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         buffer.clear();
 
     readHostTransport();
-
-    // The MPE instrument already holds the notes its keyboard played: it is shown the other
-    // events only, collected before its own are merged.
-    if (controller != nullptr)
-        controller->getKeyboardState().processBlock (midi, numSamples);
-
-    mpeKeyboardState.collectBlockEvents (midi);
-    mpeKeyboardState.mergePendingEvents (midi, numSamples);
+    gatherBlockMidi (midi, numSamples);
 
     if (engine == nullptr || outputChannels == nullptr)
     {
@@ -137,7 +135,7 @@ void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
     }
 
-    JuceMIDIBuffer input (midi);
+    JuceMIDIBuffer input (blockMidi);
     engineOutput.clear();
 
     const int numInputs = getTotalNumInputChannels();
@@ -163,11 +161,42 @@ void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     engine->processWithMIDI (numInputs > 0 ? inputChannels.get() : nullptr, outputChannels.get(),
                              (std::size_t) numSamples, &input, &engineOutput);
 
+    // The host's buffer takes the engine's events only as far as it held the block's input:
+    // more would grow it here.
+    const int hostRoom = midi.data.size();
     midi.clear();
 
     for (std::uint64_t i = 0; i < engineOutput.getNumEvents(); ++i)
-        if (engineOutput.getEvent (i, outputMessage) && outputMessage.getSize() > 0)
+        if (engineOutput.getEvent (i, outputMessage) && outputMessage.getSize() > 0
+            && midi.data.size() + midiBufferBytes ((int) outputMessage.getSize()) <= hostRoom)
             midi.addEvent (outputMessage.getData(), (int) outputMessage.getSize(), (int) outputMessage.getTime());
+}
+
+int AudioProcessor2::midiBufferBytes (int eventSize) noexcept
+{
+    // A MidiBuffer stores each event as its time (int32), its size (uint16) and its bytes.
+    return (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + eventSize;
+}
+
+void AudioProcessor2::gatherBlockMidi (const juce::MidiBuffer& host, int numSamples)
+{
+    blockMidi.clear();
+
+    // What does not fit in the room set aside for the host's events is left out.
+    if (host.data.size() <= hostMidiBytes)
+        blockMidi.data.addArray (host.data.begin(), host.data.size());
+    else
+        for (const auto event : host)
+            if (blockMidi.data.size() + midiBufferBytes (event.numBytes) <= hostMidiBytes)
+                blockMidi.addEvent (event.data, event.numBytes, event.samplePosition);
+
+    // The MPE instrument already holds the notes its keyboard played: it is shown the other
+    // events only, collected before its own are merged.
+    if (controller != nullptr)
+        controller->getKeyboardState().processBlock (blockMidi, numSamples);
+
+    mpeKeyboardState.collectBlockEvents (blockMidi);
+    mpeKeyboardState.mergePendingEvents (blockMidi, numSamples);
 }
 
 //==============================================================================
@@ -312,6 +341,9 @@ void AudioProcessor2::timerCallback()
 {
     deliverEngineChanges();
     mpeKeyboardState.feedInstrument();
+
+    if (controller != nullptr)
+        controller->getKeyboardState().showBlockEvents();
 }
 
 void AudioProcessor2::deliverEngineChanges()

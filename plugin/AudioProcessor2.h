@@ -27,9 +27,11 @@ class CorvantParameter;
     engine at the start of the next block on the audio thread. What the engine reports reaches the
     controller, and so the documents, from a 50 ms timer on the message thread: what must all
     arrive through the engine-to-host queue, the values reported every block (meters, displays,
-    positions, load) as the latest of each from the engine's block-value table, only when changed. The audio callback never writes a document. The same timer shows the
-    blocks' MIDI on the on-screen MPE keyboard (its instrument grows its note list as notes
-    arrive, so it is never fed on the audio thread).
+    positions, load) as the latest of each from the engine's block-value table, only when changed.
+    The audio callback never writes a document. The same timer shows the blocks' MIDI on both
+    on-screen keyboards (their states grow as notes arrive and are guarded by JUCE's locks, so they
+    are never fed on the audio thread). The keyboards' own events reach the audio thread through
+    lock-free queues and are merged into a MIDI buffer of the processor's, sized in prepareToPlay.
 
     One stereo output bus "Output", no input. A derived processor creates the engine, the
     controller and the host parameters.
@@ -115,6 +117,9 @@ public:
     /** Events the engine may produce per block without allocating. */
     static constexpr std::uint64_t engineOutputEvents = 1024;
 
+    /** Bytes of host MIDI a block passes on to the engine (about 7000 short events). */
+    static constexpr int hostMidiBytes = 65536;
+
 protected:
     /** Collects the host parameters the controller may link (after they are all added). */
     void findLinkableParameters();
@@ -131,6 +136,12 @@ private:
     /** Writes the host position into the engine's transport, when the host gives one. */
     void readHostTransport();
 
+    /** Audio thread: the host's events of the block and the keyboards' into blockMidi. */
+    void gatherBlockMidi (const juce::MidiBuffer& host, int numSamples);
+
+    /** What an event of eventSize bytes takes in a MidiBuffer. */
+    static int midiBufferBytes (int eventSize) noexcept;
+
     ParameterChangeFifo hostToEngineQueue { queueSize };
     ParameterChangeFifo engineToHostQueue { queueSize };
     std::unique_ptr<float*[]> inputChannels, outputChannels;
@@ -138,6 +149,7 @@ private:
     std::uint32_t lastTransportState = 0;
     MPEKeyboardState mpeKeyboardState;
     MIDIBufferImplementation engineOutput { engineOutputEvents };
+    juce::MidiBuffer blockMidi; // sized in prepareToPlay
     MIDIMessage outputMessage;
     std::vector<CorvantParameter*> linkableParameters;
 };

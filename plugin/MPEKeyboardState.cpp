@@ -1,10 +1,5 @@
 #include "plugin/MPEKeyboardState.h"
 
-#include "plugin/OnScreenKeyboardState.h"
-
-#include <cmath>
-#include <limits>
-
 namespace Morvex
 {
 namespace
@@ -25,15 +20,10 @@ juce::uint8 sevenBitVelocity (const juce::MPEValue& value) noexcept
 
 juce::uint8 high (const juce::MPEValue& value) noexcept { return (juce::uint8) ((value.as14BitInt() >> 7) & 0x7F); }
 juce::uint8 low (const juce::MPEValue& value) noexcept { return (juce::uint8) (value.as14BitInt() & 0x7F); }
-
-// Enough for a few seconds of busy playing; the queue never holds more than 500 ms.
-constexpr int pendingBytesReserved = 16384;
 } // namespace
 
 MPEKeyboardState::MPEKeyboardState()
 {
-    pendingEvents.ensureSize (pendingBytesReserved);
-
     juce::MPEZoneLayout layout;
     layout.setLowerZone (15, 48, 2);
     instrument.setZoneLayout (layout);
@@ -91,78 +81,28 @@ void MPEKeyboardState::noteReleased (juce::MPENote note)
 
 void MPEKeyboardState::queue (std::initializer_list<ShortMessage> messages)
 {
-    const juce::ScopedLock sl (lock);
-    const auto now = (int) juce::Time::getMillisecondCounter();
+    const auto now = juce::Time::getMillisecondCounter();
 
     for (const auto& m : messages)
-        pendingEvents.addEvent (m.bytes, m.size, now);
-
-    if (pendingEvents.getFirstEventTime() < now - maximumAgeMs)
-        keepOnlyNoteOffs (now - maximumAgeMs);
-}
-
-void MPEKeyboardState::keepOnlyNoteOffs (int before)
-{
-    // A note-off whose note-on reached a block must still reach one, however late.
-    juce::MidiBuffer kept;
-
-    for (const auto event : pendingEvents)
-        if (event.samplePosition >= before || (event.numBytes == 3 && (event.data[0] & 0xF0) == 0x80))
-            kept.addEvent (event.data, event.numBytes, event.samplePosition);
-
-    pendingEvents.swapWith (kept);
-    pendingEvents.ensureSize (pendingBytesReserved);
+        pending.push (m.bytes, m.size, now);
 }
 
 void MPEKeyboardState::mergePendingEvents (juce::MidiBuffer& block, int numSamples)
 {
-    const juce::ScopedLock sl (lock);
-
-    if (! pendingEvents.isEmpty() && numSamples > 0)
-    {
-        const double first = pendingEvents.getFirstEventTime();
-        const double last = pendingEvents.getLastEventTime();
-
-        for (const auto event : pendingEvents)
-            block.addEvent (event.data, event.numBytes, spreadOverBlock (event.samplePosition, first, last, numSamples));
-    }
-
-    pendingEvents.clear();
+    pending.mergeInto (block, numSamples);
 }
 
 void MPEKeyboardState::collectBlockEvents (const juce::MidiBuffer& block)
 {
     for (const auto event : block)
-    {
-        if (event.numBytes <= 0 || event.numBytes > 3)
-            continue;
-
-        const auto scope = collectedFifo.write (1);
-
-        if (scope.blockSize1 == 0)
-            return;
-
-        auto& slot = collected[(size_t) scope.startIndex1];
-        slot = { (juce::uint8) event.numBytes, 0, 0, 0 };
-        std::copy (event.data, event.data + event.numBytes, slot.begin() + 1);
-    }
+        collected.push (event.data, event.numBytes, 0);
 }
 
 void MPEKeyboardState::feedInstrument()
 {
     feedingThread = juce::Thread::getCurrentThreadId();
-
-    for (;;)
-    {
-        const auto scope = collectedFifo.read (1);
-
-        if (scope.blockSize1 == 0)
-            break;
-
-        const auto& slot = collected[(size_t) scope.startIndex1];
-        instrument.processNextMidiEvent (juce::MidiMessage (slot.data() + 1, slot[0], 0.0));
-    }
-
+    collected.drain ([this] (const juce::uint8* bytes, int size)
+                     { instrument.processNextMidiEvent (juce::MidiMessage (bytes, size, 0.0)); });
     feedingThread = nullptr;
 }
 
@@ -174,20 +114,22 @@ bool MPEKeyboardState::isFeeding() const noexcept
 
 void MPEKeyboardState::clearPendingEvents()
 {
-    const juce::ScopedLock sl (lock);
-    pendingEvents.clear();
+    pending.discardQueued (false);
 }
 
 void MPEKeyboardState::dropPendingEventsButNoteOffs()
 {
-    const juce::ScopedLock sl (lock);
-    keepOnlyNoteOffs (std::numeric_limits<int>::max());
+    pending.discardQueued (true);
 }
 
 int MPEKeyboardState::getNumPendingEvents() const
 {
-    const juce::ScopedLock sl (lock);
-    return pendingEvents.getNumEvents();
+    return pending.getNumPending();
+}
+
+int MPEKeyboardState::getNumDroppedEvents() const
+{
+    return pending.getNumDropped();
 }
 
 } // namespace Morvex

@@ -1,27 +1,28 @@
 #pragma once
 
+#include "plugin/ShortMidiEventQueue.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <array>
 #include <atomic>
-#include <cmath>
-#include <cstdint>
 
 namespace Morvex
 {
 
-/** The on-screen keyboard's key state, with a queue of its own between the keyboard and the
-    audio thread.
+/** The on-screen keyboard's key state, with queues of its own between the keyboard and the
+    audio thread, so that the audio thread never takes the base's lock (which the keyboard's
+    thread holds while the base's own event buffer grows).
 
     JUCE's MidiKeyboardState drops queued events older than 500 ms, note-offs included, and its
     reset forgets held keys, so a note released while the host was not processing, or across a
     reset, would hang. Here every key pressed or released through the base's noteOn / noteOff
-    (any thread) is queued in a fixed array; a note-off that finds the array full is owed in a
-    per-key bit set and sent at the end of the next block. So note-offs are never dropped; a
-    note-on that finds the array full is (the key then only sends its note-off).
+    (any thread: the base calls its listeners under its lock, one at a time) is queued for the
+    audio thread; a note-off that finds the queue full is owed and sent at the end of the next
+    block, so note-offs are never dropped; a note-on that finds it full is dropped and counted
+    (the key then only sends its note-off).
 
-    The audio thread calls processBlock; it takes the base's lock (JUCE) and the queue's spin
-    lock, and never allocates while the block buffer has room for the queued events.
+    The keys show the block's own events too: the audio thread queues them back, and
+    showBlockEvents (the processor's timer) applies them to the base on the message thread.
 */
 class OnScreenKeyboardState : public juce::MidiKeyboardState,
                               private juce::MidiKeyboardState::Listener
@@ -30,17 +31,28 @@ public:
     OnScreenKeyboardState();
     ~OnScreenKeyboardState() override;
 
-    /** Audio thread. Updates the key state from the block's own events, then adds the queued
-        events, spread over numSamples with their relative timing kept, and the owed note-offs
-        at the last sample. */
+    /** Audio thread, without lock or allocation (given a block with room for
+        getMaxMergeBytes more bytes). Queues the block's own events for showBlockEvents, then
+        adds the keyboard's queued events, spread over numSamples with their relative timing
+        kept, and the owed note-offs at the last sample. */
     void processBlock (juce::MidiBuffer& block, int numSamples);
+
+    /** Message thread: shows the events of the blocks processed since the last call on the keys;
+        they are not queued again. */
+    void showBlockEvents();
 
     /** Every held key up: their note-offs are queued (or owed) for the next block; then the
         base's reset. Use in place of reset, which forgets held keys. */
     void releaseAllKeys();
 
     /** Queued events and owed note-offs (tests and diagnostics). */
-    int getNumPendingEvents() const;
+    int getNumPendingEvents() const { return toAudio.getNumPending(); }
+
+    /** Key presses dropped because the queue was full. */
+    int getNumDroppedEvents() const { return toAudio.getNumDropped(); }
+
+    /** The most processBlock adds to a block. */
+    int getMaxMergeBytes() const noexcept { return toAudio.getMaxMergeBytes(); }
 
     static constexpr int capacity = 1024;
 
@@ -48,30 +60,10 @@ private:
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 
-    void push (juce::uint8 status, int note, juce::uint8 velocity);
-
-    struct Event
-    {
-        juce::uint32 time;
-        juce::uint8 bytes[3];
-    };
-
-    juce::SpinLock queueLock;
-    std::array<Event, capacity> events {};
-    int numEvents = 0;
-    std::array<std::uint16_t, 128> owedNoteOffs {}; // channel bits per note
-    int numOwed = 0;
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
+    ShortMidiEventQueue toAudio { capacity };
+    ShortMidiEventQueue fromAudio { 4096 };
+    std::atomic<juce::Thread::ThreadID> showingThread { nullptr };
 };
-
-/** Sample position of an event stamped `time` in a block of numSamples over which events from
-    `first` to `last` are spread: (time - first) x n / (last - first + 1), rounded, within the
-    block. */
-inline int spreadOverBlock (double time, double first, double last, int numSamples) noexcept
-{
-    const auto position = (int) std::lround ((time - first) * numSamples / (last - first + 1.0));
-    return juce::jlimit (0, numSamples - 1, position);
-}
 
 //==============================================================================
 inline OnScreenKeyboardState::OnScreenKeyboardState()
@@ -86,38 +78,22 @@ inline OnScreenKeyboardState::~OnScreenKeyboardState()
 
 inline void OnScreenKeyboardState::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
 {
-    // The block's own events pass through the base too; only the keyboard's are queued.
-    if (processingThread.load() == juce::Thread::getCurrentThreadId())
+    // The blocks' own events pass through the base too; only the keyboard's are queued.
+    if (showingThread.load() == juce::Thread::getCurrentThreadId())
         return;
 
-    const auto v = (juce::uint8) juce::jlimit (1, 127, juce::roundToInt (velocity * 127.0f));
-    push ((juce::uint8) (0x90 | ((channel - 1) & 15)), note, v);
+    const juce::uint8 bytes[] { (juce::uint8) (0x90 | ((channel - 1) & 15)), (juce::uint8) (note & 0x7F),
+                                (juce::uint8) juce::jlimit (1, 127, juce::roundToInt (velocity * 127.0f)) };
+    toAudio.push (bytes, 3, juce::Time::getMillisecondCounter());
 }
 
 inline void OnScreenKeyboardState::handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float)
 {
-    if (processingThread.load() != juce::Thread::getCurrentThreadId())
-        push ((juce::uint8) (0x80 | ((channel - 1) & 15)), note, 0);
-}
-
-inline void OnScreenKeyboardState::push (juce::uint8 status, int note, juce::uint8 velocity)
-{
-    const juce::SpinLock::ScopedLockType sl (queueLock);
-    const bool noteOff = (status & 0xF0) == 0x80;
-
-    if (numEvents < capacity)
-    {
-        events[(size_t) numEvents++] = { juce::Time::getMillisecondCounter(), { status, (juce::uint8) (note & 0x7F), velocity } };
+    if (showingThread.load() == juce::Thread::getCurrentThreadId())
         return;
-    }
 
-    if (noteOff)
-    {
-        auto& owed = owedNoteOffs[(size_t) (note & 0x7F)];
-        const auto bit = (std::uint16_t) (1u << (status & 15));
-        numOwed += (owed & bit) == 0 ? 1 : 0;
-        owed |= bit;
-    }
+    const juce::uint8 bytes[] { (juce::uint8) (0x80 | ((channel - 1) & 15)), (juce::uint8) (note & 0x7F), 0 };
+    toAudio.push (bytes, 3, juce::Time::getMillisecondCounter());
 }
 
 inline void OnScreenKeyboardState::processBlock (juce::MidiBuffer& block, int numSamples)
@@ -125,53 +101,28 @@ inline void OnScreenKeyboardState::processBlock (juce::MidiBuffer& block, int nu
     if (numSamples <= 0)
         return;
 
-    processingThread = juce::Thread::getCurrentThreadId();
-    processNextMidiBuffer (block, 0, numSamples, false);
-    processingThread = nullptr;
-
-    const juce::SpinLock::ScopedLockType sl (queueLock);
-
-    if (numEvents > 0)
+    for (const auto event : block)
     {
-        const double first = events[0].time;
-        const double last = events[(size_t) numEvents - 1].time;
+        const auto type = event.numBytes == 3 ? event.data[0] & 0xF0 : 0;
 
-        for (int i = 0; i < numEvents; ++i)
-        {
-            const auto& e = events[(size_t) i];
-            // Stamps are unsigned milliseconds: differences survive the counter's wrap.
-            const double time = first + (double) (juce::uint32) (e.time - events[0].time);
-            block.addEvent (e.bytes, 3, spreadOverBlock (time, first, juce::jmax (first, last), numSamples));
-        }
-
-        numEvents = 0;
+        if (type == 0x80 || type == 0x90 || (type == 0xB0 && event.data[1] >= 120)) // notes, all notes off
+            fromAudio.push (event.data, 3, 0);
     }
 
-    if (numOwed > 0)
-    {
-        for (int note = 0; note < 128; ++note)
-            for (int channel = 0; owedNoteOffs[(size_t) note] != 0 && channel < 16; ++channel)
-                if ((owedNoteOffs[(size_t) note] & (1u << channel)) != 0)
-                {
-                    const juce::uint8 bytes[] = { (juce::uint8) (0x80 | channel), (juce::uint8) note, 0 };
-                    block.addEvent (bytes, 3, numSamples - 1);
-                    owedNoteOffs[(size_t) note] &= (std::uint16_t) ~(1u << channel);
-                }
+    toAudio.mergeInto (block, numSamples);
+}
 
-        numOwed = 0;
-    }
+inline void OnScreenKeyboardState::showBlockEvents()
+{
+    showingThread = juce::Thread::getCurrentThreadId();
+    fromAudio.drain ([this] (const juce::uint8* bytes, int size) { processNextMidiEvent (juce::MidiMessage (bytes, size)); });
+    showingThread = nullptr;
 }
 
 inline void OnScreenKeyboardState::releaseAllKeys()
 {
     allNotesOff (0);
     reset();
-}
-
-inline int OnScreenKeyboardState::getNumPendingEvents() const
-{
-    const juce::SpinLock::ScopedLockType sl (queueLock);
-    return numEvents + numOwed;
 }
 
 } // namespace Morvex

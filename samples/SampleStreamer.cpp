@@ -27,7 +27,7 @@ SampleStreamer& SampleStreamer::getInstance()
     return streamer;
 }
 
-SampleStreamer::SampleStreamer (bool tryRealtime, bool startRunning) : juce::Thread ("com.vantor.samplestreamer")
+SampleStreamer::SampleStreamer (bool tryRealtime, bool startRunning) : juce::Thread ("vantor2 samples")
 {
     if (! startRunning)
         return;

@@ -19,7 +19,7 @@ class FileSystemWatcher::Impl : public juce::AsyncUpdater,
 {
 public:
     Impl (FileSystemWatcher& ownerToUse, const juce::File& folderToWatch)
-        : juce::Thread ("FileSystemWatcher::Impl"),
+        : juce::Thread ("vantor2 fswatch"),
           owner (ownerToUse),
           folder (folderToWatch),
           reader (folderToWatch)

@@ -14,10 +14,11 @@ namespace
     written back at its end (the sequence need not be reproducible, only the size of its values). */
 std::atomic<std::uint32_t> noiseState { 1 };
 
+Morvex::NanReporter reporterSite ("BFilter"); // built as the module loads, never on the audio path
+
 Morvex::NanReporter& reporter()
 {
-    static Morvex::NanReporter site ("BFilter");
-    return site;
+    return reporterSite;
 }
 
 /** A value of magnitude 2^-67 .. 1.35e-20 with sign and top mantissa bits from the state. */

@@ -19,16 +19,24 @@ constexpr float maxDepth = 65472.0f;
 
 } // namespace
 
+namespace
+{
+NanReporter leftNanReportSite ("ChorusL"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& Chorus::leftNanReport()
 {
-    static NanReporter site ("ChorusL");
-    return site;
+    return leftNanReportSite;
 }
+
+namespace
+{
+NanReporter rightNanReportSite ("ChorusR"); // built as the module loads, never on the audio path
+} // namespace
 
 NanReporter& Chorus::rightNanReport()
 {
-    static NanReporter site ("ChorusR");
-    return site;
+    return rightNanReportSite;
 }
 
 Chorus::Chorus()

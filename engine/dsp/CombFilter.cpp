@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+Morvex::NanReporter combFilterSite ("CombFilter"); // built as the module loads, never on the audio path
+} // namespace
+
 CombFilter::CombFilter() : buffer (new float[bufferSize]())
 {
     setNumParameters (2);
@@ -97,8 +102,7 @@ void CombFilter::processChannel (const float* input, float* output, std::size_t 
     // in this block and has not come round yet).
     if (! std::isfinite (y) || Morvex::hasNonFinite (input, count))
     {
-        static Morvex::NanReporter site ("CombFilter");
-        site.reportNan();
+        combFilterSite.reportNan();
         reset();
     }
 }

@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+namespace
+{
+Morvex::NanReporter dcSite ("DC"); // built as the module loads, never on the audio path
+} // namespace
+
 DCFilter::DCFilter()
 {
     setNumParameters (1);
@@ -34,8 +39,7 @@ void DCFilter::processChannel (const float* input, float* output, std::size_t co
     y1 = sy1;
     if (! std::isfinite (y1))
     {
-        static Morvex::NanReporter site ("DC");
-        site.reportNan();
+        dcSite.reportNan();
         reset();
     }
 }

@@ -12,7 +12,10 @@ namespace Morvex
     A block takes `forThisThread` once per processing call and draws from the reference per sample.
     A `Scope` lends a generator of its own to the calling thread for a while: a voice that renders
     with its own generator draws the same numbers on whichever thread renders it, so renders
-    repeat exactly, on one thread or on several.
+    repeat exactly, on one thread or on several. Lent generators are found in a fixed table by
+    the thread's handle, without thread-local storage (whose first use on a new host thread
+    allocates in a plug-in module), so the audio path, which always renders inside scopes, never
+    touches any.
 */
 class DspRandom
 {
@@ -31,7 +34,8 @@ public:
         Scope& operator= (const Scope&) = delete;
 
     private:
-        DspRandom* previous;
+        DspRandom* previous = nullptr;
+        void* lent = nullptr; // the thread's lending slot, when it got one
     };
 
     /** A seed far from the seeds of neighbouring numbers (splitmix64). */

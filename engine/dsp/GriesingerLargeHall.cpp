@@ -42,10 +42,14 @@ constexpr float referenceRate = 34125.0f;
 
 } // namespace
 
+namespace
+{
+NanReporter nanReportSite ("NaturalReverb"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& GriesingerLargeHall::nanReport()
 {
-    static NanReporter site ("NaturalReverb");
-    return site;
+    return nanReportSite;
 }
 
 GriesingerLargeHall::GriesingerLargeHall()

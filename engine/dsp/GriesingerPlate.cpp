@@ -42,10 +42,14 @@ constexpr float referenceRate = 29761.0f;
 
 } // namespace
 
+namespace
+{
+NanReporter nanReportSite ("PlateReverb"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& GriesingerPlate::nanReport()
 {
-    static NanReporter site ("PlateReverb");
-    return site;
+    return nanReportSite;
 }
 
 GriesingerPlate::GriesingerPlate()

@@ -31,10 +31,14 @@ constexpr float referenceRate = 44100.0f;
 
 } // namespace
 
+namespace
+{
+NanReporter nanReportSite ("NonlinearReverb"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& NonlinearReverb::nanReport()
 {
-    static NanReporter site ("NonlinearReverb");
-    return site;
+    return nanReportSite;
 }
 
 NonlinearReverb::NonlinearReverb()

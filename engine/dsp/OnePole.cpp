@@ -9,16 +9,18 @@
 namespace
 {
 
+Morvex::NanReporter sampleReporterSite ("OnePole"); // built as the module loads, never on the audio path
+
 Morvex::NanReporter& sampleReporter()
 {
-    static Morvex::NanReporter site ("OnePole");
-    return site;
+    return sampleReporterSite;
 }
+
+Morvex::NanReporter blockReporterSite ("OnePole"); // built as the module loads, never on the audio path
 
 Morvex::NanReporter& blockReporter()
 {
-    static Morvex::NanReporter site ("OnePole");
-    return site;
+    return blockReporterSite;
 }
 
 } // namespace

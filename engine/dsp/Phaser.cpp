@@ -45,10 +45,14 @@ float Phaser::AllpassState::process (float x, const AllpassCoefficients& k) noex
     return bandOut * k.bandGain - x; // the negated allpass, x - 4 R band-pass
 }
 
+namespace
+{
+NanReporter nanReportSite ("Phaser"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& Phaser::nanReport()
 {
-    static NanReporter site ("Phaser");
-    return site;
+    return nanReportSite;
 }
 
 Phaser::Phaser()

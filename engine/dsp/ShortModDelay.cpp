@@ -24,10 +24,14 @@ constexpr float lowPassMode = 0.0f, highPassMode = 1.0f;
 
 } // namespace
 
+namespace
+{
+NanReporter nanReportSite ("Delay"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& ShortModDelay::nanReport()
 {
-    static NanReporter site ("Delay");
-    return site;
+    return nanReportSite;
 }
 
 ShortModDelay::ShortModDelay()

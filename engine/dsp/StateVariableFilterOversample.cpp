@@ -12,10 +12,13 @@
 namespace
 {
 
+Morvex::NanReporter reporterSite ("SFilter12"); // built as the module loads, never on the audio path
+Morvex::NanReporter cutoffSite ("SFilter Cutoff"); // the glided coefficients turned non-finite
+Morvex::NanReporter resonanceSite ("SFilter Resonance");
+
 Morvex::NanReporter& reporter()
 {
-    static Morvex::NanReporter site ("SFilter12");
-    return site;
+    return reporterSite;
 }
 
 constexpr float offset = 1e-20f;
@@ -94,8 +97,7 @@ StateVariableFilterOversample::Working StateVariableFilterOversample::glideAndGu
     Working w { std::clamp (cutoff, 0.0f, 1.0f), std::clamp (damping, -1.0f, 2.0f), std::clamp (gain, 0.0f, 1.0f) };
     if (! std::isfinite (w.f))
     {
-        juce::Logger::writeToLog ("SFilter Cutoff: " + juce::String ((double) w.f));
-        juce::Logger::writeToLog ("SFilter Cutoff internal: " + juce::String ((double) parameters[0]));
+        cutoffSite.reportNan();
         w.f = parameters[0] > 0.5f ? 1.0f : 0.0f;
         cutoffTarget = w.f;
         if (secondStage)
@@ -103,8 +105,7 @@ StateVariableFilterOversample::Working StateVariableFilterOversample::glideAndGu
     }
     if (! std::isfinite (w.d))
     {
-        juce::Logger::writeToLog ("SFilter Resonance: " + juce::String ((double) w.d));
-        juce::Logger::writeToLog ("SFilter Resonance internal: " + juce::String ((double) parameters[1]));
+        resonanceSite.reportNan();
         w.d = parameters[1] > 0.5f ? -1.0f : 2.0f;
         dampingTarget = w.d;
         if (secondStage)

@@ -9,10 +9,12 @@
 namespace
 {
 
+Morvex::NanReporter reporterSite ("SFilter24"); // built as the module loads, never on the audio path
+Morvex::NanReporter resonance2Site ("SFilter Resonance2"); // the second stage's glided damping
+
 Morvex::NanReporter& reporter()
 {
-    static Morvex::NanReporter site ("SFilter24");
-    return site;
+    return reporterSite;
 }
 
 constexpr float offset = 1e-20f;
@@ -47,7 +49,7 @@ void StateVariableFilterOversample24::processChannel (const float* input, float*
     float d2 = std::clamp (damping2, -1.0f, 2.0f);
     if (! std::isfinite (d2))
     {
-        juce::Logger::writeToLog ("SFilter Resonance2: " + juce::String ((double) d2));
+        resonance2Site.reportNan();
         const float F = cutoffTarget;
         d2 = damping2Target = damping2 = std::min (2.0f, 2.0f / F - 0.6f * F);
     }

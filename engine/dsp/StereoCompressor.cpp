@@ -35,10 +35,14 @@ constexpr float smoothingRadians = 628.3185f; // 2 pi * 100 Hz
 
 } // namespace
 
+namespace
+{
+NanReporter nanReportSite ("Compressor"); // built as the module loads, never on the audio path
+} // namespace
+
 NanReporter& StereoCompressor::nanReport()
 {
-    static NanReporter site ("Compressor");
-    return site;
+    return nanReportSite;
 }
 
 void StereoCompressor::LevelDetector::prepare (float rate) noexcept

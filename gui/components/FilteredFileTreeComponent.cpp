@@ -7,7 +7,7 @@ namespace corvant
 
 struct FilteredFileTreeComponent::ScanThread : juce::TimeSliceThread
 {
-    ScanThread() : juce::TimeSliceThread ("com.brackvane.vantor2.filteredfiletree") {}
+    ScanThread() : juce::TimeSliceThread ("vantor2 files") {}
     ~ScanThread() override { stopThread (10000); }
 };
 

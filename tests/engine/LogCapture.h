@@ -31,9 +31,11 @@ public:
     juce::StringArray lines;
 };
 
-/** One tick of the shared 5000 ms timer of the NaN reporters, as the message thread runs it. */
+/** One tick of the shared 5000 ms timer of the NaN reporters, as the message thread runs it
+    once the engine has started the reports. */
 inline void tickNanReporters()
 {
+    Morvex::NanReporter::startReports();
     juce::SharedResourcePointer<Morvex::NanReporter::Timer> timer;
     timer->timerCallback();
 }

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LockRecorder.h"
 #include "utilities/platform/ThreadScheduling.h"
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <set>
 #include <memory>
+#include <set>
+#include <string>
 #include <random>
 #include <thread>
 #include <vector>
@@ -292,4 +297,186 @@ TEST (MixerThreadPool, WorkersNeverRunAboveTheCallingThread)
 
     for (auto nice : recorder.nices)
         EXPECT_GE (nice, callerNice);
+}
+
+namespace
+{
+using brackvane_utilities::ThreadScheduling;
+
+/** Records the scheduling and name of the workers that render voices. */
+struct WorkerRecorder : MixerThreadPool::VoiceRenderer
+{
+    void renderVoice (int) override
+    {
+        std::this_thread::sleep_for (std::chrono::microseconds (300));
+
+        if (std::this_thread::get_id() == caller)
+            return;
+
+        char name[32] {};
+        ::pthread_getname_np (::pthread_self(), name, sizeof (name));
+        const std::lock_guard<std::mutex> sl (lock);
+        seen.push_back (ThreadScheduling::ofCurrentThread());
+        names.insert (name);
+    }
+
+    /** Renders from the calling thread until workers took part; answers what they ran at. */
+    std::vector<ThreadScheduling> render (MixerThreadPool& pool)
+    {
+        caller = std::this_thread::get_id();
+
+        {
+            const std::lock_guard<std::mutex> sl (lock);
+            seen.clear();
+        }
+
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            MixerThreadPool::Job job (*this, 8, 64);
+            pool.renderVoices (job);
+            const std::lock_guard<std::mutex> sl (lock);
+
+            if (! seen.empty())
+                return seen;
+        }
+
+        return {};
+    }
+
+    std::mutex lock;
+    std::vector<ThreadScheduling> seen;
+    std::set<std::string> names;
+    std::thread::id caller;
+};
+
+/** A pool whose workers take part in every piece. */
+struct SharingPool : MixerThreadPool
+{
+    explicit SharingPool (int workers)
+    {
+        setNumThreads (workers, 48000.0, 64);
+        setSharing (Sharing::always);
+    }
+};
+
+ThreadScheduling withNice (int offset)
+{
+    auto scheduling = ThreadScheduling::ofCurrentThread();
+    scheduling.nice = juce::jmin (19, scheduling.nice + offset);
+    scheduling.applyToCurrentThread();
+    return ThreadScheduling::ofCurrentThread();
+}
+
+::testing::AssertionResult allRunAt (const std::vector<ThreadScheduling>& seen, const ThreadScheduling& wanted)
+{
+    if (seen.empty())
+        return ::testing::AssertionFailure() << "no voice rendered on a worker";
+
+    for (const auto& s : seen)
+        if (! (s == wanted))
+            return ::testing::AssertionFailure() << "a worker ran at policy " << s.policy << " priority " << s.priority
+                                                 << " nice " << s.nice << ", the caller at policy " << wanted.policy
+                                                 << " priority " << wanted.priority << " nice " << wanted.nice;
+
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST (MixerThreadPool, WorkersFollowANewCallerThatReusesTheLastOnesHandle)
+{
+    SharingPool pool (2);
+    WorkerRecorder recorder;
+    pthread_t firstHandle {};
+
+    std::thread first ([&]
+    {
+        firstHandle = ::pthread_self();
+        const auto caller = withNice (2);
+        EXPECT_TRUE (allRunAt (recorder.render (pool), caller));
+    });
+    first.join();
+
+    bool reused = false;
+
+    std::thread second ([&]
+    {
+        reused = ::pthread_equal (firstHandle, ::pthread_self()) != 0;
+        const auto caller = withNice (5);
+        EXPECT_TRUE (allRunAt (recorder.render (pool), caller));
+    });
+    second.join();
+
+    if (! reused)
+        GTEST_LOG_ (INFO) << "the C library gave the second caller a new handle this time";
+}
+
+TEST (MixerThreadPool, WorkersFollowACallerThatChangesItsPriority)
+{
+    SharingPool pool (2);
+    WorkerRecorder recorder;
+
+    std::thread caller ([&]
+    {
+        EXPECT_TRUE (allRunAt (recorder.render (pool), withNice (2)));
+        EXPECT_TRUE (allRunAt (recorder.render (pool), withNice (3)));
+
+        // Real-time classes need a privilege (root or a real-time limit) that CI may not grant.
+        sched_param fifo {};
+        fifo.sched_priority = 5;
+
+        if (::pthread_setschedparam (::pthread_self(), SCHED_FIFO, &fifo) != 0)
+        {
+            GTEST_LOG_ (INFO) << "skipping the real-time cases: SCHED_FIFO is not permitted here";
+            return;
+        }
+
+        EXPECT_TRUE (allRunAt (recorder.render (pool), ThreadScheduling::ofCurrentThread()));
+        fifo.sched_priority = 7;
+        ::pthread_setschedparam (::pthread_self(), SCHED_FIFO, &fifo);
+        const auto higher = ThreadScheduling::ofCurrentThread();
+        EXPECT_EQ (higher.priority, 7);
+        EXPECT_TRUE (allRunAt (recorder.render (pool), higher));
+
+        sched_param normal {};
+        ::pthread_setschedparam (::pthread_self(), SCHED_OTHER, &normal);
+        EXPECT_TRUE (allRunAt (recorder.render (pool), ThreadScheduling::ofCurrentThread()));
+    });
+    caller.join();
+}
+
+TEST (MixerThreadPool, WorkersCarryTheirName)
+{
+    // Linux applies thread names of up to 15 characters and silently ignores longer ones.
+    SharingPool pool (2);
+    WorkerRecorder recorder;
+    ASSERT_FALSE (recorder.render (pool).empty());
+    EXPECT_EQ (recorder.names, (std::set<std::string> { "vantor2 voices" }));
+}
+
+TEST (MixerThreadPool, TheCallingThreadSharesNoMutexWithTheGetters)
+{
+    // A getter on another thread (an editor asking for the worker count) must never hold up a
+    // render: the calling thread takes no lock a getter takes.
+    SharingPool pool (3);
+    CountingRenderer renderer (16);
+    renderer.delayMicroseconds = 50;
+
+    vantor_test::LockRecorder renderLocks;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        MixerThreadPool::Job job (renderer, 16, 64);
+        pool.renderVoices (job);
+        EXPECT_TRUE (job.shared);
+    }
+
+    std::thread getter ([&]
+    {
+        vantor_test::LockRecorder getterLocks;
+        EXPECT_EQ (pool.getNumThreads(), 3);
+        EXPECT_LE (pool.getNumRealtimeThreads(), 3);
+        ASSERT_GT (getterLocks.count(), 0);
+        EXPECT_FALSE (getterLocks.sharesAMutexWith (renderLocks));
+    });
+    getter.join();
 }

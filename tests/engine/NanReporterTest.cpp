@@ -1,6 +1,8 @@
 #include "engine/NanReporter.h"
 
 #include "LogCapture.h"
+#include "support/AllocationCounter.h"
+#include "support/LockRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +23,9 @@ TEST (NanReporter, WritesTheRunningCountOnTicksWithNewEvents)
     const auto order = reporter.getOrder();
     ASSERT_GT (order, 0);
 
-    juce::SharedResourcePointer<NanReporter::Timer> timer;
-    EXPECT_TRUE (timer->isTimerRunning()); // the first event registers the reporter
-
     tickNanReporters();
+    juce::SharedResourcePointer<NanReporter::Timer> timer;
+    EXPECT_TRUE (timer->isTimerRunning());
     const auto prefix = juce::String ("DC order: ") + juce::String (order);
     EXPECT_EQ (log.linesStartingWith ("DC "), juce::StringArray (prefix + " count: 1"));
 
@@ -34,6 +35,35 @@ TEST (NanReporter, WritesTheRunningCountOnTicksWithNewEvents)
     tickNanReporters();
     tickNanReporters(); // no new events: nothing more
     EXPECT_EQ (log.linesStartingWith ("DC "), juce::StringArray (prefix + " count: 1", prefix + " count: 12"));
+}
+
+TEST (NanReporter, ReportingNeitherLocksNorAllocates)
+{
+    // The audio thread's first report on a new thread: before the reports start and after.
+    NanReporter early ("early");
+
+    for (int round = 0; round < 2; ++round)
+    {
+        std::thread audio ([&]
+        {
+            vantor_test::AllocationCounter allocations;
+            vantor_test::LockRecorder locks;
+            early.reportNan();
+            EXPECT_EQ (allocations.count(), 0);
+            EXPECT_EQ (locks.count(), 0);
+        });
+        audio.join();
+        NanReporter::startReports();
+    }
+
+    // Made before the reports started, it joined the timer when they did; one made now joins
+    // when it is made.
+    LogCapture log;
+    NanReporter late ("late");
+    late.reportNan();
+    tickNanReporters();
+    EXPECT_EQ (log.linesStartingWith ("early ").size(), 1);
+    EXPECT_EQ (log.linesStartingWith ("late ").size(), 1);
 }
 
 TEST (NanReporter, OrderFollowsFirstEventsNotConstruction)

@@ -2,6 +2,7 @@
 #include "plugin/OnScreenKeyboardState.h"
 #include "ProcessorTestKit.h"
 #include "support/AllocationCounter.h"
+#include "support/LockRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -84,10 +85,12 @@ TEST (OnScreenKeyboardState, NoteOffsSurviveAgeAndReset)
     EXPECT_EQ (events[0].status, 0x81);
     EXPECT_EQ (events[0].note, 64);
 
-    // The block's own events change the keys shown but are not sent again.
+    // The block's own events change the keys shown (on the message thread) but are not sent
+    // again.
     block.clear();
     block.addEvent (juce::MidiMessage::noteOn (3, 70, (juce::uint8) 90), 5);
     state.processBlock (block, 64);
+    state.showBlockEvents();
     EXPECT_TRUE (state.isNoteOn (3, 70));
     EXPECT_EQ (eventsOf (block).size(), 1u);
     EXPECT_EQ (state.getNumPendingEvents(), 0);
@@ -180,11 +183,13 @@ TEST (OnScreenKeyboards, NotesPlayedWhileBlocksRenderNeverHang)
 
     std::atomic<bool> pressing { true };
     std::int64_t allocations = 0;
+    int locks = 0;
     int blocks = 0;
 
     std::thread audio ([&]
     {
         vantor_test::AllocationCounter counter;
+        vantor_test::LockRecorder lockRecorder;
 
         while (pressing.load() || blocks < 8)
         {
@@ -197,6 +202,7 @@ TEST (OnScreenKeyboards, NotesPlayedWhileBlocksRenderNeverHang)
         }
 
         allocations = counter.count();
+        locks = lockRecorder.count();
     });
 
     juce::Random random (17);
@@ -212,6 +218,7 @@ TEST (OnScreenKeyboards, NotesPlayedWhileBlocksRenderNeverHang)
         {
             std::this_thread::sleep_for (std::chrono::microseconds (200));
             p->getMPEKeyboardState().feedInstrument(); // the processor's timer
+            keyboard.showBlockEvents();
         }
 
         keyboard.noteOff (1, note, 0.0f);
@@ -223,6 +230,7 @@ TEST (OnScreenKeyboards, NotesPlayedWhileBlocksRenderNeverHang)
     p->getMPEKeyboardState().feedInstrument();
 
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
     EXPECT_EQ (mpe.getNumPlayingNotes(), 0);
     EXPECT_EQ (keyboard.getNumPendingEvents(), 0);
 
@@ -248,6 +256,7 @@ TEST (OnScreenKeyboards, TheMergedStreamLeavesNoKeyDown)
     heard.reserve (1 << 20);
     std::atomic<bool> pressing { true };
     std::int64_t allocations = 0;
+    int locks = 0;
 
     std::thread audio ([&]
     {
@@ -257,9 +266,14 @@ TEST (OnScreenKeyboards, TheMergedStreamLeavesNoKeyDown)
         while (pressing.load() || tail++ < 4)
         {
             block.clear();
-            keyboard.processBlock (block, 256);
-            mpe.collectBlockEvents (block);
-            mpe.mergePendingEvents (block, 256);
+
+            {
+                vantor_test::LockRecorder lockRecorder;
+                keyboard.processBlock (block, 256);
+                mpe.collectBlockEvents (block);
+                mpe.mergePendingEvents (block, 256);
+                locks += lockRecorder.count();
+            }
 
             for (const auto e : block)
                 if (heard.size() < heard.capacity())
@@ -296,6 +310,7 @@ TEST (OnScreenKeyboards, TheMergedStreamLeavesNoKeyDown)
     EXPECT_EQ (instrument.getNumPlayingNotes(), 0);
 
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
     ASSERT_LT (heard.size(), heard.capacity());
 
     KeyLedger ledger;

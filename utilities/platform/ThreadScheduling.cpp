@@ -19,18 +19,43 @@ bool setNice (int nice) noexcept
 {
     return ::setpriority (PRIO_PROCESS, currentThreadId(), nice) == 0;
 }
+
+// The kernel's record of the calling thread (sched_getattr; not every C library wraps it).
+struct KernelSchedulingAttributes
+{
+    std::uint32_t size;
+    std::uint32_t policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime, deadline, period;
+};
 } // namespace
 
 ThreadScheduling ThreadScheduling::ofCurrentThread() noexcept
 {
+    // One system call that asks the kernel itself: the C library's pthread_getschedparam answers
+    // from a copy that a change made by another process (a real-time broker) leaves stale.
     ThreadScheduling result;
-    int policy = SCHED_OTHER;
+    KernelSchedulingAttributes attributes {};
+
+   #ifdef SYS_sched_getattr
+    if (::syscall (SYS_sched_getattr, 0, &attributes, sizeof (attributes), 0) == 0)
+    {
+        result.policy = (std::int32_t) attributes.policy;
+        result.priority = result.isRealtime() ? (std::int32_t) attributes.priority : 0;
+        result.nice = attributes.nice;
+        return result;
+    }
+   #endif
+
+    const int policy = ::sched_getscheduler (0);
     sched_param param {};
 
-    if (::pthread_getschedparam (::pthread_self(), &policy, &param) == 0)
+    if (policy >= 0 && ::sched_getparam (0, &param) == 0)
     {
         result.policy = policy;
-        result.priority = (policy == SCHED_FIFO || policy == SCHED_RR) ? param.sched_priority : 0;
+        result.priority = result.isRealtime() ? param.sched_priority : 0;
     }
 
     errno = 0;

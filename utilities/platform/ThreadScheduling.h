@@ -15,7 +15,8 @@ struct ThreadScheduling
     std::int32_t priority = 0;   // real-time priority; 0 for the normal class
     std::int32_t nice = 0;       // nice value of the normal class
 
-    /** The calling thread's scheduling (a system call: not once per block). */
+    /** The calling thread's scheduling, as the kernel holds it (one system call, well under a
+        microsecond: see ThreadSchedulingBench). */
     static ThreadScheduling ofCurrentThread() noexcept;
 
     /** Gives the calling thread this scheduling; a class or priority the system refuses leaves

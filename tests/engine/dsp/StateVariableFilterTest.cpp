@@ -5,6 +5,8 @@
 #include "engine/dsp/StereoStateVariableFilterOversample.h"
 #include "engine/dsp/StereoStateVariableFilterOversample24.h"
 
+#include "../LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,6 +166,40 @@ TEST (StateVariableFilter, NonFiniteInputIsReportedAndCleared)
         const auto after = filter (*f, sine (300.0, rate, 4800));
         EXPECT_TRUE (allFinite (after)) << which;
         EXPECT_GT (rms (after, 2400), 0.3) << which;
+    }
+}
+
+TEST (StateVariableFilter, NonFiniteCoefficientsAreCountedNotLoggedOnTheAudioThread)
+{
+    // Glided coefficients that turned non-finite are reset; the audio thread only counts them,
+    // and the log line is written on a later tick of the reporters' timer.
+    struct Poisoned : Svf24
+    {
+        void poison (int which)
+        {
+            (which == 0 ? cutoff : which == 1 ? damping : damping2) = NAN;
+        }
+    };
+
+    const char* names[] { "SFilter Cutoff ", "SFilter Resonance ", "SFilter Resonance2 " };
+
+    for (int which = 0; which < 3; ++which)
+    {
+        vantor_test::LogCapture log;
+        Poisoned f;
+        f.prepare ((float) rate, 16);
+        f.setParameter (0, 0.05f);
+        const auto in = sine (300.0, rate, 16);
+        std::vector<float> out (16);
+        f.processChannel (in.data(), out.data(), 16);
+        f.poison (which);
+        f.processChannel (in.data(), out.data(), 16);
+
+        EXPECT_TRUE (allFinite (out)) << which;
+        EXPECT_TRUE (log.lines.isEmpty()) << log.lines.joinIntoString ("\n");
+
+        vantor_test::tickNanReporters();
+        EXPECT_EQ (log.linesStartingWith (names[which]).size(), 1) << which;
     }
 }
 

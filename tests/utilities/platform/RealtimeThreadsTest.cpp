@@ -19,7 +19,7 @@ namespace
 /** A thread that notes its scheduling policy and that it ran. */
 struct PolicyProbe : juce::Thread
 {
-    PolicyProbe() : juce::Thread ("com.brackvane.test.policy") {}
+    PolicyProbe() : juce::Thread ("policy probe") {}
     ~PolicyProbe() override { stopThread (5000); }
 
     void run() override
