@@ -2,6 +2,7 @@
 #include "model/CorvantParameterManager.h"
 
 #include "engine/AutomationPlayer.h"
+#include "engine/MeteredMix.h"
 #include "engine/ValueConverters.h"
 #include "engine/dsp/DCFilter.h"
 #include "engine/dsp/DspRandom.h"
@@ -1122,13 +1123,8 @@ void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* con
         rightGain.processChannel (outputs[1], outputs[1], count);
         outputStage->process (outputs, outputs, count);
 
-        const auto magnitude = [count] (const float* samples) {
-            const auto range = juce::FloatVectorOperations::findMinAndMax (samples, (int) count);
-            return std::max (-range.getStart(), range.getEnd());
-        };
-
-        reportMeter (magnitude (outputs[0]), meterHoldLeft, instrumentVuLeftRow, duration);
-        reportMeter (magnitude (outputs[1]), meterHoldRight, instrumentVuRightRow, duration);
+        reportMeter (largestMagnitude (outputs[0], count), meterHoldLeft, instrumentVuLeftRow, duration);
+        reportMeter (largestMagnitude (outputs[1], count), meterHoldRight, instrumentVuRightRow, duration);
         sendDisplayData (parameterManager.getGlobalId (instrumentPart, 0, instrumentVuLeftRow), outputs[0], (int) count);
     }
 

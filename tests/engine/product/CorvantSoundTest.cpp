@@ -231,6 +231,59 @@ TEST (CorvantSound, MpePressureTimbreAndBendReachOnlyTheirChannelsVoices)
     EXPECT_EQ (sound.getMpeChannelValue (3, 0), 8192); // a channel never bent is centred
 }
 
+TEST (CorvantSound, MpeTimbreOfANoteChannelCountsOnceAndAddsTheMasterChannels)
+{
+    // { master CC74, note channel CC74 }: a voice's Timbre source is the sum of both.
+    const std::pair<int, int> cases[] = { { 0, 32 }, { 0, 64 }, { 0, 127 }, { 32, 32 }, { 16, 0 } };
+
+    for (const auto& [master, own] : cases)
+    {
+        ProductRig rig;
+        rig.playSaw();
+        rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
+        rig.load();
+        rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
+        rig.render (1);
+
+        rig.noteOn (60, 0.8f, 1);
+        rig.noteOn (64, 0.8f, 2);
+        auto& sound = liveSound (rig);
+        rig.synth->controlChange (0, 0, 74, master);
+        rig.synth->controlChange (0, 1, 74, own);
+
+        const float expected = std::min (1.0f, (float) ((master + own) * 128) / 16383.0f);
+        EXPECT_NEAR (voiceOnChannel (sound, 1).getSource (CorvantVoice::sourceTimbre), expected, 1.0e-6f) << master << " " << own;
+        EXPECT_NEAR (voiceOnChannel (sound, 2).getSource (CorvantVoice::sourceTimbre), (float) (master * 128) / 16383.0f, 1.0e-6f)
+            << master << " " << own;
+        EXPECT_NEAR (sound.getTimbre (1), expected, 1.0e-6f);
+    }
+}
+
+TEST (CorvantSound, VuMetersReadTheLargestMagnitudeOfTheBlock)
+{
+    ProductRig rig;
+    rig.load();
+    auto& sound = liveSound (rig);
+
+    // The left channel only goes negative; the right has a negative peak beyond its positive one.
+    std::vector<std::vector<float>> in (4, std::vector<float> ((std::size_t) blockSize, 0.0f));
+    std::vector<std::vector<float>> bus (4, std::vector<float> ((std::size_t) blockSize, 0.0f));
+    in[0][10] = -0.8f;
+    in[0][11] = -0.1f;
+    in[1][20] = 0.25f;
+    in[1][21] = -0.5f;
+    const float* inputs[4] = { in[0].data(), in[1].data(), in[2].data(), in[3].data() };
+    float* outputs[4] = { bus[0].data(), bus[1].data(), nullptr, nullptr };
+
+    sound.resetMeters();
+    sound.process (inputs, outputs, (std::size_t) blockSize);
+
+    EXPECT_FLOAT_EQ (sound.getParameter (CorvantSound::vuLeftRow), 0.8f);
+    EXPECT_FLOAT_EQ (sound.getParameter (CorvantSound::vuRightRow), 0.5f);
+    EXPECT_FLOAT_EQ (sound.getParameter (CorvantSound::vuSumRow), 0.8f);
+    EXPECT_FLOAT_EQ (sound.getPeak(), 0.8f);
+}
+
 TEST (CorvantSound, PatternPathIsReadOnlyWhenTheUserPicksAFile)
 {
     // A small MIDI file with one note.
