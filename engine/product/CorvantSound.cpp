@@ -237,10 +237,8 @@ int CorvantSound::numberOfBuses() const
 
     // Still being built: the buses of the set being built, as many as can be addressed.
     if (auto* parent = document.getParent())
-    {
-        const int instances = document.getParameterManager()->getMaxInstances (busPart);
-        return std::min (parent->getNumChildrenOfType (busPart), std::max (instances, 0));
-    }
+        return std::min (parent->getNumChildrenOfType (busPart),
+                         CorvantSynthesizer::buildLimit (*document.getParameterManager(), busPart));
 
     return 0;
 }

@@ -831,11 +831,16 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
     nextInstrument = std::make_unique<CorvantInstrument> (*instrumentDocument, this);
     nextInstrument->prepare (sampleRate, blockSize);
 
-    int steps = 0;
+    int steps = 0, soundsToBuild = buildLimit (parameterManager, soundPart);
 
-    for (int i = 0; i < instrumentDocument->getNumChildren(); ++i)
+    for (int i = 0; i < instrumentDocument->getNumChildren() && soundsToBuild > 0; ++i)
+    {
         if (auto* child = instrumentDocument->getChild (i); child != nullptr && child->getDocumentType() == soundPart)
+        {
             steps += 1 + countSamplePaths (*child);
+            --soundsToBuild;
+        }
+    }
 
     const float stepSize = steps > 0 ? 1.0f / (float) steps : 0.0f;
     float progress = 0.0f;
@@ -872,13 +877,16 @@ void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
     buildChild (*child, progress, 1.0f / (float) (1 + countSamplePaths (*child)));
 }
 
+int CorvantSynthesizer::buildLimit (const ParameterManager& manager, int part)
+{
+    const int cap = part == soundPart ? maxSounds : part == busPart ? maxBuses : 0;
+    return std::clamp (manager.getMaxInstances (part), 0, cap);
+}
+
 void CorvantSynthesizer::buildChild (BaseDocument& child, float progress, float stepSize)
 {
-    // Counts come from documents: cap them to the instances the parameter ids can address.
-    const auto limitOf = [this] (int part) {
-        const auto instances = parameterManager.getMaxInstances (part);
-        return (std::size_t) std::clamp (instances, 0, (int) maxSetObjects);
-    };
+    // Counts come from documents: further children are skipped.
+    const auto limitOf = [this] (int part) { return (std::size_t) buildLimit (parameterManager, part); };
 
     if (child.getDocumentType() == soundPart)
     {
