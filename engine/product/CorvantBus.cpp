@@ -78,7 +78,6 @@ void CorvantBus::setParameter (int index, float value)
 
     auto& route = routes[(std::size_t) index];
     route.value = route.lastSent = value;
-    route.pending = 0;
     route.apply (value);
 }
 

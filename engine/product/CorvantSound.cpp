@@ -281,8 +281,8 @@ void CorvantSound::setParameter (int index, float value)
     if (handled)
         return;
 
-    // Sent at once; the route stays in the modulation voice's pending list, whose next step
-    // adds the modulation (a flag cleared here would let the list take the route twice).
+    // Sent at once; the route stays in the modulation voice's set of changed routes, whose next
+    // step adds the modulation.
     auto& route = routes[index];
     route.value = value;
     route.lastSent = value;

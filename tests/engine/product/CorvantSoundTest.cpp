@@ -231,6 +231,37 @@ TEST (CorvantSound, MpePressureTimbreAndBendReachOnlyTheirChannelsVoices)
     EXPECT_EQ (sound.getMpeChannelValue (3, 0), 8192); // a channel never bent is centred
 }
 
+TEST (CorvantSound, HostAutomationOfEnvelopeEqualiserAndEffectRowsEveryBlockKeepsTheVoiceSound)
+{
+    // Envelope 4 (1047-1164), the equaliser (1165-1179) and the four effect slots (1180-1307):
+    // each of these rows re-sends its route from the sound while the route is still waiting in
+    // the modulation voice's list of changed routes. A host that sends several points of a row
+    // per block (a thread setting values faster than blocks come) sets each row many times
+    // between two modulation steps.
+    constexpr int firstRow = 1047, lastRow = 1307, pointsPerBlock = 32;
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+    rig.noteOn (57);
+
+    for (const std::uint32_t seed : { 1u, 2u, 3u })
+    {
+        juce::Random random ((juce::int64) seed);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            for (int point = 0; point < pointsPerBlock; ++point)
+                for (int row = firstRow; row <= lastRow; ++row)
+                    rig.synth->setParameterFromHost (id (soundPart, 0, row), random.nextFloat());
+
+            rig.render (1);
+
+            for (std::size_t i = 0; i < rig.left.size(); ++i)
+                ASSERT_TRUE (std::isfinite (rig.left[i]) && std::isfinite (rig.right[i])) << seed << " " << block;
+        }
+    }
+}
+
 TEST (CorvantSound, MpeTimbreOfANoteChannelCountsOnceAndAddsTheMasterChannels)
 {
     // { master CC74, note channel CC74 }: a voice's Timbre source is the sum of both.
