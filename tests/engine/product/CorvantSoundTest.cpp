@@ -25,6 +25,18 @@ CorvantVoice& voiceOnChannel (CorvantSound& sound, int channel)
 
     throw std::runtime_error ("no voice on that channel");
 }
+
+// MPE on in the synthesizer and the sound; a saw note held on each of channels 1 and 2.
+void playMpeNotes (ProductRig& rig)
+{
+    rig.playSaw();
+    rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
+    rig.load();
+    rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
+    rig.render (1);
+    rig.noteOn (60, 0.8f, 1);
+    rig.noteOn (64, 0.8f, 2);
+}
 } // namespace
 
 TEST (CorvantSound, AssignmentRowsShapeDepthsAndKeepTheirIndexesInRange)
@@ -205,14 +217,7 @@ TEST (CorvantSound, MeterHoldsASecondAfterTheLastSoundThenReadsZero)
 TEST (CorvantSound, MpePressureTimbreAndBendReachOnlyTheirChannelsVoices)
 {
     ProductRig rig;
-    rig.playSaw();
-    rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
-    rig.load();
-    rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
-    rig.render (1);
-
-    rig.noteOn (60, 0.8f, 1);
-    rig.noteOn (64, 0.8f, 2);
+    playMpeNotes (rig);
     auto& sound = liveSound (rig);
     auto& one = voiceOnChannel (sound, 1);
     auto& two = voiceOnChannel (sound, 2);
@@ -270,14 +275,7 @@ TEST (CorvantSound, MpeTimbreOfANoteChannelCountsOnceAndAddsTheMasterChannels)
     for (const auto& [master, own] : cases)
     {
         ProductRig rig;
-        rig.playSaw();
-        rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
-        rig.load();
-        rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
-        rig.render (1);
-
-        rig.noteOn (60, 0.8f, 1);
-        rig.noteOn (64, 0.8f, 2);
+        playMpeNotes (rig);
         auto& sound = liveSound (rig);
         rig.synth->controlChange (0, 0, 74, master);
         rig.synth->controlChange (0, 1, 74, own);
