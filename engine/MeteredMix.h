@@ -19,4 +19,15 @@ inline void addWithMeter (const float* input, float* output, std::size_t count, 
     juce::FloatVectorOperations::add (output, input, count);
 }
 
+/** The largest magnitude of count samples (0 for none): what the product's level meters show, so
+    that a negative peak counts as much as a positive one. */
+inline float largestMagnitude (const float* samples, std::size_t count) noexcept
+{
+    if (count == 0)
+        return 0.0f;
+
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, (int) count);
+    return std::max (-range.getStart(), range.getEnd());
+}
+
 } // namespace Morvex

@@ -1,5 +1,6 @@
 #include "engine/product/CorvantBus.h"
 
+#include "engine/MeteredMix.h"
 #include "engine/Synthesizer.h"
 #include "model/BusDocument.h"
 
@@ -16,13 +17,6 @@ namespace
     constexpr float silenceLevel = 1.0e-5f;
 
     bool isRow (int index) noexcept { return index >= 0 && index < CorvantBus::numParameters; }
-
-    // The largest magnitude of a block.
-    float peakOf (const float* samples, std::size_t count) noexcept
-    {
-        const auto range = juce::FloatVectorOperations::findMinAndMax (samples, (int) count);
-        return std::max (-range.getStart(), range.getEnd());
-    }
 } // namespace
 
 CorvantBus::CorvantBus (BusDocument& documentToUse, Synthesizer* synthesizerToUse)
@@ -84,7 +78,6 @@ void CorvantBus::setParameter (int index, float value)
 
     auto& route = routes[(std::size_t) index];
     route.value = route.lastSent = value;
-    route.pending = 0;
     route.apply (value);
 }
 
@@ -145,7 +138,7 @@ void CorvantBus::process (const float* const* inputs, float* const* outputs, std
         juce::FloatVectorOperations::add (channel, inputs[c], count);
 
         auto& meter = meters[(std::size_t) c];
-        meter = std::max (meter, peakOf (channel, count));
+        meter = std::max (meter, largestMagnitude (channel, count));
         peak = std::max (peak, meter);
 
         if (outputs != nullptr && outputs[c] != nullptr)

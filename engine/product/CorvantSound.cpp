@@ -2,6 +2,7 @@
 #include "model/CorvantParameterManager.h"
 
 #include "engine/ArpeggiatorPatternFile.h"
+#include "engine/MeteredMix.h"
 #include "engine/Synthesizer.h"
 #include "engine/ValueConverters.h"
 #include "engine/dsp/Envelope.h"
@@ -236,10 +237,8 @@ int CorvantSound::numberOfBuses() const
 
     // Still being built: the buses of the set being built, as many as can be addressed.
     if (auto* parent = document.getParent())
-    {
-        const int instances = document.getParameterManager()->getMaxInstances (busPart);
-        return std::min (parent->getNumChildrenOfType (busPart), std::max (instances, 0));
-    }
+        return std::min (parent->getNumChildrenOfType (busPart),
+                         CorvantSynthesizer::buildLimit (*document.getParameterManager(), busPart));
 
     return 0;
 }
@@ -282,8 +281,8 @@ void CorvantSound::setParameter (int index, float value)
     if (handled)
         return;
 
-    // Sent at once; the route stays in the modulation voice's pending list, whose next step
-    // adds the modulation (a flag cleared here would let the list take the route twice).
+    // Sent at once; the route stays in the modulation voice's set of changed routes, whose next
+    // step adds the modulation.
     auto& route = routes[index];
     route.value = value;
     route.lastSent = value;
@@ -441,7 +440,14 @@ void CorvantSound::controlChange (std::int64_t, int midiChannel, int controller,
 
     value = std::clamp (value, 0, 127);
     const float normalised = unit ((float) value / 127.0f);
-    controllerValue[(std::size_t) controller] = value;
+
+    // With MPE, a note channel's timbre is kept in that channel's record only: the stored pair is
+    // the zone-wide value that getTimbre adds to every channel's own, so it must not hold it too.
+    const bool channelTimbre = (controller == 74 || controller == 106) && synthesizer != nullptr
+                               && synthesizer->isMPEActive() && midiChannel > 0 && midiChannel < 16;
+
+    if (! channelTimbre)
+        controllerValue[(std::size_t) controller] = value;
 
     for (const auto& entry : controllerRows)
     {
@@ -454,19 +460,18 @@ void CorvantSound::controlChange (std::int64_t, int midiChannel, int controller,
 
     if (controller == 74 || controller == 106)
     {
-        const bool perChannel = synthesizer != nullptr && synthesizer->isMPEActive() && midiChannel > 0 && midiChannel < 16;
-
-        if (! perChannel)
+        if (! channelTimbre)
         {
             setAndReport (mpeTimbreRow, (float) getController14Bit (74) / 16383.0f);
             return;
         }
 
-        if (getParameter (mpeActiveRow) <= 0.5f)
-            return;
-
         auto& timbre = mpeChannel[(std::size_t) midiChannel].timbre;
         timbre = controller == 74 ? (value << 7) | (timbre & 127) : (timbre & ~127) | value;
+
+        if (getParameter (mpeActiveRow) <= 0.5f)
+            return; // kept, not sent
+
         const float x = (float) timbre / 16383.0f;
         setParameterForChannel (midiChannel, mpeTimbreRow, x);
 
@@ -841,7 +846,7 @@ void CorvantSound::process (const float* const* inputs, float* const* outputs, s
     for (int c = 0; c < 2; ++c)
     {
         juce::FloatVectorOperations::add (current[c], inputs[c], (int) count);
-        const float highest = juce::FloatVectorOperations::findMaximum (current[c], (int) count);
+        const float highest = largestMagnitude (current[c], count);
         meters[(std::size_t) c] = std::max (meters[(std::size_t) c], highest);
         peak = std::max (peak, highest);
     }

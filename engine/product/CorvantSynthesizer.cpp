@@ -2,6 +2,7 @@
 #include "model/CorvantParameterManager.h"
 
 #include "engine/AutomationPlayer.h"
+#include "engine/MeteredMix.h"
 #include "engine/ValueConverters.h"
 #include "engine/dsp/DCFilter.h"
 #include "engine/dsp/DspRandom.h"
@@ -846,11 +847,16 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
     nextInstrument = std::make_unique<CorvantInstrument> (*instrumentDocument, this);
     nextInstrument->prepare (sampleRate, blockSize);
 
-    int steps = 0;
+    int steps = 0, soundsToBuild = buildLimit (parameterManager, soundPart);
 
-    for (int i = 0; i < instrumentDocument->getNumChildren(); ++i)
+    for (int i = 0; i < instrumentDocument->getNumChildren() && soundsToBuild > 0; ++i)
+    {
         if (auto* child = instrumentDocument->getChild (i); child != nullptr && child->getDocumentType() == soundPart)
+        {
             steps += 1 + countSamplePaths (*child);
+            --soundsToBuild;
+        }
+    }
 
     const float stepSize = steps > 0 ? 1.0f / (float) steps : 0.0f;
     float progress = 0.0f;
@@ -887,13 +893,16 @@ void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
     buildChild (*child, progress, 1.0f / (float) (1 + countSamplePaths (*child)));
 }
 
+int CorvantSynthesizer::buildLimit (const ParameterManager& manager, int part)
+{
+    const int cap = part == soundPart ? maxSounds : part == busPart ? maxBuses : 0;
+    return std::clamp (manager.getMaxInstances (part), 0, cap);
+}
+
 void CorvantSynthesizer::buildChild (BaseDocument& child, float progress, float stepSize)
 {
-    // Counts come from documents: cap them to the instances the parameter ids can address.
-    const auto limitOf = [this] (int part) {
-        const auto instances = parameterManager.getMaxInstances (part);
-        return (std::size_t) std::clamp (instances, 0, (int) maxSetObjects);
-    };
+    // Counts come from documents: further children are skipped.
+    const auto limitOf = [this] (int part) { return (std::size_t) buildLimit (parameterManager, part); };
 
     if (child.getDocumentType() == soundPart)
     {
@@ -1141,13 +1150,8 @@ void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* con
         rightGain.processChannel (outputs[1], outputs[1], count);
         outputStage->process (outputs, outputs, count);
 
-        const auto magnitude = [count] (const float* samples) {
-            const auto range = juce::FloatVectorOperations::findMinAndMax (samples, (int) count);
-            return std::max (-range.getStart(), range.getEnd());
-        };
-
-        reportMeter (magnitude (outputs[0]), meterHoldLeft, instrumentVuLeftRow, duration);
-        reportMeter (magnitude (outputs[1]), meterHoldRight, instrumentVuRightRow, duration);
+        reportMeter (largestMagnitude (outputs[0], count), meterHoldLeft, instrumentVuLeftRow, duration);
+        reportMeter (largestMagnitude (outputs[1], count), meterHoldRight, instrumentVuRightRow, duration);
         sendDisplayData (parameterManager.getGlobalId (instrumentPart, 0, instrumentVuLeftRow), outputs[0], (int) count);
     }
 

@@ -68,6 +68,10 @@ public:
     static constexpr int maxSounds = 64;
     static constexpr int maxBuses = 16;
 
+    /** The most children of part (Sound or Bus) built from one document: maxSounds or maxBuses,
+        fewer when the part's parameter ids address fewer instances; 0 for other parts. */
+    static int buildLimit (const ParameterManager& manager, int part);
+
     /** Global rows. */
     enum GlobalRow
     {

@@ -96,7 +96,7 @@ CorvantVoice::CorvantVoice (const ParameterManager& manager, Synthesizer* synthe
 
     const int count = std::max (numSoundParameters, manager.getNumParameters (soundPart));
     routes.resize ((std::size_t) count);
-    pendingRoutes.resize ((std::size_t) count, nullptr);
+    changedRoutes.setCapacity ((std::size_t) count);
 
     for (int i = 0; i < count; ++i)
         routes[(std::size_t) i].steps = manager.getNumSteps (soundPart, 0, i);
@@ -365,16 +365,12 @@ void CorvantVoice::setMasterTune (float referencePitch)
 }
 
 //==============================================================================
-void CorvantVoice::markPending (Dest& route, float value)
+void CorvantVoice::markChanged (int index, float value)
 {
+    auto& route = routes[(std::size_t) index];
     route.value = value;
     route.lastSent = value - 2.0f;
-
-    if (route.pending == 0)
-    {
-        route.pending = 1;
-        pendingRoutes[numPending++] = &route;
-    }
+    changedRoutes.add ((std::size_t) index);
 }
 
 void CorvantVoice::forceFromSound (int index)
@@ -456,7 +452,7 @@ void CorvantVoice::setParameter (int index, float value)
             break;
     }
 
-    markPending (routes[(std::size_t) index], value);
+    markChanged (index, value);
 }
 
 void CorvantVoice::updateMacro (int macro)
@@ -730,10 +726,7 @@ void CorvantVoice::start (int noteChannel, int noteNumber, float offset, float g
 
     elapsedSamples = 0;
 
-    for (std::size_t i = 0; i < numPending; ++i)
-        pendingRoutes[i]->pending = 0;
-
-    numPending = 0;
+    changedRoutes.clear();
 
     for (const auto& range : voiceParameterRanges)
         for (int i = range[0]; i <= range[1]; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioObjectSwitch.h"
+#include "engine/BoundedIndexSet.h"
 #include "engine/Mix.h"
 #include "engine/StereoAmp.h"
 #include "engine/Voice.h"
@@ -198,7 +199,7 @@ private:
     void setDriveType (int type);
     void setModifierParameter (int index, float value);
     void updateMacro (int macro);
-    void markPending (Dest& route, float value);
+    void markChanged (int index, float value);
     void forceFromSound (int index);
     float soundValue (int index) const;
     AudioObject* converter (int index) const;
@@ -215,8 +216,7 @@ private:
 
     std::array<float, numSources> sources {};
     std::vector<Dest> routes;
-    std::vector<Dest*> pendingRoutes;
-    std::size_t numPending = 0;
+    BoundedIndexSet changedRoutes; // routes set or modulated since the last send, each listed once
     AlignedChannelSet carry;
     std::vector<float*> outputPointers;
     std::uint64_t elapsedSamples = 0;

@@ -63,12 +63,8 @@ void CorvantVoice::updateModulation()
     auto touch = [this] (int index, float baseValue) -> Dest& {
         auto& route = routes[(std::size_t) index];
 
-        if (route.pending == 0)
-        {
+        if (changedRoutes.add ((std::size_t) index))
             route.value = baseValue;
-            route.pending = 1;
-            pendingRoutes[numPending++] = &route;
-        }
 
         return route;
     };
@@ -160,7 +156,7 @@ void CorvantVoice::updateModulation()
     }
 
     // 7. Volume: the positive depths come off again, so a full-depth source only lowers it.
-    if (auto& route = routes[volume]; route.pending != 0)
+    if (auto& route = routes[volume]; changedRoutes.contains (volume))
     {
         const float muteGain = modulatedSound != nullptr ? modulatedSound->getMuteGain() : 1.0f;
         const float level = (route.value - volumeDepths) * sources[sourceMIDIExpression] * sources[sourceMIDIVolume] * muteGain;
@@ -177,20 +173,18 @@ void CorvantVoice::updateModulation()
     }
 
     // 9. Send what changed.
-    for (std::size_t i = 0; i < numPending; ++i)
+    for (std::size_t i = 0; i < changedRoutes.size(); ++i)
     {
-        auto& route = *pendingRoutes[i];
+        auto& route = routes[changedRoutes[i]];
 
         if (route.value != route.lastSent || std::isnan (route.value) || std::isnan (route.lastSent))
         {
             route.lastSent = route.value;
             route.apply (route.value);
         }
-
-        route.pending = 0;
     }
 
-    numPending = 0;
+    changedRoutes.clear();
 }
 
 void CorvantVoice::runModulationStep()

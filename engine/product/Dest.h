@@ -59,7 +59,6 @@ struct Dest
     float steps = 0.0f;
     std::int32_t parameter = noParameter;
     std::int32_t converterParameter = 0;
-    std::uint8_t pending = 0;
     AudioObject* module = nullptr;
     AudioObject* converter = nullptr;
 };

@@ -313,7 +313,6 @@ void resendRoutes (Dest* routes, int first, int count)
     {
         auto& route = routes[d];
         route.lastSent = route.value;
-        route.pending = 0;
         route.apply (route.value);
     }
 }

@@ -89,7 +89,7 @@ namespace EffectFactory
         one. delay is the delay block. */
     void bindDelayTime (AudioObject& delay, bool sync, Dest* routes, const Synthesizer& synthesizer);
 
-    /** lastSent := value, pending cleared and apply (value) for the given routes. */
+    /** lastSent := value and apply (value) for the given routes. */
     void resendRoutes (Dest* routes, int first, int count);
 
     //==============================================================================

@@ -63,7 +63,6 @@ void EffectSlots::setParameter (int row, float value)
     // Active and Type rows drive no block: their routes only keep the value.
     auto& route = firstRoute[row];
     route.value = route.lastSent = value;
-    route.pending = 0;
 }
 
 void EffectSlots::setEffectRow (int index, int d, float value)

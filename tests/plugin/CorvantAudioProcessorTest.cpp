@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <map>
 #include <set>
@@ -670,6 +671,91 @@ TEST (CorvantAudioProcessor, StateAndAutomationFromOtherThreadsWhileRendering)
     automation.join();
     reader.join();
     EXPECT_TRUE (finite.load());
+    p->releaseResources();
+}
+
+TEST (CorvantAudioProcessor, HostStressParametersFromSeveralThreadsWithStateSavesAndRestores)
+{
+    auto p = makeProcessor();
+    loadSaw (*p);
+    p->prepareToPlay (48000.0, 128);
+    render (*p, 128);
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+
+    auto& parameters = p->getParameters();
+    const int count = parameters.size();
+    ASSERT_GT (count, 0);
+
+    // Envelope 4, the equaliser and the effect rows of the first sound, whose routes the sound
+    // re-sends while its modulation voice still holds them in its list of changed routes.
+    std::vector<int> soundRows;
+    for (int row = 1047; row <= 1307; ++row)
+        soundRows.push_back (globalId (soundPart, 0, row));
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        for (int b = 0; ! stop; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b % 64 == 0)
+                for (int note : { 48, 55, 60 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            finite = finite && allFinite (render (*p, 128, midi));
+            ++blocks;
+        }
+    });
+
+    // Four host threads: two on the sound rows above, two on any parameter; each also reads.
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < 4; ++t)
+    {
+        hosts.emplace_back ([&, t]
+        {
+            juce::Random random (t + 1);
+            while (! stop)
+            {
+                // Bursts, as a host sends them: a thread that never paused would keep the audio
+                // thread draining its queue for ever.
+                for (int k = 0; k < 16; ++k)
+                {
+                    const int id = t < 2 ? soundRows[(std::size_t) random.nextInt ((int) soundRows.size())] : random.nextInt (count);
+                    parameters[id]->setValue (random.nextFloat());
+                    (void) parameters[random.nextInt (count)]->getValue();
+                }
+
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+        });
+    }
+
+    // The host saves and restores the state while all of that goes on; the timer work runs between.
+    for (int i = 0; i < 12; ++i)
+    {
+        const int from = blocks.load();
+        while (blocks.load() < from + 8)
+            std::this_thread::yield();
+
+        p->deliverEngineChanges();
+        juce::MemoryBlock saved;
+        p->getStateInformation (saved);
+        EXPECT_GT (saved.getSize(), 0u);
+        p->setStateInformation ((i % 2 == 0 ? saved : state).getData(), (int) (i % 2 == 0 ? saved : state).getSize());
+    }
+
+    stop = true;
+    audio.join();
+    for (auto& host : hosts)
+        host.join();
+    EXPECT_TRUE (finite.load());
+
+    // The path from a host parameter to the engine still works afterwards.
+    const int cutoff = globalId (soundPart, 0, 196);
+    parameters[cutoff]->setValue (0.25f);
+    render (*p, 128);
+    EXPECT_NEAR (p->getEngineValue (cutoff), 0.25f, 1.0e-6f);
     p->releaseResources();
 }
 

@@ -25,6 +25,18 @@ CorvantVoice& voiceOnChannel (CorvantSound& sound, int channel)
 
     throw std::runtime_error ("no voice on that channel");
 }
+
+// MPE on in the synthesizer and the sound; a saw note held on each of channels 1 and 2.
+void playMpeNotes (ProductRig& rig)
+{
+    rig.playSaw();
+    rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
+    rig.load();
+    rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
+    rig.render (1);
+    rig.noteOn (60, 0.8f, 1);
+    rig.noteOn (64, 0.8f, 2);
+}
 } // namespace
 
 TEST (CorvantSound, AssignmentRowsShapeDepthsAndKeepTheirIndexesInRange)
@@ -205,14 +217,7 @@ TEST (CorvantSound, MeterHoldsASecondAfterTheLastSoundThenReadsZero)
 TEST (CorvantSound, MpePressureTimbreAndBendReachOnlyTheirChannelsVoices)
 {
     ProductRig rig;
-    rig.playSaw();
-    rig.setSound (CorvantSound::mpeActiveRow, 1.0f);
-    rig.load();
-    rig.set (globalPart, 0, CorvantSynthesizer::globalMpeActiveRow, 1.0f);
-    rig.render (1);
-
-    rig.noteOn (60, 0.8f, 1);
-    rig.noteOn (64, 0.8f, 2);
+    playMpeNotes (rig);
     auto& sound = liveSound (rig);
     auto& one = voiceOnChannel (sound, 1);
     auto& two = voiceOnChannel (sound, 2);
@@ -229,6 +234,83 @@ TEST (CorvantSound, MpePressureTimbreAndBendReachOnlyTheirChannelsVoices)
     EXPECT_NE (two.getSource (CorvantVoice::sourceMPEPitchBend), 1.0f);
     EXPECT_EQ (sound.getMpeChannelValue (1, 0), 16383);
     EXPECT_EQ (sound.getMpeChannelValue (3, 0), 8192); // a channel never bent is centred
+}
+
+TEST (CorvantSound, HostAutomationOfEnvelopeEqualiserAndEffectRowsEveryBlockKeepsTheVoiceSound)
+{
+    // Envelope 4 (1047-1164), the equaliser (1165-1179) and the four effect slots (1180-1307):
+    // each of these rows re-sends its route from the sound while the route is still waiting in
+    // the modulation voice's list of changed routes. A host that sends several points of a row
+    // per block (a thread setting values faster than blocks come) sets each row many times
+    // between two modulation steps.
+    constexpr int firstRow = 1047, lastRow = 1307, pointsPerBlock = 32;
+    ProductRig rig;
+    rig.playSaw();
+    rig.load();
+    rig.noteOn (57);
+
+    for (const std::uint32_t seed : { 1u, 2u, 3u })
+    {
+        juce::Random random ((juce::int64) seed);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            for (int point = 0; point < pointsPerBlock; ++point)
+                for (int row = firstRow; row <= lastRow; ++row)
+                    rig.synth->setParameterFromHost (id (soundPart, 0, row), random.nextFloat());
+
+            rig.render (1);
+
+            for (std::size_t i = 0; i < rig.left.size(); ++i)
+                ASSERT_TRUE (std::isfinite (rig.left[i]) && std::isfinite (rig.right[i])) << seed << " " << block;
+        }
+    }
+}
+
+TEST (CorvantSound, MpeTimbreOfANoteChannelCountsOnceAndAddsTheMasterChannels)
+{
+    // { master CC74, note channel CC74 }: a voice's Timbre source is the sum of both.
+    const std::pair<int, int> cases[] = { { 0, 32 }, { 0, 64 }, { 0, 127 }, { 32, 32 }, { 16, 0 } };
+
+    for (const auto& [master, own] : cases)
+    {
+        ProductRig rig;
+        playMpeNotes (rig);
+        auto& sound = liveSound (rig);
+        rig.synth->controlChange (0, 0, 74, master);
+        rig.synth->controlChange (0, 1, 74, own);
+
+        const float expected = std::min (1.0f, (float) ((master + own) * 128) / 16383.0f);
+        EXPECT_NEAR (voiceOnChannel (sound, 1).getSource (CorvantVoice::sourceTimbre), expected, 1.0e-6f) << master << " " << own;
+        EXPECT_NEAR (voiceOnChannel (sound, 2).getSource (CorvantVoice::sourceTimbre), (float) (master * 128) / 16383.0f, 1.0e-6f)
+            << master << " " << own;
+        EXPECT_NEAR (sound.getTimbre (1), expected, 1.0e-6f);
+    }
+}
+
+TEST (CorvantSound, VuMetersReadTheLargestMagnitudeOfTheBlock)
+{
+    ProductRig rig;
+    rig.load();
+    auto& sound = liveSound (rig);
+
+    // The left channel only goes negative; the right has a negative peak beyond its positive one.
+    std::vector<std::vector<float>> in (4, std::vector<float> ((std::size_t) blockSize, 0.0f));
+    std::vector<std::vector<float>> bus (4, std::vector<float> ((std::size_t) blockSize, 0.0f));
+    in[0][10] = -0.8f;
+    in[0][11] = -0.1f;
+    in[1][20] = 0.25f;
+    in[1][21] = -0.5f;
+    const float* inputs[4] = { in[0].data(), in[1].data(), in[2].data(), in[3].data() };
+    float* outputs[4] = { bus[0].data(), bus[1].data(), nullptr, nullptr };
+
+    sound.resetMeters();
+    sound.process (inputs, outputs, (std::size_t) blockSize);
+
+    EXPECT_FLOAT_EQ (sound.getParameter (CorvantSound::vuLeftRow), 0.8f);
+    EXPECT_FLOAT_EQ (sound.getParameter (CorvantSound::vuRightRow), 0.5f);
+    EXPECT_FLOAT_EQ (sound.getParameter (CorvantSound::vuSumRow), 0.8f);
+    EXPECT_FLOAT_EQ (sound.getPeak(), 0.8f);
 }
 
 TEST (CorvantSound, PatternPathIsReadOnlyWhenTheUserPicksAFile)

@@ -141,6 +141,27 @@ TEST (CorvantSynthesizer, AllNotesOffReleasesAndAllSoundOffStops)
     EXPECT_EQ (rig.synth->getNumActiveVoices(), 0u);
 }
 
+TEST (CorvantSynthesizer, LoadBuildsAtMostMaxSoundsAndMaxBuses)
+{
+    ProductRig rig;
+
+    for (int i = 1; i < 300; ++i)
+        rig.document->insertChild (soundPart, -1, false);
+
+    for (int i = 4; i < 40; ++i)
+        rig.document->insertChild (busPart, -1, false);
+
+    rig.playSaw (CorvantSynthesizer::maxSounds - 1);
+    rig.load();
+    EXPECT_EQ (rig.synth->getNumSounds(), CorvantSynthesizer::maxSounds);
+    EXPECT_EQ (rig.synth->getNumBuses(), CorvantSynthesizer::maxBuses);
+
+    // The last sound built plays.
+    rig.noteOn (60);
+    rig.render (4);
+    EXPECT_GT (rms (rig.left), 0.0);
+}
+
 TEST (CorvantSynthesizer, HostAutomationSlotsReachTheirInstrumentAndSoundRows)
 {
     ProductRig rig;
