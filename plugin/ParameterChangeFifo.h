@@ -40,14 +40,15 @@ public:
     /** Discards every waiting entry. */
     void clear() noexcept;
 
-    /** Pops until empty and calls deliver (id, value) for each entry, outside the lock. Entries
-        pushed meanwhile are delivered by the same call. */
+    /** Calls deliver (id, value), outside the lock, for the entries waiting when the call starts.
+        Entries pushed meanwhile wait for the next call, so producers that never pause cannot keep
+        the consumer here. */
     template <typename Deliver>
     void drain (Deliver&& deliver)
     {
         Entry entry;
 
-        while (pop (entry))
+        for (auto waiting = getNumWaiting(); waiting > 0 && pop (entry); --waiting)
             deliver (entry.id, entry.value);
     }
 

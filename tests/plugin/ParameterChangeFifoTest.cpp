@@ -26,6 +26,30 @@ TEST (ParameterChangeFifo, CapacityIsTheNextPowerOfTwo)
         EXPECT_EQ (ParameterChangeFifo (c.requested).getCapacity(), c.capacity) << c.requested;
 }
 
+TEST (ParameterChangeFifo, DrainDeliversOnlyWhatWaitedWhenItStarted)
+{
+    // A producer that pushes from inside every delivery stands for host threads that never pause.
+    ParameterChangeFifo fifo (64);
+    fifo.push (1, 0.0f);
+    fifo.push (2, 0.0f);
+
+    int delivered = 0;
+    fifo.drain ([&] (std::int32_t id, float value)
+    {
+        ++delivered;
+        if (id < 10)
+            fifo.push (id + 10, value);
+    });
+
+    EXPECT_EQ (delivered, 2);
+    EXPECT_EQ (fifo.getNumWaiting(), 2u);
+
+    const auto next = drainAll (fifo);
+    ASSERT_EQ (next.size(), 2u);
+    EXPECT_EQ (next[0].id, 11);
+    EXPECT_EQ (next[1].id, 12);
+}
+
 TEST (ParameterChangeFifo, DeliversInPushOrderKeepingRepeatedIds)
 {
     ParameterChangeFifo fifo (32768);
