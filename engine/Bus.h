@@ -35,8 +35,8 @@ public:
     /** Stores, allocateBuffers and prepares every effect. */
     float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
 
-    /** Adds channels 0 and 1 into the two outputs, raising their meters to the block's highest
-        (signed) sample and the peak to the higher of the two. inputs: the bus's buffers. */
+    /** Adds channels 0 and 1 into the two outputs, raising their meters to the block's largest
+        magnitude and the peak to the higher of the two. inputs: the bus's buffers. */
     void process (const float* const* inputs, float* const* outputs, std::size_t count) override;
 
     AudioObject* getEffect (std::uint64_t index) const { return effects[index]; }

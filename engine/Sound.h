@@ -69,7 +69,7 @@ public:
     void noteOff (std::int64_t time, int channel, int note, float velocity, std::int32_t voiceNumber) override;
 
     /** Adds each channel into the bus channel of the same index and raises that channel's
-        meter to the block's highest (signed) sample. inputs: the sound's buffers; outputs: the
+        meter to the block's largest magnitude. inputs: the sound's buffers; outputs: the
         bus's. */
     void process (const float* const* inputs, float* const* outputs, std::size_t count) override;
 

@@ -32,7 +32,7 @@ TEST (Bus, AddsTwoChannelsIntoTheOutputWithMeters)
     EXPECT_FLOAT_EQ (left[3], 1.3f);
     EXPECT_FLOAT_EQ (right[0], -0.2f);
     EXPECT_FLOAT_EQ (bus.getMeter (0), 0.3f);
-    EXPECT_FLOAT_EQ (bus.getMeter (1), 0.0f);
+    EXPECT_FLOAT_EQ (bus.getMeter (1), 0.2f); // a negative signal reads as its magnitude
     EXPECT_FLOAT_EQ (bus.getPeak(), 0.3f);
 
     bus.resetMeters();

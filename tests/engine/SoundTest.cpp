@@ -260,7 +260,7 @@ TEST (Sound, NewChannelReleasesTheOldOneOnlyInItsSynthesizer)
     EXPECT_EQ (rig.sound().getNumVoices(), 0u);
 }
 
-TEST (Sound, ProcessAddsIntoTheBusAndKeepsTheSignedMaximum)
+TEST (Sound, ProcessAddsIntoTheBusAndMetersTheLargestMagnitude)
 {
     TestSound sound;
     sound.prepare (48000.0f, 4);
@@ -271,8 +271,8 @@ TEST (Sound, ProcessAddsIntoTheBusAndKeepsTheSignedMaximum)
 
     sound.process (in, out, 4);
     EXPECT_EQ (busA, (std::vector<float> { -2.0f, 1.5f, 1.25f, 0.0f }));
-    EXPECT_EQ (sound.getMeter (0), 0.5f);
-    EXPECT_EQ (sound.getMeter (1), 0.0f); // all negative: the meter stays at its reset value
+    EXPECT_EQ (sound.getMeter (0), 3.0f);
+    EXPECT_EQ (sound.getMeter (1), 4.0f); // all negative: its magnitude counts
 
     sound.setNumChannels (9);
     EXPECT_EQ (sound.getNumChannels(), Sound::maxChannels);
