@@ -155,6 +155,26 @@ CorvantSynthesizer::~CorvantSynthesizer()
     stopTimer();
     voiceMixer.stopThreads();
 
+    // The effect builder thread reads the synthesizer through every sound's and bus's effect
+    // slots: it lets go of all of them before anything here goes.
+    {
+        const std::lock_guard<std::mutex> lock (setLock);
+
+        for (const auto* list : { &sounds, &nextSounds, &retired.sounds })
+            for (auto* sound : *list)
+                if (sound != nullptr)
+                    static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
+
+        for (std::uint64_t i = 0; i < buses.size(); ++i)
+            if (auto* bus = buses[i])
+                static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
+
+        for (const auto* list : { &nextBuses, &retired.buses })
+            for (auto* bus : *list)
+                if (bus != nullptr)
+                    static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
+    }
+
     for (auto* voice : activeVoices)
         voice->stop (false);
 
@@ -922,6 +942,9 @@ void CorvantSynthesizer::deleteSet (std::unique_ptr<CorvantInstrument>& instrume
         if (sound == nullptr)
             continue;
 
+        // A voice may hold the sound past this point: the builder must not reach the synthesizer
+        // through it any more.
+        static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
         static_cast<CorvantSound*> (sound)->releaseModulationVoice();
         sound->setSynthesizer (nullptr);
         sound->decReferenceCount();

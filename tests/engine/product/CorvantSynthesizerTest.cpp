@@ -331,6 +331,24 @@ TEST (CorvantSynthesizer, ReplacedSetIsDeletedOffTheAudioThread)
     old->decReferenceCount();
 }
 
+TEST (CorvantSynthesizer, TheEffectBuilderLetsGoOfTheSoundsOfADestroyedSynthesizer)
+{
+    ProductRig rig;
+    rig.load();
+
+    auto* sound = static_cast<CorvantSound*> (rig.synth->getSound (0));
+    sound->incReferenceCount(); // outlives the synthesizer, as a voice's reference may
+    rig.synth.reset();
+
+    // A build asked for now would read the synthesizer that went: the builder never serves it.
+    auto& slots = sound->getEffectSlots();
+    ASSERT_TRUE (slots.isLive());
+    slots.setParameter (EffectSlots::typeRow, 5.0f);
+    std::this_thread::sleep_for (std::chrono::milliseconds (20 * EffectBuilder::pollMilliseconds));
+    EXPECT_TRUE (slots.isBuildPending (0));
+    sound->decReferenceCount();
+}
+
 TEST (CorvantSynthesizer, PreferencesThatTouchVoicesWaitForTheNextBlock)
 {
     ProductRig rig;
