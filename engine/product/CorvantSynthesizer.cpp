@@ -110,7 +110,7 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     addConverter (new ConverterModifierCutoff());
     addConverter (new ConverterModifierRamp());
 
-    globalValues.assign ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)), 0.0f);
+    globalValues = std::vector<std::atomic<float>> ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)));
 
     activeVoices.reserve (numVoices);
     transport.tempo = 120.0;
@@ -259,7 +259,7 @@ CorvantBus* CorvantSynthesizer::getCorvantBus (int index) const
 
 float CorvantSynthesizer::getGlobalValue (int row) const
 {
-    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row] : 0.0f;
+    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row].load (std::memory_order_relaxed) : 0.0f;
 }
 
 //==============================================================================
@@ -397,7 +397,7 @@ void CorvantSynthesizer::setParameter (int globalId, float value)
         applyGlobalRow (d.index, value);
 
         if (d.index >= 0 && d.index < (int) globalValues.size())
-            globalValues[(std::size_t) d.index] = value;
+            globalValues[(std::size_t) d.index].store (value, std::memory_order_relaxed);
     }
     else if (d.part == instrumentPart && currentInstrument != nullptr)
     {
@@ -410,41 +410,18 @@ void CorvantSynthesizer::applyGlobalRow (int row, float value)
 {
     const bool on = value >= 0.5f;
 
+    // Global rows arrive from the audio thread (host automation) and the message thread (the
+    // preferences document). Those that touch voices or the current instrument, which only the
+    // audio thread may use, are applied by the next block.
     switch (row)
     {
-        // These touch voices: the next block applies them on the audio thread.
         case globalMultiCpuRow: queuedMultiCpu.store (on ? 1 : 0); break;
         case globalMpeActiveRow: queuedMpe.store (on ? 1 : 0); break;
         case globalPanicRow: queuedPanics.fetch_add (1); break;
-
-        case globalModSeqRecordRow:
-            if (currentInstrument != nullptr)
-            {
-                currentInstrument->setRecording (on);
-
-                // The document is written on the message thread, never the audio thread.
-                if (! on)
-                {
-                    sequenceWaiting.store (true);
-
-                    if (juce::MessageManager::existsAndIsCurrentThread())
-                        performMessageThreadWork();
-                }
-            }
-            break;
-
-        case globalModSeqEngageRow:
-            if (currentInstrument != nullptr)
-                currentInstrument->getPlayer().setPosition (0.0);
-            break;
-
-        case globalModSeqClearRow:
-            if (currentInstrument != nullptr)
-                currentInstrument->clearSequence();
-            break;
-
-        default:
-            break;
+        case globalModSeqRecordRow: queuedRecording.store (on ? 1 : 0); break;
+        case globalModSeqEngageRow: queuedEngages.fetch_add (1); break;
+        case globalModSeqClearRow: queuedClears.fetch_add (1); break;
+        default: break;
     }
 }
 
@@ -683,6 +660,14 @@ float CorvantSynthesizer::getParameterForHost (std::int32_t id)
                 return sound->getParameter (d.index);
             }
         }
+    }
+
+    // The current instrument is swapped by the audio thread and deleted off it, both under the
+    // set lock: its rows are read under the lock too, and a build or swap under way answers 0.
+    if (d.part == instrumentPart)
+    {
+        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+        return lock.owns_lock() ? getParameter (id) : 0.0f;
     }
 
     return getParameter (id);
@@ -1088,6 +1073,24 @@ void CorvantSynthesizer::applyQueuedPreferences()
 
     if (queuedPanics.exchange (0) > 0)
         allSoundOff (-1);
+
+    if (currentInstrument == nullptr)
+        return;
+
+    if (const auto recording = queuedRecording.exchange (-1); recording >= 0)
+    {
+        currentInstrument->setRecording (recording != 0);
+
+        // The document is written on the message thread, never the audio thread.
+        if (recording == 0)
+            sequenceWaiting.store (true);
+    }
+
+    if (queuedEngages.exchange (0) > 0)
+        currentInstrument->getPlayer().setPosition (0.0);
+
+    if (queuedClears.exchange (0) > 0)
+        currentInstrument->clearSequence();
 }
 
 void CorvantSynthesizer::updateTempo()
