@@ -25,8 +25,7 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
         addHostedParameter (std::make_unique<CorvantParameter> (*this, id));
 
     auto* synth = static_cast<CorvantSynthesizer*> (engine.get());
-    controller->getCurrentDocument()->addListener (synth);
-    controller->getSpareDocument()->addListener (synth);
+    controller->addInstrumentListener (synth);
     controller->getSideDocument()->addListener (synth);
     controller->getSideDocument()->sendDocumentChanged();
 
@@ -71,12 +70,12 @@ void CorvantAudioProcessor::reset()
 
 const juce::String CorvantAudioProcessor::getProgramName (int)
 {
-    return controller->getCurrentDocument()->getName();
+    return controller->holdCurrentDocument()->getName();
 }
 
 void CorvantAudioProcessor::changeProgramName (int, const juce::String& newName)
 {
-    controller->getCurrentDocument()->setName (newName);
+    controller->holdCurrentDocument()->setName (newName);
 }
 
 bool CorvantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
