@@ -22,14 +22,10 @@ export TSAN_OPTIONS="suppressions=$repo_root/scripts/tsan.supp halt_on_error=0 e
 export VANTOR_TEST_TMP="$tsan_dir/test-tmp"
 mkdir -p "$VANTOR_TEST_TMP"
 
-run=()
-if command -v xvfb-run > /dev/null; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24")
-fi
-
+# As CTest runs them: without a display (the tests that need one skip).
 status=0
 for binary in tests/plugin/vantor_plugin_tests tests/engine/product/vantor_product_tests; do
     echo "== $binary"
-    "${run[@]}" "$tsan_dir/$binary" "$@" || status=1
+    env -u DISPLAY "$tsan_dir/$binary" "$@" || status=1
 done
 exit $status
