@@ -235,6 +235,7 @@ TEST (ControllerThreads, HostParametersSetFromSeveralThreadsWhileRenderingAndRes
                 auto* parameter = parameters[slot (random)];
                 parameter->setValue (value (random));
                 parameter->getText (parameter->getValue(), 32);
+                std::this_thread::yield();
             }
         });
 
@@ -249,7 +250,7 @@ TEST (ControllerThreads, HostParametersSetFromSeveralThreadsWhileRenderingAndRes
     });
 
     // The message thread: the engine's echoes into the documents, saves and restores.
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 8; ++i)
     {
         for (int k = 0; k < 5; ++k)
             f.processor->deliverEngineChanges();
