@@ -245,7 +245,9 @@ TEST (ControllerThreads, HostParametersSetFromSeveralThreadsWhileRenderingAndRes
             if (! plugin_test::allFinite (plugin_test::render (*f.processor, 64)))
                 ++badBlocks;
 
+            // At about a real block rate, so the engine's reports never outrun their delivery.
             ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
 
