@@ -12,7 +12,7 @@ BaseDocument::BaseDocument (BaseDocument* parentDocument, ParameterManager* para
     : manager (parameterManager), documentType (type), partIndex (part), parent (parentDocument)
 {
     jassert (manager != nullptr);
-    values.resize (static_cast<std::size_t> (std::max (0, manager->getNumParameters (documentType))));
+    values = std::vector<std::atomic<float>> (static_cast<std::size_t> (std::max (0, manager->getNumParameters (documentType))));
 
     for (int i = 0; i < static_cast<int> (values.size()); ++i)
     {
@@ -34,6 +34,8 @@ BaseDocument::~BaseDocument()
 
 void BaseDocument::resetToDefaults()
 {
+    const std::lock_guard<std::mutex> texts (stringLock);
+
     for (int i = 0; i < static_cast<int> (values.size()); ++i)
     {
         if (manager->isStringParameter (documentType, partIndex, i) || manager->isTextParameter (documentType, partIndex, i))
@@ -78,14 +80,14 @@ BaseDocument* BaseDocument::findDocument (int type, int part)
     if (isPart (type, part))
         return this;
 
-    if (lastFound != nullptr && lastFound->isPart (type, part))
-        return lastFound;
+    if (auto* cached = lastFound.load (std::memory_order_relaxed); cached != nullptr && cached->isPart (type, part))
+        return cached;
 
     for (auto& child : children)
     {
         if (auto* found = child->findDocument (type, part))
         {
-            lastFound = found;
+            lastFound.store (found, std::memory_order_relaxed);
             return found;
         }
     }
@@ -106,6 +108,16 @@ MasterDocument* BaseDocument::getMasterDocument()
 }
 
 bool BaseDocument::isTopLevel() const { return parent == nullptr; }
+
+std::shared_ptr<BaseDocument> BaseDocument::holdTree()
+{
+    auto* root = this;
+
+    while (root->parent != nullptr)
+        root = root->parent;
+
+    return root->weak_from_this().lock();
+}
 
 void BaseDocument::resetChild (int type, int part)
 {
@@ -421,7 +433,7 @@ void BaseDocument::setValueInternal (int index, float x)
         x = manager->getDefaultValue (documentType, partIndex, index);
 
     const auto clamped = x < 0.0f ? 0.0f : std::min (x, 1.0f);
-    *slot = clamped;
+    slot->store (clamped, std::memory_order_relaxed);
 
     callListeners ([&] (Listener& l) { l.parameterChanged (this, documentType, partIndex, index, clamped); });
 }
@@ -429,13 +441,23 @@ void BaseDocument::setValueInternal (int index, float x)
 float BaseDocument::getValueInternal (int index)
 {
     const auto* slot = valueSlot (index);
-    return slot != nullptr ? *slot : 0.0f;
+    return slot != nullptr ? slot->load (std::memory_order_relaxed) : 0.0f;
 }
 
-void BaseDocument::setStringValueInternal (int index, const juce::String& text) { stringValues[index] = text; }
-juce::String BaseDocument::getStringValueInternal (int index) { return stringValues[index]; }
+void BaseDocument::setStringValueInternal (int index, const juce::String& text)
+{
+    const std::lock_guard<std::mutex> texts (stringLock);
+    stringValues[index] = text;
+}
 
-float* BaseDocument::valueSlot (int index) noexcept
+juce::String BaseDocument::getStringValueInternal (int index)
+{
+    const std::lock_guard<std::mutex> texts (stringLock);
+    const auto found = stringValues.find (index);
+    return found != stringValues.end() ? found->second : juce::String();
+}
+
+std::atomic<float>* BaseDocument::valueSlot (int index) noexcept
 {
     jassert (index >= 0 && index < static_cast<int> (values.size()));
     return index >= 0 && index < static_cast<int> (values.size()) ? &values[static_cast<std::size_t> (index)] : nullptr;

@@ -4,8 +4,10 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Morvex
@@ -26,13 +28,15 @@ class MasterDocument;
     "Index" below is a row index within the part; a master document (see MasterDocument) takes
     global parameter ids in the operations it replaces.
 
-    Threads: only the listener array is locked. A document in use is written from one thread at
-    a time (the message thread, or the thread that loads a spare document before publishing it);
-    a value is one aligned float, so another thread reads either the old or the new value.
+    Threads: a published tree (one that other threads may read) never changes its shape: its
+    children are added and removed only before it is published (see BaseController). Its values
+    and texts may still be written, from one thread at a time, while others read them: a value is
+    an atomic float, the texts are guarded by a lock of their own, and the found-document cache
+    is atomic, so that readers on any thread see either the old or the new value.
     Listeners are called last-registered first, outside the lock, on the thread that made the
     change, and may add or remove listeners while they run.
 */
-class BaseDocument
+class BaseDocument : public std::enable_shared_from_this<BaseDocument>
 {
 public:
     /** Told of value changes and whole-document changes. Only documentChanged and
@@ -107,6 +111,10 @@ public:
     virtual MasterDocument* getMasterDocument();
 
     virtual bool isTopLevel() const;
+
+    /** A share of the tree's root when a shared pointer owns it (a published instrument), else
+        null. Whoever keeps documents of a published tree beyond a call holds it. */
+    std::shared_ptr<BaseDocument> holdTree();
 
     /** resetToDefaults of the first child of that type and part, if any. */
     virtual void resetChild (int documentType, int partIndex);
@@ -293,7 +301,7 @@ protected:
 
     /** The raw value slot of a row, for loaders that write without clamping or telling. Null for
         an index outside the part. */
-    float* valueSlot (int index) noexcept;
+    std::atomic<float>* valueSlot (int index) noexcept;
 
     /** The children as stored, for subclasses that walk them. */
     const std::vector<std::unique_ptr<BaseDocument>>& getChildren() const noexcept { return children; }
@@ -326,11 +334,12 @@ private:
     int partIndex;
     bool persistent = true;
     bool metaDataFound = true;
-    std::vector<float> values;
+    std::vector<std::atomic<float>> values;
     std::map<int, juce::String> stringValues;
+    mutable std::mutex stringLock; // stringValues: texts are read on host threads
     BaseDocument* parent;
     std::vector<std::unique_ptr<BaseDocument>> children;
-    BaseDocument* lastFound = nullptr;
+    std::atomic<BaseDocument*> lastFound { nullptr }; // written by readers of any thread
     juce::Array<Listener*> listeners;
     juce::CriticalSection listenerLock;
 };

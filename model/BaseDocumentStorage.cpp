@@ -159,7 +159,7 @@ juce::ValueTree BaseDocument::createValueTree()
         if (manager->isStringParameter (documentType, partIndex, i) || manager->isTextParameter (documentType, partIndex, i))
             param.setProperty (valueProperty, getStringValueInternal (i), nullptr);
         else
-            param.setProperty (valueProperty, realValueForFile (manager->getParameterInfo (documentType, partIndex, i), values[static_cast<std::size_t> (i)]), nullptr);
+            param.setProperty (valueProperty, realValueForFile (manager->getParameterInfo (documentType, partIndex, i), values[static_cast<std::size_t> (i)].load (std::memory_order_relaxed)), nullptr);
 
         params.appendChild (param, nullptr);
     }
@@ -224,6 +224,7 @@ void BaseDocument::loadParameters (const juce::ValueTree& params)
 
         if (manager->isStringParameter (documentType, partIndex, row) || manager->isTextParameter (documentType, partIndex, row))
         {
+            const std::lock_guard<std::mutex> texts (stringLock);
             stringValues[row] = param[valueProperty].toString();
             continue;
         }

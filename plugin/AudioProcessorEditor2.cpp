@@ -20,9 +20,6 @@ AudioProcessorEditor2::AudioProcessorEditor2 (AudioProcessor2& processorToUse)
 
     if (editorCache != nullptr)
         editorCache->buildFrames();
-
-    controller->setEditor (this);
-    registered = true;
 }
 
 AudioProcessorEditor2::~AudioProcessorEditor2()
@@ -34,6 +31,15 @@ AudioProcessorEditor2::~AudioProcessorEditor2()
         removeChildComponent (editorCache);
         editorCache->setTransform ({});
         editorCache->clearComponents();
+    }
+}
+
+void AudioProcessorEditor2::attachToController()
+{
+    if (controller != nullptr && ! registered)
+    {
+        controller->setEditor (this);
+        registered = true;
     }
 }
 

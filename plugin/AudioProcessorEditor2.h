@@ -23,7 +23,8 @@ class Controller;
 class AudioProcessorEditor2 : public juce::AudioProcessorEditor
 {
 public:
-    /** Builds the cache's components and registers with the controller as the open editor. */
+    /** Builds the cache's components. The editor is not the controller's open editor yet: the
+        most derived constructor ends with attachToController. */
     explicit AudioProcessorEditor2 (AudioProcessor2& processor);
 
     /** Unregisters first, then deletes the components built for this editor. */
@@ -74,7 +75,13 @@ protected:
         it can't be applied. */
     float limitScale (float scale) const noexcept;
 
-    /** Unregisters from the controller; safe to call twice. */
+    /** Registers with the controller as the open editor. The last statement of the most derived
+        constructor: the display feed comes from the audio thread and must never reach an editor
+        that is still being built. */
+    void attachToController();
+
+    /** Unregisters from the controller; safe to call twice. The first statement of the most
+        derived destructor, for the same reason. */
     void detachFromController();
 
 private:

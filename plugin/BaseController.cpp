@@ -39,7 +39,7 @@ public:
         startTask ([this, file]
                    {
                        {
-                           const std::lock_guard<std::mutex> loading (controller.loadLock);
+                           const std::lock_guard<std::recursive_mutex> loading (controller.loadLock);
                            controller.loadSampleIntoParameter (loadIndex, file);
                        }
                        finished = true;
@@ -71,32 +71,59 @@ BaseController::BaseController (AudioProcessor2* owner)
 BaseController::~BaseController()
 {
     alive->store (false);
+    stopTimer();
     setEditor (nullptr);
     editorCache.reset();
     finishProgramLoad();
     fileChooser.reset();
 
-    if (auto* current = currentDocument.load())
+    if (auto current = holdCurrentDocument())
         current->removeListenerRecursive (this);
 
     if (sideDocument != nullptr)
         sideDocument->removeListenerRecursive (this);
 
     sideDocument.reset();
-    currentDocument = nullptr;
-    spareDocument = nullptr;
-    documentA.reset();
-    documentB.reset();
+    std::atomic_store (&published, std::shared_ptr<BaseDocument>());
+    spareDocument.reset();
+
+    {
+        const std::lock_guard<std::mutex> locked (retiredLock);
+        retiredDocuments.clear();
+    }
+
     presetLibrary.reset();
 }
 
-void BaseController::setDocuments (std::unique_ptr<BaseDocument> current, std::unique_ptr<BaseDocument> spare)
+void BaseController::setDocumentFactory (std::function<std::unique_ptr<BaseDocument>()> factory)
 {
-    documentA = std::move (current);
-    documentB = std::move (spare);
-    currentDocument = documentA.get();
-    spareDocument = documentB.get();
-    documentA->addListenerRecursive (this);
+    documentFactory = std::move (factory);
+    std::shared_ptr<BaseDocument> current = makeInstrumentDocument();
+    current->addListenerRecursive (this);
+    std::atomic_store (&published, std::move (current));
+    spareDocument = makeInstrumentDocument();
+}
+
+std::unique_ptr<BaseDocument> BaseController::makeInstrumentDocument() const
+{
+    auto document = documentFactory();
+
+    for (auto* listener : instrumentListeners)
+        document->addListener (listener);
+
+    return document;
+}
+
+void BaseController::addInstrumentListener (BaseDocument::Listener* listener)
+{
+    // Before any load: the loading threads read the list.
+    instrumentListeners.push_back (listener);
+
+    if (auto current = holdCurrentDocument())
+        current->addListener (listener);
+
+    if (spareDocument != nullptr)
+        spareDocument->addListener (listener);
 }
 
 void BaseController::setSideDocument (std::unique_ptr<BaseDocument> side)
@@ -113,37 +140,77 @@ void BaseController::finishProgramLoad()
 //==============================================================================
 void BaseController::audioProcessorParameterChanged (juce::AudioProcessor*, int id, float value)
 {
-    if (auto* document = getDocumentForParameter (id))
+    if (auto document = holdDocumentForParameter (id))
         document->setValue (id, value);
 }
 
-BaseDocument* BaseController::getDocumentForParameter (int id) const
+BaseDocument* BaseController::getLongLivedDocumentForParameter (int id) const
 {
     const auto decoded = parameterManager.decodeGlobalId (id);
 
     if (sideDocument != nullptr && decoded.part == sideDocument->getDocumentType())
         return sideDocument.get();
 
-    return currentDocument.load();
+    return nullptr;
+}
+
+BaseDocument* BaseController::getDocumentForParameter (int id) const
+{
+    if (auto* document = getLongLivedDocumentForParameter (id))
+        return document;
+
+    return getCurrentDocument();
+}
+
+std::shared_ptr<BaseDocument> BaseController::holdDocumentForParameter (int id) const
+{
+    // A long-lived document needs no hold: it shares no ownership (an empty owner).
+    if (auto* document = getLongLivedDocumentForParameter (id))
+        return std::shared_ptr<BaseDocument> (std::shared_ptr<BaseDocument>(), document);
+
+    return holdCurrentDocument();
 }
 
 //==============================================================================
 void BaseController::getStateInformation (juce::MemoryBlock& destination)
 {
-    if (auto* current = currentDocument.load())
+    if (auto current = holdCurrentDocument())
         current->writeToMemoryBlock (destination);
 }
 
 bool BaseController::setStateInformation (const void* data, int size)
 {
-    if (data == nullptr || size <= 0 || spareDocument.load() == nullptr)
+    if (data == nullptr || size <= 0)
         return false;
 
     // Waits for a running background load, which writes the same spare document.
-    const std::lock_guard<std::mutex> loading (loadLock);
+    const std::lock_guard<std::recursive_mutex> loading (loadLock);
     juce::MemoryInputStream stream (data, (std::size_t) size, false);
 
-    if (! spareDocument.load()->readFromStream (stream))
+    if (spareDocument == nullptr || ! spareDocument->readFromStream (stream))
+        return false;
+
+    swapInLoadedDocument();
+    return true;
+}
+
+bool BaseController::publishEditedCopy (const std::function<bool (BaseDocument&)>& edit)
+{
+    const std::lock_guard<std::recursive_mutex> loading (loadLock);
+    const auto current = holdCurrentDocument();
+
+    if (current == nullptr || spareDocument == nullptr)
+        return false;
+
+    spareDocument->copyFrom (*current);
+
+    // Children that are not stored (the Automation slots) keep their values all the same.
+    for (int i = 0; i < current->getNumChildren(); ++i)
+        if (auto* child = current->getChild (i); ! child->isPersistent())
+            if (auto* copy = spareDocument->getChild (child->getDocumentType(), child->getPartIndex()))
+                copy->copyAllValuesFrom (*child);
+
+    if (! edit (*spareDocument))
         return false;
 
     swapInLoadedDocument();
@@ -152,12 +219,26 @@ bool BaseController::setStateInformation (const void* data, int size)
 
 void BaseController::swapInLoadedDocument()
 {
-    auto* loaded = spareDocument.load();
-    auto* previous = currentDocument.exchange (loaded);
-    spareDocument = previous;
+    std::shared_ptr<BaseDocument> loaded;
 
-    previous->removeListenerRecursive (this);
-    loaded->addListenerRecursive (this);
+    {
+        const std::lock_guard<std::recursive_mutex> loading (loadLock);
+
+        if (spareDocument == nullptr)
+            return;
+
+        loaded = std::move (spareDocument);
+        spareDocument = makeInstrumentDocument();
+        loaded->addListenerRecursive (this);
+
+        // Readers that hold the former tree keep reading it; it is deleted once they let go.
+        if (auto previous = std::atomic_exchange (&published, loaded))
+        {
+            previous->removeListenerRecursive (this);
+            retire (std::move (previous));
+        }
+    }
+
     loaded->sendDocumentChanged();
 
     // The macro names (host parameter names) come with the instrument; the program change is
@@ -174,6 +255,62 @@ void BaseController::swapInLoadedDocument()
         else
             juce::MessageManager::callAsync ([tellHost, guard = alive] { if (guard->load()) tellHost(); });
     }
+}
+
+void BaseController::retire (std::shared_ptr<BaseDocument> document)
+{
+    {
+        const std::lock_guard<std::mutex> locked (retiredLock);
+        retiredDocuments.push_back (std::move (document));
+    }
+
+    // Deleted on the message thread only, by a timer that runs while any wait.
+    const auto startRetiring = [this] { startTimer (retireMilliseconds); };
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startRetiring();
+    else
+        juce::MessageManager::callAsync ([startRetiring, guard = alive] { if (guard->load()) startRetiring(); });
+}
+
+void BaseController::releaseRetiredDocuments()
+{
+    std::vector<std::shared_ptr<BaseDocument>> unheld;
+
+    {
+        const std::lock_guard<std::mutex> locked (retiredLock);
+
+        // The list's reference is the last one: no reader and no engine object holds the tree,
+        // and none can take it again, as it is no longer published.
+        for (auto it = retiredDocuments.begin(); it != retiredDocuments.end();)
+        {
+            if (it->use_count() == 1)
+            {
+                unheld.push_back (std::move (*it));
+                it = retiredDocuments.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+
+    // unheld goes here, outside the lock.
+}
+
+int BaseController::getNumRetiredDocuments() const
+{
+    const std::lock_guard<std::mutex> locked (retiredLock);
+    return (int) retiredDocuments.size();
+}
+
+void BaseController::timerCallback()
+{
+    releaseRetiredDocuments();
+
+    if (getNumRetiredDocuments() == 0)
+        stopTimer();
 }
 
 void BaseController::documentChanged (BaseDocument* document)
@@ -209,7 +346,7 @@ bool BaseController::ownsDocument (const BaseDocument* document) const
         return false;
     };
 
-    return holds (currentDocument.load()) || holds (sideDocument.get());
+    return holds (holdCurrentDocument().get()) || holds (sideDocument.get());
 }
 
 void BaseController::forwardDocumentChange (BaseDocument* document)
@@ -288,7 +425,7 @@ int BaseController::getParameterIndexForName (const juce::String& name) const
 
 int BaseController::getActiveInstance (int part)
 {
-    auto* current = currentDocument.load();
+    const auto current = holdCurrentDocument();
 
     if ((sideDocument != nullptr && part == sideDocument->getDocumentType()) || current == nullptr)
         return 0;
@@ -296,7 +433,7 @@ int BaseController::getActiveInstance (int part)
     if (part != soundPart && part != busPart)
         return 0;
 
-    if (auto* master = dynamic_cast<MasterDocument*> (current))
+    if (auto* master = dynamic_cast<MasterDocument*> (current.get()))
         return juce::jmax (0, master->getSelectedPart (part));
 
     return 0;
@@ -385,50 +522,50 @@ juce::String BaseController::getHostParameterName (int id) const
 
 juce::String BaseController::getParameterName (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterName (id) : juce::String();
 }
 
 float BaseController::getParameterMinimum (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterMinimum (id) : 0.0f;
 }
 
 float BaseController::getParameterMaximum (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterMaximum (id) : 1.0f;
 }
 
 int BaseController::getParameterNumSteps (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterNumSteps (id) : 0;
 }
 
 float BaseController::getParameterDefaultValue (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterDefault (id) : 0.0f;
 }
 
 juce::String BaseController::getParameterLabel (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterUnit (id) : juce::String();
 }
 
 juce::String BaseController::getParameterTextForValue (int id, float normalised) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getParameterText (id, normalised) : juce::String();
 }
 
 float BaseController::getValueForText (int id, const juce::String& text) const
 {
     id = mapToEditedInstance (id);
-    auto* document = getDocumentForParameter (id);
+    const auto document = holdDocumentForParameter (id);
 
     if (document == nullptr)
         return 0.0f;
@@ -444,31 +581,31 @@ juce::String BaseController::getParameterText (int id, float normalised) const
 
 float BaseController::toRealValue (int id, float normalised) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->denormalise (id, normalised) : normalised;
 }
 
 float BaseController::toNormalisedValue (int id, float real) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->normalise (id, real) : real;
 }
 
 float BaseController::getParameterValue (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getValue (id) : 0.0f;
 }
 
 juce::String BaseController::getParameterStringValue (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getStringValue (id) : juce::String();
 }
 
 juce::MemoryBlock BaseController::getParameterMemoryBlock (int id) const
 {
-    auto* document = getDocumentForParameter (id = mapToEditedInstance (id));
+    const auto document = holdDocumentForParameter (id = mapToEditedInstance (id));
     return document != nullptr ? document->getMemoryBlockValue (id) : juce::MemoryBlock();
 }
 
@@ -518,7 +655,7 @@ void BaseController::setParameterText (int id, const juce::String& text)
     if (processor != nullptr)
         processor->setEngineString (id, text);
 
-    if (auto* document = getDocumentForParameter (id))
+    if (auto document = holdDocumentForParameter (id))
     {
         document->setStringValue (id, text);
         audioProcessorParameterChanged (nullptr, id, document->getValue (id));
@@ -532,7 +669,7 @@ void BaseController::setParameterMemoryBlock (int id, const juce::MemoryBlock& b
     if (processor != nullptr)
         processor->setEngineMemoryBlock (id, block);
 
-    if (auto* document = getDocumentForParameter (id))
+    if (auto document = holdDocumentForParameter (id))
     {
         document->setMemoryBlockValue (id, block);
         audioProcessorParameterChanged (nullptr, id, document->getValue (id));
@@ -741,17 +878,17 @@ void BaseController::findDefaultInstrument()
                 file = found.getFirst();
         }
 
-    auto* before = currentDocument.load();
+    const auto before = holdCurrentDocument();
 
     if (file.existsAsFile())
     {
-        const std::lock_guard<std::mutex> loading (loadLock);
+        const std::lock_guard<std::recursive_mutex> loading (loadLock);
         loadDroppedSample (file);
     }
 
     // No default instrument, or one that could not be read: the engine builds from the
     // current document as it is.
-    if (currentDocument.load() == before && before != nullptr)
+    if (getCurrentDocument() == before.get() && before != nullptr)
         before->sendDocumentChanged();
 }
 

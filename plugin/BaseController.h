@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Morvex
 {
@@ -29,14 +30,20 @@ class Synthesizer;
     echo); any other number goes into the queue and into its document at once; a text is set in
     the engine on the calling thread and then in its document.
 
-    A whole instrument is always read into the spare document first and swapped in only when it
-    could be read. Program loads and state restores hold one loading lock, so they never write the
-    spare document at the same time. The documents are created by the derived controllers; the
-    destructor waits for a running load before it frees them.
+    The current instrument is a published snapshot: hosts read it on any thread at any time
+    (parameter texts, values, names), so its tree never changes shape once published. A whole
+    instrument is read into the spare document and published in one atomic step; a sound or bus
+    added or removed is applied to a copy of the current instrument, published the same way.
+    Readers off the message thread hold the published tree (holdCurrentDocument) while they read;
+    a replaced tree is retired and deleted on the message thread once nobody holds it any more.
+    Program loads, state restores and the edits of the tree's shape hold one loading lock, so they
+    never write the spare document at the same time. The documents are made by the factory the
+    derived controllers give; the destructor waits for a running load before it frees them.
 */
 class BaseController : public Controller,
                        public BaseDocument::Listener,
-                       public juce::ChangeListener
+                       public juce::ChangeListener,
+                       private juce::Timer
 {
 public:
     /** The processor (may be none in tests of the facade alone) must outlive the controller. */
@@ -61,9 +68,23 @@ public:
     std::shared_ptr<corvant::PresetLibrary> getPresetLibrary() const { return presetLibrary; }
 
     BaseDocument* getDocumentForParameter (int id) const override;
-    BaseDocument* getCurrentDocument() const override { return currentDocument.load(); }
-    BaseDocument* getSpareDocument() const override { return spareDocument.load(); }
+    BaseDocument* getCurrentDocument() const override { return std::atomic_load (&published).get(); }
+    std::shared_ptr<BaseDocument> holdCurrentDocument() const override { return std::atomic_load (&published); }
+
+    /** The document the next whole-instrument load reads into; only under the load lock. */
+    BaseDocument* getSpareDocument() const override { return spareDocument.get(); }
     BaseDocument* getSideDocument() const override { return sideDocument.get(); }
+    void addInstrumentListener (BaseDocument::Listener* listener) override;
+
+    /** The document of a parameter held for the call: the published instrument, or a document
+        that lives as long as the controller (side, sound source). */
+    std::shared_ptr<BaseDocument> holdDocumentForParameter (int id) const;
+
+    /** Deletes the retired instruments that nobody holds any more; message thread. */
+    void releaseRetiredDocuments();
+
+    /** How many replaced instruments wait to be deleted. */
+    int getNumRetiredDocuments() const;
 
     //==============================================================================
     int getNumParameters() const override;
@@ -156,8 +177,9 @@ public:
     /** Whether a program load task exists (running, or finished and not polled yet). */
     bool isLoadingProgram() const noexcept { return programLoadTask != nullptr; }
 
-    /** Loads always take it: a state restore waits for a running background load. */
-    std::mutex& getLoadLock() noexcept { return loadLock; }
+    /** Loads and edits of the instrument's shape take it: a state restore waits for a running
+        background load. Recursive: a load may run inside another that holds it. */
+    std::recursive_mutex& getLoadLock() noexcept { return loadLock; }
 
     //==============================================================================
     void documentChanged (BaseDocument* document) override;
@@ -170,9 +192,18 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
 protected:
-    /** Sets the documents (derived controllers' constructors); the controller listens to the
-        current and the side document with their children. */
-    void setDocuments (std::unique_ptr<BaseDocument> current, std::unique_ptr<BaseDocument> spare);
+    /** Sets the factory of instrument documents and makes the current and the spare one (derived
+        controllers' constructors); the controller listens to the current and the side document
+        with their children. */
+    void setDocumentFactory (std::function<std::unique_ptr<BaseDocument>()> factory);
+
+    /** The document that holds a parameter for good (side, sound source), or null for the
+        published instrument's. */
+    virtual BaseDocument* getLongLivedDocumentForParameter (int id) const;
+
+    /** Copies the current instrument into the spare document, lets edit change the copy's
+        shape and publishes it, unless edit answers false. Any thread; takes the load lock. */
+    bool publishEditedCopy (const std::function<bool (BaseDocument& copy)>& edit);
     void setSideDocument (std::unique_ptr<BaseDocument> side);
 
     /** Runs fn with the open editor under one try of the editor lock; skipped when the lock is
@@ -197,6 +228,9 @@ private:
 
     void forwardDocumentChange (BaseDocument* document);
     void forwardPlayerCommand (void (Synthesizer::*command) (int, double), int index, double argument);
+    std::unique_ptr<BaseDocument> makeInstrumentDocument() const;
+    void retire (std::shared_ptr<BaseDocument> document);
+    void timerCallback() override;
 
 protected:
     /** Whether the document is one of the controller's live documents or their children. */
@@ -212,12 +246,17 @@ private:
     AudioProcessorEditor2* editor = nullptr;
     std::unique_ptr<EditorCache> editorCache;
 
-    std::unique_ptr<BaseDocument> documentA, documentB, sideDocument;
-    std::atomic<BaseDocument*> currentDocument { nullptr }, spareDocument { nullptr };
+    std::function<std::unique_ptr<BaseDocument>()> documentFactory;
+    std::vector<BaseDocument::Listener*> instrumentListeners;
+    std::shared_ptr<BaseDocument> published; // std::atomic_load / std::atomic_store only
+    std::unique_ptr<BaseDocument> spareDocument, sideDocument;
+    static constexpr int retireMilliseconds = 200;
+    mutable std::mutex retiredLock;
+    std::vector<std::shared_ptr<BaseDocument>> retiredDocuments;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<ProgramLoadTask> programLoadTask;
-    std::mutex loadLock;
+    std::recursive_mutex loadLock;
     mutable std::mutex selectedFileLock;
     juce::File selectedFile;
 

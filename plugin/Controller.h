@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BaseDocument.h"
 #include "plugin/OnScreenKeyboardState.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -8,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace corvant
 {
@@ -105,7 +107,8 @@ public:
         return false;
     }
 
-    /** Makes the spare document current and tells its listeners it changed. */
+    /** Publishes the spare document as the current one (a new spare takes its place), tells its
+        listeners it changed and retires the former current one. */
     virtual void swapInLoadedDocument() {}
 
     /** Makes the open editor re-read every bound parameter. */
@@ -116,7 +119,15 @@ public:
     virtual bool useDirect2D() const { return false; }
 
     virtual BaseDocument* getDocumentForParameter (int id) const { juce::ignoreUnused (id); return nullptr; }
+    /** The published instrument, for the message thread: it stays valid there until the message
+        thread itself retires it. Other threads hold it with holdCurrentDocument. */
     virtual BaseDocument* getCurrentDocument() const { return nullptr; }
+
+    /** The published instrument, valid on any thread while the pointer is held. */
+    virtual std::shared_ptr<BaseDocument> holdCurrentDocument() const { return {}; }
+
+    /** Adds a listener to the current, the spare and every later instrument document. */
+    virtual void addInstrumentListener (BaseDocument::Listener* listener) { juce::ignoreUnused (listener); }
     virtual BaseDocument* getSpareDocument() const { return nullptr; }
     virtual BaseDocument* getSideDocument() const { return nullptr; }
 

@@ -27,8 +27,7 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
     findLinkableParameters();
 
     auto* synth = static_cast<CorvantSynthesizer*> (engine.get());
-    controller->getCurrentDocument()->addListener (synth);
-    controller->getSpareDocument()->addListener (synth);
+    controller->addInstrumentListener (synth);
     controller->getSideDocument()->addListener (synth);
     controller->getSideDocument()->sendDocumentChanged();
 
@@ -73,12 +72,12 @@ void CorvantAudioProcessor::reset()
 
 const juce::String CorvantAudioProcessor::getProgramName (int)
 {
-    return controller->getCurrentDocument()->getName();
+    return controller->holdCurrentDocument()->getName();
 }
 
 void CorvantAudioProcessor::changeProgramName (int, const juce::String& newName)
 {
-    controller->getCurrentDocument()->setName (newName);
+    controller->holdCurrentDocument()->setName (newName);
 }
 
 bool CorvantAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -18,6 +18,7 @@
 #include "utilities/platform/SpecialFolders.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace Morvex
 {
@@ -113,13 +114,18 @@ CorvantController::CorvantController (AudioProcessor2* processorToUse)
 {
     auto& manager = getParameterManager();
 
-    // The Automation slots are the host's: automatable, each its own prototype.
-    for (int row = 0; row < automationRows; ++row)
-        if (auto* record = manager.editParameterInfo (automationPart, row))
-        {
-            record->flags = ParameterInfo::Flags::automatable;
-            record->prototype = row;
-        }
+    // The Automation slots are the host's: automatable, each its own prototype. The records are
+    // shared by every instance, whose threads (preset scans, hosts) read them: written once.
+    static std::once_flag automationSlotsMarked;
+    std::call_once (automationSlotsMarked, [&manager]
+                    {
+                        for (int row = 0; row < automationRows; ++row)
+                            if (auto* record = manager.editParameterInfo (automationPart, row))
+                            {
+                                record->flags = ParameterInfo::Flags::automatable;
+                                record->prototype = row;
+                            }
+                    });
 
     for (int type = 0; type < 9; ++type)
     {
@@ -145,7 +151,7 @@ CorvantController::CorvantController (AudioProcessor2* processorToUse)
     soundSourceDocument->setPersistent (false);
     soundSourceDocument->addListenerRecursive (this);
 
-    setDocuments (std::make_unique<VantorInstrumentDocument> (&manager), std::make_unique<VantorInstrumentDocument> (&manager));
+    setDocumentFactory ([&manager] { return std::make_unique<VantorInstrumentDocument> (&manager); });
 }
 
 CorvantController::~CorvantController()
@@ -170,7 +176,7 @@ int CorvantController::soundId (int sound, int row) const { return getParameterM
 
 int CorvantController::getNumSounds() const
 {
-    auto* current = getCurrentDocument();
+    const auto current = holdCurrentDocument();
     return current != nullptr ? juce::jmax (1, current->getNumChildrenOfType (soundPart)) : 1;
 }
 
@@ -261,12 +267,12 @@ int CorvantController::getEditorScaleParameterIndex() const
     return getParameterManager().findGlobalIdByName ("Global Editor Size");
 }
 
-BaseDocument* CorvantController::getDocumentForParameter (int id) const
+BaseDocument* CorvantController::getLongLivedDocumentForParameter (int id) const
 {
     if (getParameterManager().decodeGlobalId (id).part == soundSourcePart)
         return soundSourceDocument.get();
 
-    return BaseController::getDocumentForParameter (id);
+    return BaseController::getLongLivedDocumentForParameter (id);
 }
 
 juce::String CorvantController::getHostParameterName (int id) const
@@ -282,7 +288,7 @@ juce::String CorvantController::getHostParameterName (int id) const
 
         if (index < Controller::macroSlots)
         {
-            const auto macroName = getCurrentDocument()->getStringValue (
+            const auto macroName = holdCurrentDocument()->getStringValue (
                 getParameterManager().getGlobalId (instrumentPart, 0, macroNameRow + index));
 
             if (macroName.isNotEmpty())
@@ -356,7 +362,7 @@ bool CorvantController::resolveAutomationTarget (int& id) const
             part = soundPart;
             target = i == 32 ? lfo1BlendRow : i == 33 ? lfo2BlendRow : i == 38 ? lfo1LevelRow : lfo2LevelRow;
             const int selectId = manager.getGlobalId (instrumentPart, 0, lfo1 ? lfo1SelectRow : lfo2SelectRow);
-            instance = (int) std::round (getCurrentDocument()->getRealValue (selectId));
+            instance = (int) std::round (holdCurrentDocument()->getRealValue (selectId));
         }
 
         instance = juce::jlimit (0, getNumSounds() - 1, instance);
@@ -411,7 +417,7 @@ bool CorvantController::findAutomationAlias (int id, int& outId, int& part, int&
         {
             const int selectId = manager.getGlobalId (instrumentPart, 0, lfo1 ? lfo1SelectRow : lfo2SelectRow);
 
-            if (getCurrentDocument()->getRealValue (selectId) == (float) instance)
+            if (holdCurrentDocument()->getRealValue (selectId) == (float) instance)
                 alias (index == lfo1BlendRow ? 32 : index == lfo2BlendRow ? 33 : index == lfo1LevelRow ? 38 : 39);
         }
     }
@@ -610,7 +616,7 @@ CorvantController::Assignment CorvantController::getModulationAssignment (int so
 {
     Assignment a;
     const int first = getModulationAssignmentIndex (sound, slot);
-    auto* current = getCurrentDocument();
+    const auto current = holdCurrentDocument();
 
     if (first == INT_MAX || current == nullptr)
         return a;
@@ -705,7 +711,7 @@ juce::String CorvantController::describeModulationAssignment (int sound, int slo
 
     const int first = getModulationAssignmentIndex (sound, slot);
     const auto depthText = BaseController::getParameterTextForValue (first + 3, a.depth) + "%";
-    const auto sourceText = [this, first] (int row) { return BaseController::getParameterTextForValue (first + row, getCurrentDocument()->getValue (first + row)); };
+    const auto sourceText = [this, first] (int row) { return BaseController::getParameterTextForValue (first + row, holdCurrentDocument()->getValue (first + row)); };
 
     if (a.source2 == 1)
         return sourceText (0) + ": " + depthText;
@@ -1030,45 +1036,46 @@ void CorvantController::updateSoundCount()
 
 void CorvantController::addSound()
 {
-    auto* current = getCurrentDocument();
-
-    if (auto* sound = current->insertChild (soundPart, -1, false))
-    {
-        sound->addListenerRecursive (this);
-        current->sendDocumentChanged();
-    }
+    publishEditedCopy ([] (BaseDocument& copy) { return copy.insertChild (soundPart, -1, false) != nullptr; });
 }
 
 void CorvantController::duplicateActiveSound()
 {
-    auto* current = getCurrentDocument();
-    auto* original = current->getChild (soundPart, getActiveInstance (soundPart));
+    const int active = getActiveInstance (soundPart);
 
-    if (original == nullptr)
-        return;
+    publishEditedCopy ([active] (BaseDocument& copy)
+                       {
+                           auto* original = copy.getChild (soundPart, active);
 
-    juce::MemoryBlock copy;
-    original->writeToMemoryBlock (copy);
+                           if (original == nullptr)
+                               return false;
 
-    if (auto* sound = current->insertChild (soundPart, -1, false))
-    {
-        const int part = sound->getPartIndex();
-        sound->readFromMemory (copy.getData(), (int) copy.getSize());
-        sound->setPartIndex (part);
-        sound->addListenerRecursive (this);
-        current->sendDocumentChanged();
-    }
+                           juce::MemoryBlock stored;
+                           original->writeToMemoryBlock (stored);
+                           auto* sound = copy.insertChild (soundPart, -1, false);
+
+                           if (sound == nullptr)
+                               return false;
+
+                           const int part = sound->getPartIndex();
+                           sound->readFromMemory (stored.getData(), (int) stored.getSize());
+                           sound->setPartIndex (part);
+                           return true;
+                       });
 }
 
 void CorvantController::removeActiveSound()
 {
-    auto* current = getCurrentDocument();
+    const int active = getActiveInstance (soundPart);
 
-    if (current->getNumChildrenOfType (soundPart) < 2)
-        return;
+    publishEditedCopy ([active] (BaseDocument& copy)
+                       {
+                           if (copy.getNumChildrenOfType (soundPart) < 2)
+                               return false;
 
-    current->removeChild (soundPart, getActiveInstance (soundPart), true);
-    current->sendDocumentChanged();
+                           copy.removeChild (soundPart, active, true);
+                           return true;
+                       });
 }
 
 void CorvantController::pickAssignSource (int source, float value)
@@ -1261,6 +1268,7 @@ void CorvantController::setParameterText (int id, const juce::String& text)
 
 bool CorvantController::loadDocumentFromFile (juce::InputStream& stream)
 {
+    const std::lock_guard<std::recursive_mutex> loading (getLoadLock());
     const auto start = stream.getPosition();
 
     if (getSpareDocument()->readFromStream (stream))
@@ -1269,41 +1277,37 @@ bool CorvantController::loadDocumentFromFile (juce::InputStream& stream)
         return true;
     }
 
+    // One sound or bus: added to a copy of the current instrument, which replaces it.
     stream.setPosition (start);
-    auto* current = dynamic_cast<MasterDocument*> (getCurrentDocument());
+    const int bus = getActiveInstance (CorvantParameterManager::busPart);
+    bool read = false;
 
-    if (current == nullptr)
-        return false;
+    publishEditedCopy ([&] (BaseDocument& copy)
+                       {
+                           auto* master = dynamic_cast<MasterDocument*> (&copy);
+                           auto child = master != nullptr ? master->loadChildFromStream (master, stream) : nullptr;
 
-    auto child = current->loadChildFromStream (current, stream);
+                           if (child == nullptr)
+                               return false;
 
-    if (child == nullptr)
-        return false;
+                           read = true;
 
-    BaseDocument* inserted = nullptr;
+                           if (child->getDocumentType() == soundPart)
+                           {
+                               child->setPartIndex (copy.getNumChildrenOfType (soundPart));
+                               copy.addChild (std::move (child));
+                               copy.renumberChildren (soundPart);
+                           }
+                           else if (child->getDocumentType() == CorvantParameterManager::busPart)
+                           {
+                               child->setPartIndex (bus);
+                               copy.setChild (std::move (child), bus);
+                           }
 
-    if (child->getDocumentType() == soundPart)
-    {
-        child->setPartIndex (current->getNumChildrenOfType (soundPart));
-        inserted = child.get();
-        current->addChild (std::move (child));
-        current->renumberChildren (soundPart);
-    }
-    else if (child->getDocumentType() == CorvantParameterManager::busPart)
-    {
-        const int bus = getActiveInstance (CorvantParameterManager::busPart);
-        child->setPartIndex (bus);
-        inserted = child.get();
+                           return true;
+                       });
 
-        if (! current->setChild (std::move (child), bus))
-            inserted = nullptr;
-    }
-
-    if (inserted != nullptr)
-        inserted->addListenerRecursive (this);
-
-    current->sendDocumentChanged();
-    return true;
+    return read;
 }
 
 void CorvantController::loadSampleIntoParameter (int id, const juce::File& file)
@@ -1359,7 +1363,7 @@ void CorvantController::loadDroppedSample (const juce::File& file)
         const int sound = getActiveInstance (soundPart);
 
         for (int i = 0; i < 4; ++i)
-            if (getCurrentDocument()->getValue (soundId (sound, firstSampleListRow + i)) > 0.0f)
+            if (holdCurrentDocument()->getValue (soundId (sound, firstSampleListRow + i)) > 0.0f)
             {
                 loadSampleIntoParameter (soundId (sound, samplePathRows[i]), file);
                 return;
@@ -1413,7 +1417,8 @@ juce::Result CorvantController::saveInstrumentToFile (const juce::File& file)
 
 juce::Result CorvantController::saveSoundToFile (int sound, const juce::File& file)
 {
-    auto* document = getCurrentDocument()->findDocument (soundPart, sound);
+    const auto current = holdCurrentDocument();
+    auto* document = current->findDocument (soundPart, sound);
 
     if (document == nullptr)
         return juce::Result::fail ("There is no sound " + juce::String (sound + 1));

@@ -47,7 +47,6 @@ public:
     void setProgress (float progress) override;
     bool getControlMode() const override;
     int getEditorScaleParameterIndex() const override;
-    BaseDocument* getDocumentForParameter (int id) const override;
     juce::String getHostParameterName (int id) const override;
     float getParameterMinimum (int id) const override;
     float getParameterMaximum (int id) const override;
@@ -173,6 +172,7 @@ public:
 
 protected:
     bool ownsDocument (const BaseDocument* document) const override;
+    BaseDocument* getLongLivedDocumentForParameter (int id) const override;
     void parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value) override;
 
     int globalId (int row) const;

@@ -82,6 +82,8 @@ CorvantEditor::CorvantEditor (CorvantAudioProcessor& owner)
         openGLContext.setImageCacheSize (openGLImageCacheBytes);
         openGLContext.setContinuousRepainting (false);
     }
+
+    attachToController();
 }
 
 CorvantEditor::~CorvantEditor()

@@ -4,6 +4,7 @@
 #include "utilities/platform/SpecialFolders.h"
 
 #include <mutex>
+#include <type_traits>
 
 namespace Morvex
 {
@@ -55,23 +56,31 @@ void VantorController::initAutomationParameters()
 {
     auto& manager = getParameterManager();
 
+    // Other instances' threads (preset scans, hosts) read the shared records at any time: a field
+    // is written only where it differs, so rewriting the same records only reads them.
+    const auto set = [] (auto& field, auto value)
+    {
+        if (field != static_cast<std::decay_t<decltype (field)>> (value))
+            field = static_cast<std::decay_t<decltype (field)>> (value);
+    };
+
     for (int i = 0; i < automationRows; ++i)
         if (auto* record = manager.editParameterInfo (automationPart, i))
         {
-            record->index = i;
-            record->part = automationPart;
-            record->spare1 = 0;
-            record->indexCopy = i;
-            record->group = 0;
-            record->flags = ParameterInfo::Flags::automatable;
-            record->kind = 50;
-            record->midiController = 0;
-            record->minimum = 0.0f;
-            record->maximum = 1.0f;
-            record->steps = 0.0f;
-            record->defaultValue = 0.0f;
-            record->spare2 = 0;
-            record->prototype = i;
+            set (record->index, i);
+            set (record->part, automationPart);
+            set (record->spare1, 0);
+            set (record->indexCopy, i);
+            set (record->group, 0);
+            set (record->flags, ParameterInfo::Flags::automatable);
+            set (record->kind, 50);
+            set (record->midiController, 0);
+            set (record->minimum, 0.0f);
+            set (record->maximum, 1.0f);
+            set (record->steps, 0.0f);
+            set (record->defaultValue, 0.0f);
+            set (record->spare2, 0);
+            set (record->prototype, i);
         }
 }
 

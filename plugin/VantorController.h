@@ -28,7 +28,8 @@ public:
     std::uint64_t getParameterIntegerValue (int id, float normalised) const override;
 
     /** Rewrites the 40 Automation records: continuous, automatable, 0 to 1, default 0, each its
-        own prototype. Shared by every instance; rewriting gives the same records. */
+        own prototype. Shared by every instance; only fields that differ are written, so that
+        rewriting the same records never races with their readers. */
     virtual void initAutomationParameters();
 };
 

@@ -22,6 +22,7 @@ namespace
 CorvantBus::CorvantBus (BusDocument& documentToUse, Synthesizer* synthesizerToUse)
     : Bus (synthesizerToUse),
       document (documentToUse),
+      treeHold (documentToUse.holdTree()),
       slots (*synthesizerToUse, &routes[(std::size_t) firstSlotRow]),
       player (automation, this, synthesizerToUse)
 {

@@ -12,6 +12,7 @@
 namespace Morvex
 {
 
+class BaseDocument;
 class BusDocument;
 
 /** One of the instrument's effect buses. Sounds add their dry pair into channels 0 and 1 and
@@ -100,6 +101,7 @@ private:
     void compressorMetersChanged (int slot, float rms, float gain, float output) override;
 
     BusDocument& document;
+    std::shared_ptr<BaseDocument> treeHold; // a published tree stays while this object reads it
     std::array<Dest, numParameters> routes;
     EffectSlots slots;
     Automation automation;

@@ -28,6 +28,7 @@ constexpr int resetAllControllers = 121;
 CorvantInstrument::CorvantInstrument (InstrumentDocument& document, Synthesizer* synthesizerToUse)
     : Sound (synthesizerToUse),
       instrumentDocument (document),
+      treeHold (document.holdTree()),
       player (automation, nullptr, synthesizerToUse)
 {
     setParameterIdBase (document.getGlobalParameterID (document.getDocumentType(), document.getPartIndex(), 0));

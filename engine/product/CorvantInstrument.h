@@ -7,6 +7,7 @@
 namespace Morvex
 {
 
+class BaseDocument;
 class InstrumentDocument;
 
 /** The instrument-wide state of the product engine: the values of the Instrument part (macros,
@@ -114,6 +115,7 @@ private:
     void reportRow (int row, float normalised);
 
     InstrumentDocument& instrumentDocument;
+    std::shared_ptr<BaseDocument> treeHold; // a published tree stays while this object reads it
     Automation automation;
     AutomationPlayer player;
     bool recording = false;

@@ -69,6 +69,7 @@ juce::String sampleNameOf (const juce::String& path)
 CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesizerToUse)
     : ModulatedSound (synthesizerToUse),
       document (soundDocument),
+      treeHold (soundDocument.holdTree()),
       rows (*soundDocument.getParameterManager()),
       documentType (soundDocument.getDocumentType()),
       partIndex (soundDocument.getPartIndex()),

@@ -18,6 +18,7 @@
 namespace Morvex
 {
 
+class BaseDocument;
 class CorvantVoice;
 class MultiSample;
 class Sample;
@@ -233,6 +234,7 @@ private:
     const ParameterInfo& row (int index) const;
 
     SoundDocument& document;
+    std::shared_ptr<BaseDocument> treeHold; // a published tree stays while this object reads it
     const ParameterManager& rows;   // the catalogue, read on the audio thread instead of the document
     const int documentType, partIndex;
     std::unique_ptr<EffectSlots> effectSlots;

@@ -111,7 +111,7 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     addConverter (new ConverterModifierCutoff());
     addConverter (new ConverterModifierRamp());
 
-    globalValues.assign ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)), 0.0f);
+    globalValues = std::vector<std::atomic<float>> ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)));
     layOutBlockValues();
 
     activeVoices.reserve (numVoices);
@@ -156,6 +156,26 @@ CorvantSynthesizer::~CorvantSynthesizer()
 {
     stopTimer();
     voiceMixer.stopThreads();
+
+    // The effect builder thread reads the synthesizer through every sound's and bus's effect
+    // slots: it lets go of all of them before anything here goes.
+    {
+        const std::lock_guard<std::mutex> lock (setLock);
+
+        for (const auto* list : { &sounds, &nextSounds, &retired.sounds })
+            for (auto* sound : *list)
+                if (sound != nullptr)
+                    static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
+
+        for (std::uint64_t i = 0; i < buses.size(); ++i)
+            if (auto* bus = buses[i])
+                static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
+
+        for (const auto* list : { &nextBuses, &retired.buses })
+            for (auto* bus : *list)
+                if (bus != nullptr)
+                    static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
+    }
 
     for (auto* voice : activeVoices)
         voice->stop (false);
@@ -256,7 +276,7 @@ CorvantBus* CorvantSynthesizer::getCorvantBus (int index) const
 
 float CorvantSynthesizer::getGlobalValue (int row) const
 {
-    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row] : 0.0f;
+    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row].load (std::memory_order_relaxed) : 0.0f;
 }
 
 //==============================================================================
@@ -394,7 +414,7 @@ void CorvantSynthesizer::setParameter (int globalId, float value)
         applyGlobalRow (d.index, value);
 
         if (d.index >= 0 && d.index < (int) globalValues.size())
-            globalValues[(std::size_t) d.index] = value;
+            globalValues[(std::size_t) d.index].store (value, std::memory_order_relaxed);
     }
     else if (d.part == instrumentPart && currentInstrument != nullptr)
     {
@@ -407,41 +427,18 @@ void CorvantSynthesizer::applyGlobalRow (int row, float value)
 {
     const bool on = value >= 0.5f;
 
+    // Global rows arrive from the audio thread (host automation) and the message thread (the
+    // preferences document). Those that touch voices or the current instrument, which only the
+    // audio thread may use, are applied by the next block.
     switch (row)
     {
-        // These touch voices: the next block applies them on the audio thread.
         case globalMultiCpuRow: queuedMultiCpu.store (on ? 1 : 0); break;
         case globalMpeActiveRow: queuedMpe.store (on ? 1 : 0); break;
         case globalPanicRow: queuedPanics.fetch_add (1); break;
-
-        case globalModSeqRecordRow:
-            if (currentInstrument != nullptr)
-            {
-                currentInstrument->setRecording (on);
-
-                // The document is written on the message thread, never the audio thread.
-                if (! on)
-                {
-                    sequenceWaiting.store (true);
-
-                    if (juce::MessageManager::existsAndIsCurrentThread())
-                        performMessageThreadWork();
-                }
-            }
-            break;
-
-        case globalModSeqEngageRow:
-            if (currentInstrument != nullptr)
-                currentInstrument->getPlayer().setPosition (0.0);
-            break;
-
-        case globalModSeqClearRow:
-            if (currentInstrument != nullptr)
-                currentInstrument->clearSequence();
-            break;
-
-        default:
-            break;
+        case globalModSeqRecordRow: queuedRecording.store (on ? 1 : 0); break;
+        case globalModSeqEngageRow: queuedEngages.fetch_add (1); break;
+        case globalModSeqClearRow: queuedClears.fetch_add (1); break;
+        default: break;
     }
 }
 
@@ -680,6 +677,14 @@ float CorvantSynthesizer::getParameterForHost (std::int32_t id)
                 return sound->getParameter (d.index);
             }
         }
+    }
+
+    // The current instrument is swapped by the audio thread and deleted off it, both under the
+    // set lock: its rows are read under the lock too, and a build or swap under way answers 0.
+    if (d.part == instrumentPart)
+    {
+        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+        return lock.owns_lock() ? getParameter (id) : 0.0f;
     }
 
     return getParameter (id);
@@ -947,6 +952,9 @@ void CorvantSynthesizer::deleteSet (std::unique_ptr<CorvantInstrument>& instrume
         if (sound == nullptr)
             continue;
 
+        // A voice may hold the sound past this point: the builder must not reach the synthesizer
+        // through it any more.
+        static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
         static_cast<CorvantSound*> (sound)->releaseModulationVoice();
         sound->setSynthesizer (nullptr);
         sound->decReferenceCount();
@@ -1093,6 +1101,24 @@ void CorvantSynthesizer::applyQueuedPreferences()
 
     if (queuedPanics.exchange (0) > 0)
         allSoundOff (-1);
+
+    if (currentInstrument == nullptr)
+        return;
+
+    if (const auto recording = queuedRecording.exchange (-1); recording >= 0)
+    {
+        currentInstrument->setRecording (recording != 0);
+
+        // The document is written on the message thread, never the audio thread.
+        if (recording == 0)
+            sequenceWaiting.store (true);
+    }
+
+    if (queuedEngages.exchange (0) > 0)
+        currentInstrument->getPlayer().setPosition (0.0);
+
+    if (queuedClears.exchange (0) > 0)
+        currentInstrument->clearSequence();
 }
 
 void CorvantSynthesizer::updateTempo()

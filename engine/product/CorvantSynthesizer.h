@@ -43,8 +43,9 @@ struct DelayHistoryPoolHolder
     audio thread only try-locks it to swap, so it never waits for a build (a set that is still
     being built is swapped at a later block). The objects a swap replaces are kept aside and
     deleted off the audio thread (performMessageThreadWork, the next build, or destruction).
-    Preference changes that touch voices (panic, multi-CPU, MPE) are queued for the next block;
-    the recorded modulation sequence reaches its document from the message thread.
+    Global rows come from the audio and the message thread: those that touch voices or the
+    current instrument (panic, multi-CPU, MPE, the sequence commands) are queued for the next
+    block; the recorded modulation sequence reaches its document from the message thread.
 
     The delay modifiers of every voice borrow their histories from one pool. It is filled off
     the audio thread: by the build of an instrument, and by the effect builder thread after the
@@ -252,7 +253,7 @@ private:
     std::int64_t lastTimeInSamples = 0;
     float cpuClipHold = 0.0f;
 
-    std::vector<float> globalValues;
+    std::vector<std::atomic<float>> globalValues; // written by the audio and the message thread
     RetiredSet retired;
     std::atomic<bool> retiredWaiting { false };
     BaseDocument* preferencesDocument = nullptr;
@@ -261,6 +262,11 @@ private:
     std::atomic<int> queuedMultiCpu { -1 };
     std::atomic<int> queuedMpe { -1 };
     std::atomic<int> queuedPanics { 0 };
+
+    // Sequence commands for the current instrument, applied at the next block start.
+    std::atomic<int> queuedRecording { -1 };
+    std::atomic<int> queuedEngages { 0 };
+    std::atomic<int> queuedClears { 0 };
 
     // The recorded sequence waiting to be written into the instrument document.
     std::atomic<bool> sequenceWaiting { false };

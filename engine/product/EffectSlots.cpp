@@ -17,13 +17,18 @@ EffectSlots::EffectSlots (Synthesizer& synthesizerToUse, Dest* firstRouteToUse)
 
 EffectSlots::~EffectSlots()
 {
-    builder->remove (*this);
+    leaveBuilder();
 
     for (auto& slot : slots)
     {
         delete slot.built.exchange (nullptr);
         delete slot.retired.exchange (nullptr);
     }
+}
+
+void EffectSlots::leaveBuilder()
+{
+    builder->remove (*this);
 }
 
 std::uint64_t EffectSlots::pack (std::uint64_t generation, int type, int subType) noexcept

@@ -56,6 +56,10 @@ public:
     /** Leaves the builder, then deletes every block. Never on the audio thread. */
     ~EffectSlots() override;
 
+    /** Stops the builder thread from touching the slots (and the synthesizer they read) from now
+        on; waits for a build under way. Before the synthesizer goes. Never on the audio thread. */
+    void leaveBuilder();
+
     /** Sets a row (a real value; rows outside 0..127 are ignored): Active switches the slot
         (resetting its block when switched on), Type rebuilds it, row 00 of a distortion or a
         filter rebuilds its drive or filter, row 02 of a delay switches between time and clock.

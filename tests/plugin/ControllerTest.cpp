@@ -217,10 +217,13 @@ TEST (ControllerState, SavedStateIsXmlAndRestoresIntoAnotherInstance)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text.substring (0, 60);
 
     Fixture b;
-    auto* formerCurrent = b.document();
+    const auto formerCurrent = b.controller().holdCurrentDocument();
     ASSERT_TRUE (b.controller().setStateInformation (state.getData(), (int) state.getSize()));
     EXPECT_NEAR (b.document()->getValue (volume), 0.3f, 1.0e-6f);
-    EXPECT_EQ (b.controller().getSpareDocument(), formerCurrent);
+
+    // The former tree is never written again: retired, not the next spare.
+    EXPECT_NE (b.controller().getSpareDocument(), formerCurrent.get());
+    EXPECT_NE (b.document(), formerCurrent.get());
 
     // The former current document no longer notifies the controller (nor an editor).
     TestEditor editor (*b.processor);
@@ -285,7 +288,7 @@ TEST (ControllerState, RestoreWaitsForARunningLoad)
     auto* current = f.document();
     std::atomic<bool> restored { false };
 
-    std::unique_lock<std::mutex> load (f.controller().getLoadLock());
+    std::unique_lock<std::recursive_mutex> load (f.controller().getLoadLock());
     std::thread host ([&] { restored = f.controller().setStateInformation (state.getData(), (int) state.getSize()); });
 
     std::this_thread::sleep_for (std::chrono::milliseconds (150));
@@ -345,6 +348,40 @@ TEST (ControllerEditor, DisplayDataIsSkippedWhileTheEditorLockIsHeld)
     f.controller().setEditor (nullptr);
 }
 
+TEST (ControllerEditor, TheDisplayFeedNeverReachesAnEditorUnderConstruction)
+{
+    // Feeds itself from its constructor body, as an audio block arriving meanwhile would.
+    struct FedWhileBuilt : AudioProcessorEditor2
+    {
+        explicit FedWhileBuilt (AudioProcessor2& p) : AudioProcessorEditor2 (p)
+        {
+            const float samples[4] {};
+            p.getController()->forwardToDisplay (nullptr, 5, samples, 4);
+            callsWhileBuilt = displayCalls;
+            attachToController();
+        }
+
+        ~FedWhileBuilt() override { detachFromController(); }
+
+        void sendDisplayData (void*, int, const float*, int) override { ++displayCalls; }
+
+        int displayCalls = 0, callsWhileBuilt = -1;
+    };
+
+    Fixture f;
+    const float samples[4] {};
+    {
+        FedWhileBuilt editor (*f.processor);
+        EXPECT_EQ (editor.callsWhileBuilt, 0);
+
+        f.controller().forwardToDisplay (nullptr, 5, samples, 4);
+        EXPECT_EQ (editor.displayCalls, 1);
+    }
+
+    // Gone: nothing reaches it.
+    f.controller().forwardToDisplay (nullptr, 5, samples, 4);
+}
+
 TEST (ControllerEditor, DocumentChangesOnAnotherThreadReachTheEditorOnTheMessageThread)
 {
     Fixture f;
@@ -384,7 +421,7 @@ TEST (ControllerLoading, DoubleClickLoadsInTheBackgroundAndDropsASecondRequest)
     const auto second = f.writeInstrument (folder.getChildFile ("Second.vantor2inst"), 0.22f);
     const int volume = globalId (instrumentPart, 0, 230);
 
-    std::unique_lock<std::mutex> hold (f.controller().getLoadLock());
+    std::unique_lock<std::recursive_mutex> hold (f.controller().getLoadLock());
     EXPECT_TRUE (f.controller().fileDoubleClicked (0, first));
     EXPECT_FALSE (f.controller().fileDoubleClicked (0, second)) << "a second load while one runs";
     EXPECT_FALSE (f.controller().fileDoubleClicked (0, folder)) << "a folder";

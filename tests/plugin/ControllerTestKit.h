@@ -86,7 +86,8 @@ struct DocumentCounter : BaseDocument::Listener
 /** An editor that records what the controller sends it. */
 struct TestEditor : AudioProcessorEditor2
 {
-    explicit TestEditor (AudioProcessor2& p) : AudioProcessorEditor2 (p) {}
+    explicit TestEditor (AudioProcessor2& p) : AudioProcessorEditor2 (p) { attachToController(); }
+    ~TestEditor() override { detachFromController(); }
 
     void refreshAllComponents (int, int, int) override
     {

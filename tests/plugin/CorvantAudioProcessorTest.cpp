@@ -394,9 +394,10 @@ TEST (CorvantAudioProcessor, StateRestoresIntoASecondInstance)
     EXPECT_TRUE (text.contains ("\r\n"));
 
     auto second = makeProcessor();
-    auto* formerCurrent = second->getController()->getCurrentDocument();
+    const auto formerCurrent = second->getController()->holdCurrentDocument();
     second->setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (second->getController()->getSpareDocument(), formerCurrent);
+    EXPECT_NE (second->getController()->getCurrentDocument(), formerCurrent.get());
+    EXPECT_NE (second->getController()->getSpareDocument(), formerCurrent.get());
 
     const int cutoff = globalId (soundPart, 0, 196);
     EXPECT_EQ (second->getParameter (cutoff), first->getParameter (cutoff));

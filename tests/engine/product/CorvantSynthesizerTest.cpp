@@ -352,6 +352,24 @@ TEST (CorvantSynthesizer, ReplacedSetIsDeletedOffTheAudioThread)
     old->decReferenceCount();
 }
 
+TEST (CorvantSynthesizer, TheEffectBuilderLetsGoOfTheSoundsOfADestroyedSynthesizer)
+{
+    ProductRig rig;
+    rig.load();
+
+    auto* sound = static_cast<CorvantSound*> (rig.synth->getSound (0));
+    sound->incReferenceCount(); // outlives the synthesizer, as a voice's reference may
+    rig.synth.reset();
+
+    // A build asked for now would read the synthesizer that went: the builder never serves it.
+    auto& slots = sound->getEffectSlots();
+    ASSERT_TRUE (slots.isLive());
+    slots.setParameter (EffectSlots::typeRow, 5.0f);
+    std::this_thread::sleep_for (std::chrono::milliseconds (20 * EffectBuilder::pollMilliseconds));
+    EXPECT_TRUE (slots.isBuildPending (0));
+    sound->decReferenceCount();
+}
+
 TEST (CorvantSynthesizer, PreferencesThatTouchVoicesWaitForTheNextBlock)
 {
     ProductRig rig;
@@ -382,9 +400,13 @@ TEST (CorvantSynthesizer, RecordedSequenceReachesItsDocumentFromTheMessageThread
     const auto record = id (globalPart, 0, CorvantSynthesizer::globalModSeqRecordRow);
 
     rig.synth->setParameterFromHost (record, 1.0f);
+    rig.render (1); // the next block applies the command
     rig.synth->getCurrentInstrument()->getAutomation().recordValue (1.0, CorvantInstrument::macro001Row, 0.6f, 0.2f);
 
-    std::thread audio ([&] { rig.synth->setParameterFromHost (record, 0.0f); });
+    std::thread audio ([&] {
+        rig.synth->setParameterFromHost (record, 0.0f);
+        rig.render (1);
+    });
     audio.join();
     EXPECT_TRUE (rig.document->getStringValue (patternId).isEmpty());
 
@@ -392,6 +414,47 @@ TEST (CorvantSynthesizer, RecordedSequenceReachesItsDocumentFromTheMessageThread
     EXPECT_EQ (rig.document->getStringValue (patternId),
                rig.synth->getCurrentInstrument()->getStringParameter (CorvantInstrument::modSeqPatternRow));
     EXPECT_TRUE (rig.document->getStringValue (patternId).isNotEmpty());
+}
+
+TEST (CorvantSynthesizer, GlobalRowsFromTheMessageThreadReachTheInstrumentThroughTheAudioThread)
+{
+    ProductRig rig;
+    rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
+    rig.load();
+    const auto record = id (globalPart, 0, CorvantSynthesizer::globalModSeqRecordRow);
+    const auto clear = id (globalPart, 0, CorvantSynthesizer::globalModSeqClearRow);
+    const auto panic = id (globalPart, 0, CorvantSynthesizer::globalPanicRow);
+
+    // The preferences document's rows arrive on the message thread while the audio thread renders
+    // and swaps sets; the instrument only ever hears of them from the audio thread.
+    std::atomic<bool> rendering { true };
+    std::thread audio ([&] {
+        while (rendering)
+        {
+            rig.render (1);
+            rig.synth->documentChanged (rig.document.get());
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        rig.synth->setParameter (record, (float) (i % 2));
+        rig.synth->setParameter (clear, 1.0f);
+        rig.synth->setParameter (panic, 1.0f);
+        EXPECT_FLOAT_EQ (rig.synth->getParameter (record), (float) (i % 2));
+        EXPECT_TRUE (std::isfinite (rig.synth->getParameterForHost (id (instrumentPart, 0, CorvantSynthesizer::instrumentVolumeRow))));
+    }
+
+    rendering = false;
+    audio.join();
+    rig.synth->setParameter (record, 0.0f);
+    rig.render (1); // swaps in the last set and applies the command
+    EXPECT_FALSE (rig.synth->isAutomatableParameter (0));
+
+    rig.synth->setParameter (record, 1.0f);
+    EXPECT_FALSE (rig.synth->isAutomatableParameter (0)) << "not applied before a block";
+    rig.render (1);
+    EXPECT_TRUE (rig.synth->isAutomatableParameter (0));
 }
 
 TEST (CorvantSynthesizer, OutputBusIsClampedToTheSetAndASoundWithoutBusIsSkipped)
@@ -780,6 +843,7 @@ TEST (CorvantSynthesizer, HostGesturesOnTheFirstMacroRecordTheSequence)
     EXPECT_FALSE (rig.synth->isAutomatableParameter (0)); // not while the sequencer does not record
 
     rig.synth->setParameterFromHost (id (globalPart, 0, CorvantSynthesizer::globalModSeqRecordRow), 1.0f);
+    rig.render (1); // the next block applies the command
     EXPECT_TRUE (rig.synth->isAutomatableParameter (0));
     EXPECT_TRUE (rig.synth->isAutomatableParameter (id (instrumentPart, 0, CorvantInstrument::macro002Row)));
     EXPECT_FALSE (rig.synth->isAutomatableParameter (2)); // Macro 003 never records
