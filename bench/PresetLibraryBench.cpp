@@ -270,4 +270,53 @@ BENCHMARK (BM_PresetTableColumnClick10000Presets)->Unit (benchmark::kMillisecond
 
 void BM_PresetTableColumnClickAfterLibraryChange10000Presets (benchmark::State& state) { runPresetTableColumnClicks (state, true); }
 BENCHMARK (BM_PresetTableColumnClickAfterLibraryChange10000Presets)->Unit (benchmark::kMillisecond);
+
+/** A library change under the table view (a preset renamed), up to the table updated, after
+    every column was sorted once. */
+void BM_PresetTableLibraryChange10000Presets (benchmark::State& state)
+{
+    juceForBenchmarks();
+    corvant::PresetLibrary library;
+    fillPresetRecords (library.getTree());
+    PresetTable table (library);
+    table.setBounds (0, 0, 900, 600);
+    auto& header = table.getTable().table.getHeader();
+
+    for (int column = 5; column >= 2; --column)
+    {
+        header.setSortColumnId (column, true);
+        runQueuedMessages();
+    }
+
+    int k = 0;
+
+    for (auto _ : state)
+    {
+        library.getTree().getChild (k % presetCount).setProperty (Ids::name, "Renamed " + juce::String (k), nullptr);
+        ++k;
+        runQueuedMessages();
+        benchmark::DoNotOptimize (table.getModel().getRow (0));
+    }
+}
+BENCHMARK (BM_PresetTableLibraryChange10000Presets)->Unit (benchmark::kMillisecond);
+
+/** The tag index rebuilt after one preset's tags changed (untimed), over 10,000 presets. */
+void BM_PresetLibraryTagUpdate10000Presets (benchmark::State& state)
+{
+    juceForBenchmarks();
+    corvant::PresetLibrary library;
+    fillPresetRecords (library.getTree());
+    int k = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        library.getTree().getChild (k % presetCount).setProperty (Ids::tags, "Lab|Retagged " + juce::String (k % 5), nullptr);
+        ++k;
+        state.ResumeTiming();
+        library.updateTags();
+        benchmark::DoNotOptimize (library.getTags().size());
+    }
+}
+BENCHMARK (BM_PresetLibraryTagUpdate10000Presets)->Unit (benchmark::kMillisecond);
 } // namespace
