@@ -212,15 +212,26 @@ void BM_PresetBrowserColumnClick10000Presets (benchmark::State& state)
 }
 BENCHMARK (BM_PresetBrowserColumnClick10000Presets)->Unit (benchmark::kMillisecond);
 
+/** The table view over the 10,000 records, laid out. */
+struct TableBench
+{
+    TableBench()
+    {
+        fillPresetRecords (library.getTree());
+        table.setBounds (0, 0, 900, 600);
+    }
+
+    bool juceReady = (juceForBenchmarks(), true); // before the components
+    corvant::PresetLibrary library;
+    PresetTable table { library };
+};
+
 /** The table view of the library: a keystroke in its search field, from the text change to the
     table updated (refilter, sort, tag panel, visible rows). */
 void BM_PresetTableKeystroke10000Presets (benchmark::State& state)
 {
-    juceForBenchmarks();
-    corvant::PresetLibrary library;
-    fillPresetRecords (library.getTree());
-    PresetTable table (library);
-    table.setBounds (0, 0, 900, 600);
+    TableBench bench;
+    auto& table = bench.table;
     table.getTable().table.getHeader().setSortColumnId (2, true);
     runQueuedMessages();
     int k = 0;
@@ -239,11 +250,9 @@ BENCHMARK (BM_PresetTableKeystroke10000Presets)->Unit (benchmark::kMillisecond);
     renamed, untimed) when asked, so that the column's texts are ranked anew. */
 void runPresetTableColumnClicks (benchmark::State& state, bool changeLibraryFirst)
 {
-    juceForBenchmarks();
-    corvant::PresetLibrary library;
-    fillPresetRecords (library.getTree());
-    PresetTable table (library);
-    table.setBounds (0, 0, 900, 600);
+    TableBench bench;
+    auto& library = bench.library;
+    auto& table = bench.table;
     runQueuedMessages();
     auto& header = table.getTable().table.getHeader();
     int k = 0;
@@ -275,11 +284,9 @@ BENCHMARK (BM_PresetTableColumnClickAfterLibraryChange10000Presets)->Unit (bench
     every column was sorted once. */
 void BM_PresetTableLibraryChange10000Presets (benchmark::State& state)
 {
-    juceForBenchmarks();
-    corvant::PresetLibrary library;
-    fillPresetRecords (library.getTree());
-    PresetTable table (library);
-    table.setBounds (0, 0, 900, 600);
+    TableBench bench;
+    auto& library = bench.library;
+    auto& table = bench.table;
     auto& header = table.getTable().table.getHeader();
 
     for (int column = 5; column >= 2; --column)
