@@ -212,15 +212,26 @@ void BM_PresetBrowserColumnClick10000Presets (benchmark::State& state)
 }
 BENCHMARK (BM_PresetBrowserColumnClick10000Presets)->Unit (benchmark::kMillisecond);
 
+/** The table view over the 10,000 records, laid out. */
+struct TableBench
+{
+    TableBench()
+    {
+        fillPresetRecords (library.getTree());
+        table.setBounds (0, 0, 900, 600);
+    }
+
+    bool juceReady = (juceForBenchmarks(), true); // before the components
+    corvant::PresetLibrary library;
+    PresetTable table { library };
+};
+
 /** The table view of the library: a keystroke in its search field, from the text change to the
     table updated (refilter, sort, tag panel, visible rows). */
 void BM_PresetTableKeystroke10000Presets (benchmark::State& state)
 {
-    juceForBenchmarks();
-    corvant::PresetLibrary library;
-    fillPresetRecords (library.getTree());
-    PresetTable table (library);
-    table.setBounds (0, 0, 900, 600);
+    TableBench bench;
+    auto& table = bench.table;
     table.getTable().table.getHeader().setSortColumnId (2, true);
     runQueuedMessages();
     int k = 0;
@@ -239,11 +250,9 @@ BENCHMARK (BM_PresetTableKeystroke10000Presets)->Unit (benchmark::kMillisecond);
     renamed, untimed) when asked, so that the column's texts are ranked anew. */
 void runPresetTableColumnClicks (benchmark::State& state, bool changeLibraryFirst)
 {
-    juceForBenchmarks();
-    corvant::PresetLibrary library;
-    fillPresetRecords (library.getTree());
-    PresetTable table (library);
-    table.setBounds (0, 0, 900, 600);
+    TableBench bench;
+    auto& library = bench.library;
+    auto& table = bench.table;
     runQueuedMessages();
     auto& header = table.getTable().table.getHeader();
     int k = 0;
@@ -270,4 +279,51 @@ BENCHMARK (BM_PresetTableColumnClick10000Presets)->Unit (benchmark::kMillisecond
 
 void BM_PresetTableColumnClickAfterLibraryChange10000Presets (benchmark::State& state) { runPresetTableColumnClicks (state, true); }
 BENCHMARK (BM_PresetTableColumnClickAfterLibraryChange10000Presets)->Unit (benchmark::kMillisecond);
+
+/** A library change under the table view (a preset renamed), up to the table updated, after
+    every column was sorted once. */
+void BM_PresetTableLibraryChange10000Presets (benchmark::State& state)
+{
+    TableBench bench;
+    auto& library = bench.library;
+    auto& table = bench.table;
+    auto& header = table.getTable().table.getHeader();
+
+    for (int column = 5; column >= 2; --column)
+    {
+        header.setSortColumnId (column, true);
+        runQueuedMessages();
+    }
+
+    int k = 0;
+
+    for (auto _ : state)
+    {
+        library.getTree().getChild (k % presetCount).setProperty (Ids::name, "Renamed " + juce::String (k), nullptr);
+        ++k;
+        runQueuedMessages();
+        benchmark::DoNotOptimize (table.getModel().getRow (0));
+    }
+}
+BENCHMARK (BM_PresetTableLibraryChange10000Presets)->Unit (benchmark::kMillisecond);
+
+/** The tag index rebuilt after one preset's tags changed (untimed), over 10,000 presets. */
+void BM_PresetLibraryTagUpdate10000Presets (benchmark::State& state)
+{
+    juceForBenchmarks();
+    corvant::PresetLibrary library;
+    fillPresetRecords (library.getTree());
+    int k = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        library.getTree().getChild (k % presetCount).setProperty (Ids::tags, "Lab|Retagged " + juce::String (k % 5), nullptr);
+        ++k;
+        state.ResumeTiming();
+        library.updateTags();
+        benchmark::DoNotOptimize (library.getTags().size());
+    }
+}
+BENCHMARK (BM_PresetLibraryTagUpdate10000Presets)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -6,13 +6,13 @@
 #include "PresetTableModel.h"
 
 #include "PresetIds.h"
+#include "ColumnSortKeys.h"
 #include "utilities/GraphicsHelpers.h"
 #include "utilities/NaturalSortKeys.h"
 #include "utilities/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace Ids = corvant::PresetIds;
@@ -60,6 +60,8 @@ PresetTableModel::PresetTableModel()
     : SearchableTableModel (getSearchDelegate())
 {
 }
+
+PresetTableModel::~PresetTableModel() = default;
 
 juce::Array<SearchableTableModel::Column> PresetTableModel::makeColumns()
 {
@@ -237,22 +239,7 @@ std::vector<std::size_t> PresetTableModel::rankTexts (const juce::StringArray& t
     for (const auto& text : texts)
         keys.add (text);
 
-    std::vector<std::size_t> byText (keys.size());
-    std::iota (byText.begin(), byText.end(), std::size_t (0));
-    std::sort (byText.begin(), byText.end(), [&] (std::size_t a, std::size_t b) { return keys.compare (a, b) < 0; });
-
-    std::vector<std::size_t> ranks (keys.size());
-    std::size_t rank = 0;
-
-    for (std::size_t i = 0; i < byText.size(); ++i)
-    {
-        if (i > 0 && keys.compare (byText[i - 1], byText[i]) != 0)
-            ++rank;
-
-        ranks[byText[i]] = rank;
-    }
-
-    return ranks;
+    return keys.rank();
 }
 
 const std::vector<std::size_t>& PresetTableModel::getChildRanks (const Section& section, const juce::Identifier& property)
@@ -261,19 +248,25 @@ const std::vector<std::size_t>& PresetTableModel::getChildRanks (const Section& 
         if (cached.stamp == section.stamp && cached.property == property)
             return cached.ofChild;
 
-    // Ranks of states that are gone are of no more use.
+    // Ranks of states that are gone, and keys of trees no section shows, are of no more use.
     childRanks.erase (std::remove_if (childRanks.begin(), childRanks.end(), [this] (const ChildRanks& cached)
     {
         return std::none_of (sections.begin(), sections.end(), [&] (const Section* s) { return s->stamp == cached.stamp; });
     }), childRanks.end());
 
-    juce::StringArray texts;
-    texts.ensureStorageAllocated (section.tree.getNumChildren());
+    columnKeys.erase (std::remove_if (columnKeys.begin(), columnKeys.end(), [this] (const std::unique_ptr<ColumnSortKeys>& cached)
+    {
+        return std::none_of (sections.begin(), sections.end(), [&] (const Section* s) { return s->tree == cached->getTree(); });
+    }), columnKeys.end());
 
-    for (const auto& child : section.tree)
-        texts.add (child[property].toString());
+    auto found = std::find_if (columnKeys.begin(), columnKeys.end(), [&] (const std::unique_ptr<ColumnSortKeys>& cached)
+    {
+        return cached->getTree() == section.tree && cached->getProperty() == property;
+    });
 
-    childRanks.push_back ({ section.stamp, property, rankTexts (texts) });
+    auto& keys = found != columnKeys.end() ? **found : *columnKeys.emplace_back (std::make_unique<ColumnSortKeys> (section.tree, property));
+
+    childRanks.push_back ({ section.stamp, property, keys.get().rank() });
     return childRanks.back().ofChild;
 }
 

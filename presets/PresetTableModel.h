@@ -2,7 +2,10 @@
 
 #include "SearchableTableModel.h"
 
+#include <memory>
 #include <vector>
+
+class ColumnSortKeys;
 
 /** The model of the preset table: draws, sorts and measures the preset rows and turns a
     double-click on a preset whose file exists into a file notification. */
@@ -10,6 +13,7 @@ class PresetTableModel : public SearchableTableModel
 {
 public:
     PresetTableModel();
+    ~PresetTableModel() override;
 
     /** The columns of the preset table; index = column id. Column 0 is never shown. */
     static juce::Array<Column> makeColumns();
@@ -56,6 +60,7 @@ private:
     const std::vector<std::size_t>& getChildRanks (const Section& section, const juce::Identifier& property);
 
     std::vector<ChildRanks> childRanks;
+    std::vector<std::unique_ptr<ColumnSortKeys>> columnKeys; // the texts' keys, renewed as they change
     juce::ListenerList<juce::FileBrowserListener> fileBrowserListeners;
     juce::Font cellFont { 13.0f };
 };

@@ -2,6 +2,8 @@
 
 #include "PresetIds.h"
 
+#include <unordered_set>
+
 namespace corvant
 {
 
@@ -29,11 +31,13 @@ void TaggedLibrary::updateTags()
         return;
 
     juce::StringArray all;
+    std::unordered_set<juce::String> seen;
 
     for (int i = library.getNumChildren(); --i >= 0;)
-        all.addArray (splitTags (library.getChild (i)[PresetIds::tags].toString()));
+        for (const auto& tag : splitTags (library.getChild (i)[PresetIds::tags].toString()))
+            if (seen.insert (tag).second)
+                all.add (tag);
 
-    all.removeDuplicates (false);
     all.sortNatural();
     tagIndex = std::move (all);
     tagsOutOfDate = false;

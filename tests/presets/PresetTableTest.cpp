@@ -199,6 +199,13 @@ TEST (PresetTableModel, SortsAsAStableSortByTheRowComparatorThroughRefiltersAndC
     library.removeChild (2, nullptr);
     model.refilter();
     expectSortedBy (Ids::name, 2, false, "a row removed");
+    library.moveChild (0, 5, nullptr);
+    library.appendChild (makePreset ({ { Ids::name, "Pad 1" }, { Ids::path, "300" } }), nullptr);
+    model.refilter();
+    expectSortedBy (Ids::name, 2, true, "rows moved and added");
+    library.getChild (5).setProperty (Ids::name, "Pad 3", nullptr);
+    library.getChild (7).removeProperty (Ids::name, nullptr);
+    expectSortedBy (Ids::name, 2, true, "changed after rows moved");
 }
 
 TEST_F (TableFixture, TagsFilterThePresetsAndTheirChangesRefilterOnce)

@@ -15,8 +15,8 @@ int sign (int value) { return (value > 0) - (value < 0); }
 TEST (NaturalSortKeys, CompareAgreesWithTheFrameworkOnRandomTexts)
 {
     // Runs of digits with and without leading zeros, white space inside and at the ends, case,
-    // symbols that sort before and after letters, and text beyond ASCII.
-    const juce::String alphabet = juce::String::fromUTF8 ("aAbz Z\t0019_-.~\xc3\xa9\xc3\x89\xce\xa9\xcf\x89");
+    // symbols that sort before and after letters, and text beyond ASCII (a space among it).
+    const juce::String alphabet = juce::String::fromUTF8 ("aAbz Z\t0019_-.~\xc3\xa9\xc3\x89\xce\xa9\xcf\x89\xe3\x80\x80\xe2\x80\x83\xf0\x9f\x8e\xb9");
     juce::Random random (99);
 
     const auto randomText = [&]
@@ -40,7 +40,17 @@ TEST (NaturalSortKeys, CompareAgreesWithTheFrameworkOnRandomTexts)
         keys.add (text);
     }
 
+    // Texts replaced many times over, so that replaced keys' bytes are dropped on the way.
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto index = random.nextInt (texts.size());
+        const auto text = randomText();
+        texts.set (index, text);
+        keys.replace ((std::size_t) index, text);
+    }
+
     ASSERT_EQ (keys.size(), (std::size_t) texts.size());
+    const auto ranks = keys.rank();
     int equal = 0;
 
     for (int i = 0; i < 20000; ++i)
@@ -50,14 +60,25 @@ TEST (NaturalSortKeys, CompareAgreesWithTheFrameworkOnRandomTexts)
         const auto expected = sign (texts[(int) a].compareNatural (texts[(int) b]));
         equal += expected == 0 ? 1 : 0;
         ASSERT_EQ (sign (keys.compare (a, b)), expected) << "\"" << texts[(int) a] << "\" \"" << texts[(int) b] << "\"";
+        ASSERT_EQ (sign ((int) ranks[a] - (int) ranks[b]), expected) << "\"" << texts[(int) a] << "\" \"" << texts[(int) b] << "\"";
     }
 
     EXPECT_GT (equal, 0);
+
+    // Ranks have no gaps.
+    std::vector<bool> used (texts.size(), false);
+
+    for (auto rank : ranks)
+        used[rank] = true;
+
+    EXPECT_EQ (std::find (used.begin(), used.end(), false) - used.begin(), (std::ptrdiff_t) (*std::max_element (ranks.begin(), ranks.end()) + 1));
 }
 
 TEST (NaturalSortKeys, SortsNamesLikeTheFramework)
 {
-    const juce::StringArray names { "Pad 10", "pad 2", "Pad 02", "Pad", "Pad  2", "Bass 1", "bass 01", juce::String::fromUTF8 ("\xc3\x89" "b\xc3\xa8ne"), "Zeta" };
+    // Digit runs of 299 and 300 digits: lengths past one byte of the key.
+    const juce::StringArray names { "Pad 10", "pad 2", "Pad 02", "Pad", "Pad  2", "Bass 1", "bass 01", juce::String::fromUTF8 ("\xc3\x89" "b\xc3\xa8ne"), "Zeta",
+                                    "N " + juce::String::repeatedString ("9", 300), "N " + juce::String::repeatedString ("8", 299) + "9", "N 7" };
     NaturalSortKeys keys;
 
     for (const auto& name : names)
