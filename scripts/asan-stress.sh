@@ -8,13 +8,11 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 asan_dir="${VANTOR_ASAN_BUILD_DIR:-$repo_root/build-asan}"
 rounds="${VANTOR_STRESS_ROUNDS:-3}"
-flags="-fsanitize=address -fno-omit-frame-pointer"
 
+# Only the project's code is instrumented: the overflows and races this looks for are ours, and
+# JUCE's objects are then the plain build's.
 cmake -S "$repo_root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVANTOR_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" \
-    -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address"
+    -DVANTOR_BUILD_BENCHMARKS=OFF -DVANTOR_SANITIZE=address
 cmake --build "$asan_dir" -j "$jobs" --target vantor_plugin_tests vantor_product_tests
 
 # Leaks are left to other tools: JUCE's singletons live until exit.
