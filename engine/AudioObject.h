@@ -89,8 +89,17 @@ public:
     }
 
     /** Stores a real value. DSP blocks override it to update coefficients or ramp targets. */
-    virtual void setParameter (int index, float value) { parameters[(std::uint64_t) index] = value; }
+    virtual void setParameter (int index, float value) { __atomic_store (&parameters[(std::uint64_t) index], &value, __ATOMIC_RELAXED); }
     virtual float getParameter (int index) const { return parameters[(std::uint64_t) index]; }
+
+    /** The stored value, for a thread other than the one that sets it (a build reading the playing
+        set): a relaxed atomic read of what setParameter stores. */
+    float getStoredParameterFromAnyThread (int index) const noexcept
+    {
+        float value;
+        __atomic_load (&parameters[(std::uint64_t) index], &value, __ATOMIC_RELAXED);
+        return value;
+    }
 
     /** The value rounded to the nearest integer, halves away from zero; NaN, infinities and
         values outside the 32-bit range give 0. */

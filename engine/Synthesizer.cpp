@@ -422,7 +422,7 @@ void Synthesizer::updateSoloState (bool force)
 {
     bool anySoloed = force;
     forEachSound ([&] (Sound& sound) { anySoloed = anySoloed || sound.isSoloed(); });
-    soloActive = anySoloed;
+    soloActive.store (anySoloed, std::memory_order_relaxed);
     forEachSound ([] (Sound& sound) { sound.updateMuteGain(); });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/dsp/SincFIRManager.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -114,7 +115,7 @@ public:
 
     virtual AlignedChannelSet& getScratchBuffers() { return scratchBuffers; }
 
-    virtual bool isSoloActive() const { return soloActive; }
+    virtual bool isSoloActive() const { return soloActive.load (std::memory_order_relaxed); }
     virtual bool isMPEActive() const { return mpeActive; }
     void setMPEActive (bool active) noexcept { mpeActive = active; }
 
@@ -254,7 +255,7 @@ protected:
     EventSource eventSource = EventSource::none;
     MIDIBuffer* eventBuffer = nullptr;
     Sound* eventSound = nullptr;
-    bool soloActive = false;
+    std::atomic<bool> soloActive { false }; // set by the audio thread, read by builds too
     bool mpeActive = false;
     std::unique_ptr<SincFIRManager> sincFIRManager;
     MultiSampleManager* multiSampleManager = nullptr;

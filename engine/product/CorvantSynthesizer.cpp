@@ -56,8 +56,9 @@ std::size_t countDelayModifiers (const Sound& sound) noexcept
 
     for (int m = 0; m < CorvantVoice::numModifiers; ++m)
     {
-        const float operation = sound.getParameter (SoundParameter::firstModifierParameter
-                                                    + SoundParameter::modifierStride * m + 3);
+        // A build reads the playing set while the audio thread may set these rows.
+        const float operation = sound.getStoredParameterFromAnyThread (SoundParameter::firstModifierParameter
+                                                                       + SoundParameter::modifierStride * m + 3);
         count += operation >= 23.0f && operation < 25.0f ? 1 : 0;
     }
 
