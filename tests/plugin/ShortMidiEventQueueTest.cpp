@@ -117,10 +117,10 @@ TEST (ShortMidiEventQueue, DropsEventsOlderThanTheMaximumAgeButNoteOffs)
 
 TEST (ShortMidiEventQueue, DrainHandsOverEverythingAcrossThreads)
 {
-    // One thread pushes 20000 events through a queue of 64 while another drains: every event
+    // One thread pushes 16000 events through a queue of 64 while another drains: every event
     // arrives once, in order, or is counted as dropped.
     ShortMidiEventQueue queue (64);
-    constexpr int total = 20000;
+    constexpr int total = 16000; // below 2^14: the two data bytes carry the count
     std::vector<int> received;
     received.reserve (total);
     std::atomic<bool> pushing { true };
