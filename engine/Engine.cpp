@@ -44,6 +44,7 @@ void Engine::writeHostTransport (const Transport& position, bool playing, bool r
     transport = position;
     transport.reserved[0] = transport.reserved[1] = transport.reserved[2] = 0;
     transport.transportFlags = flags;
+    publishTempo();
 }
 
 juce::String Engine::getProductName() const

@@ -7,6 +7,7 @@
 #include "engine/MIDIEvent.h"
 #include "engine/MIDIMap.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Morvex
@@ -74,8 +75,16 @@ public:
         quarter note forwards. */
     void writeHostTransport (const Transport& position, bool playing, bool recording, bool looping) noexcept;
 
-    /** The host's tempo field (beats per minute), as tempo-synced blocks and converters read it. */
-    double getHostTempo() const noexcept { return transport.tempo; }
+    /** The host's tempo field (beats per minute), as tempo-synced blocks and converters read it;
+        any thread (a build converts through it while the audio thread renders). */
+    double getHostTempo() const noexcept { return publishedTempo.load (std::memory_order_relaxed); }
+
+    /** Sets the transport's tempo field; the way to change it outside writeHostTransport. */
+    void setHostTempo (double beatsPerMinute) noexcept
+    {
+        transport.tempo = beatsPerMinute;
+        publishTempo();
+    }
 
     //==============================================================================
     /** Whether a new instrument waits to be swapped in. */
@@ -164,10 +173,14 @@ public:
     EngineListener* getListener() const noexcept { return listener; }
 
 protected:
+    /** Makes transport.tempo what getHostTempo answers; called wherever it changes. */
+    void publishTempo() noexcept { publishedTempo.store (transport.tempo, std::memory_order_relaxed); }
+
     Transport transport;
     bool engineFlag = true;
     double engineValue = 0.75;
     EngineListener* listener;
+    std::atomic<double> publishedTempo { Transport().tempo };
     MIDIBufferImplementation eventQueue { 256 };
     morvex::MIDIMap midiMap;
     BlockValueTable blockValues;

@@ -117,6 +117,7 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
 
     activeVoices.reserve (numVoices);
     transport.tempo = 120.0;
+    publishTempo();
     transport.hostSampleRate = 44100.0;
 
     leftGain.jumpToTarget();
@@ -1143,6 +1144,7 @@ void CorvantSynthesizer::updateTempo()
     }
 
     transport.tempo = (double) currentInstrument->getParameter (CorvantInstrument::tempoRow);
+    publishTempo();
 
     if (transport.tempo != soundTempo)
         setTempo (transport.tempo);

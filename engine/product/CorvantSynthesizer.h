@@ -236,7 +236,7 @@ private:
 
     ParameterManager& parameterManager;
     std::unique_ptr<CorvantInstrument> currentInstrument;
-    std::uint64_t voiceLimit = numVoices;
+    std::atomic<std::uint64_t> voiceLimit { numVoices }; // set by the audio thread, read by builds too
     using Clock = std::chrono::steady_clock;
     Clock::time_point blockStart {}, blockEnd {}, previousBlockStart {}, previousBlockEnd {};
     double cpuLoad = 0.0;

@@ -64,7 +64,7 @@ TEST (Engine, NewEngineDefaults)
     EXPECT_TRUE (engine.getEngineFlag());
     EXPECT_EQ (engine.getEngineValue(), 0.75);
 
-    engine.getTransport().tempo = 90.0;
+    engine.setHostTempo (90.0);
     EXPECT_EQ (engine.getTempo(), 120.0);
     EXPECT_EQ (engine.getHostTempo(), 90.0);
 

@@ -148,7 +148,7 @@ TEST (Modifiers, SampleAndHoldSamplesAfterNoteOnThenByPhase)
 TEST (Modifiers, ClockedSampleAndHoldFollowsTheHostTempo)
 {
     Engine engine;
-    engine.getTransport().tempo = 120.0;
+    engine.setHostTempo (120.0);
     ScaleConverter converter;
     ModSampleAndHoldClocked hold (&engine);
     hold.setConverter (&converter);
@@ -193,7 +193,7 @@ TEST (Modifiers, DelayHistoryCoversFourSeconds)
 TEST (Modifiers, ClockDelayCountsClocksAndSurvivesTempoZero)
 {
     Engine engine;
-    engine.getTransport().tempo = 60.0;
+    engine.setHostTempo (60.0);
     ScaleConverter converter;
     ModClockDelay delay (&engine);
     delay.setConverter (&converter);
@@ -207,7 +207,7 @@ TEST (Modifiers, ClockDelayCountsClocksAndSurvivesTempoZero)
 
     EXPECT_EQ (out, 100.0f);
 
-    engine.getTransport().tempo = 0.0;
+    engine.setHostTempo (0.0);
     EXPECT_EQ (delay.modify (7.0f, 12.0f), 7.0f);
 }
 

@@ -102,18 +102,18 @@ TEST (ValueConverters, TempoConvertersReadTheHostTempo)
     const float quarter = 17.5f / 24.0f;  // row 17: 24 clocks
     const float whole = 23.5f / 24.0f;    // row 23: 96 clocks
 
-    engine.getTransport().tempo = 120.0;
+    engine.setHostTempo (120.0);
     EXPECT_FLOAT_EQ (ppq.toValue (0, quarter), 0.5f);
 
-    engine.getTransport().tempo = 5.0; // below 10: 120 is used
+    engine.setHostTempo (5.0); // below 10: 120 is used
     EXPECT_FLOAT_EQ (ppq.toValue (0, quarter), 0.5f);
 
-    engine.getTransport().tempo = 60.0;
+    engine.setHostTempo (60.0);
     EXPECT_FLOAT_EQ (ppq.toValue (0, whole), 4.0f);
     EXPECT_FLOAT_EQ (delay.toValue (0, whole), 1.0f);
     EXPECT_FLOAT_EQ (delay.toValue (0, quarter), 1.0f);
 
-    engine.getTransport().tempo = 180.0;
+    engine.setHostTempo (180.0);
     EXPECT_FLOAT_EQ (delay.toValue (0, quarter), 1.0f / 3.0f);
 }
 

@@ -154,7 +154,7 @@ TEST (Envelope, TempoChangeRecomputesASynchronisedStage)
     e.processSample (0.0f);
     for (int i = 0; i < 375; ++i) // half of the 750 steps
         e.processSample (0.0f);
-    engine.getTransport().tempo = 240.0; // the rest takes half as long
+    engine.setHostTempo (240.0); // the rest takes half as long
     EXPECT_NEAR (375 + stepsInStage (e), 375 + 188, 2);
 }
 

@@ -198,11 +198,11 @@ TEST (CorvantSynthesizer, TempoFollowsTheHostOnlyWhenSyncedAndTheHostHasOne)
     ProductRig rig;
     rig.setInstrument (CorvantInstrument::tempoRow, 100.0f);
     rig.setInstrument (CorvantInstrument::syncExternalRow, 1.0f);
-    rig.synth->getTransport().tempo = 0.0;
+    rig.synth->setHostTempo (0.0);
     rig.load();
     EXPECT_DOUBLE_EQ (rig.synth->getSoundTempo(), 100.0);
 
-    rig.synth->getTransport().tempo = 140.0;
+    rig.synth->setHostTempo (140.0);
     rig.render (1);
     EXPECT_DOUBLE_EQ (rig.synth->getSoundTempo(), 140.0);
     EXPECT_FLOAT_EQ (rig.synth->getCurrentInstrument()->getParameter (CorvantInstrument::tempoRow), 140.0f);
