@@ -38,7 +38,9 @@ float sanitisePhase (float x)
 
 SineOsc::SineOsc()
 {
-    sineSamples = sharedSineSamples();
+    // Written by the first construction only: later ones must not write what voices read.
+    if (sineSamples == nullptr)
+        sineSamples = sharedSineSamples();
     setNumParameters (12);
     parameters[11] = 880.0f;
     parameters[8] = 1.0f;
