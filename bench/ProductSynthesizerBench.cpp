@@ -1,4 +1,4 @@
-#include "tests/engine/product/ProductTestKit.h"
+#include "tests/product/ProductTestKit.h"
 
 #include <benchmark/benchmark.h>
 

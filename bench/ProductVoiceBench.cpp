@@ -1,5 +1,5 @@
 #include "engine/Bus.h"
-#include "tests/engine/product/VoiceTestKit.h"
+#include "tests/product/VoiceTestKit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "engine/Synthesizer.h"
 #include "model/BaseDocument.h"
 #include "model/CorvantParameterManager.h"
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "plugin/MPEKeyboardState.h"
 #include "plugin/ParameterChangeFifo.h"
 #include "plugin/PluginInfo.h"

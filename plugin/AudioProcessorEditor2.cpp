@@ -2,7 +2,7 @@
 
 #include "gui/builder/EditorCache.h"
 #include "plugin/AudioProcessor2.h"
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 #include <cmath>
 

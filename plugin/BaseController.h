@@ -2,7 +2,7 @@
 
 #include "model/BaseDocument.h"
 #include "model/CorvantParameterManager.h"
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "presets/PresetLibrary.h"
 #include "presets/TaskRunner.h"
 

@@ -1,6 +1,6 @@
 #include "plugin/CorvantAudioProcessor.h"
 
-#include "engine/product/CorvantSynthesizer.h"
+#include "product/CorvantSynthesizer.h"
 #include "plugin/CorvantEditor.h"
 #include "plugin/VantorController.h"
 #include "plugin/CorvantParameter.h"

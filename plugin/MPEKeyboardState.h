@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ShortMidiEventQueue.h"
+#include "controller/ShortMidiEventQueue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -20,6 +20,6 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:strict_stri
 export VANTOR_TEST_TMP="$asan_dir/test-tmp"
 mkdir -p "$VANTOR_TEST_TMP"
 
-"$asan_dir/tests/engine/product/vantor_product_tests" --gtest_filter='CorvantSound.HostAutomationOf*' "$@"
+"$asan_dir/tests/product/vantor_product_tests" --gtest_filter='CorvantSound.HostAutomationOf*' "$@"
 "$asan_dir/tests/plugin/vantor_plugin_tests" --gtest_filter='CorvantAudioProcessor.HostStress*' --gtest_repeat="$rounds" "$@"
 echo "AddressSanitizer stress passed"

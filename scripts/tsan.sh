@@ -24,7 +24,7 @@ mkdir -p "$VANTOR_TEST_TMP"
 
 # As CTest runs them: without a display (the tests that need one skip).
 status=0
-for binary in tests/plugin/vantor_plugin_tests tests/engine/product/vantor_product_tests; do
+for binary in tests/plugin/vantor_plugin_tests tests/product/vantor_product_tests; do
     echo "== $binary"
     env -u DISPLAY "$tsan_dir/$binary" "$@" || status=1
 done

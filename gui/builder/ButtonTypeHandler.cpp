@@ -4,7 +4,7 @@
 #include "GeometricAttribute.h"
 #include "ParameterClipboard.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"

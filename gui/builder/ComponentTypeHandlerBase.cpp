@@ -9,7 +9,7 @@
 #include "ImageManager.h"
 #include "LookAndFeelManager.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "utilities/TextHelpers.h"
 
 namespace corvant

@@ -5,7 +5,7 @@
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 #include <algorithm>
 

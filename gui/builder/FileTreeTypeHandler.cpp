@@ -5,7 +5,7 @@
 
 #include "gui/components/CorvantFileBrowserComponent.h"
 #include "gui/components/LibraryFileFilter.h"
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 

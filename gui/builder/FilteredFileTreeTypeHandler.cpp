@@ -4,7 +4,7 @@
 #include "GUIPropertyIds.h"
 
 #include "gui/components/FilteredFileTreeComponent.h"
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 

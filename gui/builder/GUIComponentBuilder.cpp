@@ -26,7 +26,7 @@
 #include "DrawableButtonTypeHandler.h"
 #include "TextEditorTypeHandler.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/XmlText.h"

@@ -3,7 +3,7 @@
 #include "GUIPropertyIds.h"
 #include "ImageManager.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 #include "utilities/BinaryDataImageCache.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"

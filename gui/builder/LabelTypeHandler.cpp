@@ -2,7 +2,7 @@
 
 #include "GUIPropertyIds.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 namespace corvant
 {

@@ -1,6 +1,6 @@
 #include "LookAndFeelGroupTypeHandler.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 namespace corvant
 {

@@ -3,7 +3,7 @@
 #include "GUIPropertyIds.h"
 #include "MPEKeyboard2.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 namespace corvant
 {

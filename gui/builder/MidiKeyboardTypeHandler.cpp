@@ -4,7 +4,7 @@
 #include "GeometricAttribute.h"
 #include "MidiKeyboard2.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 #include <cmath>
 #include <cstdlib>

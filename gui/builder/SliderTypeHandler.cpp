@@ -3,7 +3,7 @@
 #include "GUIPropertyIds.h"
 #include "GeometricAttribute.h"
 
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/components/CorvantFileBrowserComponent.h"
-#include "plugin/Controller.h"
+#include "controller/Controller.h"
 
 #include <juce_core/juce_core.h>
 

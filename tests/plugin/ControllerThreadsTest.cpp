@@ -4,7 +4,7 @@
 
 #include "ControllerTestKit.h"
 
-#include "engine/product/CorvantSynthesizer.h"
+#include "product/CorvantSynthesizer.h"
 #include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 

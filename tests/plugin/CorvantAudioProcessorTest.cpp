@@ -1,5 +1,5 @@
 #include "ProcessorTestKit.h"
-#include "engine/product/CorvantSound.h"
+#include "product/CorvantSound.h"
 #include "plugin/CorvantParameter.h"
 #include "support/AllocationCounter.h"
 #include "support/FifoWatchdog.h"

@@ -2,8 +2,8 @@
 // modulation assignments.
 
 #include "ControllerTestKit.h"
-#include "engine/product/CorvantBus.h"
-#include "engine/product/CorvantSynthesizer.h"
+#include "product/CorvantBus.h"
+#include "product/CorvantSynthesizer.h"
 
 #include "../support/FifoWatchdog.h"
 #include "../support/TestFolders.h"

@@ -1,5 +1,5 @@
 #include "plugin/MPEKeyboardState.h"
-#include "plugin/OnScreenKeyboardState.h"
+#include "controller/OnScreenKeyboardState.h"
 #include "ProcessorTestKit.h"
 #include "support/AllocationCounter.h"
 #include "support/LockRecorder.h"

@@ -3,7 +3,7 @@
 
 #include "tools/factory/FactoryLibrary.h"
 
-#include "engine/product/ProductTestKit.h"
+#include "tests/product/ProductTestKit.h"
 #include "utilities/LibraryRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "engine/AlignedChannelSet.h"
+#include "engine/Arpeggiator.h"
+#include "engine/Automation.h"
+#include "engine/AutomationPlayer.h"
+#include "product/Dest.h"
+#include "product/EffectSlots.h"
+#include "product/ModulatedSound.h"
+#include "model/ParameterInfo.h"
+#include "model/ParameterManager.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace Morvex
+{
+
+class BaseDocument;
+class CorvantVoice;
+class MultiSample;
+class Sample;
+class SoundDocument;
+
+/** One layer of the product instrument.
+
+    Holds the values of the Sound part, the modulation assignments every voice reads, four
+    insert-effect slots, the arpeggiator that sees every note first, the multisample sets of its
+    four oscillators, the note triggers that decide whether a note may start the sound, the
+    controller and MPE state the voices read as modulation sources, and a peak meter. Its own
+    modulation voice never sounds: its routes drive the sound-level targets (effect slots and
+    arpeggiator) and it stands in for a playing voice in the LFO displays.
+
+    Built on the loading thread. Once the synthesizer plays it (setLive), every call comes from
+    the audio thread except the text parameters (sample paths, arpeggiator pattern), which build
+    their new objects on the calling thread and exchange them under a lock, and the effect
+    rebuilds, which buildPendingEffects makes off the audio thread and the next block installs:
+    the audio thread never allocates for a type change.
+*/
+class CorvantSound : public ModulatedSound, private EffectSlots::MeterListener
+{
+public:
+    static constexpr int numEffectSlots = 4;
+    static constexpr int numOscillators = 4;
+    static constexpr int numLfos = 8;
+    static constexpr int numModulationSources = 99;
+
+    /** Rows of the Sound part that the sound handles itself. */
+    enum Row
+    {
+        keyLowRow = 2,
+        keyHighRow = 3,
+        velocityLowRow = 6,
+        velocityHighRow = 7,
+        triggerNoteRow = 14,
+        firstTriggerRow = 16,
+        voiceAssignRow = 72,
+        unisonCountRow = 73,
+        oscActiveRow = 101,
+        oscTypeRow = 102,
+        oscSamplePathRow = 116,
+        oscSampleSetRow = 117,
+        oscSampleLegatoRow = 115,
+        muteRow = 228,
+        soloRow = 229,
+        volumeRow = 230,
+        outputBusRow = 232,
+        busEffectMixRow = 236,
+        lfoMonoActiveRow = 239,
+        lfoSlotCountRow = 242,
+        lfoSlotBlendRow = 243,
+        lfoStartPhaseRow = 249,
+        envelopeTriggerRow = 704,
+        firstEffectRow = 1180,
+        firstAssignmentRow = 1308,
+        macroPolarityRow = 2268,
+        macro001Row = 2300,
+        macro002Row = 2301,
+        arpActiveRow = 2372,
+        arpLatchRow = 2373,
+        arpMidiDataRow = 2388,
+        arpStepCountRow = 2391,
+        sampleSetCountRow = 2413,
+        sampleRobbingRow = 2414,
+        mpeActiveRow = 2490,
+        mpePressureToXRow = 2491,
+        mpeTimbreToYRow = 2492,
+        sampleNameRow = 2517,
+        arpPatternPathRow = 2527,
+        pressureRow = 2529,
+        pitchBendRow = 2530,
+        modWheelRow = 2531,
+        mpeTimbreRow = 2539,
+        mpePitchBendRow = 2540,
+        mpePressureRow = 2541,
+        fxLevelRow = 2542,
+        vuSumRow = 2552,
+        vuLeftRow = 2553,
+        vuRightRow = 2554,
+        lfoPhaseRow = 2555,
+        lfoOutputRow = 2563,
+        lfoSlotOutputRow = 2571,
+        compressorRmsRow = 2583,
+        compressorGainRow = 2587,
+        compressorOutputRow = 2591,
+        sampleErrorRow = 2599
+    };
+
+    /** Reads every value and text of the document. synthesizer must outlive the sound. */
+    CorvantSound (SoundDocument& document, Synthesizer* synthesizer);
+    ~CorvantSound() override;
+
+    //==============================================================================
+    void reset() override;
+    void setNumChannels (std::int64_t count) override;
+    float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
+
+    float toValue (int index, float normalised) const override;
+    float toNormalised (int index, float value) const override;
+
+    /** Real values; indexes outside the part are ignored. */
+    void setParameter (int index, float value) override;
+
+    bool isStringParameter (int index) const override;
+    juce::String getStringParameter (int index) override;
+    void setStringParameter (int index, const juce::String& text) override;
+
+    void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity, std::int32_t legato,
+                 std::int32_t voiceNumber) override;
+    void pitchBend (std::int64_t time, int channel, int value) override;
+    void channelPressure (std::int64_t time, int channel, int value) override;
+    void polyPressure (std::int64_t time, int channel, int note, int value) override;
+    void controlChange (std::int64_t time, int channel, int controller, int value) override;
+
+    /** Voices' dry and effect-send pairs in, the send pair through the insert effects and added
+        to the dry pair. Of that sum the Bus Effect Mix share goes into the bus's send pair
+        (outputs 2 and 3, when the bus has them) and the rest into its dry pair; a change of the
+        share glides across one block. Meters and VU values follow. */
+    void process (const float* const* inputs, float* const* outputs, std::size_t count) override;
+
+    /** Zones, trigger note and the eight note triggers. A negative velocity byte books a note-off. */
+    bool acceptsNote (std::int64_t time, int midiChannel, int note, int velocityByte) override;
+
+    bool isMonophonic() override;
+    void voiceStarted (Voice* previousLastVoice, Voice* newVoice) override;
+    void allSoundOff (int midiChannel) override;
+    void allNotesOff (int midiChannel) override;
+    void transportChanged (double ppqPosition, double ppqLoopEnd, std::size_t sampleCount) override;
+    bool offerToArpeggiator (MIDIMessage message) override;
+    bool isSoloed() override;
+    bool isMuted() override;
+    void updateMuteGain() override;
+    void idle (std::size_t sampleCount) override;
+    void advanceTime (std::size_t sampleCount) override;
+    void setTempo (double beatsPerMinute) override;
+    bool alwaysRetrigger() override;
+
+    /** The arpeggiator's generated notes are this sound's events. */
+    bool getCurrentEvent (MIDIMessage& out) override;
+    bool advance() override;
+
+    //==============================================================================
+    /** A sound's automation player is never active, so nothing records; the calls apply. */
+    bool isAutomatableParameter (int index);
+    void beginParameterGesture (double position, int index);
+    void endParameterGesture (double position, int index);
+    void clearParameterAutomation (int index);
+    using Sound::applyParameterNormalised;
+    void applyParameterNormalised (double position, int index, float normalised);
+
+    /** The document's defaults (normalised, as stored) through setParameter. */
+    void applyDefaults();
+
+    /** Loads the sets of a sample path for oscillator (0..3) and exchanges them. */
+    void setSampleSet (int oscillator, const juce::String& path);
+
+    /** The sample of the oscillator's current set for key and velocity; null without one. */
+    Sample* findSample (int oscillator, int key, int velocity, int unisonIndex) override;
+
+    bool usesSamples (int oscillator) const override;
+
+    int getMpeChannelValue (int channel, int which) const override;
+    float getPressure (int channel) const override;
+    float getTimbre (int channel) const override;
+    int getControllerValue (int controller) const;
+    int getController14Bit (int controller) const;
+
+    //==============================================================================
+    /** The synthesizer plays the sound from now on: effect rebuilds are made off the audio
+        thread and installed at a later block start instead of being made at once. */
+    void setLive (bool isLive) noexcept;
+    bool isLive() const noexcept { return live.load(); }
+
+    /** Off the audio thread: builds the effects whose type changed while the sound was live and
+        deletes the ones they replaced. Answers whether an effect waits to be installed. */
+    bool buildPendingEffects();
+
+    EffectSlots& getEffectSlots() noexcept { return *effectSlots; }
+
+    /** Stops the modulation voice, which holds a reference on its sound; the owner calls it
+        before it drops its own reference. */
+    void releaseModulationVoice();
+
+    SoundDocument& getDocument() const noexcept { return document; }
+    CorvantVoice* getModulationVoice() const override { return modulationVoice.get(); }
+    Arpeggiator& getArpeggiator() noexcept { return arpeggiator; }
+    const ModulationAssignment& getAssignment (int index) const { return assignments[(std::size_t) index]; }
+
+private:
+    using SampleSetList = std::vector<MultiSample*>;
+
+    static bool isEffectRow (int index) noexcept;
+    void compressorMetersChanged (int slot, float rms, float gain, float output) override;
+    void applyAssignmentRow (int index, float value);
+    void setArpeggiatorSwitch (int soundRow, int arpeggiatorIndex, float value);
+    void setAndReport (int index, float normalised);
+    void storeDisplay (int index, float value);
+    void stepModulation (std::size_t sampleCount); // the modulation voice's steps and the LFO displays
+    void handOverEnvelopes (Voice* previous, Voice* newest);
+    void readPatternText (const juce::String& text);
+    void readPatternFile (const juce::String& path);
+    bool evaluateTriggers (int note);
+    float instrumentValue (int row) const;
+    int numberOfBuses() const;
+    float busSendTarget() const noexcept;
+    void addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept;
+    double now() const;
+
+    std::int32_t soundIdBase = 0;
+    Arpeggiator arpeggiator;
+    AlignedChannelSet effectScratch;
+    const ParameterInfo& row (int index) const;
+
+    SoundDocument& document;
+    std::shared_ptr<BaseDocument> treeHold; // a published tree stays while this object reads it
+    const ParameterManager& rows;   // the catalogue, read on the audio thread instead of the document
+    const int documentType, partIndex;
+    std::unique_ptr<EffectSlots> effectSlots;
+    Dest* routes = nullptr;
+    std::int32_t vuHoldSamples = 0;
+    std::int32_t vuActive = 0;
+    std::array<SampleSetList, numOscillators> sampleSets;
+    std::mutex sampleSetLock;
+    std::array<std::uint64_t, numOscillators> roundRobin {};
+    juce::Random random;
+    double lastNoteOnTime = -1.0e9, lastNoteOffTime = -1.0e9;
+    double previousNoteOnTime = -1.0e9;
+    double lastNoteOnStamp = 0.0, lastNoteOffStamp = 0.0;
+    std::array<std::int32_t, 128> heldVelocity {};
+    std::int32_t modulationSamples = 0;
+    std::array<std::int32_t, 130> controllerValue {};
+    struct MpeState { std::int32_t pitchBend = 8192, pressure = 0, timbre = 0; };
+    std::array<MpeState, 16> mpeChannel {};
+    std::unique_ptr<CorvantVoice> modulationVoice;
+    std::array<float, numLfos> lfoPhaseShown {};
+    std::array<std::int32_t, 3> compressorMeterIds {};
+    Automation automation;
+    AutomationPlayer player;
+    std::atomic<bool> live { false };
+    bool applyingDocument = false;
+    float busSendGain = 0.0f; // the bus send share the last block ended with
+};
+
+} // namespace Morvex

@@ -1,0 +1,1288 @@
+#include "product/CorvantSynthesizer.h"
+#include "model/CorvantParameterManager.h"
+
+#include "engine/AutomationPlayer.h"
+#include "engine/MeteredMix.h"
+#include "engine/ValueConverters.h"
+#include "engine/dsp/DCFilter.h"
+#include "engine/dsp/DspRandom.h"
+#include "engine/dsp/NoteToPitch.h"
+#include "product/CorvantBus.h"
+#include "product/CorvantInstrument.h"
+#include "product/CorvantSound.h"
+#include "product/CorvantVoice.h"
+#include "product/SoundParameter.h"
+#include "model/BusDocument.h"
+#include "model/InstrumentDocument.h"
+#include "model/ParameterManager.h"
+#include "model/SoundDocument.h"
+#include "samples/MultiSampleManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Morvex
+{
+
+namespace
+{
+constexpr int automationPart = CorvantParameterManager::automationPart;
+constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
+constexpr int busPart = CorvantParameterManager::busPart;
+constexpr int soundPart = CorvantParameterManager::soundPart;
+constexpr int globalPart = CorvantParameterManager::globalPart;
+constexpr int noIndex = std::numeric_limits<int>::max();
+constexpr int numAutomationSlots = 40;
+constexpr int numPreferenceRows = 21;
+constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
+constexpr std::size_t maxSetObjects = 256;
+
+// The four sample-path rows of a sound, one per oscillator.
+constexpr int samplePathRows[] = { 116, 139, 162, 185 };
+
+NoteToPitch* makeNoteToPitch (float scale, float offset)
+{
+    auto* converter = new NoteToPitch();
+    converter->setParameter (1, scale);
+    converter->setParameter (2, offset);
+    return converter;
+}
+
+// How many of a sound's modifier slots run a delay (operations 23 and 24).
+std::size_t countDelayModifiers (const Sound& sound) noexcept
+{
+    std::size_t count = 0;
+
+    for (int m = 0; m < CorvantVoice::numModifiers; ++m)
+    {
+        // A build reads the playing set while the audio thread may set these rows.
+        const float operation = sound.getStoredParameterFromAnyThread (SoundParameter::firstModifierParameter
+                                                                       + SoundParameter::modifierStride * m + 3);
+        count += operation >= 23.0f && operation < 25.0f ? 1 : 0;
+    }
+
+    return count;
+}
+
+bool isModifierOperationRow (int index) noexcept
+{
+    const int offset = index - SoundParameter::firstModifierParameter;
+    return offset >= 0 && offset < SoundParameter::modifierStride * CorvantVoice::numModifiers
+           && offset % SoundParameter::modifierStride == 3;
+}
+
+int countSamplePaths (BaseDocument& sound)
+{
+    int count = 0;
+
+    for (auto row : samplePathRows)
+        if (sound.getStringValue (row).isNotEmpty())
+            ++count;
+
+    return count;
+}
+} // namespace
+
+//==============================================================================
+CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, ParameterManager& manager)
+    : Synthesizer (listenerToUse), parameterManager (manager)
+{
+    // Blocks draw their start phases while they are built: from a generator of our own, so every
+    // instance starts alike, whichever thread builds it and whatever was built before.
+    DspRandom buildRandom (DspRandom::seedFor (buildSeed));
+    const DspRandom::Scope buildScope (buildRandom);
+
+    if (auto* samples = MultiSampleManager::getInstance())
+    {
+        setMultiSampleManager (samples);
+        samples->setProgressTarget (this, parameterManager.getGlobalId (instrumentPart, 0, instrumentProgressRow));
+    }
+
+    addConverter (makeNoteToPitch (192.0f, 60.0f));
+    addConverter (makeNoteToPitch (128.0f, -9.0f));
+    addConverter (makeNoteToPitch (128.0f, 118.0f));
+    addConverter (new ConverterFXModRate (0.01f, 100.0f));
+    addConverter (new ConverterReverbTime());
+    addConverter (new ConverterDelayTime());
+    addConverter (new ConverterClockedDelayTime (this));
+    addConverter (new ConverterPPQ (this));
+    addConverter (new ConverterLFOClock());
+    addConverter (new ConverterLFORate (0.002f, 500.0f));
+    addConverter (new ConverterModifierCutoff());
+    addConverter (new ConverterModifierRamp());
+
+    globalValues = std::vector<std::atomic<float>> ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)));
+    layOutBlockValues();
+
+    activeVoices.reserve (numVoices);
+    transport.tempo = 120.0;
+    publishTempo();
+    transport.hostSampleRate = 44100.0;
+
+    leftGain.jumpToTarget();
+    rightGain.jumpToTarget();
+    outputStage = std::make_unique<StereoAudioObject> (new DCFilter(), new DCFilter());
+
+    setNumInputs (0);
+    numChannels = 2;
+
+    // Room for the largest set, so that a swap moves pointers without allocating.
+    sounds.reserve (maxSetObjects);
+    buses.reserve (maxSetObjects);
+    nextSounds.reserve (maxSetObjects);
+    nextBuses.reserve (maxSetObjects);
+    retired.sounds.reserve (maxSetObjects);
+    retired.buses.reserve (maxSetObjects);
+
+    for (int i = 0; i < numVoices; ++i)
+    {
+        auto* voice = new CorvantVoice (parameterManager, this);
+        voice->setDelayHistoryPool (&delayHistories);
+        addVoice (voice);
+    }
+
+    assignedVoices.fill (nullptr);
+
+    sampleRate = 22000.0f;
+    prepare (44100.0f, blockSize);
+
+    for (auto* voice : voicePool)
+        voice->setMasterTune (masterTune);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimer (100);
+}
+
+CorvantSynthesizer::~CorvantSynthesizer()
+{
+    stopTimer();
+    voiceMixer.stopThreads();
+
+    // The effect builder thread reads the synthesizer through every sound's and bus's effect
+    // slots: it lets go of all of them before anything here goes.
+    {
+        const std::lock_guard<std::mutex> lock (setLock);
+
+        for (const auto* list : { &sounds, &nextSounds, &retired.sounds })
+            for (auto* sound : *list)
+                if (sound != nullptr)
+                    static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
+
+        for (std::uint64_t i = 0; i < buses.size(); ++i)
+            if (auto* bus = buses[i])
+                static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
+
+        for (const auto* list : { &nextBuses, &retired.buses })
+            for (auto* bus : *list)
+                if (bus != nullptr)
+                    static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
+    }
+
+    for (auto* voice : activeVoices)
+        voice->stop (false);
+
+    {
+        const std::lock_guard<std::mutex> lock (setLock);
+        releaseRetired();
+        deleteSet (nextInstrument, nextSounds, nextBuses);
+    }
+
+    // A sound's modulation voice holds a reference on it: let go of it before the base drops the
+    // synthesizer's references.
+    for (auto* sound : sounds)
+        if (sound != nullptr)
+            static_cast<CorvantSound*> (sound)->releaseModulationVoice();
+
+    outputStage.reset();
+    currentInstrument.reset();
+}
+
+//==============================================================================
+float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSize)
+{
+    if (newSampleRate == sampleRate && newBlockSize == blockSize)
+        return blockDuration;
+
+    if (nextSetReady.load())
+        setNextSet();
+
+    // A build reads the rate under the set lock: it sees the old rate and its set is prepared
+    // below, or the new one.
+    const std::lock_guard<std::mutex> lock (setLock);
+
+    // Before the voices are prepared, so that they swap their histories for ones of this rate.
+    delayHistories.setStepRate (newSampleRate / (float) CorvantVoice::stepSize);
+
+    const auto duration = Synthesizer::prepare (newSampleRate, newBlockSize);
+
+    // A set built at the old rate that has not been swapped in yet.
+    if (nextInstrument != nullptr)
+        nextInstrument->prepare (newSampleRate, newBlockSize);
+
+    for (auto* sound : nextSounds)
+        sound->prepare (newSampleRate, newBlockSize);
+
+    for (auto* bus : nextBuses)
+        bus->prepare (newSampleRate, newBlockSize);
+
+    delayHistories.fill(); // frees the histories the voices gave back
+
+    outputStage->prepare (newSampleRate, newBlockSize);
+    outputStage->setParameterNormalised (0, 4.0f / newSampleRate);
+    leftGain.prepare (newSampleRate, newBlockSize);
+    rightGain.prepare (newSampleRate, newBlockSize);
+    transport.hostSampleRate = newSampleRate;
+
+    if (currentInstrument != nullptr)
+        currentInstrument->prepare (newSampleRate, newBlockSize);
+
+    return duration;
+}
+
+float CorvantSynthesizer::toValue (int globalId, float normalised) const
+{
+    return parameterManager.denormalise (globalId, normalised);
+}
+
+float CorvantSynthesizer::toNormalised (int globalId, float value) const
+{
+    return parameterManager.normalise (globalId, value);
+}
+
+std::int32_t CorvantSynthesizer::getParameterIdBase (int part, int instance) const
+{
+    return parameterManager.getPartBaseId (part, instance);
+}
+
+std::int32_t CorvantSynthesizer::getPartParameterCount (int part, int) const
+{
+    return parameterManager.getNumParameters (part);
+}
+
+CorvantSound* CorvantSynthesizer::getCorvantSound (int index) const
+{
+    if (index < 0 || index >= (int) sounds.size())
+        return nullptr;
+
+    return static_cast<CorvantSound*> (sounds[(std::size_t) index]);
+}
+
+CorvantBus* CorvantSynthesizer::getCorvantBus (int index) const
+{
+    if (index < 0 || index >= (int) buses.size())
+        return nullptr;
+
+    return static_cast<CorvantBus*> (buses[(std::uint64_t) index]);
+}
+
+float CorvantSynthesizer::getGlobalValue (int row) const
+{
+    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row].load (std::memory_order_relaxed) : 0.0f;
+}
+
+//==============================================================================
+CorvantSynthesizer::Decoded CorvantSynthesizer::decode (int id) const
+{
+    Decoded result;
+    const auto decoded = parameterManager.decodeGlobalId (id);
+
+    if (! decoded.isValid())
+        return result;
+
+    result.globalId = id;
+    result.part = decoded.part;
+    result.instance = decoded.instance;
+    result.index = decoded.index;
+    return result;
+}
+
+CorvantSynthesizer::Decoded CorvantSynthesizer::decodeWithAutomation (int id) const
+{
+    if (id < 0 || id >= numAutomationSlots)
+        return decode (id);
+
+    int part = instrumentPart, instance = 0, index = noIndex;
+
+    const auto selectedSound = [this] (int row) {
+        if (currentInstrument == nullptr)
+            return -1;
+
+        return (int) currentInstrument->getParameter (row);
+    };
+
+    if (id < 32)
+    {
+        index = CorvantInstrument::macro001Row + id;
+    }
+    else
+    {
+        switch (id)
+        {
+            case 32: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 243; break;
+            case 33: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 300; break;
+            case 34: index = instrumentArpActiveRow; break;
+            case 35: index = instrumentArpLatchRow; break;
+            case 36: index = instrumentFxLevelRow; break;
+            case 37: index = instrumentVolumeRow; break;
+            case 38: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 244; break;
+            case 39: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 301; break;
+            default: break;
+        }
+    }
+
+    if (instance < 0)
+        return {};
+
+    return decode (parameterManager.getGlobalId (part, instance, index));
+}
+
+bool CorvantSynthesizer::isInstrumentWideRow (int index) const
+{
+    return (index >= CorvantSound::macroPolarityRow && index <= CorvantSound::macro001Row + 31)
+           || index == CorvantSound::pitchBendRow || index == CorvantSound::modWheelRow
+           || index == CorvantSound::fxLevelRow;
+}
+
+void CorvantSynthesizer::notifyInstrumentRow (int row, float normalised)
+{
+    notifyParameterChanged (0, parameterManager.getGlobalId (instrumentPart, 0, row), normalised);
+}
+
+//==============================================================================
+void CorvantSynthesizer::setParameterNormalised (int globalId, float normalised)
+{
+    const auto d = decodeWithAutomation (globalId);
+
+    if (d.part < 0 || d.index == noIndex)
+        return;
+
+    routeNormalised (d, normalised,
+                     [&] (CorvantSound& sound) { sound.setParameterNormalised (d.index, normalised); },
+                     [&] (CorvantBus& bus) { bus.setParameterNormalised (d.index, normalised); });
+}
+
+template <typename ToSound, typename ToBus>
+void CorvantSynthesizer::routeNormalised (const Decoded& d, float normalised, ToSound&& toSound, ToBus&& toBus)
+{
+    switch (d.part)
+    {
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+            {
+                if (isInstrumentWideRow (d.index) && d.index != CorvantSound::pitchBendRow
+                    && d.index != CorvantSound::modWheelRow)
+                    return;
+
+                toSound (*sound);
+
+                if (d.index == CorvantSound::soloRow)
+                    updateSoloState (normalised >= 0.5f);
+
+                if (isModifierOperationRow (d.index))
+                    updateDelayDemand();
+            }
+            break;
+
+        case instrumentPart:
+            setParameter (d.globalId, toValue (d.globalId, normalised));
+
+            if (isInstrumentWideRow (d.index))
+                for (auto* sound : sounds)
+                    if (sound != nullptr)
+                        toSound (*static_cast<CorvantSound*> (sound));
+            break;
+
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                toBus (*bus);
+            break;
+
+        default:
+            setParameter (d.globalId, toValue (d.globalId, normalised));
+            break;
+    }
+}
+
+void CorvantSynthesizer::setParameter (int globalId, float value)
+{
+    const auto d = decode (globalId);
+
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == globalPart)
+    {
+        applyGlobalRow (d.index, value);
+
+        if (d.index >= 0 && d.index < (int) globalValues.size())
+            globalValues[(std::size_t) d.index].store (value, std::memory_order_relaxed);
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        currentInstrument->setParameter (d.index, value);
+        applyInstrumentRow (d.index, value);
+    }
+}
+
+void CorvantSynthesizer::applyGlobalRow (int row, float value)
+{
+    const bool on = value >= 0.5f;
+
+    // Global rows arrive from the audio thread (host automation) and the message thread (the
+    // preferences document). Those that touch voices or the current instrument, which only the
+    // audio thread may use, are applied by the next block.
+    switch (row)
+    {
+        case globalMultiCpuRow: queuedMultiCpu.store (on ? 1 : 0); break;
+        case globalMpeActiveRow: queuedMpe.store (on ? 1 : 0); break;
+        case globalPanicRow: queuedPanics.fetch_add (1); break;
+        case globalModSeqRecordRow: queuedRecording.store (on ? 1 : 0); break;
+        case globalModSeqEngageRow: queuedEngages.fetch_add (1); break;
+        case globalModSeqClearRow: queuedClears.fetch_add (1); break;
+        default: break;
+    }
+}
+
+void CorvantSynthesizer::applyInstrumentRow (int index, float value)
+{
+    switch (index)
+    {
+        case instrumentVolumeRow:
+            leftGain.setParameterNormalised (0, value);
+            rightGain.setParameterNormalised (0, value);
+            break;
+
+        case instrumentArpActiveRow:
+        case instrumentArpLatchRow:
+            for (auto* sound : sounds)
+                if (sound != nullptr)
+                    sound->setParameterNormalised (index, sound->getParameterNormalised (index));
+            break;
+
+        case instrumentVoiceCountRow:
+            setVoiceLimit (value);
+            break;
+
+        case CorvantInstrument::masterTuneRow:
+            setMasterTune (value);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void CorvantSynthesizer::setVoiceLimit (float value)
+{
+    const auto limit = std::isfinite (value) && value >= 1.0f ? std::min<std::uint64_t> ((std::uint64_t) value, numVoices)
+                                                              : (std::uint64_t) 1;
+    voiceLimit = limit;
+
+    // Voices past the limit stop at once; the render drops them from the list, keeping the order.
+    for (std::size_t i = (std::size_t) voiceLimit; i < activeVoices.size(); ++i)
+        activeVoices[i]->stop (false);
+
+    updateDelayDemand();
+}
+
+template <typename SoundList>
+std::size_t CorvantSynthesizer::delayHistoryDemand (const SoundList& soundList) const noexcept
+{
+    std::size_t modulationVoices = 0, most = 0;
+
+    for (const auto* sound : soundList)
+    {
+        if (sound == nullptr)
+            continue;
+
+        const auto count = countDelayModifiers (*sound);
+        modulationVoices += count;
+        most = std::max (most, count);
+    }
+
+    const auto voices = std::min<std::uint64_t> (voiceLimit + fadingVoiceMargin, numVoices);
+    return modulationVoices + most * (std::size_t) voices;
+}
+
+void CorvantSynthesizer::updateDelayDemand() noexcept
+{
+    delayHistories.setDemand (delayHistoryDemand (sounds));
+}
+
+float CorvantSynthesizer::getParameter (int globalId) const
+{
+    const auto d = decode (globalId);
+
+    if (d.part == globalPart)
+        return getGlobalValue (d.index);
+
+    if (d.part == instrumentPart && currentInstrument != nullptr && d.index < CorvantInstrument::numParameters)
+        return currentInstrument->getParameter (d.index);
+
+    return 0.0f;
+}
+
+juce::String CorvantSynthesizer::getStringParameter (int globalId)
+{
+    const auto d = decode (globalId);
+
+    if (d.index == noIndex)
+        return {};
+
+    switch (d.part)
+    {
+        case instrumentPart:
+            return currentInstrument != nullptr ? currentInstrument->getStringParameter (d.index) : juce::String();
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+                return sound->getStringParameter (d.index);
+            return {};
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                return bus->getStringParameter (d.index);
+            return {};
+        case globalPart:
+            return AudioObject::getStringParameter (d.index);
+        default:
+            return {};
+    }
+}
+
+void CorvantSynthesizer::setStringParameter (int globalId, const juce::String& text)
+{
+    const auto d = decode (globalId);
+
+    if (d.index == noIndex)
+        return;
+
+    switch (d.part)
+    {
+        case instrumentPart:
+            if (currentInstrument != nullptr)
+                currentInstrument->setStringParameter (d.index, text);
+            break;
+        case soundPart:
+            if (auto* sound = getCorvantSound (d.instance))
+                sound->setStringParameter (d.index, text);
+            break;
+        case busPart:
+            if (auto* bus = getCorvantBus (d.instance))
+                bus->setStringParameter (d.index, text);
+            break;
+        case globalPart:
+            AudioObject::setStringParameter (d.index, text);
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+bool CorvantSynthesizer::isAutomatableParameter (std::int32_t id)
+{
+    if (parameterManager.isAutomatable (id))
+        return true;
+
+    // The catalogue marks no host slot automatable; the modulation sequencer records the first
+    // two macros all the same while it records.
+    const auto d = decodeWithAutomation (id);
+    return d.part == instrumentPart && currentInstrument != nullptr
+           && currentInstrument->isAutomatableParameter (d.index);
+}
+
+void CorvantSynthesizer::setParameterFromHost (std::int32_t id, float normalised)
+{
+    const bool automatable = isAutomatableParameter (id);
+    const auto d = decodeWithAutomation (id);
+
+    if (d.part < 0 || d.index == noIndex)
+        return;
+
+    if (automatable)
+        notifyParameterChanged (0, d.globalId, normalised);
+
+    const auto position = getHostPpqPosition();
+
+    routeNormalised (d, normalised,
+                     [&] (CorvantSound& sound) { sound.applyParameterNormalised (position, d.index, normalised); },
+                     [&] (CorvantBus& bus) { bus.applyParameterNormalised (position, d.index, normalised); });
+
+    if (d.part == instrumentPart && currentInstrument != nullptr)
+        currentInstrument->setParameterFromHost (position, d.index, normalised);
+}
+
+template <typename Call>
+void CorvantSynthesizer::callOwnerOf (const Decoded& d, Call&& call)
+{
+    if (d.index == noIndex)
+        return;
+
+    if (d.part == soundPart)
+    {
+        if (auto* sound = getCorvantSound (d.instance))
+            call (*sound);
+    }
+    else if (d.part == busPart)
+    {
+        if (auto* bus = getCorvantBus (d.instance))
+            call (*bus);
+    }
+    else if (d.part == instrumentPart && currentInstrument != nullptr)
+    {
+        call (*currentInstrument);
+    }
+}
+
+void CorvantSynthesizer::beginParameterGesture (std::int32_t id)
+{
+    if (! isAutomatableParameter (id))
+        return;
+
+    const auto d = decodeWithAutomation (id);
+    const auto position = getHostPpqPosition();
+    callOwnerOf (d, [&] (auto& owner) { owner.beginParameterGesture (position, d.index); });
+}
+
+void CorvantSynthesizer::endParameterGesture (std::int32_t id)
+{
+    if (! isAutomatableParameter (id))
+        return;
+
+    const auto d = decodeWithAutomation (id);
+    const auto position = getHostPpqPosition();
+    callOwnerOf (d, [&] (auto& owner) { owner.endParameterGesture (position, d.index); });
+}
+
+void CorvantSynthesizer::clearParameterAutomation (std::int32_t id)
+{
+    const auto d = decodeWithAutomation (id);
+    callOwnerOf (d, [&d] (auto& owner) { owner.clearParameterAutomation (d.index); });
+}
+
+float CorvantSynthesizer::getParameterForHost (std::int32_t id)
+{
+    const auto d = decode (id);
+
+    if (d.part == soundPart && ! nextSetReady.load())
+    {
+        // Never waits: a build or swap under way answers the stored value.
+        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+
+        if (lock.owns_lock())
+        {
+            if (auto* sound = getCorvantSound (d.instance))
+            {
+                if (auto* voice = sound->getLastVoice())
+                    return static_cast<CorvantVoice*> (voice)->getRouteValue (d.index);
+
+                return sound->getParameter (d.index);
+            }
+        }
+    }
+
+    // The current instrument is swapped by the audio thread and deleted off it, both under the
+    // set lock: its rows are read under the lock too, and a build or swap under way answers 0.
+    if (d.part == instrumentPart)
+    {
+        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+        return lock.owns_lock() ? getParameter (id) : 0.0f;
+    }
+
+    return getParameter (id);
+}
+
+//==============================================================================
+bool CorvantSynthesizer::handleTriggerNote (std::int64_t, int, int note, int)
+{
+    if (note <= 0)
+        return false;
+
+    for (auto* sound : sounds)
+    {
+        if (sound == nullptr || sound->getParameterInt (CorvantSound::triggerNoteRow) != note)
+            continue;
+
+        if (currentInstrument != nullptr)
+        {
+            currentInstrument->setParameter (CorvantInstrument::triggerNoteRow, (float) note);
+            notifyInstrumentRow (CorvantInstrument::triggerNoteRow,
+                                 currentInstrument->getParameterNormalised (CorvantInstrument::triggerNoteRow));
+        }
+
+        return true;
+    }
+
+    return false;
+}
+
+void CorvantSynthesizer::noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
+                                 std::int32_t legato, std::int32_t voiceNumber)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->noteOn (time, channel, note, noteOffset, velocity, legato, voiceNumber);
+
+    if (handleTriggerNote (time, channel, note, Sound::toVelocityByte (velocity)))
+        return;
+
+    Synthesizer::noteOn (time, channel, note, noteOffset, velocity, legato, voiceNumber);
+}
+
+void CorvantSynthesizer::noteOff (std::int64_t time, int channel, int note, float velocity, std::int32_t voiceNumber)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->noteOff (time, channel, note, velocity, voiceNumber);
+
+    Synthesizer::noteOff (time, channel, note, velocity, voiceNumber);
+}
+
+void CorvantSynthesizer::pitchBend (std::int64_t time, int channel, int value)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->pitchBend (time, channel, value);
+
+    Synthesizer::pitchBend (time, channel, value);
+}
+
+void CorvantSynthesizer::channelPressure (std::int64_t time, int channel, int value)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->channelPressure (time, channel, value);
+
+    Synthesizer::channelPressure (time, channel, value);
+}
+
+void CorvantSynthesizer::controlChange (std::int64_t time, int channel, int controller, int value)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->controlChange (time, channel, controller, value);
+
+    Synthesizer::controlChange (time, channel, controller, value);
+}
+
+Voice* CorvantSynthesizer::allocateVoice (Sound* sound)
+{
+    const int group = sound != nullptr ? sound->getParameterInt (CorvantSound::voiceAssignRow) : 0;
+
+    if (group < 2 || group >= (int) assignedVoices.size())
+    {
+        auto* voice = Synthesizer::allocateVoice (sound);
+
+        for (auto& assigned : assignedVoices)
+            if (assigned == voice)
+                assigned = nullptr;
+
+        return voice;
+    }
+
+    auto& shared = assignedVoices[(std::size_t) group];
+
+    if (shared == nullptr)
+    {
+        shared = Synthesizer::allocateVoice (sound);
+        return shared;
+    }
+
+    if (shared->isPlaying())
+        shared->stop (false);
+
+    makeActive (shared);
+    return shared;
+}
+
+void CorvantSynthesizer::setTempo (double beatsPerMinute)
+{
+    if (currentInstrument != nullptr)
+        currentInstrument->setTempo (beatsPerMinute);
+
+    Synthesizer::setTempo (beatsPerMinute);
+}
+
+void CorvantSynthesizer::beginBlock (std::size_t sampleCount)
+{
+    Synthesizer::beginBlock (sampleCount);
+
+    if (currentInstrument != nullptr)
+        currentInstrument->transportChanged (transport.ppqPosition, transport.ppqLoopEnd, sampleCount);
+}
+
+AutomationPlayer* CorvantSynthesizer::createAutomationPlayer()
+{
+    if (currentInstrument == nullptr)
+        return nullptr;
+
+    auto& source = currentInstrument->getPlayer();
+    auto* player = new AutomationPlayer (currentInstrument->getAutomation(), nullptr, nullptr);
+    player->setLoopLength (source.getLoopLength());
+    player->automationLoaded();
+    player->setActive (source.isActive());
+    return player;
+}
+
+//==============================================================================
+void CorvantSynthesizer::documentChanged (BaseDocument* document)
+{
+    if (document == nullptr)
+        return;
+
+    DspRandom buildRandom (DspRandom::seedFor (buildSeed + 1)); // every build of a document alike
+    const DspRandom::Scope buildScope (buildRandom);
+
+    if (document->getDocumentType() == globalPart)
+    {
+        preferencesDocument = document;
+        const auto base = parameterManager.getPartBaseId (globalPart, 0);
+
+        for (int i = 0; i < numPreferenceRows; ++i)
+            setParameterNormalised (base + i, document->getValue (base + i));
+
+        return;
+    }
+
+    auto* instrumentDocument = dynamic_cast<InstrumentDocument*> (document);
+
+    if (instrumentDocument == nullptr)
+        return;
+
+    const std::lock_guard<std::mutex> lock (setLock);
+
+    // The set the last swap replaced, and a ready set that never played, go now.
+    releaseRetired();
+    nextSetReady.store (false);
+    deleteSet (nextInstrument, nextSounds, nextBuses);
+
+    nextInstrument = std::make_unique<CorvantInstrument> (*instrumentDocument, this);
+    nextInstrument->prepare (sampleRate, blockSize);
+
+    int steps = 0, soundsToBuild = buildLimit (parameterManager, soundPart);
+
+    for (int i = 0; i < instrumentDocument->getNumChildren() && soundsToBuild > 0; ++i)
+    {
+        if (auto* child = instrumentDocument->getChild (i); child != nullptr && child->getDocumentType() == soundPart)
+        {
+            steps += 1 + countSamplePaths (*child);
+            --soundsToBuild;
+        }
+    }
+
+    const float stepSize = steps > 0 ? 1.0f / (float) steps : 0.0f;
+    float progress = 0.0f;
+
+    for (int i = 0; i < instrumentDocument->getNumChildren(); ++i)
+    {
+        auto* child = instrumentDocument->getChild (i);
+
+        if (child == nullptr)
+            continue;
+
+        buildChild (*child, progress, stepSize);
+
+        if (child->getDocumentType() == soundPart && multiSampleManager != nullptr)
+            progress = multiSampleManager->getProgress();
+    }
+
+    // Histories for both sets while the swap is pending; the swap lowers the demand again.
+    delayHistories.setDemand (std::max (delayHistoryDemand (sounds), delayHistoryDemand (nextSounds)));
+    delayHistories.fill();
+
+    nextSetReady.store (true);
+}
+
+void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
+{
+    if (child == nullptr)
+        return;
+
+    DspRandom buildRandom (DspRandom::seedFor (buildSeed + 2));
+    const DspRandom::Scope buildScope (buildRandom);
+    const std::lock_guard<std::mutex> lock (setLock);
+    const float progress = currentInstrument != nullptr ? currentInstrument->getParameter (instrumentProgressRow) : 0.0f;
+    buildChild (*child, progress, 1.0f / (float) (1 + countSamplePaths (*child)));
+}
+
+int CorvantSynthesizer::buildLimit (const ParameterManager& manager, int part)
+{
+    const int cap = part == soundPart ? maxSounds : part == busPart ? maxBuses : 0;
+    return std::clamp (manager.getMaxInstances (part), 0, cap);
+}
+
+void CorvantSynthesizer::buildChild (BaseDocument& child, float progress, float stepSize)
+{
+    // Counts come from documents: further children are skipped.
+    const auto limitOf = [this] (int part) { return (std::size_t) buildLimit (parameterManager, part); };
+
+    if (child.getDocumentType() == soundPart)
+    {
+        auto* soundDocument = dynamic_cast<SoundDocument*> (&child);
+
+        if (soundDocument == nullptr || nextSounds.size() >= limitOf (soundPart))
+            return;
+
+        const float start = progress + stepSize;
+        notifyInstrumentRow (instrumentProgressRow, start);
+
+        if (multiSampleManager != nullptr)
+            multiSampleManager->setProgressRange (start, stepSize);
+
+        auto* sound = new CorvantSound (*soundDocument, this);
+        sound->prepare (sampleRate, blockSize);
+        sound->setChannel (-1);
+        nextSounds.push_back (sound);
+        child.sendDocumentChanged();
+    }
+    else if (child.getDocumentType() == busPart)
+    {
+        auto* busDocument = dynamic_cast<BusDocument*> (&child);
+
+        if (busDocument == nullptr || nextBuses.size() >= limitOf (busPart))
+            return;
+
+        auto* bus = new CorvantBus (*busDocument, this);
+        bus->prepare (sampleRate, blockSize);
+        nextBuses.push_back (bus);
+        child.sendDocumentChanged();
+    }
+}
+
+void CorvantSynthesizer::deleteSet (std::unique_ptr<CorvantInstrument>& instrument, std::vector<Sound*>& soundList,
+                                    std::vector<Bus*>& busList)
+{
+    instrument.reset();
+
+    for (auto* sound : soundList)
+    {
+        if (sound == nullptr)
+            continue;
+
+        // A voice may hold the sound past this point: the builder must not reach the synthesizer
+        // through it any more.
+        static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
+        static_cast<CorvantSound*> (sound)->releaseModulationVoice();
+        sound->setSynthesizer (nullptr);
+        sound->decReferenceCount();
+    }
+
+    for (auto* bus : busList)
+        delete bus;
+
+    soundList.clear();
+    busList.clear();
+}
+
+void CorvantSynthesizer::releaseRetired()
+{
+    deleteSet (retired.instrument, retired.sounds, retired.buses);
+    retiredWaiting.store (false);
+}
+
+void CorvantSynthesizer::setNextSet()
+{
+    if (! nextSetReady.load())
+        return;
+
+    // The audio thread never waits for a build: a set still being built swaps at a later block.
+    const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+
+    if (! lock.owns_lock() || ! nextSetReady.load())
+        return;
+
+    // The set the previous swap replaced has not been deleted yet: swap once it is.
+    if (retiredWaiting.load())
+        return;
+
+    for (auto* voice : activeVoices)
+        voice->stop (false);
+
+    assignedVoices.fill (nullptr);
+
+    if (nextInstrument != nullptr)
+    {
+        retired.instrument = std::move (currentInstrument);
+        currentInstrument = std::move (nextInstrument);
+
+        for (auto*& sound : sounds)
+        {
+            if (sound != nullptr)
+                retired.sounds.push_back (sound);
+
+            sound = nullptr;
+        }
+
+        sounds.clear();
+
+        for (auto* sound : nextSounds)
+        {
+            static_cast<CorvantSound*> (sound)->setLive (true);
+            sounds.push_back (sound);
+        }
+
+        nextSounds.clear();
+
+        for (std::uint64_t i = 0; i < buses.size(); ++i)
+        {
+            if (buses[i] != nullptr)
+                retired.buses.push_back (buses[i]);
+
+            buses[i] = nullptr;
+        }
+
+        buses.clear();
+
+        for (auto* bus : nextBuses)
+            buses.add (bus);
+
+        nextBuses.clear();
+        retiredWaiting.store (true);
+
+        // The swapped-in documents hold no block values yet.
+        getBlockValues().resendAll();
+
+        // The new instrument's values through the synthesizer's own routing. Texts stay where
+        // the instrument read them at construction.
+        const auto base = parameterManager.getPartBaseId (instrumentPart, 0);
+        const auto count = std::min (parameterManager.getNumParameters (instrumentPart), CorvantInstrument::numParameters);
+
+        for (int j = 0; j < count; ++j)
+            if (! currentInstrument->isStringParameter (j))
+                setParameterNormalised (base + j, currentInstrument->getParameterNormalised (j));
+    }
+
+    updateSoloState (false);
+    outputStage->reset();
+
+    if (currentInstrument != nullptr)
+    {
+        setTempo (currentInstrument->getParameter (CorvantInstrument::tempoRow));
+    }
+
+    updateDelayDemand();
+    notifyInstrumentRow (instrumentProgressRow, 0.0f);
+    nextSetReady.store (false);
+}
+
+//==============================================================================
+void CorvantSynthesizer::parameterChanged (BaseDocument* document, int documentType, int, int index, float value)
+{
+    if (document != nullptr && documentType == globalPart)
+        setParameter (document->getGlobalParameterID (index), value);
+}
+
+void CorvantSynthesizer::timerCallback()
+{
+    performMessageThreadWork();
+}
+
+void CorvantSynthesizer::performMessageThreadWork()
+{
+    const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+
+    if (! lock.owns_lock())
+        return; // a build is under way; it deletes the retired set itself
+
+    if (retiredWaiting.load())
+        releaseRetired();
+
+    if (sequenceWaiting.exchange (false) && currentInstrument != nullptr)
+        currentInstrument->getDocument().setStringValue (
+            currentInstrument->toGlobalParameterId (CorvantInstrument::modSeqPatternRow),
+            currentInstrument->getStringParameter (CorvantInstrument::modSeqPatternRow));
+
+    for (auto* sound : sounds)
+        if (sound != nullptr)
+            static_cast<CorvantSound*> (sound)->buildPendingEffects();
+}
+
+//==============================================================================
+void CorvantSynthesizer::applyQueuedPreferences()
+{
+    if (const auto multi = queuedMultiCpu.exchange (-1); multi >= 0)
+        setMultiCPU (multi != 0);
+
+    if (const auto mpe = queuedMpe.exchange (-1); mpe >= 0)
+        mpeActive = mpe != 0;
+
+    if (queuedPanics.exchange (0) > 0)
+        allSoundOff (-1);
+
+    if (currentInstrument == nullptr)
+        return;
+
+    if (const auto recording = queuedRecording.exchange (-1); recording >= 0)
+    {
+        currentInstrument->setRecording (recording != 0);
+
+        // The document is written on the message thread, never the audio thread.
+        if (recording == 0)
+            sequenceWaiting.store (true);
+    }
+
+    if (queuedEngages.exchange (0) > 0)
+        currentInstrument->getPlayer().setPosition (0.0);
+
+    if (queuedClears.exchange (0) > 0)
+        currentInstrument->clearSequence();
+}
+
+void CorvantSynthesizer::updateTempo()
+{
+    if (currentInstrument == nullptr)
+        return;
+
+    const double hostTempo = transport.tempo;
+
+    if (currentInstrument->getParameter (CorvantInstrument::syncExternalRow) >= 0.5f && hostTempo > 0.0)
+    {
+        if (hostTempo != soundTempo)
+        {
+            currentInstrument->setParameter (CorvantInstrument::tempoRow, (float) hostTempo);
+            notifyInstrumentRow (CorvantInstrument::tempoRow,
+                                 currentInstrument->getParameterNormalised (CorvantInstrument::tempoRow));
+            setTempo (hostTempo);
+        }
+
+        return;
+    }
+
+    transport.tempo = (double) currentInstrument->getParameter (CorvantInstrument::tempoRow);
+    publishTempo();
+
+    if (transport.tempo != soundTempo)
+        setTempo (transport.tempo);
+}
+
+void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* const* outputs, std::size_t count,
+                                          MIDIBuffer* midiInput, MIDIBuffer* midiOutput)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    previousBlockStart = blockStart;
+    previousBlockEnd = blockEnd;
+    blockStart = Clock::now();
+
+    applyQueuedPreferences();
+
+    if (nextSetReady.load() && isSwapAllowed())
+        setNextSet();
+
+    updateTempo();
+
+    if (currentInstrument != nullptr && (transport.transportFlags & Engine::transportChanged) != 0)
+        currentInstrument->getPlayer().setPosition (transport.ppqPosition);
+
+    Synthesizer::processWithMIDI (inputs, outputs, count, midiInput, midiOutput);
+
+    const float duration = (float) count / sampleRate;
+
+    if (outputs != nullptr && count > 0)
+    {
+        leftGain.processChannel (outputs[0], outputs[0], count);
+        rightGain.processChannel (outputs[1], outputs[1], count);
+        outputStage->process (outputs, outputs, count);
+
+        reportMeter (largestMagnitude (outputs[0], count), meterHoldLeft, instrumentVuLeftRow, duration);
+        reportMeter (largestMagnitude (outputs[1], count), meterHoldRight, instrumentVuRightRow, duration);
+        sendDisplayData (parameterManager.getGlobalId (instrumentPart, 0, instrumentVuLeftRow), outputs[0], (int) count);
+    }
+
+    reportSounds();
+    reportLoad (count, duration);
+}
+
+void CorvantSynthesizer::layOutBlockValues()
+{
+    const auto base = [this] (int part, int instance) { return parameterManager.getPartBaseId (part, instance); };
+    const auto stride = [&base] (int part) { return base (part, 1) - base (part, 0); };
+
+    // A sound's meters and LFO displays (from vuSumRow) and its compressor meters end at the
+    // compressor's output rows; a bus has its compressor meters. Sounds and buses past the
+    // caps report through the queue.
+    constexpr int soundRows = CorvantSound::compressorOutputRow + 4 - CorvantSound::vuSumRow;
+    constexpr int busRows = CorvantBus::compressorOutputRow + 4 - CorvantBus::compressorRmsRow;
+
+    getBlockValues().setRanges ({
+        { base (soundPart, 0) + CorvantSound::vuSumRow, soundRows, stride (soundPart), maxSounds },
+        { base (busPart, 0) + CorvantBus::compressorRmsRow, busRows, stride (busPart), maxBuses },
+        { base (instrumentPart, 0) + instrumentVuLeftRow, 2, 0, 1 },
+        { base (instrumentPart, 0) + CorvantInstrument::modSeqPositionRow, 1, 0, 1 },
+        { base (globalPart, 0) + globalCpuRow, globalUsedVoicesRow + 1 - globalCpuRow, 0, 1 },
+    });
+}
+
+void CorvantSynthesizer::reportMeter (float peak, float& hold, int row, float duration)
+{
+    // A silent channel (below the meter's floor) stops reporting once its hold has run out.
+    if (peak <= 0.001f && hold <= 0.0f)
+        return;
+
+    const float level = peak > 0.001f ? 0.1f * std::log2 (peak) + 1.0f : 0.0f;
+    hold -= duration;
+
+    if (level > hold)
+        hold = level;
+
+    reportBlockValue (parameterManager.getGlobalId (instrumentPart, 0, row), hold);
+}
+
+void CorvantSynthesizer::reportSounds()
+{
+    for (int i = 0; i < (int) sounds.size(); ++i)
+    {
+        auto* sound = sounds[(std::size_t) i];
+
+        if (sound == nullptr)
+            continue;
+
+        const auto base = parameterManager.getPartBaseId (soundPart, i);
+
+        for (int row : { (int) CorvantSound::vuSumRow, (int) CorvantSound::vuLeftRow, (int) CorvantSound::vuRightRow })
+            reportBlockValue (base + row, sound->getParameter (row));
+
+        for (int k = 0; k < CorvantSound::numLfos; ++k)
+        {
+            reportBlockValue (base + CorvantSound::lfoOutputRow + k, sound->getParameter (CorvantSound::lfoOutputRow + k));
+            reportBlockValue (base + CorvantSound::lfoPhaseRow + k, sound->getParameter (CorvantSound::lfoPhaseRow + k));
+
+            const float slot = sound->getParameter (CorvantSound::lfoSlotOutputRow + k);
+            const float slots = sound->getParameter (CorvantSound::lfoSlotCountRow + 57 * k) + 1.0f;
+            reportBlockValue (base + CorvantSound::lfoSlotOutputRow + k,
+                                    slot < 0.0f ? 0.0f : std::min (slot, slots * 0.125f));
+        }
+    }
+}
+
+void CorvantSynthesizer::reportLoad (std::size_t count, float duration)
+{
+    blockEnd = Clock::now();
+
+    if (previousBlockEnd != Clock::time_point {})
+    {
+        const auto period = std::chrono::duration<double, std::micro> (blockEnd - previousBlockEnd).count();
+        const auto busy = std::chrono::duration<double, std::micro> (blockEnd - blockStart).count();
+        cpuLoad = period > 0.0 ? busy / period : 0.0;
+    }
+
+    const auto globalBase = parameterManager.getPartBaseId (globalPart, 0);
+    reportBlockValue (globalBase + globalUsedVoicesRow,
+                            std::min (1.0f, (float) activeVoices.size() / (float) numVoices));
+
+    cpuReportSamples += (std::int32_t) count;
+
+    if ((float) cpuReportSamples >= 0.5f * sampleRate)
+    {
+        reportBlockValue (globalBase + globalCpuRow, (float) getCpuLoad());
+        cpuReportSamples = 0;
+    }
+
+    if (transport.timeInSamples > lastTimeInSamples + (std::int64_t) count)
+        cpuClipHold = 1.0f;
+
+    if (cpuClipHold >= 0.0f)
+    {
+        reportBlockValue (globalBase + globalCpuClipRow, cpuClipHold);
+        cpuClipHold -= duration;
+    }
+
+    lastTimeInSamples = transport.timeInSamples;
+}
+
+} // namespace Morvex

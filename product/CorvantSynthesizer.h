@@ -1,0 +1,275 @@
+#pragma once
+
+#include "engine/Gain.h"
+#include "engine/StereoAudioObject.h"
+#include "engine/Synthesizer.h"
+#include "product/DelayHistoryPool.h"
+#include "model/BaseDocument.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Morvex
+{
+
+class AutomationPlayer;
+class CorvantBus;
+class CorvantInstrument;
+class CorvantSound;
+class ParameterManager;
+
+/** Holds the delay history pool of a product synthesizer as its first base, so that the pool is
+    made before and destroyed after the voices and sounds that the base Synthesizer owns and
+    that borrow from it. */
+struct DelayHistoryPoolHolder
+{
+    DelayHistoryPool delayHistories;
+};
+
+/** The product synthesizer: 256 product voices, the current instrument with its sounds and buses,
+    and a pending set of the same that is built whenever a whole instrument document changes and
+    swapped in at the start of a later audio block.
+
+    Parameters arrive by global id and are routed to the instrument, one sound, one bus or the
+    store of Global values. MIDI goes to the instrument first, then to the sounds through their
+    arpeggiators. After the base render come the master volume and a DC-blocking output stage;
+    every block reports meters, LFO displays, CPU load and used voices through the engine listener.
+
+    Threads: a document change builds the pending set on its own thread under the set lock; the
+    audio thread only try-locks it to swap, so it never waits for a build (a set that is still
+    being built is swapped at a later block). The objects a swap replaces are kept aside and
+    deleted off the audio thread (performMessageThreadWork, the next build, or destruction).
+    Global rows come from the audio and the message thread: those that touch voices or the
+    current instrument (panic, multi-CPU, MPE, the sequence commands) are queued for the next
+    block; the recorded modulation sequence reaches its document from the message thread.
+
+    The delay modifiers of every voice borrow their histories from one pool. It is filled off
+    the audio thread: by the build of an instrument, and by the effect builder thread after the
+    audio thread changed the demand (a sound's modifier selected a delay, the voice count changed
+    or a new set was swapped in).
+*/
+class CorvantSynthesizer : private DelayHistoryPoolHolder,
+                           public Synthesizer,
+                           public BaseDocument::Listener,
+                           private juce::Timer
+{
+public:
+    static constexpr int numVoices = 256;
+    static constexpr std::uint64_t buildSeed = 0x56324255494c44ull; // start phases of built blocks
+
+    /** Voices past the voice count that may still sound while they fade out after a steal, for
+        which the pool keeps delay histories too. */
+    static constexpr int fadingVoiceMargin = 8;
+
+    /** The most sounds and buses built from one document; further children are skipped. */
+    static constexpr int maxSounds = 64;
+    static constexpr int maxBuses = 16;
+
+    /** The most children of part (Sound or Bus) built from one document: maxSounds or maxBuses,
+        fewer when the part's parameter ids address fewer instances; 0 for other parts. */
+    static int buildLimit (const ParameterManager& manager, int part);
+
+    /** Global rows. */
+    enum GlobalRow
+    {
+        globalMultiCpuRow = 2,
+        globalMpeActiveRow = 19,
+        globalPanicRow = 260,
+        globalCpuRow = 261,
+        globalCpuClipRow = 262,
+        globalUsedVoicesRow = 263,
+        globalModSeqRecordRow = 264,
+        globalModSeqEngageRow = 265,
+        globalModSeqClearRow = 266
+    };
+
+    /** Instrument rows besides those of CorvantInstrument. */
+    enum InstrumentRow
+    {
+        instrumentVolumeRow = 230,
+        instrumentArpActiveRow = 2372,
+        instrumentArpLatchRow = 2373,
+        instrumentFxLevelRow = 2542,
+        instrumentVoiceCountRow = 2604,
+        instrumentVuLeftRow = 2697,
+        instrumentVuRightRow = 2698
+    };
+
+    /** listener may be null; manager must outlive the synthesizer. */
+    CorvantSynthesizer (EngineListener* listener, ParameterManager& manager);
+    ~CorvantSynthesizer() override;
+
+    //==============================================================================
+    float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
+
+    float toValue (int globalId, float normalised) const override;
+    float toNormalised (int globalId, float value) const override;
+
+    void setParameter (int globalId, float value) override;
+    float getParameter (int globalId) const override;
+    void setParameterNormalised (int globalId, float normalised) override;
+    juce::String getStringParameter (int globalId) override;
+    void setStringParameter (int globalId, const juce::String& text) override;
+
+    void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity, std::int32_t legato,
+                 std::int32_t voiceNumber) override;
+    void noteOff (std::int64_t time, int channel, int note, float velocity, std::int32_t voiceNumber) override;
+    void pitchBend (std::int64_t time, int channel, int value) override;
+    void channelPressure (std::int64_t time, int channel, int value) override;
+    void controlChange (std::int64_t time, int channel, int controller, int value) override;
+
+    void processWithMIDI (const float* const* inputs, float* const* outputs, std::size_t count,
+                          MIDIBuffer* midiInput, MIDIBuffer* midiOutput) override;
+
+    bool hasPendingInstrument() override { return nextSetReady.load(); }
+
+    /** Swaps the pending set in when one is ready and no build holds the set lock. */
+    void setNextSet() override;
+
+    bool isAutomatableParameter (std::int32_t id) override;
+    void beginParameterGesture (std::int32_t id) override;
+    void endParameterGesture (std::int32_t id) override;
+    void clearParameterAutomation (std::int32_t id) override;
+    void setParameterFromHost (std::int32_t id, float normalised) override;
+    float getParameterForHost (std::int32_t id) override;
+
+    double getCpuLoad() const override { return cpuLoad; }
+    int getMaxVoices() override { return (int) voiceLimit; }
+    Voice* allocateVoice (Sound* sound) override;
+    std::int32_t getParameterIdBase (int part, int instance) const override;
+    std::int32_t getPartParameterCount (int part, int instance) const override;
+    void setTempo (double beatsPerMinute) override;
+    void beginBlock (std::size_t sampleCount) override;
+
+    /** A new player over the current instrument's sequence, for displays (no target, no engine);
+        null without an instrument. The caller owns it. */
+    AutomationPlayer* createAutomationPlayer();
+
+    /** No sequence player is ever attached, so a pending set may always be swapped. */
+    virtual bool isSwapAllowed() { return true; }
+
+    double getHostPpqPosition() const noexcept { return transport.ppqPosition; }
+
+    /** A note equal to a sound's trigger note (above 0) sets the instrument's trigger note and is
+        consumed; answers whether it was. */
+    bool handleTriggerNote (std::int64_t time, int channel, int note, int velocityByte);
+
+    //==============================================================================
+    void documentChanged (BaseDocument* document) override;
+    void childDocumentAdded (BaseDocument* parent, BaseDocument* child) override;
+    void reservedNotification (BaseDocument*) override {}
+    void stringParameterChanged (BaseDocument*, int, int, int, const juce::String&) override {}
+    void parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value) override;
+
+    //==============================================================================
+    /** Message-thread work the audio thread asks for: deleting a replaced set, building effects
+        whose type changed and writing the recorded sequence into its document. A timer calls it;
+        the processor or a test may call it directly. */
+    void performMessageThreadWork();
+
+    CorvantInstrument* getCurrentInstrument() const noexcept { return currentInstrument.get(); }
+    CorvantSound* getCorvantSound (int index) const;
+    CorvantBus* getCorvantBus (int index) const;
+    float getGlobalValue (int row) const;
+    ParameterManager& getParameterManager() const noexcept { return parameterManager; }
+    DelayHistoryPool& getDelayHistoryPool() noexcept { return delayHistories; }
+
+
+private:
+    struct Decoded
+    {
+        int globalId = 0x7FFFFFFF;
+        int part = -1;
+        int instance = -1;
+        int index = 0x7FFFFFFF;
+    };
+
+    struct RetiredSet
+    {
+        std::unique_ptr<CorvantInstrument> instrument;
+        std::vector<Sound*> sounds;
+        std::vector<Bus*> buses;
+    };
+
+    void timerCallback() override;
+
+    /** call (owner) with the sound, bus or instrument that holds a decoded row, when it exists. */
+    template <typename Call>
+    void callOwnerOf (const Decoded& d, Call&& call);
+
+    /** Sends a normalised value to the owner of its row: toSound / toBus apply it to a sound or a
+        bus (instrument-wide rows reach every sound), instrument and Global rows are set here. */
+    template <typename ToSound, typename ToBus>
+    void routeNormalised (const Decoded& d, float normalised, ToSound&& toSound, ToBus&& toBus);
+
+    Decoded decode (int id) const;
+    Decoded decodeWithAutomation (int id) const;
+    void buildChild (BaseDocument& child, float start, float stepSize);
+    void deleteSet (std::unique_ptr<CorvantInstrument>& instrument, std::vector<Sound*>& soundList,
+                    std::vector<Bus*>& busList);
+    void releaseRetired();
+    void applyQueuedPreferences();
+    void applyInstrumentRow (int index, float value);
+    void applyGlobalRow (int row, float value);
+    void setVoiceLimit (float value);
+    void updateDelayDemand() noexcept;
+
+    /** The delay histories a set of sounds needs with the current voice count: one per delay
+        modifier of each sound's modulation voice, and for the sound with the most delay
+        modifiers that many per voice the count allows (plus the fading margin). */
+    template <typename SoundList>
+    std::size_t delayHistoryDemand (const SoundList& soundList) const noexcept;
+    void updateTempo();
+    void reportMeter (float sample, float& hold, int row, float duration);
+
+    /** The places of the per-block values: every sound's meters and LFO displays, the buses' and
+        the instrument's meters, the sequencer position and the load rows. */
+    void layOutBlockValues();
+    void reportSounds();
+    void reportLoad (std::size_t count, float duration);
+    bool isInstrumentWideRow (int index) const;
+    void notifyInstrumentRow (int row, float normalised);
+
+    ParameterManager& parameterManager;
+    std::unique_ptr<CorvantInstrument> currentInstrument;
+    std::atomic<std::uint64_t> voiceLimit { numVoices }; // set by the audio thread, read by builds too
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point blockStart {}, blockEnd {}, previousBlockStart {}, previousBlockEnd {};
+    double cpuLoad = 0.0;
+    std::int32_t cpuReportSamples = 0;
+    std::array<Voice*, 130> assignedVoices {};
+    std::atomic<bool> nextSetReady { false };
+    std::unique_ptr<CorvantInstrument> nextInstrument;
+    std::vector<Sound*> nextSounds;
+    std::vector<Bus*> nextBuses;
+    Gain leftGain, rightGain;
+    std::unique_ptr<StereoAudioObject> outputStage;
+    std::mutex setLock;
+    float meterHoldLeft = 0.0f, meterHoldRight = 0.0f;
+    std::int64_t lastTimeInSamples = 0;
+    float cpuClipHold = 0.0f;
+
+    std::vector<std::atomic<float>> globalValues; // written by the audio and the message thread
+    RetiredSet retired;
+    std::atomic<bool> retiredWaiting { false };
+    BaseDocument* preferencesDocument = nullptr;
+
+    // Preference changes that touch voices, applied at the next block start.
+    std::atomic<int> queuedMultiCpu { -1 };
+    std::atomic<int> queuedMpe { -1 };
+    std::atomic<int> queuedPanics { 0 };
+
+    // Sequence commands for the current instrument, applied at the next block start.
+    std::atomic<int> queuedRecording { -1 };
+    std::atomic<int> queuedEngages { 0 };
+    std::atomic<int> queuedClears { 0 };
+
+    // The recorded sequence waiting to be written into the instrument document.
+    std::atomic<bool> sequenceWaiting { false };
+};
+
+} // namespace Morvex

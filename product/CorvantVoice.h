@@ -1,0 +1,281 @@
+#pragma once
+
+#include "engine/AudioObjectSwitch.h"
+#include "engine/BoundedIndexSet.h"
+#include "engine/Mix.h"
+#include "engine/StereoAmp.h"
+#include "engine/Voice.h"
+#include "engine/dsp/BiQuadFilter.h"
+#include "engine/dsp/CKorgThreeFiveFilter.h"
+#include "engine/dsp/CombFilter.h"
+#include "engine/dsp/Decimator.h"
+#include "engine/dsp/Drive2ndOrder.h"
+#include "engine/dsp/Drive3rdOrder.h"
+#include "engine/dsp/DriveClip.h"
+#include "engine/dsp/DriveFuzz.h"
+#include "engine/dsp/DriveTube.h"
+#include "engine/dsp/DspRandom.h"
+#include "engine/dsp/Envelope.h"
+#include "engine/dsp/LadderFilter.h"
+#include "engine/dsp/MultiLFO.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/dsp/PinkBurstNoise.h"
+#include "engine/dsp/PulseOscillator.h"
+#include "engine/dsp/RampDown.h"
+#include "engine/dsp/SampleEnvelope.h"
+#include "engine/dsp/SineOsc.h"
+#include "engine/dsp/StateVariableFilterOversample.h"
+#include "engine/dsp/StateVariableFilterOversample24.h"
+#include "engine/dsp/SuperWaveOscillator.h"
+#include "engine/dsp/WaveOscillator.h"
+#include "engine/dsp/WhiteBurstNoise.h"
+#include "product/Dest.h"
+#include "product/ModifierSlot.h"
+#include "samples/GrainOscillator.h"
+#include "samples/SampleOscillator.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+
+
+namespace Morvex
+{
+
+class ModulatedSound;
+class ParameterManager;
+class Sample;
+
+/** One note of a product sound: four oscillators with FM and ring modulation, two filters with a
+    drive between them, a four-band equaliser and a stereo amplifier driven by the fourth
+    (amplitude) envelope, with eight LFOs, four envelopes and 32 modifiers, and one parameter route
+    per sound parameter that carries the parameter plus its modulation to one block parameter.
+
+    The voice renders in 16-sample steps; before each step it runs its modulation step
+    (updateModulation): sources, modifiers, the sound's assignments, pitch, volume and pan, then
+    every changed route is sent to its block. A host block that does not end on a step boundary
+    leaves the rest of its last step in a carry that the next block plays first.
+
+    Output channels: 0/1 the dry pair, 2/3 the effect-send pair of the sound. Sound parameter
+    values are real values; stepped routes deliver them as they are, continuous ones through the
+    block's setParameterNormalised. Everything runs on the audio thread or a voice mixer thread
+    and allocates nothing once prepared: delay modifiers borrow their histories from the
+    synthesizer's pool (setDelayHistoryPool) and give them back when the voice stops.
+*/
+class CorvantVoice : public Voice
+{
+public:
+    static constexpr int numSoundParameters = 2603;
+    static constexpr int numSources = 99;
+    static constexpr int numModifiers = 32;
+    static constexpr int numOscillators = 4;
+    static constexpr int numOscillatorTypes = 9;
+    static constexpr int numFilterTypes = 17;
+    static constexpr int numDriveTypes = 6;
+    static constexpr int numLFOs = 8;
+    static constexpr int numEnvelopes = 4;
+    static constexpr int numVoiceBlocks = 30;
+    static constexpr int stepSize = 16;
+
+    /** Indexes of the blocks in the voice's block list. */
+    enum BlockIndex
+    {
+        firstOscillatorBlock = 0,
+        firstLevelMixerBlock = 4,
+        ringMixerBlock = 8,
+        firstFilterBlock = 9,
+        driveBlock = 11,
+        amplifierBlock = 12,
+        firstEqualiserBlock = 13,
+        glideBlock = 17,
+        firstLFOBlock = 18,
+        firstEnvelopeBlock = 26,
+        amplitudeEnvelopeBlock = 29
+    };
+
+    /** Names of the modulation sources that are not a run of LFOs, envelopes, randoms,
+        modifiers or macros. */
+    enum Source
+    {
+        sourceOff = 0,
+        sourceMax = 1,
+        sourceKey = 2,
+        sourceVelocity = 3,
+        sourceReleaseVelocity = 4,
+        sourceUnison = 5,
+        sourceChannelPressure = 6,
+        sourcePolyPressure = 7,
+        sourcePitchBend = 8,
+        sourceModWheel = 9,
+        sourceBreath = 10,
+        sourceFoot = 11,
+        sourceSustain = 12,
+        sourceSostenuto = 13,
+        firstLFOSource = 14,     // LFO 1-4; LFO 5-8 from 90
+        firstEnvelopeSource = 18,
+        firstRandomSource = 22,
+        firstModifierSource = 26,
+        firstMacroSource = 58,
+        firstUpperLFOSource = 90,
+        sourceTimbre = 94,
+        sourceMPEPitchBend = 95,
+        sourceMIDIVolume = 96,
+        sourceMIDIPanning = 97,
+        sourceMIDIExpression = 98
+    };
+
+    /** manager: the parameter catalogue (route steps); synthesizer: converters, kernel table,
+        tempo and MPE mode (may be null in tests: no converters). */
+    CorvantVoice (const ParameterManager& manager, Synthesizer* synthesizer);
+    ~CorvantVoice() override;
+
+    void setNumChannels (std::int64_t count) override;
+    float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
+    void setMasterTune (float referencePitch) override;
+
+    /** A real sound-parameter value; indices outside 0..2602 are ignored. The value reaches its
+        block at the next modulation step. */
+    void setParameter (int index, float value) override;
+
+    /** Renders count samples and adds them into outputs[0..3]. */
+    void process (const float* const* inputs, float* const* outputs, std::size_t count) override;
+
+    /** One 16-sample step added into outputs[0..3]. */
+    void process16 (const float* const* inputs, float* const* outputs) override;
+
+    /** The note after glide plus the note offset, as the last modulation step left it. */
+    float getPitchNote() const noexcept { return pitchNote; }
+
+    /** The amplitude envelope's level. */
+    float getLevel() override;
+
+    /** The oscillator block that oscillator k (0..3) currently plays; null for other k. */
+    AudioObject* getOscillatorBlockInfo (int oscillator) const;
+
+    const Sample* getCurrentSample (int oscillator) const;
+
+    void start (int noteChannel, int noteNumber, float offset, float glideFromPitch, float noteVelocity,
+                bool isLegatoStart, int unison, Voice* linked, Voice* previousVoice, int number,
+                Sound* soundToPlay) override;
+    void release (float velocityOfRelease) override;
+    void setPolyPressure (float value) noexcept { sources[sourcePolyPressure] = value; }
+    void stop (bool fade) override;
+    void detach() override;
+
+    /** Where the delay modifiers borrow their histories (not owned; null: they pass their input).
+        Set before the voice first plays; the pool must outlive the voice. */
+    void setDelayHistoryPool (DelayHistoryPool* pool) noexcept;
+
+    /** A route's value (sound value plus this step's modulation); 0 outside the parameters. */
+    float getRouteValue (int index) const;
+
+    /** Oscillator k plays sample (which gains a reference; the old one loses its own); the
+        alternate flag picks the sample's second channel. */
+    void setSample (int oscillator, Sample* sample, bool alternate);
+
+    /** The modulation step. */
+    void updateModulation();
+
+    /** The sound's modulation clock: the amplitude envelope runs 16 samples, then the
+        modulation step. */
+    void runModulationStep();
+
+    //==============================================================================
+    /** The routes, one per sound parameter (a product sound binds its own targets in them). */
+    Dest* getRoutes() noexcept { return routes.data(); }
+    Dest& getRoute (int index) noexcept { return routes[(std::size_t) index]; }
+
+    float getSource (int index) const noexcept { return sources[(std::size_t) index]; }
+    const ModifierSlot& getModifierSlot (int m) const noexcept { return modifiers[(std::size_t) m]; }
+    MultiLFO& getLFO (int n) noexcept { return lfos[(std::size_t) n]; }
+    Envelope& getEnvelope (int n) noexcept;
+    bool isFading() const noexcept { return fading; }
+
+private:
+    void bindFixedRoutes();
+    void setOscillatorType (int oscillator, int type);
+    void setFilterType (int filter, int type);
+    void setDriveType (int type);
+    void setModifierParameter (int index, float value);
+    void updateMacro (int macro);
+    void markChanged (int index, float value);
+    void forceFromSound (int index);
+    float soundValue (int index) const;
+    AudioObject* converter (int index) const;
+
+    void renderOscillators();
+    void renderOscillator (int k, const float* fmInput);
+    void mixOscillator (int k, float* destination, bool& written);
+    bool oscillatorPlays (int k) const noexcept;
+    bool canStillSound() const;
+    void addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from);
+
+    const ParameterManager& parameterManager;
+    ModulatedSound* modulatedSound = nullptr;
+
+    std::array<float, numSources> sources {};
+    std::vector<Dest> routes;
+    BoundedIndexSet changedRoutes; // routes set or modulated since the last send, each listed once
+    AlignedChannelSet carry;
+    std::vector<float*> outputPointers;
+    std::uint64_t elapsedSamples = 0;
+    std::uint64_t carrySamples = 0;
+    std::int32_t fmAlgorithm = 0;
+    std::array<Sample*, numOscillators> currentSample {};
+
+    // The blocks, owned by value; the switches refer to the children below.
+    std::array<AudioObjectSwitch, numOscillators> oscillatorSwitches;
+    std::array<SampleOscillator, numOscillators> sampleOscillators;
+    std::array<SineOsc, numOscillators> sineOscillators;
+    std::array<WaveOscillator, numOscillators> triangleOscillators;
+    std::array<PulseOscillator, numOscillators> pulseOscillators;
+    std::array<WaveOscillator, numOscillators> sawOscillators;
+    std::array<WhiteBurstNoise, numOscillators> whiteNoises;
+    std::array<PinkBurstNoise, numOscillators> pinkNoises;
+    std::array<GrainOscillator, numOscillators> grainOscillators;
+    std::array<SuperWaveOscillator<11>, numOscillators> superWaveOscillators;
+    std::array<Mix, numOscillators> levelMixers;
+    Mix ringMixer;
+
+    struct FilterSet
+    {
+        OnePole lowPass6, highPass6;
+        std::array<StateVariableFilterOversample, 4> svf12;
+        std::array<StateVariableFilterOversample24, 4> svf24;
+        CombFilter comb;
+        Decimator redux;
+        std::array<LadderFilter, 4> ladder;
+        CKorgThreeFiveFilter sallenKey;
+    };
+
+    std::array<AudioObjectSwitch, 2> filterSwitches;
+    std::array<FilterSet, 2> filters;
+    std::array<int, 2> filterTypes { { 0, 0 } };
+
+    AudioObjectSwitch driveSwitch;
+    Drive3rdOrder driveLight;
+    Drive2ndOrder driveMedium, driveHard;
+    DriveClip driveClip;
+    DriveTube driveTube;
+    DriveFuzz driveFuzz;
+
+    StereoAmp amplifier;
+    std::array<BiQuadFilter, 4> equaliser;
+    RampDown glideRamp;
+    std::array<MultiLFO, numLFOs> lfos;
+    std::array<Envelope, 3> envelopes;
+    SampleEnvelope amplitudeEnvelope;
+
+    std::array<ModifierSlot, numModifiers> modifiers;
+    std::array<int, numOscillators> oscillatorTypes { { 0, 0, 0, 0 } };
+
+    float pitchNote = 60.0f;
+    float timbreBase = 0.0f;
+    float pressureBase = 0.0f;
+    float volumeDepths = 0.0f; // positive depths into Volume in this step
+    bool fading = false;
+    DspRandom random { 1 }; // per voice, so renders repeat whichever thread renders the voice
+};
+
+} // namespace Morvex

@@ -1,0 +1,434 @@
+// The modulation step and the 16-sample render of CorvantVoice.
+
+#include "product/CorvantVoice.h"
+
+#include "engine/Synthesizer.h"
+#include "product/ModulatedSound.h"
+#include "product/SoundParameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Morvex
+{
+
+using namespace SoundParameter;
+
+namespace
+{
+constexpr int ppqConverter = 7;
+constexpr float silentLevel = 1.0e-5f;
+
+int truncated (float value) noexcept
+{
+    return std::isfinite (value) && std::abs (value) < 1.0e9f ? (int) value : 0;
+}
+
+// How the oscillators of one FM algorithm render, in order: each takes the modulator sum (ch3)
+// as its FM input or not, and adds into the carriers (ch5) or the modulator sum. "Replace"
+// starts a new modulator sum after the old one has been consumed.
+struct FMStage
+{
+    std::int8_t oscillator;
+    bool fmInput;
+    enum Target : std::int8_t { carrier, modulator, replaceModulator } target;
+};
+
+struct FMAlgorithm
+{
+    FMStage stages[4];
+};
+
+constexpr FMStage::Target C = FMStage::carrier, M = FMStage::modulator, R = FMStage::replaceModulator;
+
+constexpr FMAlgorithm fmAlgorithms[11] = {
+    { { { 3, false, C }, { 2, false, C }, { 1, false, C }, { 0, false, C } } },  // 0: 1 2 3 4
+    { { { 3, false, M }, { 2, true, C }, { 1, false, C }, { 0, false, C } } },   // 1: 4>3
+    { { { 3, false, M }, { 2, true, C }, { 1, true, C }, { 0, false, C } } },    // 2: 4>3, 4>2
+    { { { 3, false, M }, { 2, true, C }, { 1, false, R }, { 0, true, C } } },    // 3: 4>3, 2>1
+    { { { 3, false, M }, { 2, true, R }, { 1, true, C }, { 0, false, C } } },    // 4: 4>3>2
+    { { { 3, false, M }, { 2, true, R }, { 1, true, C }, { 0, true, C } } },     // 5: 4>3, 3>2, 3>1
+    { { { 2, false, M }, { 1, true, R }, { 3, false, M }, { 0, true, C } } },    // 6: 3>2, (2+4)>1
+    { { { 3, false, M }, { 2, false, M }, { 1, true, R }, { 0, true, C } } },    // 7: (4+3)>2>1
+    { { { 3, false, M }, { 2, false, M }, { 1, false, M }, { 0, true, C } } },   // 8: (4+3+2)>1
+    { { { 3, false, M }, { 2, true, R }, { 1, true, R }, { 0, true, C } } },     // 9: 4>3>2>1
+    { { { 3, false, M }, { 2, true, C }, { 1, true, C }, { 0, true, C } } }      // 10: 4>3, 4>2, 4>1
+};
+} // namespace
+
+//==============================================================================
+void CorvantVoice::updateModulation()
+{
+    auto value = [this] (int index) { return routes[(std::size_t) index].value; };
+    auto touch = [this] (int index, float baseValue) -> Dest& {
+        auto& route = routes[(std::size_t) index];
+
+        if (changedRoutes.add ((std::size_t) index))
+            route.value = baseValue;
+
+        return route;
+    };
+
+    // 1. Glide.
+    float glidedNote = (float) note;
+
+    if (value (glideActive) > 0.0f)
+        glidedNote += (glideFrom - (float) note) * glideRamp.processSample (0.0f);
+
+    if (truncated (value (glideType)) == 1)
+        glidedNote = std::floor (glidedNote);
+
+    pitchNote = glidedNote + noteOffset;
+    sources[sourceKey] = (pitchNote - 60.0f) / 128.0f;
+
+    // 2. LFOs and envelopes.
+    for (int n = 0; n < numLFOs; ++n)
+        sources[(std::size_t) (n < 4 ? firstLFOSource + n : firstUpperLFOSource + n - 4)] = lfos[(std::size_t) n].processSample (0.0f);
+
+    for (int e = 0; e < 3; ++e)
+        sources[(std::size_t) (firstEnvelopeSource + e)] = envelopes[(std::size_t) e].processSample (0.0f);
+
+    sources[firstEnvelopeSource + 3] = amplitudeEnvelope.getParameter (0);
+
+    // 3. Modifiers: a modifier reads those below it from this step.
+    for (int m = 0; m < numModifiers; ++m)
+        sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
+
+    // 4. Assignments.
+    volumeDepths = 0.0f;
+
+    if (modulatedSound != nullptr)
+    {
+        const auto* assignments = modulatedSound->getAssignments();
+        const auto count = std::min<std::uint64_t> (modulatedSound->getAssignmentCount(), ModulatedSound::maxAssignments);
+
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            const auto& assignment = assignments[i];
+            const auto destination = assignment.destination;
+
+            if (destination <= 0 || destination >= numSoundParameters)
+                continue;
+
+            auto& route = touch (destination, modulatedSound->getParameter (destination));
+            const float source1 = assignment.source1 < (std::uint64_t) numSources ? sources[assignment.source1] : 0.0f;
+            const float source2 = assignment.source2 < (std::uint64_t) numSources ? sources[assignment.source2] : 0.0f;
+            const float amount = source1 * source2 * assignment.depth;
+
+            if (std::isfinite (amount))
+                route.value += amount;
+
+            if (destination == volume && assignment.depth > 0.0f)
+                volumeDepths += assignment.depth;
+        }
+    }
+
+    // 5. Pitch, in semitones, into the four Osc Pitch routes in 1/192 units.
+    const float spread = (unisonIndex & 1) != 0 ? 1.0f : -1.0f;
+    float semitones = value (unisonDetune) * sources[sourceUnison] * spread + value (detune) + value (pitch) * 192.0f
+                      + (float) truncated (value (octave) * 4.0f) * 12.0f + (float) truncated (value (semitone) * 12.9f)
+                      + value (uniTranspose + unisonIndex);
+    const float bend = sources[sourcePitchBend];
+    semitones += bend >= 0.0f ? bend * value (pitchBendUp) : -bend * value (pitchBendDown);
+    semitones += sources[sourceMPEPitchBend] * 48.0f;
+
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        const int offset = oscillatorStride * k;
+        const float oscillator = (float) truncated (value (oscOctave + offset) * 4.0f) * 12.0f
+                                 + (float) truncated (value (oscSemitone + offset) * 12.9f) + value (oscDetune + offset);
+        touch (oscPitch + offset, 0.0f).value += (semitones + oscillator) / 192.0f;
+    }
+
+    // 6. Samples for oscillators that have none yet (sounding voices only).
+    if (modulatedSound != nullptr && modulatedSound->getModulationVoice() != this)
+    {
+        for (int k = 0; k < numOscillators; ++k)
+        {
+            if (currentSample[(std::size_t) k] != nullptr || ! modulatedSound->usesSamples (k))
+                continue;
+
+            const int offset = oscillatorStride * k;
+            const int key = std::clamp (truncated (value (oscPitch + offset) * 192.0f + 60.0f + value (oscSampleKeyShift + offset)), 0, 127);
+            const int velocityByte = std::clamp (truncated (velocity * 128.0f + value (oscSampleVelShift + offset)), 1, 127);
+            setSample (k, modulatedSound->findSample (k, key, velocityByte, unisonIndex), (unisonIndex & 1) != 0);
+        }
+    }
+
+    // 7. Volume: the positive depths come off again, so a full-depth source only lowers it.
+    if (auto& route = routes[volume]; changedRoutes.contains (volume))
+    {
+        const float muteGain = modulatedSound != nullptr ? modulatedSound->getMuteGain() : 1.0f;
+        const float level = (route.value - volumeDepths) * sources[sourceMIDIExpression] * sources[sourceMIDIVolume] * muteGain;
+        route.value = level > 0.0f ? level : 0.0f;
+    }
+
+    // 8. Pan.
+    {
+        auto& route = touch (pan, modulatedSound != nullptr ? modulatedSound->getParameter (pan) : value (pan));
+        route.value += sources[sourceMIDIPanning] - 0.5f;
+
+        if (value (unisonCount) > 1.0f)
+            route.value += spread * value (unisonStereoSpread);
+    }
+
+    // 9. Send what changed.
+    for (std::size_t i = 0; i < changedRoutes.size(); ++i)
+    {
+        auto& route = routes[changedRoutes[i]];
+
+        if (route.value != route.lastSent || std::isnan (route.value) || std::isnan (route.lastSent))
+        {
+            route.lastSent = route.value;
+            route.apply (route.value);
+        }
+    }
+
+    changedRoutes.clear();
+}
+
+void CorvantVoice::runModulationStep()
+{
+    float* envelope = buffers.getChannel (4);
+    amplitudeEnvelope.processChannel (envelope, envelope, stepSize);
+    updateModulation();
+}
+
+//==============================================================================
+bool CorvantVoice::oscillatorPlays (int k) const noexcept
+{
+    const int offset = oscillatorStride * k;
+
+    if (routes[(std::size_t) (oscActive + offset)].value * routes[(std::size_t) (oscLevel + offset)].value > 0.0f)
+        return true;
+
+    return k < 2 && routes[ringMod].value > 0.0f;
+}
+
+void CorvantVoice::renderOscillator (int k, const float* fmInput)
+{
+    float* output = buffers.getChannel (k == 0 ? 0 : 1);
+    oscillatorSwitches[(std::size_t) k].processChannel (fmInput, output, stepSize);
+}
+
+void CorvantVoice::mixOscillator (int k, float* destination, bool& written)
+{
+    const float* signal = buffers.getChannel (k == 0 ? 0 : 1);
+    auto& mixer = levelMixers[(std::size_t) k];
+
+    if (written)
+        mixer.processChannel16 (signal, destination);
+    else
+        mixer.processChannel16Replacing (signal, destination);
+
+    written = true;
+}
+
+void CorvantVoice::renderOscillators()
+{
+    float* carriers = buffers.getChannel (5);
+    float* modulators = buffers.getChannel (3);
+    bool carriersWritten = false, modulatorsWritten = false;
+
+    const int algorithm = fmAlgorithm >= 0 && fmAlgorithm <= 10 ? fmAlgorithm : 0;
+
+    for (const auto& stage : fmAlgorithms[algorithm].stages)
+    {
+        const int k = stage.oscillator;
+
+        if (! oscillatorPlays (k))
+        {
+            if (stage.target == FMStage::replaceModulator)
+                modulatorsWritten = false; // what it would have replaced is used up
+
+            continue;
+        }
+
+        renderOscillator (k, stage.fmInput && modulatorsWritten ? modulators : nullptr);
+
+        if (stage.target == FMStage::carrier)
+        {
+            mixOscillator (k, carriers, carriersWritten);
+        }
+        else
+        {
+            if (stage.target == FMStage::replaceModulator)
+                modulatorsWritten = false;
+
+            mixOscillator (k, modulators, modulatorsWritten);
+        }
+    }
+
+    if (! carriersWritten)
+        juce::FloatVectorOperations::clear (carriers, stepSize);
+
+    if (routes[ringMod].value > 0.0f)
+    {
+        juce::FloatVectorOperations::multiply (modulators, buffers.getChannel (0), buffers.getChannel (1), stepSize);
+        ringMixer.processChannel16 (modulators, carriers);
+    }
+}
+
+void CorvantVoice::process16 (const float* const* inputs, float* const* outputs)
+{
+    juce::ignoreUnused (inputs);
+    auto value = [this] (int index) { return routes[(std::size_t) index].value; };
+
+    float* envelope = buffers.getChannel (4);
+    amplitudeEnvelope.processChannel (envelope, envelope, stepSize);
+    updateModulation();
+    renderOscillators();
+
+    float* signal = buffers.getChannel (5);
+
+    if (value (filter1Active) > 0.0f)
+        filterSwitches[0].processChannel16 (signal, signal);
+
+    if (value (driveActive) > 0.0f)
+    {
+        driveSwitch.processChannel16 (signal, buffers.getChannel (1));
+        signal = buffers.getChannel (1);
+    }
+
+    if (value (filter2Active) > 0.0f)
+    {
+        filterSwitches[1].processChannel16 (signal, buffers.getChannel (5));
+        signal = buffers.getChannel (5);
+    }
+
+    if (value (eqActive) * (value (eqLowGain) + value (eqMid1Gain) + value (eqMid2Gain) + value (eqHighGain)) != 0.0f)
+    {
+        equaliser[0].processChannel16 (signal, buffers.getChannel (1));
+        equaliser[1].processChannel16 (buffers.getChannel (1), buffers.getChannel (5));
+        equaliser[2].processChannel16 (buffers.getChannel (5), buffers.getChannel (1));
+        equaliser[3].processChannel16 (buffers.getChannel (1), buffers.getChannel (5));
+        signal = buffers.getChannel (5);
+    }
+
+    const float* amplifierInputs[] = { signal, envelope };
+    float* amplifierOutputs[] = { buffers.getChannel (0), buffers.getChannel (1) };
+    amplifier.process (amplifierInputs, amplifierOutputs, stepSize);
+
+    // Each voice renders into a buffer of its own (the synthesizer adds it into the sound under
+    // the sound's lock), so the pairs are added here without locking.
+    const float send = value (fxLevel) * value (effectMix);
+    const float dry = 1.0f - send;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        juce::FloatVectorOperations::addWithMultiply (outputs[c], amplifierOutputs[c], dry, stepSize);
+
+        if (numChannels >= 4)
+            juce::FloatVectorOperations::addWithMultiply (outputs[c + 2], amplifierOutputs[c], send, stepSize);
+    }
+}
+
+//==============================================================================
+bool CorvantVoice::canStillSound() const
+{
+    if (routes[ringMod].value > 0.0f)
+        return true;
+
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        const int offset = oscillatorStride * k;
+
+        if (! (routes[(std::size_t) (oscActive + offset)].value * routes[(std::size_t) (oscLevel + offset)].value > 0.0f))
+            continue;
+
+        if (oscillatorTypes[(std::size_t) k] != 0 || ! sampleOscillators[(std::size_t) k].isFinished())
+            return true;
+    }
+
+    return false;
+}
+
+void CorvantVoice::addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from)
+{
+    for (int c = 0; c < (int) numChannels; ++c)
+        juce::FloatVectorOperations::add (outputs[c] + offset, carry.getChannel (c) + from, (int) count);
+}
+
+void CorvantVoice::process (const float* const* inputs, float* const* outputs, std::size_t count)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (count == 0)
+        return;
+
+    // 1. Trigger delay.
+    std::size_t position = 0;
+    const float delaySeconds = routes[triggerDelayClockActive].value >= 0.5f
+                                   ? (converter (ppqConverter) != nullptr ? converter (ppqConverter)->toValue (0, routes[triggerDelayClock].value) : 0.0f)
+                                   : routes[triggerDelayTime].value;
+    const double delaySamples = (double) delaySeconds * (double) sampleRate;
+    const std::uint64_t delay = delaySamples > 0.0 && delaySamples < 1.0e15 ? (std::uint64_t) delaySamples : 0;
+
+    if (elapsedSamples < delay)
+    {
+        const std::uint64_t remaining = delay - elapsedSamples;
+
+        if (remaining >= count)
+        {
+            elapsedSamples += count;
+            return;
+        }
+
+        position = (std::size_t) remaining;
+    }
+
+    elapsedSamples += count - position;
+
+    // 2. The rest of the previous block's last step.
+    bool quiet = false;
+
+    if (carrySamples > 0)
+    {
+        const auto used = (std::size_t) std::min<std::uint64_t> (carrySamples, count - position);
+        addIntoOutputs (outputs, position, used, (std::size_t) (stepSize - carrySamples));
+        carrySamples -= used;
+        position += used;
+        quiet = carrySamples == 0 && getLevel() <= silentLevel;
+    }
+
+    // 3. Whole steps.
+    for (int c = 0; c < (int) numChannels; ++c)
+        outputPointers[(std::size_t) c] = outputs[c] + position;
+
+    while (count - position >= (std::size_t) stepSize)
+    {
+        process16 (inputs, outputPointers.data());
+
+        for (auto& pointer : outputPointers)
+            pointer += stepSize;
+
+        position += stepSize;
+    }
+
+    // 4. A remainder: one step into the carry.
+    if (position < count)
+    {
+        const auto rest = count - position;
+
+        for (int c = 0; c < (int) numChannels; ++c)
+            juce::FloatVectorOperations::clear (carry.getChannel (c), stepSize);
+
+        process16 (inputs, carry.getChannelPointers());
+        addIntoOutputs (outputs, position, rest, 0);
+        carrySamples = stepSize - rest;
+    }
+
+    // 5. Finished? A note still in the first stage of its amplitude envelope (a slow attack) is
+    // not yet quiet.
+    const bool attacking = amplitudeEnvelope.getCurrentStage() == 0 && ! amplitudeEnvelope.isFinished();
+    const bool silent = ! attacking && (quiet || (carrySamples == 0 && getLevel() <= silentLevel));
+
+    if (! canStillSound() || silent)
+        setFinished();
+
+    // 6. The last samples written.
+    parameters[0] = outputs[0][count - 1];
+    parameters[1] = numChannels > 1 ? outputs[1][count - 1] : 0.0f;
+}
+
+} // namespace Morvex
