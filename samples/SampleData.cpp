@@ -1,21 +1,16 @@
 #include "SampleData.h"
 
+#include "SharedDataCache.h"
+
 #include <algorithm>
-#include <map>
 
 namespace Morvex
 {
 namespace
 {
-struct SampleDataCache
+SharedDataCache<SampleData>& cache()
 {
-    std::mutex lock;
-    std::map<std::string, SampleData*> entries;
-};
-
-SampleDataCache& cache()
-{
-    static SampleDataCache instance;
+    static SharedDataCache<SampleData> instance;
     return instance;
 }
 } // namespace
@@ -24,42 +19,17 @@ SampleData::SampleData (std::string pathKey) : path (std::move (pathKey)) {}
 
 SampleData* SampleData::getOrCreate (const std::string& path)
 {
-    auto& c = cache();
-    const std::lock_guard<std::mutex> guard (c.lock);
-    const auto found = c.entries.find (path);
-
-    if (found != c.entries.end())
-    {
-        found->second->incReferenceCount();
-        return found->second;
-    }
-
-    auto* data = new SampleData (path);
-    c.entries.emplace (path, data);
-    return data;
+    return cache().findOrCreate (path, [&path] { return new SampleData (path); });
 }
 
 std::size_t SampleData::getCacheSize()
 {
-    auto& c = cache();
-    const std::lock_guard<std::mutex> guard (c.lock);
-    return c.entries.size();
+    return cache().size();
 }
 
 std::int64_t SampleData::decReferenceCount()
 {
-    auto& c = cache();
-    const std::lock_guard<std::mutex> guard (c.lock);
-
-    if (getReferenceCount() == 1)
-    {
-        const auto found = c.entries.find (path);
-
-        if (found != c.entries.end() && found->second == this)
-            c.entries.erase (found);
-    }
-
-    return ReferenceCountedObject::decReferenceCount();
+    return cache().release (*this);
 }
 
 bool SampleData::isFilled() const

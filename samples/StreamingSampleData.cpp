@@ -2,22 +2,17 @@
 
 #include "utilities/PathHelpers.h"
 
+#include "SharedDataCache.h"
+
 #include <algorithm>
-#include <map>
 
 namespace Morvex
 {
 namespace
 {
-struct StreamingDataCache
+SharedDataCache<StreamingSampleData>& cache()
 {
-    std::mutex lock;
-    std::map<std::string, StreamingSampleData*> entries;
-};
-
-StreamingDataCache& cache()
-{
-    static StreamingDataCache instance;
+    static SharedDataCache<StreamingSampleData> instance;
     return instance;
 }
 } // namespace
@@ -37,49 +32,18 @@ StreamingSampleData::StreamingSampleData (std::string pathKey, std::unique_ptr<j
 
 StreamingSampleData* StreamingSampleData::find (const std::string& key)
 {
-    auto& c = cache();
-    const std::lock_guard<std::mutex> guard (c.lock);
-    const auto found = c.entries.find (key);
-
-    if (found == c.entries.end())
-        return nullptr;
-
-    found->second->incReferenceCount();
-    return found->second;
+    return cache().find (key);
 }
 
 StreamingSampleData* StreamingSampleData::create (const std::string& key,
                                                   std::unique_ptr<juce::AudioFormatReader> fileReader, bool flag)
 {
-    auto& c = cache();
-    const std::lock_guard<std::mutex> guard (c.lock);
-    const auto found = c.entries.find (key);
-
-    if (found != c.entries.end())
-    {
-        found->second->incReferenceCount();
-        return found->second;
-    }
-
-    auto* data = new StreamingSampleData (key, std::move (fileReader), flag);
-    c.entries.emplace (key, data);
-    return data;
+    return cache().findOrCreate (key, [&] { return new StreamingSampleData (key, std::move (fileReader), flag); });
 }
 
 std::int64_t StreamingSampleData::decReferenceCount()
 {
-    auto& c = cache();
-    const std::lock_guard<std::mutex> guard (c.lock);
-
-    if (getReferenceCount() == 1)
-    {
-        const auto found = c.entries.find (path);
-
-        if (found != c.entries.end() && found->second == this)
-            c.entries.erase (found);
-    }
-
-    return ReferenceCountedObject::decReferenceCount();
+    return cache().release (*this);
 }
 
 void StreamingSampleData::preload()

@@ -49,6 +49,18 @@ juce::MouseEvent mouseOnKey (juce::KeyboardComponentBase& keyboard, int note)
              0.0f, 0.0f, &keyboard, &keyboard, now, at, now, 1, false };
 }
 
+/** A keyboard's geometry as the builder sets it without attributes: every note, 16-pixel keys,
+    black keys 0.7 of a white key long and wide, 12-pixel scroll buttons. */
+void expectDefaultGeometry (const juce::KeyboardComponentBase& k)
+{
+    EXPECT_EQ (k.getRangeStart(), 0);
+    EXPECT_EQ (k.getRangeEnd(), 127);
+    EXPECT_EQ (k.getKeyWidth(), 16.0f);
+    EXPECT_EQ (k.getBlackNoteLengthProportion(), 0.7f);
+    EXPECT_EQ (k.getBlackNoteWidthProportion(), 0.7f);
+    EXPECT_EQ (k.getScrollButtonWidth(), 12);
+}
+
 struct KeyboardTest : ElementTest
 {
     MidiKeyboard2* keyboard (Attributes attributes) { return make<MidiKeyboard2> ("keyboard", attributes); }
@@ -63,18 +75,13 @@ TEST_F (KeyboardTest, BoundsAloneGiveTheFullRangeFromNote36WithMouseVelocityOnCh
     auto* k = keyboard ({ { "bounds", "0, 0, 400, 60" } });
     ASSERT_NE (k, nullptr);
 
-    EXPECT_EQ (k->getRangeStart(), 0);
-    EXPECT_EQ (k->getRangeEnd(), 127);
+    expectDefaultGeometry (*k);
     EXPECT_EQ (k->getLowestVisibleKey(), 36);
-    EXPECT_EQ (k->getKeyWidth(), 16.0f);
     EXPECT_EQ (k->getOrientation(), Orientation::horizontalKeyboard);
     EXPECT_TRUE (k->isVelocityFromMousePosition());
     EXPECT_EQ (k->getMouseVelocity(), 1.0f);
     EXPECT_EQ (k->getMidiChannel(), 1);
     EXPECT_EQ (k->getMidiChannelsToDisplay(), 0xffff);
-    EXPECT_EQ (k->getBlackNoteLengthProportion(), 0.7f);
-    EXPECT_EQ (k->getBlackNoteWidthProportion(), 0.7f);
-    EXPECT_EQ (k->getScrollButtonWidth(), 12);
     EXPECT_EQ (k->getOctaveForMiddleC(), 3);
 }
 
@@ -120,14 +127,7 @@ TEST_F (KeyboardTest, AttributesThatWouldBreakTheKeyboardReadAsTheirDefaults)
 
         for (juce::KeyboardComponentBase* k : { (juce::KeyboardComponentBase*) keyboard ({ { c.attribute, c.value } }),
                                                 (juce::KeyboardComponentBase*) mpeKeyboard ({ { c.attribute, c.value } }) })
-        {
-            EXPECT_EQ (k->getKeyWidth(), 16.0f);
-            EXPECT_EQ (k->getBlackNoteLengthProportion(), 0.7f);
-            EXPECT_EQ (k->getBlackNoteWidthProportion(), 0.7f);
-            EXPECT_EQ (k->getRangeStart(), 0);
-            EXPECT_EQ (k->getRangeEnd(), 127);
-            EXPECT_EQ (k->getScrollButtonWidth(), 12);
-        }
+            expectDefaultGeometry (*k);
 
         EXPECT_EQ (dynamic_cast<MidiKeyboard2&> (*owned[owned.size() - 2]).getMouseVelocity(), 1.0f);
         EXPECT_EQ (dynamic_cast<MPEKeyboard2&> (*owned.getLast()).getStrikeVelocity(), 0.7f);

@@ -4,16 +4,20 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using Morvex::ParameterChangeFifo;
 
 namespace
 {
-std::vector<ParameterChangeFifo::Entry> drainAll (ParameterChangeFifo& fifo)
+/** Parameter ids and values in delivery order. */
+using Changes = std::vector<std::pair<std::int32_t, float>>;
+
+Changes drainAll (ParameterChangeFifo& fifo)
 {
-    std::vector<ParameterChangeFifo::Entry> out;
-    fifo.drain ([&] (std::int32_t id, float value) { out.push_back ({ id, value }); });
+    Changes out;
+    fifo.drain ([&] (std::int32_t id, float value) { out.emplace_back (id, value); });
     return out;
 }
 } // namespace
@@ -44,10 +48,7 @@ TEST (ParameterChangeFifo, DrainDeliversOnlyWhatWaitedWhenItStarted)
     EXPECT_EQ (delivered, 2);
     EXPECT_EQ (fifo.getNumWaiting(), 2u);
 
-    const auto next = drainAll (fifo);
-    ASSERT_EQ (next.size(), 2u);
-    EXPECT_EQ (next[0].id, 11);
-    EXPECT_EQ (next[1].id, 12);
+    EXPECT_EQ (drainAll (fifo), (Changes { { 11, 0.0f }, { 12, 0.0f } }));
 }
 
 TEST (ParameterChangeFifo, DeliversInPushOrderKeepingRepeatedIds)
@@ -60,13 +61,7 @@ TEST (ParameterChangeFifo, DeliversInPushOrderKeepingRepeatedIds)
     fifo.push (7, 0.5f);
     fifo.push (-3, 1.0f);
 
-    const auto out = drainAll (fifo);
-    ASSERT_EQ (out.size(), 3u);
-    EXPECT_EQ (out[0].id, 7);
-    EXPECT_EQ (out[0].value, 0.25f);
-    EXPECT_EQ (out[1].id, 7);
-    EXPECT_EQ (out[1].value, 0.5f);
-    EXPECT_EQ (out[2].id, -3);
+    EXPECT_EQ (drainAll (fifo), (Changes { { 7, 0.25f }, { 7, 0.5f }, { -3, 1.0f } }));
     EXPECT_FALSE (fifo.pop (e));
 }
 
@@ -84,8 +79,8 @@ TEST (ParameterChangeFifo, AFullRingDropsTheOldestEntry)
 
     const auto out = drainAll (fifo);
     ASSERT_EQ (out.size(), 32767u);
-    EXPECT_EQ (out.front().id, 1);
-    EXPECT_EQ (out.back().id, 32767);
+    EXPECT_EQ (out.front().first, 1);
+    EXPECT_EQ (out.back().first, 32767);
 }
 
 TEST (ParameterChangeFifo, ClearLeavesOnlyLaterEntries)
@@ -99,10 +94,7 @@ TEST (ParameterChangeFifo, ClearLeavesOnlyLaterEntries)
     EXPECT_EQ (fifo.getNumWaiting(), 0u);
 
     fifo.push (42, 0.75f);
-    const auto out = drainAll (fifo);
-    ASSERT_EQ (out.size(), 1u);
-    EXPECT_EQ (out[0].id, 42);
-    EXPECT_EQ (out[0].value, 0.75f);
+    EXPECT_EQ (drainAll (fifo), (Changes { { 42, 0.75f } }));
 }
 
 // Several producers and one consumer: nothing is lost or duplicated while the ring has room, and

@@ -55,26 +55,6 @@ double centroid (const std::vector<float>& x, std::size_t from, std::size_t to, 
 
 } // namespace
 
-TEST (Chorus, MixZeroPassesTheInputExactlyWhileTheLinesKeepFilling)
-{
-    Chorus chorus;
-    chorus.prepare (rate, 256);
-    chorus.setParameterNormalised (0, 0.0f);
-    chorus.setParameterNormalised (1, 1.0f);
-    chorus.setParameterNormalised (8, 0.8f);
-    chorus.setParameter (7, 600.0f);
-
-    const auto in = noise (2048, 3);
-    const auto out = render (chorus, in);
-    EXPECT_EQ (out.left, in.left);
-    EXPECT_EQ (out.right, in.right);
-
-    // Wet only now: the delayed input written while the mix was 0 comes out.
-    chorus.setParameterNormalised (0, 1.0f);
-    const auto wet = render (chorus, Stereo (512));
-    EXPECT_GT (peak (wet), 0.1f);
-}
-
 TEST (Chorus, ToValueMapsEachControl)
 {
     Chorus chorus;

@@ -242,3 +242,66 @@ TEST (EffectRobustness, ProcessingAllocatesNothingWhileControlsMove)
         EXPECT_EQ (counter.count(), 0) << effect.name;
     }
 }
+
+// At mix 0 the effects with a mix control pass their input bit for bit. Those with delay lines
+// keep writing them meanwhile: turned wet only, they play the delayed input at once.
+TEST (StereoEffects, MixZeroPassesTheInputExactlyWhileTheLinesKeepFilling)
+{
+    using Control = std::function<void (Morvex::AudioObject&)>;
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<Morvex::AudioObject>()> make;
+        Control dryOnly; // mix 0 and the settings the effect is heard with
+        std::size_t length;
+        std::uint32_t seed;
+        Control wetOnly; // null for an effect without delay lines
+        std::size_t wetLength;
+        float wetPeakAbove;
+    };
+
+    const Case cases[] {
+        { "Chorus", make<Morvex::Chorus>,
+          [] (Morvex::AudioObject& e)
+          {
+              e.setParameterNormalised (0, 0.0f);
+              e.setParameterNormalised (1, 1.0f);
+              e.setParameterNormalised (8, 0.8f);
+              e.setParameter (7, 600.0f);
+          },
+          2048, 3, [] (Morvex::AudioObject& e) { e.setParameterNormalised (0, 1.0f); }, 512, 0.1f },
+        { "ShortModDelay", make<Morvex::ShortModDelay>,
+          [] (Morvex::AudioObject& e)
+          {
+              e.setParameterNormalised (0, 0.0f);
+              e.setParameter (1, 0.01f);
+              e.setParameterNormalised (2, 0.9f);
+          },
+          4096, 21, [] (Morvex::AudioObject& e) { e.setParameter (0, 1.0f); }, 4096, 0.05f },
+        { "Phaser", make<Morvex::Phaser>,
+          [] (Morvex::AudioObject& e)
+          {
+              e.setParameterNormalised (0, 0.0f);
+              e.setParameterNormalised (6, 0.9f);
+          },
+          4096, 11, nullptr, 0, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto effect = c.make();
+        c.dryOnly (*effect);
+        const auto in = noise (c.length, c.seed);
+        const auto out = render (*effect, in);
+        EXPECT_EQ (out.left, in.left);
+        EXPECT_EQ (out.right, in.right);
+
+        if (c.wetOnly != nullptr)
+        {
+            c.wetOnly (*effect);
+            EXPECT_GT (peak (render (*effect, Stereo (c.wetLength))), c.wetPeakAbove);
+        }
+    }
+}

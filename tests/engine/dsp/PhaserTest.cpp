@@ -60,18 +60,6 @@ double angleDistance (double a, double b)
 
 } // namespace
 
-TEST (Phaser, MixZeroPassesTheInputExactly)
-{
-    Phaser phaser;
-    phaser.prepare (rate, 256);
-    phaser.setParameterNormalised (0, 0.0f);
-    phaser.setParameterNormalised (6, 0.9f);
-    const auto in = noise (4096, 11);
-    const auto out = render (phaser, in);
-    EXPECT_EQ (out.left, in.left);
-    EXPECT_EQ (out.right, in.right);
-}
-
 TEST (Phaser, StageValueSetsTheNumberOfSections)
 {
     // A second-order allpass turns the phase through a full cycle from DC to Nyquist, so the

@@ -69,23 +69,6 @@ constexpr double lowPassCentroid = 0.0453; // b / (1 - b) with b = e^-pi
 
 } // namespace
 
-TEST (ShortModDelay, MixZeroPassesTheInputExactlyWhileTheLinesFill)
-{
-    ShortModDelay delay;
-    delay.prepare (rate, 256);
-    delay.setParameterNormalised (0, 0.0f);
-    delay.setParameter (1, 0.01f);
-    delay.setParameterNormalised (2, 0.9f);
-    const auto in = noise (4096, 21);
-    const auto out = render (delay, in);
-    EXPECT_EQ (out.left, in.left);
-    EXPECT_EQ (out.right, in.right);
-
-    delay.setParameter (0, 1.0f);
-    const auto wet = render (delay, Stereo (4096));
-    EXPECT_GT (peak (wet), 0.05f);
-}
-
 TEST (ShortModDelay, MixAndPanSetTheWetAndDryGains)
 {
     // Wet gains (1 - p^2) m and (1 - (1 - p)^2) m; each channel keeps 1 - its wet gain of dry.
