@@ -30,12 +30,6 @@ namespace
     }
 } // namespace
 
-bool Arpeggiator::Step::operator== (const Step& other) const noexcept
-{
-    return type == other.type && position == other.position && length == other.length && transpose == other.transpose
-           && velocityOffset == other.velocityOffset;
-}
-
 std::vector<Arpeggiator::Step> Arpeggiator::makeDefaultPattern()
 {
     std::vector<Step> pattern (17);
@@ -85,17 +79,10 @@ void Arpeggiator::setParameter (int index, float value)
         case 7:  setTempo (value); break;
         case 8:  setClock (value); break;
         case 9:  setGate (value); break;
-        case 10: randomPosition = value; break;
-        case 11: randomLength = value; break;
-        case 12: randomVelocity = value; break;
-        case 13:
-            if (value != swing)
-            {
-                swing = value;
-                swingUp = 1.0 + swing;
-                swingDown = 1.0 - swing;
-            }
-            break;
+        case 10: stepPlayer.settings.randomPosition = value; break;
+        case 11: stepPlayer.settings.randomLength = value; break;
+        case 12: stepPlayer.settings.randomVelocity = value; break;
+        case 13: stepPlayer.setSwing (value); break;
         case 14: setDirection (toInteger (value)); break;
         case 15: setOctaveRange (toInteger (value)); break;
         case 16: repeat = toInteger (value); break;
@@ -104,11 +91,11 @@ void Arpeggiator::setParameter (int index, float value)
         case 19: setSortOrder (toInteger (value)); break;
         case 20: setSpareSetting (toInteger (value)); break;
         case 21: setStepCount (toInteger (value)); break;
-        case 22: velocityMode = toInteger (value); break;
-        case 23: fixVelocity = toInteger (value); break;
-        case 24: noteMode = toInteger (value); break;
-        case 25: lowestNote = toInteger (value); break;
-        case 26: highestNote = toInteger (value); break;
+        case 22: stepPlayer.settings.velocityMode = toInteger (value); break;
+        case 23: stepPlayer.settings.fixVelocity = toInteger (value); break;
+        case 24: stepPlayer.settings.noteMode = toInteger (value); break;
+        case 25: stepPlayer.settings.lowestNote = toInteger (value); break;
+        case 26: stepPlayer.settings.highestNote = toInteger (value); break;
         case 27: omni = isFlag (value); break;
         default: break;
     }
@@ -133,11 +120,11 @@ float Arpeggiator::getParameter (int index) const
         case 16: return (float) repeat;
         case 17: return (float) maximumNotes;
         case 18: return (float) rootNote;
-        case 19: return (float) sortOrder;
+        case 19: return (float) getSortOrder();
         case 20: return (float) spareSetting2;
         case 21: return (float) stepCount;
-        case 22: return (float) velocityMode;
-        case 23: return (float) fixVelocity;
+        case 22: return (float) getVelocityMode();
+        case 23: return (float) getFixVelocity();
         default: return 0.0f; // 10 to 13 and 24 to 27 are not read back
     }
 }
@@ -154,7 +141,7 @@ void Arpeggiator::exchangePattern (std::vector<Step>& newSteps, bool resetStepCo
     {
         const std::lock_guard<std::mutex> sl (patternLock);
         steps.swap (newSteps);
-        stepIndex = 0;
+        stepPlayer.rewindPattern();
 
         if (resetStepCount)
             stepCount = 16;
@@ -191,7 +178,7 @@ void Arpeggiator::clearNoteLists() noexcept
 {
     numNotes = 0;
     firstNote = 0;
-    noteIndex = 0;
+    stepPlayer.rewindNotes();
     heldKeys = 0;
 }
 
@@ -264,12 +251,7 @@ void Arpeggiator::setClock (double newClock)
         clock = newClock;
     }
 
-    if (newClock != halfClockSource)
-    {
-        halfClockSource = newClock;
-        halfClock = newClock * 0.5;
-        invHalfClock = 1.0 / halfClock;
-    }
+    stepPlayer.setClock (newClock);
 }
 
 void Arpeggiator::setGate (double newGate)
@@ -281,13 +263,7 @@ void Arpeggiator::setGate (double newGate)
 void Arpeggiator::setDirection (int mode)
 {
     direction = mode;
-
-    if (mode == down)
-        travel = -1;
-    else if (mode == alternate1 || mode == alternate2)
-        travel = numNotes > 0 ? travel : 1;
-    else
-        travel = 1;
+    stepPlayer.resetTravel (mode, numNotes > 0);
 }
 
 void Arpeggiator::setOctaveRange (int range)
@@ -296,7 +272,7 @@ void Arpeggiator::setOctaveRange (int range)
         return;
 
     octaveRange = std::max (0, range);
-    octave = std::min (octave, octaveRange);
+    stepPlayer.limitOctave (octaveRange);
 }
 
 void Arpeggiator::setMaximumNotes (int count)
@@ -309,11 +285,11 @@ void Arpeggiator::setMaximumNotes (int count)
 }
 
 void Arpeggiator::setRootNote (int note) { rootNote = note; }
-void Arpeggiator::setSortOrder (int order) { sortOrder = order; }
+void Arpeggiator::setSortOrder (int order) { stepPlayer.settings.sortOrder = order; }
 void Arpeggiator::setSpareSetting (int value) { spareSetting2 = value; }
-void Arpeggiator::setVelocityMode (int mode) { velocityMode = mode; }
-void Arpeggiator::setNoteMode (int mode) { noteMode = mode; }
-void Arpeggiator::setFixVelocity (int velocity) { fixVelocity = velocity; }
+void Arpeggiator::setVelocityMode (int mode) { stepPlayer.settings.velocityMode = mode; }
+void Arpeggiator::setNoteMode (int mode) { stepPlayer.settings.noteMode = mode; }
+void Arpeggiator::setFixVelocity (int velocity) { stepPlayer.settings.fixVelocity = velocity; }
 
 double Arpeggiator::getPatternPhase()
 {
@@ -334,31 +310,6 @@ double Arpeggiator::advancePosition (std::int64_t samples)
 {
     position += (double) samples * beatsPerSample;
     return position;
-}
-
-//==============================================================================
-int Arpeggiator::nextRandom() noexcept
-{
-    // The classic C library generator: 0..32767, one sequence per arpeggiator, no shared lock.
-    randomState = randomState * 214013u + 2531011u;
-    return (int) ((randomState >> 16) & 0x7FFF);
-}
-
-double Arpeggiator::swung (double time) const noexcept
-{
-    const double a = time * invHalfClock;
-    const double whole = std::floor (a);
-    const double f = a - whole;
-    const double warped = f < 0.5 ? f * swingUp : f * swingDown + swing;
-    return (whole + warped) * halfClock;
-}
-
-double Arpeggiator::stepPosition (int index) const noexcept
-{
-    if (steps.empty())
-        return 0.0;
-
-    return steps[(std::size_t) juce::jlimit (0, (int) steps.size() - 1, index)].position;
 }
 
 //==============================================================================
@@ -448,8 +399,7 @@ void Arpeggiator::addNote (const NoteEntry& entry)
     {
         // Held only by latch, sustain or freeze: the new key replaces the chord, the time runs on.
         clearNoteLists();
-        stepIndex = 0;
-        octave = startOctave();
+        stepPlayer.restart (startOctave());
     }
 
     const int n = numNotes;
@@ -477,12 +427,9 @@ void Arpeggiator::addNote (const NoteEntry& entry)
         for (int i = 0; i < numPending; ++i)
             pendingNoteOffs[(std::size_t) i].time -= position;
 
-        noteIndex = 0;
-        stepIndex = 0;
-        octave = startOctave();
+        stepPlayer.restart (startOctave());
         position = 0.0;
-        nextStepTime = stepPosition (0) * clock;
-        nextStepTimeSwung = swung (nextStepTime);
+        stepPlayer.setNextStepTime (stepPosition (0) * clock);
         setDirection (direction);
 
         if (isNoteOff (currentMessage))
@@ -496,13 +443,11 @@ void Arpeggiator::addNote (const NoteEntry& entry)
     const bool chordStep = direction == chord1Octave || direction == chordAllOctaves
                            || (! steps.empty() && steps.front().type == 3);
 
-    if (stepIndex == 1 && nextStepTime <= clock * stepPosition (1) && chordStep)
+    if (stepPlayer.getStepIndex() == 1 && stepPlayer.getNextStepTime() <= clock * stepPosition (1) && chordStep)
     {
         // Only the first step has sounded: it is played again with the grown chord.
-        noteIndex = n;
-        stepIndex = 0;
-        nextStepTime = clock * stepPosition (0);
-        nextStepTimeSwung = swung (nextStepTime);
+        stepPlayer.replayFirstStep (n);
+        stepPlayer.setNextStepTime (clock * stepPosition (0));
 
         if (isNoteOff (currentMessage))
         {
@@ -561,8 +506,7 @@ void Arpeggiator::removeEntry (int index) noexcept
     --numNotes;
     firstNote = std::max (0, numNotes - maximumNotes);
 
-    if (index < noteIndex)
-        --noteIndex;
+    stepPlayer.noteRemoved (index);
 
     int out = 0;
 
@@ -585,8 +529,7 @@ void Arpeggiator::releaseNow()
     else
         advanceLocked();
 
-    nextStepTime = position;
-    nextStepTimeSwung = swung (position);
+    stepPlayer.setNextStepTime (position);
 }
 
 void Arpeggiator::addPendingNoteOff (const PendingNoteOff& noteOff) noexcept
@@ -637,6 +580,7 @@ bool Arpeggiator::advanceLocked()
     {
         const auto& first = pendingNoteOffs[0];
         const bool full = numPending >= maxPendingNoteOffs;
+        const double nextStepTimeSwung = stepPlayer.getNextStepTimeSwung();
 
         if (first.time <= nextStepTimeSwung || numNotes == 0 || full)
         {
@@ -659,241 +603,18 @@ bool Arpeggiator::advanceLocked()
     return false;
 }
 
-int Arpeggiator::mapNoteNumber (int t) const noexcept
+void Arpeggiator::playStep() noexcept
 {
-    const int low = lowestNote, high = highestNote;
-    int mode = noteMode;
-
-    // A fold range without width folds nowhere: it clips.
-    if (mode == noteModeFoldRange && high - low + 1 <= 0)
-        mode = noteModeClip;
-
-    switch (mode)
-    {
-        case noteModeFix:
-            return low;
-
-        case noteModeClip:
-            return t < low ? low : (t > high ? high : t);
-
-        case noteModeFoldOctave:
-            if (t < low)
-                t += 12 * ((low - t - 1) / 12) + 12;
-
-            if (t > high)
-                t -= 12 * ((t - high - 1) / 12) + 12;
-
-            return t;
-
-        case noteModeFoldRange:
-            return low + (t - low) % (high - low + 1);
-
-        default:
-            return t;
-    }
+    const auto played = stepPlayer.playStep (stepContext());
+    currentMessage.setFourBytes (0, (std::uint8_t) (0x90 | played.channel), played.note, played.velocity,
+                                 played.fourthByte, played.onTime);
+    addPendingNoteOff ({ played.channel, played.note, played.offTime });
 }
 
-void Arpeggiator::playStep()
+ArpeggiatorStepPlayer::Context Arpeggiator::stepContext() const noexcept
 {
-    const int b = stepIndex;
-    const int a = numNotes;
-    const int range = octaveRange;
-    int s = travel;
-    const auto& step = steps[(std::size_t) juce::jlimit (0, (int) steps.size() - 1, b)];
-
-    const int mode = step.type == 2 ? random : (step.type == 3 ? chord1Octave : direction);
-    const bool alternating = mode == alternate1 || mode == alternate2;
-
-    // Turning at the ends of the window.
-    if (s > 0 && noteIndex >= a)
-    {
-        ++octave;
-
-        if (alternating)
-        {
-            if (octave > range)
-            {
-                octave = range;
-                noteIndex = std::max (firstNote, a - (mode == alternate1 ? 2 : 1));
-                s = -1;
-            }
-            else
-            {
-                noteIndex = firstNote;
-            }
-        }
-        else
-        {
-            noteIndex = firstNote;
-
-            if (mode == chord1Octave)
-            {
-                if (octave > range)
-                    octave = 0;
-
-                ++stepIndex;
-            }
-            else if (mode == chordAllOctaves)
-            {
-                if (octave > range)
-                {
-                    octave = 0;
-                    ++stepIndex;
-                }
-            }
-            else if (octave > range)
-            {
-                octave = 0;
-            }
-        }
-    }
-    else if (s < 0 && noteIndex < firstNote)
-    {
-        --octave;
-
-        if (alternating)
-        {
-            if (octave < 0)
-            {
-                octave = 0;
-                noteIndex = std::min (a - 1, firstNote + (mode == alternate1 ? 1 : 0));
-                s = 1;
-            }
-            else
-            {
-                noteIndex = a - 1;
-            }
-        }
-        else
-        {
-            noteIndex = a - 1;
-
-            if (octave < 0)
-                octave = range;
-        }
-    }
-
-    // Window position.
-    int g;
-
-    switch (mode)
-    {
-        case cascade:
-        {
-            ++stepIndex;
-            const int c = cascadeCounter++;
-            g = firstNote + std::max (0, c / 2 - 1 + 2 * (c % 2));
-
-            if (g >= a)
-            {
-                g = a - 1;
-                cascadeCounter = 0;
-            }
-            break;
-        }
-
-        case random:
-            g = firstNote + nextRandom() % std::max (1, a - firstNote);
-
-            if (range > 0)
-                octave = nextRandom() % range;
-
-            ++stepIndex;
-            break;
-
-        case chord1Octave:
-        case chordAllOctaves:
-            g = noteIndex;
-            break;
-
-        default:
-            g = noteIndex;
-            ++stepIndex;
-            break;
-    }
-
-    // Several releases at once can leave the index beyond the notes.
-    g = juce::jlimit (0, a - 1, g);
-
-    // The entry, by sort order.
-    int entryIndex = g;
-
-    if (sortOrder == ascending || sortOrder == descending)
-    {
-        int wanted = g - firstNote;
-
-        for (int k = 0; k < a; ++k)
-        {
-            const int value = pitchOrder[(std::size_t) (sortOrder == ascending ? k : a - 1 - k)];
-
-            if (value < firstNote)
-                continue;
-
-            if (wanted-- == 0)
-            {
-                entryIndex = value;
-                break;
-            }
-        }
-    }
-
-    const auto& entry = notes[(std::size_t) entryIndex];
-
-    int t = mapNoteNumber (entry.note);
-    t += 12 * octave + step.transpose + frozenNote - rootNote;
-
-    if (t > 127)
-        t = 116 + (t - 128) % 12;
-    else if (t < 0)
-        t = ((t % 12) + 12) % 12;
-
-    const int playedVelocity = velocityMode == 1 ? fixVelocity : entry.velocity;
-    int v = step.velocityOffset + playedVelocity + (int) (bipolarRandom() * randomVelocity * 64.0);
-
-    if (v >= 128)
-        v = 127;
-    else if (v <= 0)
-        v = 1;
-
-    const int noteChannel = (omni ? entry.channel : channel) & 0x0F;
-
-    const double delay = unipolarRandom() * randomPosition * clock;
-    const double on = swung (nextStepTime) + delay;
-    const double lengthJitter = clock * randomLength * bipolarRandom();
-    const double off = swung (nextStepTime + clock * step.length * gate + lengthJitter) + delay;
-
-    currentMessage.setFourBytes (0, (std::uint8_t) (0x90 | noteChannel), (std::uint8_t) t, (std::uint8_t) v,
-                                 entry.fourthByte, on);
-    addPendingNoteOff ({ (std::uint8_t) noteChannel, (std::uint8_t) t, off });
-
-    nextStepTime += (stepPosition (stepIndex) - stepPosition (b)) * clock;
-    nextStepTimeSwung = swung (nextStepTime);
-    noteIndex += s;
-    travel = s;
-
-    if (stepIndex >= stepCount)
-    {
-        const double here = stepPosition (b);
-
-        if (stepPosition (stepIndex) <= here)
-        {
-            double distance = 1.0;
-
-            for (int k = stepIndex; k < (int) steps.size(); ++k)
-            {
-                if (steps[(std::size_t) k].position > here)
-                {
-                    distance = steps[(std::size_t) k].position - here;
-                    break;
-                }
-            }
-
-            nextStepTime += distance * clock;
-            nextStepTimeSwung = swung (nextStepTime);
-        }
-
-        stepIndex = 0;
-    }
+    return { steps,      stepCount, notes.data(), pitchOrder.data(), numNotes, firstNote, direction, octaveRange,
+             frozenNote, rootNote,  omni,         channel,           clock,    gate };
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ArpeggiatorStep.h"
+#include "engine/ArpeggiatorStepPlayer.h"
 #include "engine/AudioObject.h"
 #include "engine/MIDIMessage.h"
 
@@ -39,19 +41,7 @@ public:
     enum SortOrder { asPlayed, ascending, descending };
     enum NoteMode { noteModeOff, noteModeFix, noteModeClip, noteModeFoldOctave, noteModeFoldRange };
 
-    /** A pattern entry; type 10 marks the end, whose position is the pattern's length. Type 2
-        plays a random note of the window, 3 plays the step as a chord. Times in pattern units
-        (beats at clock 1). */
-    struct Step
-    {
-        std::int32_t type = 1;
-        double position = 0.0;
-        double length = 0.0;
-        std::int32_t transpose = 0;
-        std::int32_t velocityOffset = 0;
-
-        bool operator== (const Step& other) const noexcept;
-    };
+    using Step = ArpeggiatorStep;
 
     static constexpr std::int32_t endStepType = 10;
     static constexpr int maxNotes = 16;
@@ -110,7 +100,7 @@ public:
     virtual void setRootNote (int note);
     virtual int getRootNote() const { return rootNote; }
     virtual void setSortOrder (int order);
-    virtual int getSortOrder() const { return sortOrder; }
+    virtual int getSortOrder() const { return stepPlayer.settings.sortOrder; }
     virtual void setSpareSetting (int value);
     virtual int getSpareSetting() const { return spareSetting2; }
 
@@ -119,11 +109,11 @@ public:
     virtual int getStepCount() const { return stepCount; }
 
     virtual void setVelocityMode (int mode);
-    virtual int getVelocityMode() const { return velocityMode; }
+    virtual int getVelocityMode() const { return stepPlayer.settings.velocityMode; }
     virtual void setNoteMode (int mode);
-    virtual int getNoteMode() const { return noteMode; }
+    virtual int getNoteMode() const { return stepPlayer.settings.noteMode; }
     virtual void setFixVelocity (int velocity);
-    virtual int getFixVelocity() const { return fixVelocity; }
+    virtual int getFixVelocity() const { return stepPlayer.settings.fixVelocity; }
 
     /** Where the position lies in the pattern, 0..1; -1 without notes. */
     virtual double getPatternPhase();
@@ -168,10 +158,7 @@ public:
     double getSamplesPerBeat() const noexcept { return samplesPerBeat; }
 
 private:
-    struct NoteEntry
-    {
-        std::uint8_t channel = 0, note = 0, fourthByte = 0, velocity = 0;
-    };
+    using NoteEntry = ArpeggiatorStepPlayer::HeldNote;
 
     struct PendingNoteOff
     {
@@ -180,11 +167,7 @@ private:
     };
 
     void updateBeatTiming() noexcept;
-    double swung (double time) const noexcept;
-    int nextRandom() noexcept;
-    double bipolarRandom() noexcept { return nextRandom() * (2.0 / 32767.0) - 1.0; }
-    double unipolarRandom() noexcept { return nextRandom() / 32767.0; }
-    double stepPosition (int index) const noexcept;
+    double stepPosition (int index) const noexcept { return ArpeggiatorStepPlayer::stepPosition (steps, index); }
     int startOctave() const noexcept { return direction == down ? octaveRange : 0; }
 
     void clearNoteLists() noexcept;
@@ -198,8 +181,8 @@ private:
     void addPendingNoteOff (const PendingNoteOff& noteOff) noexcept;
     void removeFirstPendingNoteOff() noexcept;
     bool advanceLocked();
-    void playStep();
-    int mapNoteNumber (int note) const noexcept;
+    void playStep() noexcept;
+    ArpeggiatorStepPlayer::Context stepContext() const noexcept;
     void exchangePattern (std::vector<Step>& newSteps, bool resetStepCount);
     void clampStepCount() noexcept;
 
@@ -209,11 +192,7 @@ private:
     double tempo = 120.0;
     double clock = 1.0;
     double gate = 1.0;
-    double swing = 0.0, swingUp = 1.0, swingDown = 1.0;
-    double halfClock = 0.5, invHalfClock = 2.0, halfClockSource = 1.0;
     double position = 0.0;
-    double nextStepTime = 0.0;
-    double nextStepTimeSwung = 0.0;
 
     // Settings
     bool enabled = false, omni = false, latch = false, sustain = false, freeze = false, clockFollow = false;
@@ -223,24 +202,17 @@ private:
     int repeat = 0;
     int maximumNotes = maxNotes;
     int rootNote = 60;
-    int sortOrder = asPlayed;
     int stepCount = 16;
-    int velocityMode = 0;
-    int fixVelocity = 0, noteMode = noteModeOff, lowestNote = 0, highestNote = 0;
-    double randomPosition = 0.0, randomLength = 0.0, randomVelocity = 0.0;
     int spareSetting1 = 0, spareSetting2 = 0;
 
     // Running state
-    int noteIndex = 0;
-    int stepIndex = 0;
-    int octave = 0;
-    int travel = 1;
-    int cascadeCounter = 0;
     int heldKeys = 0;
     int firstNote = 0;
     int frozenNote = 60;
     MIDIMessage currentMessage;
-    std::uint32_t randomState = 1;
+
+    // The walk through the notes and steps, the step time, the settings a played note reads
+    ArpeggiatorStepPlayer stepPlayer;
 
     // Lists (fixed size: nothing here allocates on the audio thread)
     std::array<NoteEntry, maxNotes> notes {};
