@@ -37,12 +37,6 @@ int truncated (float value, int low, int high)
 
     return (int) std::clamp (value, (float) low, (float) high);
 }
-
-juce::String sampleNameOf (const juce::String& path)
-{
-    const auto name = path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
-}
 } // namespace
 
 //==============================================================================
@@ -118,7 +112,7 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     }
 
     applyingDocument = false;
-    busSendGain = busSendTarget();
+    busSend.settle (busSendTarget());
 
     compressorMeterIds = { toGlobalParameterId (compressorRmsRow), toGlobalParameterId (compressorGainRow),
                            toGlobalParameterId (compressorOutputRow) };
@@ -564,7 +558,7 @@ void CorvantSound::idle (std::size_t sampleCount)
 {
     // Nothing sounds, so nothing needs to glide: a change made meanwhile holds from the next note
     // on, as it does in an instance restored with it.
-    busSendGain = busSendTarget();
+    busSend.settle (busSendTarget());
     stepModulation (sampleCount);
 }
 
@@ -622,7 +616,7 @@ void CorvantSound::process (const float* const* inputs, float* const* outputs, s
         peak = std::max (peak, highest);
     }
 
-    addIntoBus (current, outputs, count);
+    busSend.addInto (current, outputs, count, busSendTarget());
 
     if (meters[0] + meters[1] > 1.0e-5f)
     {
@@ -644,50 +638,6 @@ float CorvantSound::busSendTarget() const noexcept
 {
     const float mix = parameters[(std::uint64_t) busEffectMixRow];
     return mix > 0.0f ? std::min (mix, 1.0f) : 0.0f; // NaN reads as 0
-}
-
-void CorvantSound::addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept
-{
-    const bool busHasSends = bus[2] != nullptr && bus[3] != nullptr;
-    const float start = busSendGain;
-    const float target = busHasSends ? busSendTarget() : 0.0f;
-    busSendGain = target;
-
-    if (! busHasSends || (start == 0.0f && target == 0.0f))
-    {
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::add (bus[c], mixed[c], (int) count);
-
-        return;
-    }
-
-    if (start == target)
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            juce::FloatVectorOperations::addWithMultiply (bus[c], mixed[c], 1.0f - target, (int) count);
-            juce::FloatVectorOperations::addWithMultiply (bus[c + 2], mixed[c], target, (int) count);
-        }
-
-        return;
-    }
-
-    // A change glides from the last block's share to the new one, reached on the last sample.
-    const float slope = (target - start) / (float) std::max<std::size_t> (count, 1);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        const float* x = mixed[c];
-        float* dry = bus[c];
-        float* send = bus[c + 2];
-
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const float g = start + slope * (float) (i + 1);
-            dry[i] += x[i] * (1.0f - g);
-            send[i] += x[i] * g;
-        }
-    }
 }
 
 //==============================================================================
@@ -771,7 +721,7 @@ void CorvantSound::setSampleSet (int oscillator, const juce::String& path)
         return;
 
     const auto count = sampleSets.load (oscillator, path, synthesizer != nullptr ? synthesizer->getMultiSampleManager() : nullptr);
-    const auto name = sampleNameOf (path);
+    const auto name = OscillatorSampleSets::nameOf (path);
     const int k = oscillator;
 
     const auto error = count == 0 && path.isNotEmpty() ? "Not found: " + name : juce::String();

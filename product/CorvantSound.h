@@ -2,6 +2,7 @@
 
 #include "engine/AlignedChannelSet.h"
 #include "engine/Arpeggiator.h"
+#include "product/BusSendMix.h"
 #include "product/Dest.h"
 #include "product/EffectSlots.h"
 #include "product/MidiControllerState.h"
@@ -221,7 +222,6 @@ private:
     float instrumentValue (int row) const;
     int numberOfBuses() const;
     float busSendTarget() const noexcept;
-    void addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept;
 
     std::int32_t soundIdBase = 0;
     Arpeggiator arpeggiator;
@@ -245,7 +245,7 @@ private:
     ParameterAutomationRecorder automation;
     std::atomic<bool> live { false };
     bool applyingDocument = false;
-    float busSendGain = 0.0f; // the bus send share the last block ended with
+    BusSendMix busSend;
     OscillatorSampleSets sampleSets; // last: its sets go before anything else of the sound
 };
 

@@ -86,4 +86,10 @@ Sample* OscillatorSampleSets::find (int oscillator, int robbingMode, int setInde
     return list[chosen]->getSample (std::clamp (key, 0, 127), std::clamp (velocity, 0, 127));
 }
 
+juce::String OscillatorSampleSets::nameOf (const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+}
+
 } // namespace Morvex

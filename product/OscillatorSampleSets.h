@@ -44,6 +44,9 @@ public:
 
     bool hasSets (int oscillator) const noexcept { return ! sets[(std::size_t) oscillator].empty(); }
 
+    /** The name a sample path shows: its file name without folder and extension. */
+    static juce::String nameOf (const juce::String& path);
+
 private:
     using SampleSetList = std::vector<MultiSample*>;
 
