@@ -29,6 +29,11 @@ int OscillatorSampleSets::load (int oscillator, const juce::String& path, MultiS
         list = manager->loadMultiSamples (path, result, false);
     }
 
+    return exchange (oscillator, std::move (list));
+}
+
+int OscillatorSampleSets::exchange (int oscillator, SampleSetList list)
+{
     {
         // find takes this lock too: the exchange is all it waits for.
         const std::lock_guard<std::mutex> guard (lock);

@@ -32,10 +32,15 @@ public:
     OscillatorSampleSets (const OscillatorSampleSets&) = delete;
     OscillatorSampleSets& operator= (const OscillatorSampleSets&) = delete;
 
-    /** Loads the sets of path (none for an empty path or without a manager), exchanges them for
-        the oscillator's (0..3), restarts its round robin and releases the old sets. Answers how
-        many sets the oscillator has now. Never on the audio thread. */
+    /** Loads the sets of path (none for an empty path or without a manager) and exchanges them
+        for the oscillator's. Answers how many sets the oscillator has now. Never on the audio
+        thread. */
     int load (int oscillator, const juce::String& path, MultiSampleManager* manager);
+
+    /** Takes over one reference of each of newSets for the oscillator (0..3), restarts its round
+        robin and releases the sets it had. Answers how many sets it has now. Never on the audio
+        thread. */
+    int exchange (int oscillator, std::vector<MultiSample*> newSets);
 
     /** The sample for key and velocity from the set that robbingMode picks: 0 setIndex (capped),
         1 the round-robin position (advanced at unison index 0), 2 the unison index, 3 one at
