@@ -720,7 +720,8 @@ void CorvantSound::setSampleSet (int oscillator, const juce::String& path)
     if (oscillator < 0 || oscillator >= numOscillators)
         return;
 
-    const auto count = sampleSets.load (oscillator, path, synthesizer != nullptr ? synthesizer->getMultiSampleManager() : nullptr);
+    auto* manager = synthesizer != nullptr ? synthesizer->getMultiSampleManager() : nullptr;
+    const auto count = sampleSets.load (oscillator, path, manager);
     const auto name = OscillatorSampleSets::nameOf (path);
     const int k = oscillator;
 
@@ -745,8 +746,9 @@ Sample* CorvantSound::findSample (int oscillator, int key, int velocity, int uni
     if (oscillator < 0 || oscillator >= numOscillators)
         return nullptr;
 
-    return sampleSets.find (oscillator, getParameterInt (sampleRobbingRow + oscillatorStride * oscillator),
-                            getParameterInt (oscSampleSetRow + oscillatorStride * oscillator), key, velocity, unisonIndex);
+    const int robbingMode = getParameterInt (sampleRobbingRow + oscillatorStride * oscillator);
+    const int setIndex = getParameterInt (oscSampleSetRow + oscillatorStride * oscillator);
+    return sampleSets.find (oscillator, robbingMode, setIndex, key, velocity, unisonIndex);
 }
 
 bool CorvantSound::usesSamples (int oscillator) const

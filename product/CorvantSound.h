@@ -44,7 +44,7 @@ class CorvantSound : public ModulatedSound, private EffectSlots::MeterListener
 {
 public:
     static constexpr int numEffectSlots = 4;
-    static constexpr int numOscillators = 4;
+    static constexpr int numOscillators = OscillatorSampleSets::numOscillators;
     static constexpr int numLfos = 8;
     static constexpr int numModulationSources = 99;
 
@@ -182,7 +182,11 @@ public:
 
     bool usesSamples (int oscillator) const override;
 
-    int getMpeChannelValue (int channel, int which) const override { return controllers.getMpeChannelValue (channel, which); }
+    int getMpeChannelValue (int channel, int which) const override
+    {
+        return controllers.getMpeChannelValue (channel, which);
+    }
+
     float getPressure (int channel) const override { return controllers.getPressure (channel); }
     float getTimbre (int channel) const override { return controllers.getTimbre (channel); }
     int getControllerValue (int controller) const { return controllers.getControllerValue (controller); }
