@@ -24,7 +24,8 @@ CorvantBus::CorvantBus (BusDocument& documentToUse, Synthesizer* synthesizerToUs
       document (documentToUse),
       treeHold (documentToUse.holdTree()),
       slots (*synthesizerToUse, &routes[(std::size_t) firstSlotRow]),
-      player (automation, this, synthesizerToUse)
+      automation (*this, synthesizerToUse, *documentToUse.getParameterManager(), documentToUse.getDocumentType(),
+                  documentToUse.getPartIndex(), numParameters)
 {
     jassert (synthesizerToUse != nullptr);
 
@@ -171,37 +172,33 @@ void CorvantBus::transportChanged (double ppqPosition, double ppqLoopEnd, std::s
 {
     juce::ignoreUnused (ppqPosition, ppqLoopEnd);
     slots.update();
-    player.playBlock ((std::int64_t) sampleCount);
+    automation.getPlayer().playBlock ((std::int64_t) sampleCount);
 }
 
 //==============================================================================
 bool CorvantBus::isAutomatableParameter (int index)
 {
-    return player.isActive() && isRow (index) && document.isAutomatable (index);
+    return automation.isAutomatable (index);
 }
 
 void CorvantBus::beginParameterGesture (double timeInBeats, int index)
 {
-    if (isAutomatableParameter (index))
-        automation.beginTouch (timeInBeats, index, document.getParameterNumSteps (index) == 0);
+    automation.beginGesture (timeInBeats, index);
 }
 
 void CorvantBus::endParameterGesture (double timeInBeats, int index)
 {
-    if (isAutomatableParameter (index))
-        automation.endTouch (timeInBeats, index);
+    automation.endGesture (timeInBeats, index);
 }
 
 void CorvantBus::clearParameterAutomation (int index)
 {
-    automation.removeLane (index);
+    automation.clearLane (index);
 }
 
 void CorvantBus::applyParameterNormalised (double timeInBeats, int index, float normalised)
 {
-    if (isAutomatableParameter (index))
-        automation.recordValue (timeInBeats, index, normalised, getParameterNormalised (index));
-
+    automation.recordValue (timeInBeats, index, normalised);
     setParameterNormalised (index, normalised);
 }
 

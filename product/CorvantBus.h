@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/Automation.h"
-#include "engine/AutomationPlayer.h"
 #include "engine/Bus.h"
 #include "product/Dest.h"
 #include "product/EffectSlots.h"
+#include "product/ParameterAutomationRecorder.h"
 
 #include <array>
 #include <cstdint>
@@ -91,8 +90,8 @@ public:
     EffectSlots& getEffectSlots() noexcept { return slots; }
     const Dest& getRoute (int index) const { return routes[(std::size_t) index]; }
     BusDocument& getDocument() const noexcept { return document; }
-    Automation& getAutomation() noexcept { return automation; }
-    AutomationPlayer& getAutomationPlayer() noexcept { return player; }
+    Automation& getAutomation() noexcept { return automation.getAutomation(); }
+    AutomationPlayer& getAutomationPlayer() noexcept { return automation.getPlayer(); }
 
     /** Samples left before the bus stops keeping itself active. */
     std::int64_t getHoldSamples() const noexcept { return holdSamples; }
@@ -104,8 +103,7 @@ private:
     std::shared_ptr<BaseDocument> treeHold; // a published tree stays while this object reads it
     std::array<Dest, numParameters> routes;
     EffectSlots slots;
-    Automation automation;
-    AutomationPlayer player;
+    ParameterAutomationRecorder automation;
     std::int64_t holdSamples = 0;
 };
 

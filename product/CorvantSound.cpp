@@ -12,8 +12,6 @@
 #include "product/CorvantVoice.h"
 #include "product/EffectSlots.h"
 #include "model/SoundDocument.h"
-#include "samples/MultiSample.h"
-#include "samples/MultiSampleManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,24 +24,11 @@ namespace
 constexpr int oscillatorStride = 23;
 constexpr int lfoStride = 57;
 constexpr int envelopeStride = 118;
-constexpr int numTriggers = 8;
-constexpr int triggerStride = 7;
 constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
 constexpr int busPart = CorvantParameterManager::busPart;
 
 // Destinations whose depth is scaled to two thirds: Pitch and the four Osc Pitch rows.
 constexpr int pitchDestinations[] = { 100, 108, 131, 154, 177 };
-
-// Controllers that set a row of the sound.
-struct ControllerRow
-{
-    int controller;
-    int row;
-};
-
-constexpr ControllerRow controllerRows[] = {
-    { 1, 2531 }, { 2, 2532 }, { 4, 2533 }, { 7, 2534 }, { 10, 2535 }, { 11, 2536 }, { 64, 2537 }, { 66, 2538 }
-};
 
 int truncated (float value, int low, int high)
 {
@@ -51,17 +36,6 @@ int truncated (float value, int low, int high)
         return low;
 
     return (int) std::clamp (value, (float) low, (float) high);
-}
-
-float unit (float value)
-{
-    return juce::jlimit (0.0f, 1.0f, value);
-}
-
-juce::String sampleNameOf (const juce::String& path)
-{
-    const auto name = path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
 }
 } // namespace
 
@@ -73,7 +47,7 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
       rows (*soundDocument.getParameterManager()),
       documentType (soundDocument.getDocumentType()),
       partIndex (soundDocument.getPartIndex()),
-      player (automation, this, synthesizerToUse)
+      automation (*this, synthesizerToUse, rows, documentType, partIndex, numParameters)
 {
     jassert (synthesizerToUse != nullptr);
     setNumParameters (numParameters);
@@ -107,7 +81,6 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     sampleRate = 22050.0f;
     setNumChannels (4);
 
-    mpeChannel.fill ({ 8192, 0, 0 });
     modulationVoice->start (0, 60, 0.0f, 60.0f, 96.0f / 127.0f, false, 0, nullptr, nullptr, 0, this);
 
     arpeggiator.setParameter (27, 1.0f);
@@ -139,22 +112,13 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     }
 
     applyingDocument = false;
-    busSendGain = busSendTarget();
+    busSend.settle (busSendTarget());
 
     compressorMeterIds = { toGlobalParameterId (compressorRmsRow), toGlobalParameterId (compressorGainRow),
                            toGlobalParameterId (compressorOutputRow) };
 }
 
-CorvantSound::~CorvantSound()
-{
-    for (auto& list : sampleSets)
-    {
-        for (auto* set : list)
-            set->decReferenceCount();
-
-        list.clear();
-    }
-}
+CorvantSound::~CorvantSound() = default;
 
 void CorvantSound::releaseModulationVoice()
 {
@@ -428,96 +392,19 @@ bool CorvantSound::alwaysRetrigger()
 }
 
 //==============================================================================
-void CorvantSound::setAndReport (int index, float normalised)
-{
-    setParameterNormalised (index, normalised);
-    reportParameter (index, normalised);
-}
-
 void CorvantSound::controlChange (std::int64_t, int midiChannel, int controller, int value)
 {
-    if (controller < 0 || controller > 127)
-        return;
-
-    value = std::clamp (value, 0, 127);
-    const float normalised = unit ((float) value / 127.0f);
-
-    // With MPE, a note channel's timbre is kept in that channel's record only: the stored pair is
-    // the zone-wide value that getTimbre adds to every channel's own, so it must not hold it too.
-    const bool channelTimbre = (controller == 74 || controller == 106) && synthesizer != nullptr
-                               && synthesizer->isMPEActive() && midiChannel > 0 && midiChannel < 16;
-
-    if (! channelTimbre)
-        controllerValue[(std::size_t) controller] = value;
-
-    for (const auto& entry : controllerRows)
-    {
-        if (entry.controller == controller)
-        {
-            setAndReport (entry.row, normalised);
-            return;
-        }
-    }
-
-    if (controller == 74 || controller == 106)
-    {
-        if (! channelTimbre)
-        {
-            setAndReport (mpeTimbreRow, (float) getController14Bit (74) / 16383.0f);
-            return;
-        }
-
-        auto& timbre = mpeChannel[(std::size_t) midiChannel].timbre;
-        timbre = controller == 74 ? (value << 7) | (timbre & 127) : (timbre & ~127) | value;
-
-        if (getParameter (mpeActiveRow) <= 0.5f)
-            return; // kept, not sent
-
-        const float x = (float) timbre / 16383.0f;
-        setParameterForChannel (midiChannel, mpeTimbreRow, x);
-
-        if (getParameter (mpeTimbreToYRow) > 0.5f)
-            setParameterForChannel (midiChannel, macro002Row, x);
-        return;
-    }
-
-    if (controller == 121)
-        resetControllers();
+    controllers.controlChange (*this, midiChannel, controller, value);
 }
 
 void CorvantSound::pitchBend (std::int64_t, int midiChannel, int value)
 {
-    const float normalised = unit ((float) (value - 1) / 16382.0f);
-
-    if (synthesizer == nullptr || ! synthesizer->isMPEActive() || midiChannel <= 0 || midiChannel > 15)
-    {
-        controllerValue[128] = value;
-        setAndReport (pitchBendRow, normalised);
-    }
-    else if (getParameter (mpeActiveRow) > 0.5f)
-    {
-        mpeChannel[(std::size_t) midiChannel].pitchBend = value;
-        setParameterForChannel (midiChannel, mpePitchBendRow, normalised);
-    }
+    controllers.pitchBend (*this, midiChannel, value);
 }
 
 void CorvantSound::channelPressure (std::int64_t, int midiChannel, int value)
 {
-    const float normalised = unit ((float) value / 127.0f);
-
-    if (synthesizer == nullptr || ! synthesizer->isMPEActive() || midiChannel <= 0 || midiChannel > 15)
-    {
-        controllerValue[129] = value;
-        setAndReport (pressureRow, normalised);
-    }
-    else if (getParameter (mpeActiveRow) > 0.5f)
-    {
-        mpeChannel[(std::size_t) midiChannel].pressure = value;
-        setParameterForChannel (midiChannel, mpePressureRow, normalised);
-
-        if (getParameter (mpePressureToXRow) > 0.5f)
-            setParameterForChannel (midiChannel, macro001Row, normalised);
-    }
+    controllers.channelPressure (*this, midiChannel, value);
 }
 
 void CorvantSound::polyPressure (std::int64_t, int midiChannel, int note, int value)
@@ -527,37 +414,8 @@ void CorvantSound::polyPressure (std::int64_t, int midiChannel, int note, int va
         if (voice->getNote() != note || (midiChannel > 0 && voice->getChannel() != midiChannel))
             continue;
 
-        static_cast<CorvantVoice*> (voice)->setPolyPressure (unit ((float) value / 127.0f));
+        static_cast<CorvantVoice*> (voice)->setPolyPressure (juce::jlimit (0.0f, 1.0f, (float) value / 127.0f));
     }
-}
-
-int CorvantSound::getMpeChannelValue (int midiChannel, int which) const
-{
-    if (midiChannel < 0 || midiChannel > 15)
-        return which == 0 ? 8192 : 0;
-
-    const auto& state = mpeChannel[(std::size_t) midiChannel];
-    return which == 0 ? state.pitchBend : which == 1 ? state.pressure : state.timbre;
-}
-
-int CorvantSound::getControllerValue (int controller) const
-{
-    return controller >= 0 && controller < (int) controllerValue.size() ? controllerValue[(std::size_t) controller] : 0;
-}
-
-int CorvantSound::getController14Bit (int controller) const
-{
-    return getControllerValue (controller) * 128 + getControllerValue (controller + 32);
-}
-
-float CorvantSound::getPressure (int midiChannel) const
-{
-    return unit ((float) (getMpeChannelValue (midiChannel, 1) + controllerValue[129]) / 127.0f);
-}
-
-float CorvantSound::getTimbre (int midiChannel) const
-{
-    return unit ((float) (getMpeChannelValue (midiChannel, 2) + getController14Bit (74)) * (1.0f / 16383.0f));
 }
 
 //==============================================================================
@@ -650,12 +508,7 @@ bool CorvantSound::acceptsNote (std::int64_t time, int midiChannel, int note, in
         if (! acceptsChannel (midiChannel))
             return false;
 
-        lastNoteOffTime = now() + offset;
-        lastNoteOffStamp = stamp;
-
-        if (note >= 0 && note < 128)
-            heldVelocity[(std::size_t) note] = 0;
-
+        triggers.noteReleased (note, NoteTriggers::now() + offset, stamp);
         return true;
     }
 
@@ -667,96 +520,7 @@ bool CorvantSound::acceptsNote (std::int64_t time, int midiChannel, int note, in
     if (triggerNote >= 1 && triggerNote != (int) std::lround (instrumentValue (CorvantInstrument::triggerNoteRow)))
         return false;
 
-    previousNoteOnTime = lastNoteOnTime;
-    lastNoteOnTime = now() + offset;
-    lastNoteOnStamp = stamp;
-    heldVelocity[(std::size_t) note] = velocityByte;
-
-    return evaluateTriggers (note);
-}
-
-bool CorvantSound::evaluateTriggers (int note)
-{
-    bool result = false;
-    bool keySwitched = false;
-    const double current = lastNoteOnTime;
-
-    const auto clockSeconds = [this] (float clock) {
-        auto* converter = synthesizer != nullptr && synthesizer->getNumConverters() > 7 ? synthesizer->getConverter (7) : nullptr;
-        return converter != nullptr ? (double) converter->toValue (0, clock) : 0.0;
-    };
-
-    for (int t = 0; t < numTriggers; ++t)
-    {
-        const int base = firstTriggerRow + triggerStride * t;
-        const int logic = getParameterInt (base);
-        const int type = getParameterInt (base + 1);
-        const int low = getParameterInt (base + 2);
-        const int high = getParameterInt (base + 3);
-
-        if (type == 0)
-            return t == 0 || (! keySwitched && result);
-
-        bool c = false;
-
-        switch (type)
-        {
-            case 1:
-                for (int key = std::max (0, low); key <= std::min (127, high) && ! c; ++key)
-                    c = heldVelocity[(std::size_t) key] > 0;
-
-                keySwitched = keySwitched || (low <= note && note <= high);
-                break;
-
-            case 2: c = getParameter (base + 5) > current - previousNoteOnTime; break;
-            case 3: c = clockSeconds (getParameter (base + 6)) > current - previousNoteOnTime; break;
-            case 4: c = getNumVoices() > 0 || getParameter (base + 5) > current - lastNoteOffTime; break;
-            case 5: c = getNumVoices() > 0 || clockSeconds (getParameter (base + 6)) > current - lastNoteOffTime; break;
-
-            case 6:
-            {
-                const float bend = getParameter (pitchBendRow);
-                c = (float) low / 127.0f <= bend && bend <= (float) high / 127.0f;
-                break;
-            }
-
-            case 7:
-            {
-                const int value = getControllerValue (getParameterInt (base + 4));
-                c = low <= value && value <= high;
-                break;
-            }
-
-            default:
-                continue;
-        }
-
-        if (logic == 0)
-        {
-            if (! c)
-                return false;
-
-            result = true;
-        }
-        else if (logic == 1)
-        {
-            result = result || c;
-        }
-        else if (logic == 2)
-        {
-            if (c)
-                return false;
-
-            result = true;
-        }
-    }
-
-    return ! keySwitched && result;
-}
-
-double CorvantSound::now() const
-{
-    return juce::Time::getMillisecondCounterHiRes() * 0.001;
+    return triggers.notePlayed (*this, controllers, note, velocityByte, NoteTriggers::now() + offset, stamp);
 }
 
 //==============================================================================
@@ -794,7 +558,7 @@ void CorvantSound::idle (std::size_t sampleCount)
 {
     // Nothing sounds, so nothing needs to glide: a change made meanwhile holds from the next note
     // on, as it does in an instance restored with it.
-    busSendGain = busSendTarget();
+    busSend.settle (busSendTarget());
     stepModulation (sampleCount);
 }
 
@@ -852,7 +616,7 @@ void CorvantSound::process (const float* const* inputs, float* const* outputs, s
         peak = std::max (peak, highest);
     }
 
-    addIntoBus (current, outputs, count);
+    busSend.addInto (current, outputs, count, busSendTarget());
 
     if (meters[0] + meters[1] > 1.0e-5f)
     {
@@ -874,50 +638,6 @@ float CorvantSound::busSendTarget() const noexcept
 {
     const float mix = parameters[(std::uint64_t) busEffectMixRow];
     return mix > 0.0f ? std::min (mix, 1.0f) : 0.0f; // NaN reads as 0
-}
-
-void CorvantSound::addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept
-{
-    const bool busHasSends = bus[2] != nullptr && bus[3] != nullptr;
-    const float start = busSendGain;
-    const float target = busHasSends ? busSendTarget() : 0.0f;
-    busSendGain = target;
-
-    if (! busHasSends || (start == 0.0f && target == 0.0f))
-    {
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::add (bus[c], mixed[c], (int) count);
-
-        return;
-    }
-
-    if (start == target)
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            juce::FloatVectorOperations::addWithMultiply (bus[c], mixed[c], 1.0f - target, (int) count);
-            juce::FloatVectorOperations::addWithMultiply (bus[c + 2], mixed[c], target, (int) count);
-        }
-
-        return;
-    }
-
-    // A change glides from the last block's share to the new one, reached on the last sample.
-    const float slope = (target - start) / (float) std::max<std::size_t> (count, 1);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        const float* x = mixed[c];
-        float* dry = bus[c];
-        float* send = bus[c + 2];
-
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const float g = start + slope * (float) (i + 1);
-            dry[i] += x[i] * (1.0f - g);
-            send[i] += x[i] * g;
-        }
-    }
 }
 
 //==============================================================================
@@ -1000,27 +720,9 @@ void CorvantSound::setSampleSet (int oscillator, const juce::String& path)
     if (oscillator < 0 || oscillator >= numOscillators)
         return;
 
-    SampleSetList list;
     auto* manager = synthesizer != nullptr ? synthesizer->getMultiSampleManager() : nullptr;
-
-    if (path.isNotEmpty() && manager != nullptr)
-    {
-        int result = 0;
-        list = manager->loadMultiSamples (path, result, false);
-    }
-
-    {
-        // findSample takes this lock too: the exchange is all it waits for.
-        const std::lock_guard<std::mutex> lock (sampleSetLock);
-        std::swap (list, sampleSets[(std::size_t) oscillator]);
-        roundRobin[(std::size_t) oscillator] = 0;
-    }
-
-    for (auto* set : list)
-        set->decReferenceCount();
-
-    const auto name = sampleNameOf (path);
-    const auto count = (int) sampleSets[(std::size_t) oscillator].size();
+    const auto count = sampleSets.load (oscillator, path, manager);
+    const auto name = OscillatorSampleSets::nameOf (path);
     const int k = oscillator;
 
     const auto error = count == 0 && path.isNotEmpty() ? "Not found: " + name : juce::String();
@@ -1044,46 +746,9 @@ Sample* CorvantSound::findSample (int oscillator, int key, int velocity, int uni
     if (oscillator < 0 || oscillator >= numOscillators)
         return nullptr;
 
-    // Never waits on the audio thread: a note that meets the exchange plays no sample.
-    const std::unique_lock<std::mutex> lock (sampleSetLock, std::try_to_lock);
-
-    if (! lock.owns_lock())
-        return nullptr;
-
-    const auto k = (std::size_t) oscillator;
-    const auto& sets = sampleSets[k];
-    const auto n = (std::uint64_t) sets.size();
-
-    if (n == 0)
-        return nullptr;
-
-    std::uint64_t chosen = 0;
-
-    switch (getParameterInt (sampleRobbingRow + oscillatorStride * oscillator))
-    {
-        case 1:
-            chosen = std::min (roundRobin[k], n - 1);
-
-            if (unisonIndex == 0)
-                roundRobin[k] = chosen + 1 > n - 1 ? 0 : chosen + 1;
-            break;
-
-        case 2:
-            chosen = (std::uint64_t) std::max (0, unisonIndex) % n;
-            roundRobin[k] = chosen;
-            break;
-
-        case 3:
-            chosen = std::min (n - 1, (std::uint64_t) ((double) n * random.nextInt (32768) / 32767.0));
-            break;
-
-        default:
-            chosen = (std::uint64_t) std::clamp<std::int64_t> (getParameterInt (oscSampleSetRow + oscillatorStride * oscillator),
-                                                                0, (std::int64_t) n - 1);
-            break;
-    }
-
-    return sets[chosen]->getSample (std::clamp (key, 0, 127), std::clamp (velocity, 0, 127));
+    const int robbingMode = getParameterInt (sampleRobbingRow + oscillatorStride * oscillator);
+    const int setIndex = getParameterInt (oscSampleSetRow + oscillatorStride * oscillator);
+    return sampleSets.find (oscillator, robbingMode, setIndex, key, velocity, unisonIndex);
 }
 
 bool CorvantSound::usesSamples (int oscillator) const
@@ -1093,37 +758,33 @@ bool CorvantSound::usesSamples (int oscillator) const
 
     const int type = getParameterInt (oscTypeRow + oscillatorStride * oscillator);
     return getParameter (oscActiveRow + oscillatorStride * oscillator) != 0.0f
-           && ! sampleSets[(std::size_t) oscillator].empty() && (type == 0 || type == 7);
+           && sampleSets.hasSets (oscillator) && (type == 0 || type == 7);
 }
 
 //==============================================================================
 bool CorvantSound::isAutomatableParameter (int index)
 {
-    return player.isActive() && rows.isAutomatable (documentType, partIndex, index);
+    return automation.isAutomatable (index);
 }
 
 void CorvantSound::beginParameterGesture (double position, int index)
 {
-    if (isAutomatableParameter (index))
-        automation.beginTouch (position, index, row (index).steps == 0.0f);
+    automation.beginGesture (position, index);
 }
 
 void CorvantSound::endParameterGesture (double position, int index)
 {
-    if (isAutomatableParameter (index))
-        automation.endTouch (position, index);
+    automation.endGesture (position, index);
 }
 
 void CorvantSound::clearParameterAutomation (int index)
 {
-    automation.removeLane (index);
+    automation.clearLane (index);
 }
 
 void CorvantSound::applyParameterNormalised (double position, int index, float normalised)
 {
-    if (isAutomatableParameter (index))
-        automation.recordValue (position, index, normalised, getParameterNormalised (index));
-
+    automation.recordValue (position, index, normalised);
     setParameterNormalised (index, normalised);
 }
 

@@ -2,34 +2,35 @@
 
 #include "engine/AlignedChannelSet.h"
 #include "engine/Arpeggiator.h"
-#include "engine/Automation.h"
-#include "engine/AutomationPlayer.h"
+#include "product/BusSendMix.h"
 #include "product/Dest.h"
 #include "product/EffectSlots.h"
+#include "product/MidiControllerState.h"
 #include "product/ModulatedSound.h"
+#include "product/NoteTriggers.h"
+#include "product/OscillatorSampleSets.h"
+#include "product/ParameterAutomationRecorder.h"
 #include "model/ParameterInfo.h"
 #include "model/ParameterManager.h"
 
 #include <array>
 #include <atomic>
-#include <mutex>
-#include <vector>
 
 namespace Morvex
 {
 
 class BaseDocument;
 class CorvantVoice;
-class MultiSample;
 class Sample;
 class SoundDocument;
 
 /** One layer of the product instrument.
 
     Holds the values of the Sound part, the modulation assignments every voice reads, four
-    insert-effect slots, the arpeggiator that sees every note first, the multisample sets of its
-    four oscillators, the note triggers that decide whether a note may start the sound, the
-    controller and MPE state the voices read as modulation sources, and a peak meter. Its own
+    insert-effect slots (EffectSlots), the arpeggiator that sees every note first, the multisample
+    sets of its four oscillators (OscillatorSampleSets), the note triggers that decide whether a
+    note may start the sound (NoteTriggers), the controller and MPE state the voices read as
+    modulation sources (MidiControllerState), its automation recording and a peak meter. Its own
     modulation voice never sounds: its routes drive the sound-level targets (effect slots and
     arpeggiator) and it stands in for a playing voice in the LFO displays.
 
@@ -43,7 +44,7 @@ class CorvantSound : public ModulatedSound, private EffectSlots::MeterListener
 {
 public:
     static constexpr int numEffectSlots = 4;
-    static constexpr int numOscillators = 4;
+    static constexpr int numOscillators = OscillatorSampleSets::numOscillators;
     static constexpr int numLfos = 8;
     static constexpr int numModulationSources = 99;
 
@@ -181,11 +182,15 @@ public:
 
     bool usesSamples (int oscillator) const override;
 
-    int getMpeChannelValue (int channel, int which) const override;
-    float getPressure (int channel) const override;
-    float getTimbre (int channel) const override;
-    int getControllerValue (int controller) const;
-    int getController14Bit (int controller) const;
+    int getMpeChannelValue (int channel, int which) const override
+    {
+        return controllers.getMpeChannelValue (channel, which);
+    }
+
+    float getPressure (int channel) const override { return controllers.getPressure (channel); }
+    float getTimbre (int channel) const override { return controllers.getTimbre (channel); }
+    int getControllerValue (int controller) const { return controllers.getControllerValue (controller); }
+    int getController14Bit (int controller) const { return controllers.getController14Bit (controller); }
 
     //==============================================================================
     /** The synthesizer plays the sound from now on: effect rebuilds are made off the audio
@@ -209,24 +214,18 @@ public:
     const ModulationAssignment& getAssignment (int index) const { return assignments[(std::size_t) index]; }
 
 private:
-    using SampleSetList = std::vector<MultiSample*>;
-
     static bool isEffectRow (int index) noexcept;
     void compressorMetersChanged (int slot, float rms, float gain, float output) override;
     void applyAssignmentRow (int index, float value);
     void setArpeggiatorSwitch (int soundRow, int arpeggiatorIndex, float value);
-    void setAndReport (int index, float normalised);
     void storeDisplay (int index, float value);
     void stepModulation (std::size_t sampleCount); // the modulation voice's steps and the LFO displays
     void handOverEnvelopes (Voice* previous, Voice* newest);
     void readPatternText (const juce::String& text);
     void readPatternFile (const juce::String& path);
-    bool evaluateTriggers (int note);
     float instrumentValue (int row) const;
     int numberOfBuses() const;
     float busSendTarget() const noexcept;
-    void addIntoBus (const float* const* mixed, float* const* bus, std::size_t count) noexcept;
-    double now() const;
 
     std::int32_t soundIdBase = 0;
     Arpeggiator arpeggiator;
@@ -241,26 +240,17 @@ private:
     Dest* routes = nullptr;
     std::int32_t vuHoldSamples = 0;
     std::int32_t vuActive = 0;
-    std::array<SampleSetList, numOscillators> sampleSets;
-    std::mutex sampleSetLock;
-    std::array<std::uint64_t, numOscillators> roundRobin {};
-    juce::Random random;
-    double lastNoteOnTime = -1.0e9, lastNoteOffTime = -1.0e9;
-    double previousNoteOnTime = -1.0e9;
-    double lastNoteOnStamp = 0.0, lastNoteOffStamp = 0.0;
-    std::array<std::int32_t, 128> heldVelocity {};
+    NoteTriggers triggers;
     std::int32_t modulationSamples = 0;
-    std::array<std::int32_t, 130> controllerValue {};
-    struct MpeState { std::int32_t pitchBend = 8192, pressure = 0, timbre = 0; };
-    std::array<MpeState, 16> mpeChannel {};
+    MidiControllerState controllers;
     std::unique_ptr<CorvantVoice> modulationVoice;
     std::array<float, numLfos> lfoPhaseShown {};
     std::array<std::int32_t, 3> compressorMeterIds {};
-    Automation automation;
-    AutomationPlayer player;
+    ParameterAutomationRecorder automation;
     std::atomic<bool> live { false };
     bool applyingDocument = false;
-    float busSendGain = 0.0f; // the bus send share the last block ended with
+    BusSendMix busSend;
+    OscillatorSampleSets sampleSets; // last: its sets go before anything else of the sound
 };
 
 } // namespace Morvex
