@@ -17,23 +17,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Morvex
 {
 
 namespace
 {
-constexpr int automationPart = CorvantParameterManager::automationPart;
 constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
 constexpr int busPart = CorvantParameterManager::busPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
 constexpr int globalPart = CorvantParameterManager::globalPart;
-constexpr int noIndex = std::numeric_limits<int>::max();
-constexpr int numAutomationSlots = 40;
+constexpr int noIndex = ParameterIdDecoder::noIndex;
 constexpr int numPreferenceRows = 21;
 constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
-constexpr std::size_t maxSetObjects = 256;
+constexpr std::size_t maxSetObjects = InstrumentSetExchange::maxSetObjects;
 
 NoteToPitch* makeNoteToPitch (float scale, float offset)
 {
@@ -69,7 +66,8 @@ bool isModifierOperationRow (int index) noexcept
 
 //==============================================================================
 CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, ParameterManager& manager)
-    : Synthesizer (listenerToUse), parameterManager (manager), sets (*this, manager), reports (*this, manager)
+    : Synthesizer (listenerToUse), parameterManager (manager), decoder (manager), sets (*this, manager),
+      reports (*this, manager)
 {
     // Blocks draw their start phases while they are built: from a generator of our own, so every
     // instance starts alike, whichever thread builds it and whatever was built before.
@@ -232,61 +230,6 @@ float CorvantSynthesizer::getGlobalValue (int row) const
 }
 
 //==============================================================================
-CorvantSynthesizer::Decoded CorvantSynthesizer::decode (int id) const
-{
-    Decoded result;
-    const auto decoded = parameterManager.decodeGlobalId (id);
-
-    if (! decoded.isValid())
-        return result;
-
-    result.globalId = id;
-    result.part = decoded.part;
-    result.instance = decoded.instance;
-    result.index = decoded.index;
-    return result;
-}
-
-CorvantSynthesizer::Decoded CorvantSynthesizer::decodeWithAutomation (int id) const
-{
-    if (id < 0 || id >= numAutomationSlots)
-        return decode (id);
-
-    int part = instrumentPart, instance = 0, index = noIndex;
-
-    const auto selectedSound = [this] (int row) {
-        if (currentInstrument == nullptr)
-            return -1;
-
-        return (int) currentInstrument->getParameter (row);
-    };
-
-    if (id < 32)
-    {
-        index = CorvantInstrument::macro001Row + id;
-    }
-    else
-    {
-        switch (id)
-        {
-            case 32: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 243; break;
-            case 33: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 300; break;
-            case 34: index = instrumentArpActiveRow; break;
-            case 35: index = instrumentArpLatchRow; break;
-            case 36: index = instrumentFxLevelRow; break;
-            case 37: index = instrumentVolumeRow; break;
-            case 38: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 244; break;
-            case 39: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 301; break;
-            default: break;
-        }
-    }
-
-    if (instance < 0)
-        return {};
-
-    return decode (parameterManager.getGlobalId (part, instance, index));
-}
-
 bool CorvantSynthesizer::isInstrumentWideRow (int index) const
 {
     return (index >= CorvantSound::macroPolarityRow && index <= CorvantSound::macro001Row + 31)

@@ -6,6 +6,7 @@
 #include "product/DelayHistoryPool.h"
 #include "product/EngineReports.h"
 #include "product/InstrumentSetExchange.h"
+#include "product/ParameterIdDecoder.h"
 #include "model/BaseDocument.h"
 
 #include <array>
@@ -179,13 +180,7 @@ public:
 
 
 private:
-    struct Decoded
-    {
-        int globalId = 0x7FFFFFFF;
-        int part = -1;
-        int instance = -1;
-        int index = 0x7FFFFFFF;
-    };
+    using Decoded = ParameterIdDecoder::Decoded;
 
     /** call (owner) with the sound, bus or instrument that holds a decoded row, when it exists. */
     template <typename Call>
@@ -196,8 +191,8 @@ private:
     template <typename ToSound, typename ToBus>
     void routeNormalised (const Decoded& d, float normalised, ToSound&& toSound, ToBus&& toBus);
 
-    Decoded decode (int id) const;
-    Decoded decodeWithAutomation (int id) const;
+    Decoded decode (int id) const { return decoder.decode (id); }
+    Decoded decodeWithAutomation (int id) const { return decoder.decodeWithAutomation (id, currentInstrument.get()); }
     void applyQueuedPreferences();
     void applyInstrumentRow (int index, float value);
     void applyGlobalRow (int row, float value);
@@ -214,6 +209,7 @@ private:
     void notifyInstrumentRow (int row, float normalised);
 
     ParameterManager& parameterManager;
+    ParameterIdDecoder decoder;
     std::unique_ptr<CorvantInstrument> currentInstrument;
     InstrumentSetExchange sets;
     EngineReports reports;

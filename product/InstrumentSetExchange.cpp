@@ -20,7 +20,6 @@ constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
 constexpr int busPart = CorvantParameterManager::busPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
 constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
-constexpr std::size_t maxSetObjects = 256;
 
 // The four sample-path rows of a sound, one per oscillator.
 constexpr int samplePathRows[] = { 116, 139, 162, 185 };

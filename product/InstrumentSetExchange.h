@@ -34,6 +34,9 @@ class ParameterManager;
 class InstrumentSetExchange : private juce::Timer
 {
 public:
+    /** The most sounds or buses a swap moves without allocating: every list is reserved for it. */
+    static constexpr std::size_t maxSetObjects = 256;
+
     /** synthesizer is the one whose sets are exchanged; both must outlive the exchange. */
     InstrumentSetExchange (CorvantSynthesizer& synthesizer, ParameterManager& manager);
     ~InstrumentSetExchange() override;
