@@ -10,7 +10,7 @@
 #include "product/CorvantInstrument.h"
 #include "product/CorvantSound.h"
 #include "product/CorvantVoice.h"
-#include "product/SoundParameter.h"
+#include "product/DelayHistoryDemand.h"
 #include "model/InstrumentDocument.h"
 #include "model/ParameterManager.h"
 #include "samples/MultiSampleManager.h"
@@ -39,35 +39,12 @@ NoteToPitch* makeNoteToPitch (float scale, float offset)
     converter->setParameter (2, offset);
     return converter;
 }
-
-// How many of a sound's modifier slots run a delay (operations 23 and 24).
-std::size_t countDelayModifiers (const Sound& sound) noexcept
-{
-    std::size_t count = 0;
-
-    for (int m = 0; m < CorvantVoice::numModifiers; ++m)
-    {
-        // A build reads the playing set while the audio thread may set these rows.
-        const float operation = sound.getStoredParameterFromAnyThread (SoundParameter::firstModifierParameter
-                                                                       + SoundParameter::modifierStride * m + 3);
-        count += operation >= 23.0f && operation < 25.0f ? 1 : 0;
-    }
-
-    return count;
-}
-
-bool isModifierOperationRow (int index) noexcept
-{
-    const int offset = index - SoundParameter::firstModifierParameter;
-    return offset >= 0 && offset < SoundParameter::modifierStride * CorvantVoice::numModifiers
-           && offset % SoundParameter::modifierStride == 3;
-}
 } // namespace
 
 //==============================================================================
 CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, ParameterManager& manager)
     : Synthesizer (listenerToUse), parameterManager (manager), decoder (manager), sets (*this, manager),
-      reports (*this, manager)
+      reports (*this, manager), globalValues (manager.getNumParameters (globalPart))
 {
     // Blocks draw their start phases while they are built: from a generator of our own, so every
     // instance starts alike, whichever thread builds it and whatever was built before.
@@ -92,8 +69,6 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     addConverter (new ConverterLFORate (0.002f, 500.0f));
     addConverter (new ConverterModifierCutoff());
     addConverter (new ConverterModifierRamp());
-
-    globalValues = std::vector<std::atomic<float>> ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)));
 
     activeVoices.reserve (numVoices);
     transport.tempo = 120.0;
@@ -226,7 +201,7 @@ CorvantBus* CorvantSynthesizer::getCorvantBus (int index) const
 
 float CorvantSynthesizer::getGlobalValue (int row) const
 {
-    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row].load (std::memory_order_relaxed) : 0.0f;
+    return globalValues.get (row);
 }
 
 //==============================================================================
@@ -272,7 +247,7 @@ void CorvantSynthesizer::routeNormalised (const Decoded& d, float normalised, To
                 if (d.index == CorvantSound::soloRow)
                     updateSoloState (normalised >= 0.5f);
 
-                if (isModifierOperationRow (d.index))
+                if (DelayHistoryDemand::isModifierOperationRow (d.index))
                     updateDelayDemand();
             }
             break;
@@ -306,34 +281,15 @@ void CorvantSynthesizer::setParameter (int globalId, float value)
 
     if (d.part == globalPart)
     {
-        applyGlobalRow (d.index, value);
-
-        if (d.index >= 0 && d.index < (int) globalValues.size())
-            globalValues[(std::size_t) d.index].store (value, std::memory_order_relaxed);
+        // Global rows arrive from the audio thread (host automation) and the message thread (the
+        // preferences document). Those that touch voices or the current instrument, which only the
+        // audio thread may use, are applied by the next block.
+        globalValues.set (d.index, value);
     }
     else if (d.part == instrumentPart && currentInstrument != nullptr)
     {
         currentInstrument->setParameter (d.index, value);
         applyInstrumentRow (d.index, value);
-    }
-}
-
-void CorvantSynthesizer::applyGlobalRow (int row, float value)
-{
-    const bool on = value >= 0.5f;
-
-    // Global rows arrive from the audio thread (host automation) and the message thread (the
-    // preferences document). Those that touch voices or the current instrument, which only the
-    // audio thread may use, are applied by the next block.
-    switch (row)
-    {
-        case globalMultiCpuRow: queuedMultiCpu.store (on ? 1 : 0); break;
-        case globalMpeActiveRow: queuedMpe.store (on ? 1 : 0); break;
-        case globalPanicRow: queuedPanics.fetch_add (1); break;
-        case globalModSeqRecordRow: queuedRecording.store (on ? 1 : 0); break;
-        case globalModSeqEngageRow: queuedEngages.fetch_add (1); break;
-        case globalModSeqClearRow: queuedClears.fetch_add (1); break;
-        default: break;
     }
 }
 
@@ -379,23 +335,10 @@ void CorvantSynthesizer::setVoiceLimit (float value)
     updateDelayDemand();
 }
 
-template <typename SoundList>
-std::size_t CorvantSynthesizer::delayHistoryDemand (const SoundList& soundList) const noexcept
+std::size_t CorvantSynthesizer::delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept
 {
-    std::size_t modulationVoices = 0, most = 0;
-
-    for (const auto* sound : soundList)
-    {
-        if (sound == nullptr)
-            continue;
-
-        const auto count = countDelayModifiers (*sound);
-        modulationVoices += count;
-        most = std::max (most, count);
-    }
-
     const auto voices = std::min<std::uint64_t> (voiceLimit + fadingVoiceMargin, numVoices);
-    return modulationVoices + most * (std::size_t) voices;
+    return DelayHistoryDemand::of (soundList, voices);
 }
 
 void CorvantSynthesizer::updateDelayDemand() noexcept
@@ -819,31 +762,35 @@ void CorvantSynthesizer::parameterChanged (BaseDocument* document, int documentT
 //==============================================================================
 void CorvantSynthesizer::applyQueuedPreferences()
 {
-    if (const auto multi = queuedMultiCpu.exchange (-1); multi >= 0)
-        setMultiCPU (multi != 0);
+    const auto voiceCommands = globalValues.takeVoiceCommands();
 
-    if (const auto mpe = queuedMpe.exchange (-1); mpe >= 0)
-        mpeActive = mpe != 0;
+    if (voiceCommands.multiCpu >= 0)
+        setMultiCPU (voiceCommands.multiCpu != 0);
 
-    if (queuedPanics.exchange (0) > 0)
+    if (voiceCommands.mpe >= 0)
+        mpeActive = voiceCommands.mpe != 0;
+
+    if (voiceCommands.panic)
         allSoundOff (-1);
 
     if (currentInstrument == nullptr)
         return;
 
-    if (const auto recording = queuedRecording.exchange (-1); recording >= 0)
+    const auto sequenceCommands = globalValues.takeSequenceCommands();
+
+    if (sequenceCommands.recording >= 0)
     {
-        currentInstrument->setRecording (recording != 0);
+        currentInstrument->setRecording (sequenceCommands.recording != 0);
 
         // The document is written on the message thread, never the audio thread.
-        if (recording == 0)
+        if (sequenceCommands.recording == 0)
             sets.requestSequenceWrite();
     }
 
-    if (queuedEngages.exchange (0) > 0)
+    if (sequenceCommands.engage)
         currentInstrument->getPlayer().setPosition (0.0);
 
-    if (queuedClears.exchange (0) > 0)
+    if (sequenceCommands.clear)
         currentInstrument->clearSequence();
 }
 

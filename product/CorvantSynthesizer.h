@@ -5,6 +5,7 @@
 #include "engine/Synthesizer.h"
 #include "product/DelayHistoryPool.h"
 #include "product/EngineReports.h"
+#include "product/GlobalValues.h"
 #include "product/InstrumentSetExchange.h"
 #include "product/ParameterIdDecoder.h"
 #include "model/BaseDocument.h"
@@ -195,15 +196,13 @@ private:
     Decoded decodeWithAutomation (int id) const { return decoder.decodeWithAutomation (id, currentInstrument.get()); }
     void applyQueuedPreferences();
     void applyInstrumentRow (int index, float value);
-    void applyGlobalRow (int row, float value);
     void setVoiceLimit (float value);
     void updateDelayDemand() noexcept;
 
     /** The delay histories a set of sounds needs with the current voice count: one per delay
         modifier of each sound's modulation voice, and for the sound with the most delay
         modifiers that many per voice the count allows (plus the fading margin). */
-    template <typename SoundList>
-    std::size_t delayHistoryDemand (const SoundList& soundList) const noexcept;
+    std::size_t delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept;
     void updateTempo();
     bool isInstrumentWideRow (int index) const;
     void notifyInstrumentRow (int row, float normalised);
@@ -218,18 +217,8 @@ private:
     Gain leftGain, rightGain;
     std::unique_ptr<StereoAudioObject> outputStage;
 
-    std::vector<std::atomic<float>> globalValues; // written by the audio and the message thread
+    GlobalValues globalValues;
     BaseDocument* preferencesDocument = nullptr;
-
-    // Preference changes that touch voices, applied at the next block start.
-    std::atomic<int> queuedMultiCpu { -1 };
-    std::atomic<int> queuedMpe { -1 };
-    std::atomic<int> queuedPanics { 0 };
-
-    // Sequence commands for the current instrument, applied at the next block start.
-    std::atomic<int> queuedRecording { -1 };
-    std::atomic<int> queuedEngages { 0 };
-    std::atomic<int> queuedClears { 0 };
 };
 
 } // namespace Morvex
