@@ -715,7 +715,7 @@ void CorvantSynthesizer::setNextSet()
     // The audio thread never waits for a build: a set still being built swaps at a later block.
     const std::unique_lock<std::mutex> lock (sets.getLock(), std::try_to_lock);
 
-    // The set the previous swap replaced has not been deleted yet: swap once it is.
+    // Nor does it swap before the set the previous swap replaced has been deleted.
     if (! lock.owns_lock() || ! sets.maySwap())
         return;
 

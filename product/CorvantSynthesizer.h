@@ -199,9 +199,8 @@ private:
     void setVoiceLimit (float value);
     void updateDelayDemand() noexcept;
 
-    /** The delay histories a set of sounds needs with the current voice count: one per delay
-        modifier of each sound's modulation voice, and for the sound with the most delay
-        modifiers that many per voice the count allows (plus the fading margin). */
+    /** The delay histories a set of sounds needs with the voices the current count allows (plus
+        the fading margin). */
     std::size_t delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept;
     void updateTempo();
     bool isInstrumentWideRow (int index) const;
