@@ -2,7 +2,6 @@
 #include "model/CorvantParameterManager.h"
 
 #include "engine/AutomationPlayer.h"
-#include "engine/MeteredMix.h"
 #include "engine/ValueConverters.h"
 #include "engine/dsp/DCFilter.h"
 #include "engine/dsp/DspRandom.h"
@@ -11,35 +10,27 @@
 #include "product/CorvantInstrument.h"
 #include "product/CorvantSound.h"
 #include "product/CorvantVoice.h"
-#include "product/SoundParameter.h"
-#include "model/BusDocument.h"
+#include "product/DelayHistoryDemand.h"
 #include "model/InstrumentDocument.h"
 #include "model/ParameterManager.h"
-#include "model/SoundDocument.h"
 #include "samples/MultiSampleManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Morvex
 {
 
 namespace
 {
-constexpr int automationPart = CorvantParameterManager::automationPart;
 constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
 constexpr int busPart = CorvantParameterManager::busPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
 constexpr int globalPart = CorvantParameterManager::globalPart;
-constexpr int noIndex = std::numeric_limits<int>::max();
-constexpr int numAutomationSlots = 40;
+constexpr int noIndex = ParameterIdDecoder::noIndex;
 constexpr int numPreferenceRows = 21;
 constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
-constexpr std::size_t maxSetObjects = 256;
-
-// The four sample-path rows of a sound, one per oscillator.
-constexpr int samplePathRows[] = { 116, 139, 162, 185 };
+constexpr std::size_t maxSetObjects = InstrumentSetExchange::maxSetObjects;
 
 NoteToPitch* makeNoteToPitch (float scale, float offset)
 {
@@ -48,45 +39,12 @@ NoteToPitch* makeNoteToPitch (float scale, float offset)
     converter->setParameter (2, offset);
     return converter;
 }
-
-// How many of a sound's modifier slots run a delay (operations 23 and 24).
-std::size_t countDelayModifiers (const Sound& sound) noexcept
-{
-    std::size_t count = 0;
-
-    for (int m = 0; m < CorvantVoice::numModifiers; ++m)
-    {
-        // A build reads the playing set while the audio thread may set these rows.
-        const float operation = sound.getStoredParameterFromAnyThread (SoundParameter::firstModifierParameter
-                                                                       + SoundParameter::modifierStride * m + 3);
-        count += operation >= 23.0f && operation < 25.0f ? 1 : 0;
-    }
-
-    return count;
-}
-
-bool isModifierOperationRow (int index) noexcept
-{
-    const int offset = index - SoundParameter::firstModifierParameter;
-    return offset >= 0 && offset < SoundParameter::modifierStride * CorvantVoice::numModifiers
-           && offset % SoundParameter::modifierStride == 3;
-}
-
-int countSamplePaths (BaseDocument& sound)
-{
-    int count = 0;
-
-    for (auto row : samplePathRows)
-        if (sound.getStringValue (row).isNotEmpty())
-            ++count;
-
-    return count;
-}
 } // namespace
 
 //==============================================================================
 CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, ParameterManager& manager)
-    : Synthesizer (listenerToUse), parameterManager (manager)
+    : Synthesizer (listenerToUse), parameterManager (manager), decoder (manager), sets (*this, manager),
+      reports (*this, manager), globalValues (manager.getNumParameters (globalPart))
 {
     // Blocks draw their start phases while they are built: from a generator of our own, so every
     // instance starts alike, whichever thread builds it and whatever was built before.
@@ -112,9 +70,6 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     addConverter (new ConverterModifierCutoff());
     addConverter (new ConverterModifierRamp());
 
-    globalValues = std::vector<std::atomic<float>> ((std::size_t) std::max (0, parameterManager.getNumParameters (globalPart)));
-    layOutBlockValues();
-
     activeVoices.reserve (numVoices);
     transport.tempo = 120.0;
     publishTempo();
@@ -130,10 +85,6 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     // Room for the largest set, so that a swap moves pointers without allocating.
     sounds.reserve (maxSetObjects);
     buses.reserve (maxSetObjects);
-    nextSounds.reserve (maxSetObjects);
-    nextBuses.reserve (maxSetObjects);
-    retired.sounds.reserve (maxSetObjects);
-    retired.buses.reserve (maxSetObjects);
 
     for (int i = 0; i < numVoices; ++i)
     {
@@ -150,43 +101,22 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     for (auto* voice : voicePool)
         voice->setMasterTune (masterTune);
 
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        startTimer (100);
+    sets.startMessageThreadWork();
 }
 
 CorvantSynthesizer::~CorvantSynthesizer()
 {
-    stopTimer();
+    sets.stopMessageThreadWork();
     voiceMixer.stopThreads();
 
     // The effect builder thread reads the synthesizer through every sound's and bus's effect
     // slots: it lets go of all of them before anything here goes.
-    {
-        const std::lock_guard<std::mutex> lock (setLock);
-
-        for (const auto* list : { &sounds, &nextSounds, &retired.sounds })
-            for (auto* sound : *list)
-                if (sound != nullptr)
-                    static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
-
-        for (std::uint64_t i = 0; i < buses.size(); ++i)
-            if (auto* bus = buses[i])
-                static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
-
-        for (const auto* list : { &nextBuses, &retired.buses })
-            for (auto* bus : *list)
-                if (bus != nullptr)
-                    static_cast<CorvantBus*> (bus)->getEffectSlots().leaveBuilder();
-    }
+    sets.leaveBuilder (sounds, buses);
 
     for (auto* voice : activeVoices)
         voice->stop (false);
 
-    {
-        const std::lock_guard<std::mutex> lock (setLock);
-        releaseRetired();
-        deleteSet (nextInstrument, nextSounds, nextBuses);
-    }
+    sets.deleteWaitingSets();
 
     // A sound's modulation voice holds a reference on it: let go of it before the base drops the
     // synthesizer's references.
@@ -204,12 +134,12 @@ float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSi
     if (newSampleRate == sampleRate && newBlockSize == blockSize)
         return blockDuration;
 
-    if (nextSetReady.load())
+    if (sets.isReady())
         setNextSet();
 
     // A build reads the rate under the set lock: it sees the old rate and its set is prepared
     // below, or the new one.
-    const std::lock_guard<std::mutex> lock (setLock);
+    const std::lock_guard<std::mutex> lock (sets.getLock());
 
     // Before the voices are prepared, so that they swap their histories for ones of this rate.
     delayHistories.setStepRate (newSampleRate / (float) CorvantVoice::stepSize);
@@ -217,14 +147,7 @@ float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSi
     const auto duration = Synthesizer::prepare (newSampleRate, newBlockSize);
 
     // A set built at the old rate that has not been swapped in yet.
-    if (nextInstrument != nullptr)
-        nextInstrument->prepare (newSampleRate, newBlockSize);
-
-    for (auto* sound : nextSounds)
-        sound->prepare (newSampleRate, newBlockSize);
-
-    for (auto* bus : nextBuses)
-        bus->prepare (newSampleRate, newBlockSize);
+    sets.preparePending (newSampleRate, newBlockSize);
 
     delayHistories.fill(); // frees the histories the voices gave back
 
@@ -278,65 +201,10 @@ CorvantBus* CorvantSynthesizer::getCorvantBus (int index) const
 
 float CorvantSynthesizer::getGlobalValue (int row) const
 {
-    return row >= 0 && row < (int) globalValues.size() ? globalValues[(std::size_t) row].load (std::memory_order_relaxed) : 0.0f;
+    return globalValues.get (row);
 }
 
 //==============================================================================
-CorvantSynthesizer::Decoded CorvantSynthesizer::decode (int id) const
-{
-    Decoded result;
-    const auto decoded = parameterManager.decodeGlobalId (id);
-
-    if (! decoded.isValid())
-        return result;
-
-    result.globalId = id;
-    result.part = decoded.part;
-    result.instance = decoded.instance;
-    result.index = decoded.index;
-    return result;
-}
-
-CorvantSynthesizer::Decoded CorvantSynthesizer::decodeWithAutomation (int id) const
-{
-    if (id < 0 || id >= numAutomationSlots)
-        return decode (id);
-
-    int part = instrumentPart, instance = 0, index = noIndex;
-
-    const auto selectedSound = [this] (int row) {
-        if (currentInstrument == nullptr)
-            return -1;
-
-        return (int) currentInstrument->getParameter (row);
-    };
-
-    if (id < 32)
-    {
-        index = CorvantInstrument::macro001Row + id;
-    }
-    else
-    {
-        switch (id)
-        {
-            case 32: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 243; break;
-            case 33: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 300; break;
-            case 34: index = instrumentArpActiveRow; break;
-            case 35: index = instrumentArpLatchRow; break;
-            case 36: index = instrumentFxLevelRow; break;
-            case 37: index = instrumentVolumeRow; break;
-            case 38: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 244; break;
-            case 39: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 301; break;
-            default: break;
-        }
-    }
-
-    if (instance < 0)
-        return {};
-
-    return decode (parameterManager.getGlobalId (part, instance, index));
-}
-
 bool CorvantSynthesizer::isInstrumentWideRow (int index) const
 {
     return (index >= CorvantSound::macroPolarityRow && index <= CorvantSound::macro001Row + 31)
@@ -379,7 +247,7 @@ void CorvantSynthesizer::routeNormalised (const Decoded& d, float normalised, To
                 if (d.index == CorvantSound::soloRow)
                     updateSoloState (normalised >= 0.5f);
 
-                if (isModifierOperationRow (d.index))
+                if (DelayHistoryDemand::isModifierOperationRow (d.index))
                     updateDelayDemand();
             }
             break;
@@ -413,34 +281,15 @@ void CorvantSynthesizer::setParameter (int globalId, float value)
 
     if (d.part == globalPart)
     {
-        applyGlobalRow (d.index, value);
-
-        if (d.index >= 0 && d.index < (int) globalValues.size())
-            globalValues[(std::size_t) d.index].store (value, std::memory_order_relaxed);
+        // Global rows arrive from the audio thread (host automation) and the message thread (the
+        // preferences document). Those that touch voices or the current instrument, which only the
+        // audio thread may use, are applied by the next block.
+        globalValues.set (d.index, value);
     }
     else if (d.part == instrumentPart && currentInstrument != nullptr)
     {
         currentInstrument->setParameter (d.index, value);
         applyInstrumentRow (d.index, value);
-    }
-}
-
-void CorvantSynthesizer::applyGlobalRow (int row, float value)
-{
-    const bool on = value >= 0.5f;
-
-    // Global rows arrive from the audio thread (host automation) and the message thread (the
-    // preferences document). Those that touch voices or the current instrument, which only the
-    // audio thread may use, are applied by the next block.
-    switch (row)
-    {
-        case globalMultiCpuRow: queuedMultiCpu.store (on ? 1 : 0); break;
-        case globalMpeActiveRow: queuedMpe.store (on ? 1 : 0); break;
-        case globalPanicRow: queuedPanics.fetch_add (1); break;
-        case globalModSeqRecordRow: queuedRecording.store (on ? 1 : 0); break;
-        case globalModSeqEngageRow: queuedEngages.fetch_add (1); break;
-        case globalModSeqClearRow: queuedClears.fetch_add (1); break;
-        default: break;
     }
 }
 
@@ -486,23 +335,10 @@ void CorvantSynthesizer::setVoiceLimit (float value)
     updateDelayDemand();
 }
 
-template <typename SoundList>
-std::size_t CorvantSynthesizer::delayHistoryDemand (const SoundList& soundList) const noexcept
+std::size_t CorvantSynthesizer::delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept
 {
-    std::size_t modulationVoices = 0, most = 0;
-
-    for (const auto* sound : soundList)
-    {
-        if (sound == nullptr)
-            continue;
-
-        const auto count = countDelayModifiers (*sound);
-        modulationVoices += count;
-        most = std::max (most, count);
-    }
-
     const auto voices = std::min<std::uint64_t> (voiceLimit + fadingVoiceMargin, numVoices);
-    return modulationVoices + most * (std::size_t) voices;
+    return DelayHistoryDemand::of (soundList, voices);
 }
 
 void CorvantSynthesizer::updateDelayDemand() noexcept
@@ -664,10 +500,10 @@ float CorvantSynthesizer::getParameterForHost (std::int32_t id)
 {
     const auto d = decode (id);
 
-    if (d.part == soundPart && ! nextSetReady.load())
+    if (d.part == soundPart && ! sets.isReady())
     {
         // Never waits: a build or swap under way answers the stored value.
-        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+        const std::unique_lock<std::mutex> lock (sets.getLock(), std::try_to_lock);
 
         if (lock.owns_lock())
         {
@@ -685,7 +521,7 @@ float CorvantSynthesizer::getParameterForHost (std::int32_t id)
     // set lock: its rows are read under the lock too, and a build or swap under way answers 0.
     if (d.part == instrumentPart)
     {
-        const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+        const std::unique_lock<std::mutex> lock (sets.getLock(), std::try_to_lock);
         return lock.owns_lock() ? getParameter (id) : 0.0f;
     }
 
@@ -844,48 +680,14 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
     if (instrumentDocument == nullptr)
         return;
 
-    const std::lock_guard<std::mutex> lock (setLock);
-
-    // The set the last swap replaced, and a ready set that never played, go now.
-    releaseRetired();
-    nextSetReady.store (false);
-    deleteSet (nextInstrument, nextSounds, nextBuses);
-
-    nextInstrument = std::make_unique<CorvantInstrument> (*instrumentDocument, this);
-    nextInstrument->prepare (sampleRate, blockSize);
-
-    int steps = 0, soundsToBuild = buildLimit (parameterManager, soundPart);
-
-    for (int i = 0; i < instrumentDocument->getNumChildren() && soundsToBuild > 0; ++i)
-    {
-        if (auto* child = instrumentDocument->getChild (i); child != nullptr && child->getDocumentType() == soundPart)
-        {
-            steps += 1 + countSamplePaths (*child);
-            --soundsToBuild;
-        }
-    }
-
-    const float stepSize = steps > 0 ? 1.0f / (float) steps : 0.0f;
-    float progress = 0.0f;
-
-    for (int i = 0; i < instrumentDocument->getNumChildren(); ++i)
-    {
-        auto* child = instrumentDocument->getChild (i);
-
-        if (child == nullptr)
-            continue;
-
-        buildChild (*child, progress, stepSize);
-
-        if (child->getDocumentType() == soundPart && multiSampleManager != nullptr)
-            progress = multiSampleManager->getProgress();
-    }
+    const std::lock_guard<std::mutex> lock (sets.getLock());
+    sets.build (*instrumentDocument);
 
     // Histories for both sets while the swap is pending; the swap lowers the demand again.
-    delayHistories.setDemand (std::max (delayHistoryDemand (sounds), delayHistoryDemand (nextSounds)));
+    delayHistories.setDemand (std::max (delayHistoryDemand (sounds), delayHistoryDemand (sets.getPendingSounds())));
     delayHistories.fill();
 
-    nextSetReady.store (true);
+    sets.setReady();
 }
 
 void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
@@ -895,9 +697,8 @@ void CorvantSynthesizer::childDocumentAdded (BaseDocument*, BaseDocument* child)
 
     DspRandom buildRandom (DspRandom::seedFor (buildSeed + 2));
     const DspRandom::Scope buildScope (buildRandom);
-    const std::lock_guard<std::mutex> lock (setLock);
-    const float progress = currentInstrument != nullptr ? currentInstrument->getParameter (instrumentProgressRow) : 0.0f;
-    buildChild (*child, progress, 1.0f / (float) (1 + countSamplePaths (*child)));
+    const std::lock_guard<std::mutex> lock (sets.getLock());
+    sets.buildAddedChild (*child);
 }
 
 int CorvantSynthesizer::buildLimit (const ParameterManager& manager, int part)
@@ -906,88 +707,16 @@ int CorvantSynthesizer::buildLimit (const ParameterManager& manager, int part)
     return std::clamp (manager.getMaxInstances (part), 0, cap);
 }
 
-void CorvantSynthesizer::buildChild (BaseDocument& child, float progress, float stepSize)
-{
-    // Counts come from documents: further children are skipped.
-    const auto limitOf = [this] (int part) { return (std::size_t) buildLimit (parameterManager, part); };
-
-    if (child.getDocumentType() == soundPart)
-    {
-        auto* soundDocument = dynamic_cast<SoundDocument*> (&child);
-
-        if (soundDocument == nullptr || nextSounds.size() >= limitOf (soundPart))
-            return;
-
-        const float start = progress + stepSize;
-        notifyInstrumentRow (instrumentProgressRow, start);
-
-        if (multiSampleManager != nullptr)
-            multiSampleManager->setProgressRange (start, stepSize);
-
-        auto* sound = new CorvantSound (*soundDocument, this);
-        sound->prepare (sampleRate, blockSize);
-        sound->setChannel (-1);
-        nextSounds.push_back (sound);
-        child.sendDocumentChanged();
-    }
-    else if (child.getDocumentType() == busPart)
-    {
-        auto* busDocument = dynamic_cast<BusDocument*> (&child);
-
-        if (busDocument == nullptr || nextBuses.size() >= limitOf (busPart))
-            return;
-
-        auto* bus = new CorvantBus (*busDocument, this);
-        bus->prepare (sampleRate, blockSize);
-        nextBuses.push_back (bus);
-        child.sendDocumentChanged();
-    }
-}
-
-void CorvantSynthesizer::deleteSet (std::unique_ptr<CorvantInstrument>& instrument, std::vector<Sound*>& soundList,
-                                    std::vector<Bus*>& busList)
-{
-    instrument.reset();
-
-    for (auto* sound : soundList)
-    {
-        if (sound == nullptr)
-            continue;
-
-        // A voice may hold the sound past this point: the builder must not reach the synthesizer
-        // through it any more.
-        static_cast<CorvantSound*> (sound)->getEffectSlots().leaveBuilder();
-        static_cast<CorvantSound*> (sound)->releaseModulationVoice();
-        sound->setSynthesizer (nullptr);
-        sound->decReferenceCount();
-    }
-
-    for (auto* bus : busList)
-        delete bus;
-
-    soundList.clear();
-    busList.clear();
-}
-
-void CorvantSynthesizer::releaseRetired()
-{
-    deleteSet (retired.instrument, retired.sounds, retired.buses);
-    retiredWaiting.store (false);
-}
-
 void CorvantSynthesizer::setNextSet()
 {
-    if (! nextSetReady.load())
+    if (! sets.isReady())
         return;
 
     // The audio thread never waits for a build: a set still being built swaps at a later block.
-    const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
+    const std::unique_lock<std::mutex> lock (sets.getLock(), std::try_to_lock);
 
-    if (! lock.owns_lock() || ! nextSetReady.load())
-        return;
-
-    // The set the previous swap replaced has not been deleted yet: swap once it is.
-    if (retiredWaiting.load())
+    // Nor does it swap before the set the previous swap replaced has been deleted.
+    if (! lock.owns_lock() || ! sets.maySwap())
         return;
 
     for (auto* voice : activeVoices)
@@ -995,45 +724,8 @@ void CorvantSynthesizer::setNextSet()
 
     assignedVoices.fill (nullptr);
 
-    if (nextInstrument != nullptr)
+    if (sets.swapInto (currentInstrument, sounds, buses))
     {
-        retired.instrument = std::move (currentInstrument);
-        currentInstrument = std::move (nextInstrument);
-
-        for (auto*& sound : sounds)
-        {
-            if (sound != nullptr)
-                retired.sounds.push_back (sound);
-
-            sound = nullptr;
-        }
-
-        sounds.clear();
-
-        for (auto* sound : nextSounds)
-        {
-            static_cast<CorvantSound*> (sound)->setLive (true);
-            sounds.push_back (sound);
-        }
-
-        nextSounds.clear();
-
-        for (std::uint64_t i = 0; i < buses.size(); ++i)
-        {
-            if (buses[i] != nullptr)
-                retired.buses.push_back (buses[i]);
-
-            buses[i] = nullptr;
-        }
-
-        buses.clear();
-
-        for (auto* bus : nextBuses)
-            buses.add (bus);
-
-        nextBuses.clear();
-        retiredWaiting.store (true);
-
         // The swapped-in documents hold no block values yet.
         getBlockValues().resendAll();
 
@@ -1057,7 +749,7 @@ void CorvantSynthesizer::setNextSet()
 
     updateDelayDemand();
     notifyInstrumentRow (instrumentProgressRow, 0.0f);
-    nextSetReady.store (false);
+    sets.setSwapped();
 }
 
 //==============================================================================
@@ -1067,59 +759,38 @@ void CorvantSynthesizer::parameterChanged (BaseDocument* document, int documentT
         setParameter (document->getGlobalParameterID (index), value);
 }
 
-void CorvantSynthesizer::timerCallback()
-{
-    performMessageThreadWork();
-}
-
-void CorvantSynthesizer::performMessageThreadWork()
-{
-    const std::unique_lock<std::mutex> lock (setLock, std::try_to_lock);
-
-    if (! lock.owns_lock())
-        return; // a build is under way; it deletes the retired set itself
-
-    if (retiredWaiting.load())
-        releaseRetired();
-
-    if (sequenceWaiting.exchange (false) && currentInstrument != nullptr)
-        currentInstrument->getDocument().setStringValue (
-            currentInstrument->toGlobalParameterId (CorvantInstrument::modSeqPatternRow),
-            currentInstrument->getStringParameter (CorvantInstrument::modSeqPatternRow));
-
-    for (auto* sound : sounds)
-        if (sound != nullptr)
-            static_cast<CorvantSound*> (sound)->buildPendingEffects();
-}
-
 //==============================================================================
 void CorvantSynthesizer::applyQueuedPreferences()
 {
-    if (const auto multi = queuedMultiCpu.exchange (-1); multi >= 0)
-        setMultiCPU (multi != 0);
+    const auto voiceCommands = globalValues.takeVoiceCommands();
 
-    if (const auto mpe = queuedMpe.exchange (-1); mpe >= 0)
-        mpeActive = mpe != 0;
+    if (voiceCommands.multiCpu >= 0)
+        setMultiCPU (voiceCommands.multiCpu != 0);
 
-    if (queuedPanics.exchange (0) > 0)
+    if (voiceCommands.mpe >= 0)
+        mpeActive = voiceCommands.mpe != 0;
+
+    if (voiceCommands.panic)
         allSoundOff (-1);
 
     if (currentInstrument == nullptr)
         return;
 
-    if (const auto recording = queuedRecording.exchange (-1); recording >= 0)
+    const auto sequenceCommands = globalValues.takeSequenceCommands();
+
+    if (sequenceCommands.recording >= 0)
     {
-        currentInstrument->setRecording (recording != 0);
+        currentInstrument->setRecording (sequenceCommands.recording != 0);
 
         // The document is written on the message thread, never the audio thread.
-        if (recording == 0)
-            sequenceWaiting.store (true);
+        if (sequenceCommands.recording == 0)
+            sets.requestSequenceWrite();
     }
 
-    if (queuedEngages.exchange (0) > 0)
+    if (sequenceCommands.engage)
         currentInstrument->getPlayer().setPosition (0.0);
 
-    if (queuedClears.exchange (0) > 0)
+    if (sequenceCommands.clear)
         currentInstrument->clearSequence();
 }
 
@@ -1155,13 +826,11 @@ void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* con
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    previousBlockStart = blockStart;
-    previousBlockEnd = blockEnd;
-    blockStart = Clock::now();
+    reports.startBlock();
 
     applyQueuedPreferences();
 
-    if (nextSetReady.load() && isSwapAllowed())
+    if (sets.isReady() && isSwapAllowed())
         setNextSet();
 
     updateTempo();
@@ -1178,111 +847,11 @@ void CorvantSynthesizer::processWithMIDI (const float* const* inputs, float* con
         leftGain.processChannel (outputs[0], outputs[0], count);
         rightGain.processChannel (outputs[1], outputs[1], count);
         outputStage->process (outputs, outputs, count);
-
-        reportMeter (largestMagnitude (outputs[0], count), meterHoldLeft, instrumentVuLeftRow, duration);
-        reportMeter (largestMagnitude (outputs[1], count), meterHoldRight, instrumentVuRightRow, duration);
-        sendDisplayData (parameterManager.getGlobalId (instrumentPart, 0, instrumentVuLeftRow), outputs[0], (int) count);
+        reports.reportOutput (outputs, count, duration);
     }
 
-    reportSounds();
-    reportLoad (count, duration);
-}
-
-void CorvantSynthesizer::layOutBlockValues()
-{
-    const auto base = [this] (int part, int instance) { return parameterManager.getPartBaseId (part, instance); };
-    const auto stride = [&base] (int part) { return base (part, 1) - base (part, 0); };
-
-    // A sound's meters and LFO displays (from vuSumRow) and its compressor meters end at the
-    // compressor's output rows; a bus has its compressor meters. Sounds and buses past the
-    // caps report through the queue.
-    constexpr int soundRows = CorvantSound::compressorOutputRow + 4 - CorvantSound::vuSumRow;
-    constexpr int busRows = CorvantBus::compressorOutputRow + 4 - CorvantBus::compressorRmsRow;
-
-    getBlockValues().setRanges ({
-        { base (soundPart, 0) + CorvantSound::vuSumRow, soundRows, stride (soundPart), maxSounds },
-        { base (busPart, 0) + CorvantBus::compressorRmsRow, busRows, stride (busPart), maxBuses },
-        { base (instrumentPart, 0) + instrumentVuLeftRow, 2, 0, 1 },
-        { base (instrumentPart, 0) + CorvantInstrument::modSeqPositionRow, 1, 0, 1 },
-        { base (globalPart, 0) + globalCpuRow, globalUsedVoicesRow + 1 - globalCpuRow, 0, 1 },
-    });
-}
-
-void CorvantSynthesizer::reportMeter (float peak, float& hold, int row, float duration)
-{
-    // A silent channel (below the meter's floor) stops reporting once its hold has run out.
-    if (peak <= 0.001f && hold <= 0.0f)
-        return;
-
-    const float level = peak > 0.001f ? 0.1f * std::log2 (peak) + 1.0f : 0.0f;
-    hold -= duration;
-
-    if (level > hold)
-        hold = level;
-
-    reportBlockValue (parameterManager.getGlobalId (instrumentPart, 0, row), hold);
-}
-
-void CorvantSynthesizer::reportSounds()
-{
-    for (int i = 0; i < (int) sounds.size(); ++i)
-    {
-        auto* sound = sounds[(std::size_t) i];
-
-        if (sound == nullptr)
-            continue;
-
-        const auto base = parameterManager.getPartBaseId (soundPart, i);
-
-        for (int row : { (int) CorvantSound::vuSumRow, (int) CorvantSound::vuLeftRow, (int) CorvantSound::vuRightRow })
-            reportBlockValue (base + row, sound->getParameter (row));
-
-        for (int k = 0; k < CorvantSound::numLfos; ++k)
-        {
-            reportBlockValue (base + CorvantSound::lfoOutputRow + k, sound->getParameter (CorvantSound::lfoOutputRow + k));
-            reportBlockValue (base + CorvantSound::lfoPhaseRow + k, sound->getParameter (CorvantSound::lfoPhaseRow + k));
-
-            const float slot = sound->getParameter (CorvantSound::lfoSlotOutputRow + k);
-            const float slots = sound->getParameter (CorvantSound::lfoSlotCountRow + 57 * k) + 1.0f;
-            reportBlockValue (base + CorvantSound::lfoSlotOutputRow + k,
-                                    slot < 0.0f ? 0.0f : std::min (slot, slots * 0.125f));
-        }
-    }
-}
-
-void CorvantSynthesizer::reportLoad (std::size_t count, float duration)
-{
-    blockEnd = Clock::now();
-
-    if (previousBlockEnd != Clock::time_point {})
-    {
-        const auto period = std::chrono::duration<double, std::micro> (blockEnd - previousBlockEnd).count();
-        const auto busy = std::chrono::duration<double, std::micro> (blockEnd - blockStart).count();
-        cpuLoad = period > 0.0 ? busy / period : 0.0;
-    }
-
-    const auto globalBase = parameterManager.getPartBaseId (globalPart, 0);
-    reportBlockValue (globalBase + globalUsedVoicesRow,
-                            std::min (1.0f, (float) activeVoices.size() / (float) numVoices));
-
-    cpuReportSamples += (std::int32_t) count;
-
-    if ((float) cpuReportSamples >= 0.5f * sampleRate)
-    {
-        reportBlockValue (globalBase + globalCpuRow, (float) getCpuLoad());
-        cpuReportSamples = 0;
-    }
-
-    if (transport.timeInSamples > lastTimeInSamples + (std::int64_t) count)
-        cpuClipHold = 1.0f;
-
-    if (cpuClipHold >= 0.0f)
-    {
-        reportBlockValue (globalBase + globalCpuClipRow, cpuClipHold);
-        cpuClipHold -= duration;
-    }
-
-    lastTimeInSamples = transport.timeInSamples;
+    reports.reportSounds();
+    reports.reportLoad (count, duration);
 }
 
 } // namespace Morvex

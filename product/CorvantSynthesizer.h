@@ -4,13 +4,15 @@
 #include "engine/StereoAudioObject.h"
 #include "engine/Synthesizer.h"
 #include "product/DelayHistoryPool.h"
+#include "product/EngineReports.h"
+#include "product/GlobalValues.h"
+#include "product/InstrumentSetExchange.h"
+#include "product/ParameterIdDecoder.h"
 #include "model/BaseDocument.h"
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Morvex
@@ -32,20 +34,20 @@ struct DelayHistoryPoolHolder
 
 /** The product synthesizer: 256 product voices, the current instrument with its sounds and buses,
     and a pending set of the same that is built whenever a whole instrument document changes and
-    swapped in at the start of a later audio block.
+    swapped in at the start of a later audio block (the InstrumentSetExchange it owns).
 
     Parameters arrive by global id and are routed to the instrument, one sound, one bus or the
     store of Global values. MIDI goes to the instrument first, then to the sounds through their
     arpeggiators. After the base render come the master volume and a DC-blocking output stage;
-    every block reports meters, LFO displays, CPU load and used voices through the engine listener.
+    every block reports meters, LFO displays, CPU load and used voices through the engine listener
+    (the EngineReports it owns).
 
     Threads: a document change builds the pending set on its own thread under the set lock; the
-    audio thread only try-locks it to swap, so it never waits for a build (a set that is still
-    being built is swapped at a later block). The objects a swap replaces are kept aside and
-    deleted off the audio thread (performMessageThreadWork, the next build, or destruction).
-    Global rows come from the audio and the message thread: those that touch voices or the
-    current instrument (panic, multi-CPU, MPE, the sequence commands) are queued for the next
-    block; the recorded modulation sequence reaches its document from the message thread.
+    audio thread only try-locks it to swap, so it never waits for a build. The objects a swap
+    replaces are deleted off the audio thread. Global rows come from the audio and the message
+    thread: those that touch voices or the current instrument (panic, multi-CPU, MPE, the sequence
+    commands) are queued for the next block; the recorded modulation sequence reaches its document
+    from the message thread.
 
     The delay modifiers of every voice borrow their histories from one pool. It is filled off
     the audio thread: by the build of an instrument, and by the effect builder thread after the
@@ -54,8 +56,7 @@ struct DelayHistoryPoolHolder
 */
 class CorvantSynthesizer : private DelayHistoryPoolHolder,
                            public Synthesizer,
-                           public BaseDocument::Listener,
-                           private juce::Timer
+                           public BaseDocument::Listener
 {
 public:
     static constexpr int numVoices = 256;
@@ -125,7 +126,7 @@ public:
     void processWithMIDI (const float* const* inputs, float* const* outputs, std::size_t count,
                           MIDIBuffer* midiInput, MIDIBuffer* midiOutput) override;
 
-    bool hasPendingInstrument() override { return nextSetReady.load(); }
+    bool hasPendingInstrument() override { return sets.isReady(); }
 
     /** Swaps the pending set in when one is ready and no build holds the set lock. */
     void setNextSet() override;
@@ -137,7 +138,7 @@ public:
     void setParameterFromHost (std::int32_t id, float normalised) override;
     float getParameterForHost (std::int32_t id) override;
 
-    double getCpuLoad() const override { return cpuLoad; }
+    double getCpuLoad() const override { return reports.getCpuLoad(); }
     int getMaxVoices() override { return (int) voiceLimit; }
     Voice* allocateVoice (Sound* sound) override;
     std::int32_t getParameterIdBase (int part, int instance) const override;
@@ -167,9 +168,9 @@ public:
 
     //==============================================================================
     /** Message-thread work the audio thread asks for: deleting a replaced set, building effects
-        whose type changed and writing the recorded sequence into its document. A timer calls it;
-        the processor or a test may call it directly. */
-    void performMessageThreadWork();
+        whose type changed and writing the recorded sequence into its document. A timer of the set
+        exchange calls it; the processor or a test may call it directly. */
+    void performMessageThreadWork() { sets.performMessageThreadWork(); }
 
     CorvantInstrument* getCurrentInstrument() const noexcept { return currentInstrument.get(); }
     CorvantSound* getCorvantSound (int index) const;
@@ -180,22 +181,7 @@ public:
 
 
 private:
-    struct Decoded
-    {
-        int globalId = 0x7FFFFFFF;
-        int part = -1;
-        int instance = -1;
-        int index = 0x7FFFFFFF;
-    };
-
-    struct RetiredSet
-    {
-        std::unique_ptr<CorvantInstrument> instrument;
-        std::vector<Sound*> sounds;
-        std::vector<Bus*> buses;
-    };
-
-    void timerCallback() override;
+    using Decoded = ParameterIdDecoder::Decoded;
 
     /** call (owner) with the sound, bus or instrument that holds a decoded row, when it exists. */
     template <typename Call>
@@ -206,70 +192,32 @@ private:
     template <typename ToSound, typename ToBus>
     void routeNormalised (const Decoded& d, float normalised, ToSound&& toSound, ToBus&& toBus);
 
-    Decoded decode (int id) const;
-    Decoded decodeWithAutomation (int id) const;
-    void buildChild (BaseDocument& child, float start, float stepSize);
-    void deleteSet (std::unique_ptr<CorvantInstrument>& instrument, std::vector<Sound*>& soundList,
-                    std::vector<Bus*>& busList);
-    void releaseRetired();
+    Decoded decode (int id) const { return decoder.decode (id); }
+    Decoded decodeWithAutomation (int id) const { return decoder.decodeWithAutomation (id, currentInstrument.get()); }
     void applyQueuedPreferences();
     void applyInstrumentRow (int index, float value);
-    void applyGlobalRow (int row, float value);
     void setVoiceLimit (float value);
     void updateDelayDemand() noexcept;
 
-    /** The delay histories a set of sounds needs with the current voice count: one per delay
-        modifier of each sound's modulation voice, and for the sound with the most delay
-        modifiers that many per voice the count allows (plus the fading margin). */
-    template <typename SoundList>
-    std::size_t delayHistoryDemand (const SoundList& soundList) const noexcept;
+    /** The delay histories a set of sounds needs with the voices the current count allows (plus
+        the fading margin). */
+    std::size_t delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept;
     void updateTempo();
-    void reportMeter (float sample, float& hold, int row, float duration);
-
-    /** The places of the per-block values: every sound's meters and LFO displays, the buses' and
-        the instrument's meters, the sequencer position and the load rows. */
-    void layOutBlockValues();
-    void reportSounds();
-    void reportLoad (std::size_t count, float duration);
     bool isInstrumentWideRow (int index) const;
     void notifyInstrumentRow (int row, float normalised);
 
     ParameterManager& parameterManager;
+    ParameterIdDecoder decoder;
     std::unique_ptr<CorvantInstrument> currentInstrument;
+    InstrumentSetExchange sets;
+    EngineReports reports;
     std::atomic<std::uint64_t> voiceLimit { numVoices }; // set by the audio thread, read by builds too
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point blockStart {}, blockEnd {}, previousBlockStart {}, previousBlockEnd {};
-    double cpuLoad = 0.0;
-    std::int32_t cpuReportSamples = 0;
     std::array<Voice*, 130> assignedVoices {};
-    std::atomic<bool> nextSetReady { false };
-    std::unique_ptr<CorvantInstrument> nextInstrument;
-    std::vector<Sound*> nextSounds;
-    std::vector<Bus*> nextBuses;
     Gain leftGain, rightGain;
     std::unique_ptr<StereoAudioObject> outputStage;
-    std::mutex setLock;
-    float meterHoldLeft = 0.0f, meterHoldRight = 0.0f;
-    std::int64_t lastTimeInSamples = 0;
-    float cpuClipHold = 0.0f;
 
-    std::vector<std::atomic<float>> globalValues; // written by the audio and the message thread
-    RetiredSet retired;
-    std::atomic<bool> retiredWaiting { false };
+    GlobalValues globalValues;
     BaseDocument* preferencesDocument = nullptr;
-
-    // Preference changes that touch voices, applied at the next block start.
-    std::atomic<int> queuedMultiCpu { -1 };
-    std::atomic<int> queuedMpe { -1 };
-    std::atomic<int> queuedPanics { 0 };
-
-    // Sequence commands for the current instrument, applied at the next block start.
-    std::atomic<int> queuedRecording { -1 };
-    std::atomic<int> queuedEngages { 0 };
-    std::atomic<int> queuedClears { 0 };
-
-    // The recorded sequence waiting to be written into the instrument document.
-    std::atomic<bool> sequenceWaiting { false };
 };
 
 } // namespace Morvex
