@@ -29,6 +29,7 @@ constexpr int automationRowCount = 40;
 
 //==============================================================================
 // Sound (part 5): zone, triggers, voices and pitch
+constexpr int soundRowCount = 2603;
 constexpr int soundVersion = 0;
 constexpr int soundLowKey = 2;
 constexpr int soundHighKey = 3;
@@ -81,6 +82,14 @@ inline constexpr int soundOscSamplePath[numOscillators] = { soundOsc1SamplePath,
                                                             soundOsc1SamplePath + 2 * soundOscStride,
                                                             soundOsc1SamplePath + 3 * soundOscStride };
 
+/** "Sound Pitch" and "Sound Osc 1 Pitch" to "Sound Osc 4 Pitch": the rows whose modulation
+    depths read in semitones. */
+inline constexpr int soundPitchRows[1 + numOscillators] = { soundPitch,
+                                                            soundOsc1Pitch,
+                                                            soundOsc1Pitch + soundOscStride,
+                                                            soundOsc1Pitch + 2 * soundOscStride,
+                                                            soundOsc1Pitch + 3 * soundOscStride };
+
 // Sound: filters, drive, glide, amplifier
 constexpr int soundFilter1Active = 194;
 constexpr int soundFilter1Type = 195;
@@ -125,11 +134,18 @@ constexpr int soundEnv1Trigger = 704;
 // generic parameter 00)
 constexpr int soundEqActive = 1165;
 constexpr int soundEqLowType = 1166;
+constexpr int soundEqLowFrequency = 1167;
 constexpr int soundEqLowGain = 1168;
+constexpr int soundEqLowQuality = 1169;
+constexpr int soundEqMid1Frequency = 1170;
 constexpr int soundEqMid1Gain = 1171;
+constexpr int soundEqMid1Quality = 1172;
+constexpr int soundEqMid2Frequency = 1173;
 constexpr int soundEqMid2Gain = 1174;
 constexpr int soundEqHighType = 1176;
+constexpr int soundEqHighFrequency = 1177;
 constexpr int soundEqHighGain = 1178;
+constexpr int soundEqHighQuality = 1179;
 constexpr int numSoundFxSlots = 4;
 constexpr int soundFxStride = 32;
 constexpr int soundFx1Active = 1180;
@@ -153,9 +169,45 @@ constexpr int soundMacro001Name = 2332;
 // Sound: arpeggiator, grains and sample sets (oscillator k at + k * soundOscStride)
 constexpr int soundArpActive = 2372;
 constexpr int soundArpLatch = 2373;
+constexpr int soundArpFreeze = 2374;
+constexpr int soundArpDirection = 2375;
+constexpr int soundArpClock = 2376;
+constexpr int soundArpLength = 2377;
+constexpr int soundArpOctaveRange = 2378;
+constexpr int soundArpRepeat = 2379;
+constexpr int soundArpMaximumNotes = 2380;
+constexpr int soundArpSortOrder = 2381;
+constexpr int soundArpVelocityMode = 2382;
+constexpr int soundArpFixVelocity = 2383;
+constexpr int soundArpNoteMode = 2384;
+constexpr int soundArpLowestNote = 2385;
+constexpr int soundArpHighestNote = 2386;
+constexpr int soundArpSwing = 2387;
 constexpr int soundArpMidiData = 2388;
+constexpr int soundArpPattern = 2389;
+constexpr int soundArpPatternReset = 2390;
 constexpr int soundArpStepCount = 2391;
+constexpr int soundArpRandStep = 2392;
+constexpr int soundArpRandPosition = 2393;
+constexpr int soundArpRandLength = 2394;
+constexpr int soundArpRandVel = 2395;
+constexpr int soundArpRandCv1 = 2396;
+constexpr int soundArpRandCv2 = 2397;
 constexpr int soundOsc1GrainDensity = 2398;
+constexpr int soundOsc1GrainWindow = 2399;
+constexpr int soundOsc1GrainPosition = 2400;
+constexpr int soundOsc1GrainSpeed = 2401;
+constexpr int soundOsc1GrainLength = 2402;
+constexpr int soundOsc1GrainPitch = 2403;
+constexpr int soundOsc1GrainRamp = 2404;
+constexpr int soundOsc1GrainSymmetry = 2405;
+constexpr int soundOsc1GrainPositionRandom = 2406;
+constexpr int soundOsc1GrainSpeedRandom = 2407;
+constexpr int soundOsc1GrainLengthRandom = 2408;
+constexpr int soundOsc1GrainLengthKeytrack = 2409;
+constexpr int soundOsc1GrainPitchRandom = 2410;
+constexpr int soundOsc1SuperWaveMix = 2411;
+constexpr int soundOsc1SuperWaveDetune = 2412;
 constexpr int soundOsc1SampleSetCount = 2413;
 constexpr int soundOsc1SampleRobbingMode = 2414;
 constexpr int soundOsc1NoteOffTrigger = 2415;
@@ -235,6 +287,7 @@ constexpr int instrumentProgress = 2703;
 
 //==============================================================================
 // Bus (part 4): effect slots (slot k at + k * busFxStride) and compressor reports
+constexpr int busRowCount = 142;
 constexpr int numBusFxSlots = 4;
 constexpr int busFxStride = 32;
 constexpr int busFx1Active = 1;
