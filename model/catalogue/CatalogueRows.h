@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace Morvex::CatalogueRows
 {
 
@@ -76,19 +78,21 @@ constexpr int soundOsc1SampleKeyShift = 118;
 constexpr int soundOsc1SampleVelShift = 119;
 constexpr int soundOsc2Active = soundOsc1Active + soundOscStride;
 
-/** "Sound Osc 1 Sample Path" to "Sound Osc 4 Sample Path". */
-inline constexpr int soundOscSamplePath[numOscillators] = { soundOsc1SamplePath,
-                                                            soundOsc1SamplePath + soundOscStride,
-                                                            soundOsc1SamplePath + 2 * soundOscStride,
-                                                            soundOsc1SamplePath + 3 * soundOscStride };
+/** The row of each oscillator in the family whose oscillator 1 row is first. */
+constexpr std::array<int, numOscillators> oscillatorRows (int first)
+{
+    return { first, first + soundOscStride, first + 2 * soundOscStride, first + 3 * soundOscStride };
+}
 
-/** "Sound Pitch" and "Sound Osc 1 Pitch" to "Sound Osc 4 Pitch": the rows whose modulation
-    depths read in semitones. */
-inline constexpr int soundPitchRows[1 + numOscillators] = { soundPitch,
-                                                            soundOsc1Pitch,
-                                                            soundOsc1Pitch + soundOscStride,
-                                                            soundOsc1Pitch + 2 * soundOscStride,
-                                                            soundOsc1Pitch + 3 * soundOscStride };
+/** "Sound Osc 1 Sample Path" to "Sound Osc 4 Sample Path". */
+inline constexpr auto soundOscSamplePath = oscillatorRows (soundOsc1SamplePath);
+
+/** "Sound Osc 1 Pitch" to "Sound Osc 4 Pitch". */
+inline constexpr auto soundOscPitch = oscillatorRows (soundOsc1Pitch);
+
+/** "Sound Pitch" and the four oscillators' pitches: the rows whose modulation depths read in
+    semitones. */
+inline constexpr int soundPitchRows[] = { soundPitch, soundOscPitch[0], soundOscPitch[1], soundOscPitch[2], soundOscPitch[3] };
 
 // Sound: filters, drive, glide, amplifier
 constexpr int soundFilter1Active = 194;
