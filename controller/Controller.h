@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BaseDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "controller/OnScreenKeyboardState.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -48,7 +49,7 @@ public:
 
     /** Automation slots 0 to 21 carry the names of the instrument's macros (name rows from 2332). */
     static constexpr int macroSlots = 22;
-    static constexpr int instrumentMacroNameRow = 2332;
+    static constexpr int instrumentMacroNameRow = CatalogueRows::soundMacro001Name;
 
     //==============================================================================
     // Engine reports and host notifications

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BaseDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 
 namespace Morvex
 {
@@ -13,9 +14,9 @@ public:
     static constexpr int documentType = 4;
 
     // Slot s: Active 1 + 32 s, Type 2 + 32 s, generic rows 3 + 32 s .. 32 + 32 s.
-    static constexpr int firstEffectSlotRow = 1;
-    static constexpr int rowsPerEffectSlot = 32;
-    static constexpr int numEffectSlots = 4;
+    static constexpr int firstEffectSlotRow = CatalogueRows::busFx1Active;
+    static constexpr int rowsPerEffectSlot = CatalogueRows::busFxStride;
+    static constexpr int numEffectSlots = CatalogueRows::numBusFxSlots;
 
     BusDocument (BaseDocument* parent, ParameterManager* manager, int partIndex);
 

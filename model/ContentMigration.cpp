@@ -2,6 +2,7 @@
 
 #include "model/InstrumentDocument.h"
 #include "model/SoundDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,22 +12,9 @@ namespace Morvex
 {
 namespace
 {
-// Sound rows.
-constexpr int unisonCountRow = 73;
-constexpr int pitchBendUpRow = 226, pitchBendDownRow = 227;
-constexpr int lfo1LevelRow = 244, lfo2LevelRow = 301;
-constexpr int arpPatternPathRow = 2527;
-constexpr int pitchWheelRow = 2530;
-constexpr int firstMeterRow = 2552, lastMeterRow = 2594;
-
-// Instrument rows.
-constexpr int instrumentUnisonCountRow = 73;
-constexpr int macro31Row = 2330, macro32Row = 2331;
-constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620;
-
 // Modulation sources and destinations.
 constexpr int sourceMax = 1, sourcePitchBend = 8, sourceLfo1 = 14, sourceLfo2 = 15, sourceMacro31 = 88, sourceMacro32 = 89;
-constexpr int destinationSoundPitch = 100;
+constexpr int destinationSoundPitch = CatalogueRows::soundPitch;
 
 constexpr int automationPart = 0;
 
@@ -88,13 +76,13 @@ void appendReport (juce::String& report, const juce::String& text)
 
 void ContentMigration::fixUnison (SoundDocument& sound, juce::String& report)
 {
-    const auto unison = sound.getRealValue (unisonCountRow);
+    const auto unison = sound.getRealValue (CatalogueRows::soundUnisonCount);
 
     if (unison < 1.0f)
     {
         report << "Unison Count changed from " << static_cast<int> (unison) << " to 1, normal value was "
-               << juce::String (static_cast<double> (sound.getValue (unisonCountRow))) << "\n";
-        sound.setRealValue (unisonCountRow, 1.0f);
+               << juce::String (static_cast<double> (sound.getValue (CatalogueRows::soundUnisonCount))) << "\n";
+        sound.setRealValue (CatalogueRows::soundUnisonCount, 1.0f);
     }
 }
 
@@ -107,8 +95,8 @@ void ContentMigration::updateLfoDepths (SoundDocument& sound, InstrumentDocument
         return static_cast<int> (instrument.getRealValue (base + selectRow)) == soundNumber ? instrument.getRealValue (base + macroRow) : 1.0f;
     };
 
-    sound.setRealValue (lfo1LevelRow, levelFor (lfo1SelectRow, macro31Row));
-    sound.setRealValue (lfo2LevelRow, levelFor (lfo2SelectRow, macro32Row));
+    sound.setRealValue (CatalogueRows::soundLfo1Level, levelFor (CatalogueRows::instrumentLfo1Select, CatalogueRows::soundMacro031));
+    sound.setRealValue (CatalogueRows::soundLfo2Level, levelFor (CatalogueRows::instrumentLfo2Select, CatalogueRows::soundMacro032));
 
     for (int k = 0; k < SoundDocument::numAssignments; ++k)
     {
@@ -173,8 +161,8 @@ void ContentMigration::convertPitchBend (SoundDocument& sound, int k, juce::Stri
     for (auto row : { first, first + 1, first + 3, first + 2 })
         sound.setRealValue (row, 0.0f);
 
-    sound.setRealValue (pitchBendUpRow, semitones);
-    sound.setRealValue (pitchBendDownRow, -semitones);
+    sound.setRealValue (CatalogueRows::soundPitchBendUp, semitones);
+    sound.setRealValue (CatalogueRows::soundPitchBendDown, -semitones);
 }
 
 void ContentMigration::cleanUpAssignments (SoundDocument& sound, juce::String& report)
@@ -232,9 +220,10 @@ bool ContentMigration::migrateSound (SoundDocument& sound, juce::String& report)
     if (sound.getStringValue (SoundDocument::nameRow).isEmpty())
         sound.setStringValue (SoundDocument::nameRow, "Sound " + juce::String (part + 1));
 
-    sound.setStringValue (arpPatternPathRow, {});
+    sound.setStringValue (CatalogueRows::soundArpPatternPath, {});
 
-    for (int row = firstMeterRow; row <= lastMeterRow; ++row)
+    // The meters, from VU Sum to Compressor 4 Output.
+    for (int row = CatalogueRows::soundVuSum; row <= CatalogueRows::soundCompressor4Output; ++row)
         sound.setRealValue (row, 0.0f);
 
     sound.setRealValue (SoundDocument::versionRow, static_cast<float> (currentVersion));
@@ -262,7 +251,7 @@ bool ContentMigration::migrateInstrument (InstrumentDocument& instrument, juce::
         changed = true;
     }
 
-    instrument.setValueInternal (instrumentUnisonCountRow, 0.0f);
+    instrument.setValueInternal (CatalogueRows::soundUnisonCount, 0.0f);
 
     const auto name = instrument.getStringValueInternal (InstrumentDocument::nameRow);
     juce::String own;
@@ -276,7 +265,7 @@ bool ContentMigration::migrateInstrument (InstrumentDocument& instrument, juce::
 
         if (auto* sound = dynamic_cast<SoundDocument*> (child))
         {
-            sound->setValue (pitchWheelRow, pitchWheelDefault);
+            sound->setValue (CatalogueRows::soundPitchBend, pitchWheelDefault);
             own << "Sound " << n << "\n";
 
             // The instrument's LFO select rows name sounds 0 to 3: the sound's part index.
@@ -286,7 +275,7 @@ bool ContentMigration::migrateInstrument (InstrumentDocument& instrument, juce::
             if (sound->getStringValue (SoundDocument::nameRow).isEmpty())
                 sound->setStringValue (SoundDocument::nameRow, name + juce::String (n));
 
-            sound->setStringValue (arpPatternPathRow, {});
+            sound->setStringValue (CatalogueRows::soundArpPatternPath, {});
             sound->setRealValue (SoundDocument::versionRow, static_cast<float> (currentVersion));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "model/ParameterText.h"
 #include "model/catalogue/Catalogue.h"
+#include "model/catalogue/CatalogueRows.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,10 +22,6 @@ namespace
     constexpr int kindPlaceholder = 37, kindInternalValue = 38, kindModulationDepth = 82,
                   kindSemitoneDepth = 83, kindPathText = 81, kindText = 147;
 
-    // Sound Dest rows of the sound's pitch and the four oscillator pitches: modulation depths aimed at
-    // them read in semitones.
-    constexpr int soundDestPitchRows[] = { 100, 108, 131, 154, 177 };
-
     void registerTable (ParameterManager& m, catalogue::Table table, int part, const char (&code)[5], int maxInstances,
                         int currentInstance, int firstInternalIndex, int idBase, int idStride, const char* name)
     {
@@ -42,13 +39,13 @@ CorvantParameterManager::CorvantParameterManager()
     registerTable (*this, catalogue::instrumentTable(), instrumentPart, "BKIn", 1, 0, 2696, 4096, 0, "Instrument");
 
     // Preset metadata keys of the instrument's text rows.
-    addNamedIndex (instrumentPart, "author", 2640);
-    addNamedIndex (instrumentPart, "pack", 2639);
-    addNamedIndex (instrumentPart, "category", 2641);
-    addNamedIndex (instrumentPart, "style", 2642);
-    addNamedIndex (instrumentPart, "character", 2643);
-    addNamedIndex (instrumentPart, "comment", 2644);
-    addNamedIndex (instrumentPart, "icon", 2646);
+    addNamedIndex (instrumentPart, "author", CatalogueRows::instrumentAuthor);
+    addNamedIndex (instrumentPart, "pack", CatalogueRows::instrumentPack);
+    addNamedIndex (instrumentPart, "category", CatalogueRows::instrumentCategory);
+    addNamedIndex (instrumentPart, "style", CatalogueRows::instrumentStyle);
+    addNamedIndex (instrumentPart, "character", CatalogueRows::instrumentCharacter);
+    addNamedIndex (instrumentPart, "comment", CatalogueRows::instrumentComment);
+    addNamedIndex (instrumentPart, "icon", CatalogueRows::instrumentImage);
 
     registerTable (*this, catalogue::busTable(), busPart, "BKBu", 255, 254, 129, 0x1002000, 1024, "Bus");
     registerTable (*this, catalogue::soundTable(), soundPart, "BKSo", 4094, 4093, 2511, 8192, 4096, "Sound");
@@ -56,7 +53,9 @@ CorvantParameterManager::CorvantParameterManager()
 
     const auto soundDest = catalogue::soundDestTable();
 
-    for (const auto row : soundDestPitchRows)
+    // Sound Dest rows of the sound's pitch and the four oscillator pitches: modulation depths aimed
+    // at them read in semitones.
+    for (const auto row : CatalogueRows::soundPitchRows)
     {
         jassert (row < soundDest.numRows);
         soundDest.rows[row].kind = kindSemitoneDepth;
@@ -117,10 +116,10 @@ int CorvantParameterManager::getTypeForFourCC (std::int32_t fourCC) const
 int CorvantParameterManager::getSelectorParameter (int part) const
 {
     if (part == busPart)
-        return getGlobalId (instrumentPart, 0, instrumentBusSelectRow);
+        return getGlobalId (instrumentPart, 0, CatalogueRows::instrumentBusSelect);
 
     if (part == soundPart)
-        return getGlobalId (instrumentPart, 0, instrumentSoundSelectRow);
+        return getGlobalId (instrumentPart, 0, CatalogueRows::instrumentSoundSelect);
 
     return noParameter;
 }

@@ -22,12 +22,9 @@ public:
     static constexpr int numHostParametersDefault = 24576;
     static constexpr int numHostParametersAax = 1024;
 
-    /** Part numbers and the instrument rows the product addresses directly. */
+    /** Part numbers. */
     enum Part { automationPart = 0, instrumentPart = 3, busPart = 4, soundPart = 5, soundSourcePart = 6,
                 soundDestPart = 7, globalPart = 8 };
-
-    static constexpr int instrumentSoundSelectRow = 2616;
-    static constexpr int instrumentBusSelectRow = 2618;
 
     /** Registers the catalogue. Prefer getInstance: the tables are shared, so one manager is enough. */
     CorvantParameterManager();

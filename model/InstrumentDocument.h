@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MasterDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 
 namespace Morvex
 {
@@ -14,15 +15,15 @@ public:
     static constexpr int documentType = 3;
 
     // Rows of the Instrument part used by the documents.
-    static constexpr int versionRow = 0;            // "Instrument Sound Version"
-    static constexpr int firstMacroPolarityRow = 2268;
-    static constexpr int firstMacroRow = 2300;      // 32 macros
-    static constexpr int firstMacroNameRow = 2332;  // 32 names
-    static constexpr int numMacros = 32;
-    static constexpr int pitchBendRow = 2530;
-    static constexpr int instrumentVersionRow = 2603;
-    static constexpr int soundSelectRow = 2616;
-    static constexpr int nameRow = 2638;
+    static constexpr int versionRow = CatalogueRows::soundVersion; // "Instrument Sound Version"
+    static constexpr int firstMacroPolarityRow = CatalogueRows::soundMacro001Polarity;
+    static constexpr int firstMacroRow = CatalogueRows::soundMacro001;         // 32 macros
+    static constexpr int firstMacroNameRow = CatalogueRows::soundMacro001Name; // 32 names
+    static constexpr int numMacros = CatalogueRows::numMacros;
+    static constexpr int pitchBendRow = CatalogueRows::soundPitchBend;
+    static constexpr int instrumentVersionRow = CatalogueRows::instrumentVersion;
+    static constexpr int soundSelectRow = CatalogueRows::instrumentSoundSelect;
+    static constexpr int nameRow = CatalogueRows::instrumentName;
 
     explicit InstrumentDocument (ParameterManager* manager);
 

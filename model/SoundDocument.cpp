@@ -14,7 +14,6 @@ namespace
 {
 constexpr int depthKind = 82, destinationKind = 91, triggerNoteKind = 146, sourceKind = 17;
 constexpr int soundDestPart = 7;
-constexpr int pitchDestinations[] = { 100, 108, 131, 154, 177 }; // the sound's pitch and the four oscillators'
 constexpr int keySwitchTrigger = 1;
 
 /** Effect types of a new sound's slots: Distortion, Chorus, Delay, Reverb Natural. */
@@ -22,7 +21,7 @@ constexpr int defaultEffectTypes[SoundDocument::numEffectSlots] = { 0, 1, 5, 6 }
 
 bool isPitchDestination (int destination)
 {
-    for (auto pitch : pitchDestinations)
+    for (auto pitch : CatalogueRows::soundPitchRows) // the sound's pitch and the four oscillators'
         if (destination == pitch)
             return true;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BaseDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 
 namespace Morvex
 {
@@ -18,15 +19,15 @@ public:
     static constexpr int documentType = 5;
 
     // Rows of the Sound part.
-    static constexpr int versionRow = 0;
-    static constexpr int firstTriggerRow = 16;      // trigger g: 16 + 7 g .. 22 + 7 g
-    static constexpr int rowsPerTrigger = 7;
-    static constexpr int firstEffectSlotRow = 1180; // slot s: Active 1180 + 32 s, Type 1181 + 32 s,
-    static constexpr int rowsPerEffectSlot = 32;    // then 30 generic rows from 1182 + 32 s
-    static constexpr int numEffectSlots = 4;
-    static constexpr int firstAssignmentRow = 1308; // assignment k: 1308 + 4 k .. 1311 + 4 k
+    static constexpr int versionRow = CatalogueRows::soundVersion;
+    static constexpr int firstTriggerRow = CatalogueRows::soundTrigger00Logic;   // trigger g: 16 + 7 g .. 22 + 7 g
+    static constexpr int rowsPerTrigger = CatalogueRows::soundTriggerStride;
+    static constexpr int firstEffectSlotRow = CatalogueRows::soundFx1Active;     // slot s: Active 1180 + 32 s, Type 1181 + 32 s,
+    static constexpr int rowsPerEffectSlot = CatalogueRows::soundFxStride;       // then 30 generic rows from 1182 + 32 s
+    static constexpr int numEffectSlots = CatalogueRows::numSoundFxSlots;
+    static constexpr int firstAssignmentRow = CatalogueRows::soundAssign001Source1; // assignment k: 1308 + 4 k .. 1311 + 4 k
     static constexpr int numAssignments = 200;
-    static constexpr int nameRow = 2493;
+    static constexpr int nameRow = CatalogueRows::soundName;
 
     /** Means "none" where an assignment number is returned. */
     static constexpr int noAssignment = numAssignments;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/InstrumentDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 
 namespace Morvex
 {
@@ -13,14 +14,14 @@ class VantorInstrumentDocument : public InstrumentDocument
 {
 public:
     // Instrument rows of the post-load step.
-    static constexpr int anyArpActiveRow = 2700;
-    static constexpr int anyArpLatchedRow = 2701;
-    static constexpr int anyMpeActiveRow = 2702;
-    static constexpr int arpActiveRow = 2372;       // also the Sound row
-    static constexpr int arpLatchRow = 2373;        // also the Sound row
-    static constexpr int mpeActiveRow = 2490;       // the Sound row
-    static constexpr int meterLeftRow = 2697;
-    static constexpr int meterRightRow = 2698;
+    static constexpr int anyArpActiveRow = CatalogueRows::instrumentAnyArpActive;
+    static constexpr int anyArpLatchedRow = CatalogueRows::instrumentAnyArpLatched;
+    static constexpr int anyMpeActiveRow = CatalogueRows::instrumentAnyMpeActive;
+    static constexpr int arpActiveRow = CatalogueRows::soundArpActive;  // also the Sound row
+    static constexpr int arpLatchRow = CatalogueRows::soundArpLatch;    // also the Sound row
+    static constexpr int mpeActiveRow = CatalogueRows::soundMpeActive;  // the Sound row
+    static constexpr int meterLeftRow = CatalogueRows::instrumentVuLeft;
+    static constexpr int meterRightRow = CatalogueRows::instrumentVuRight;
 
     explicit VantorInstrumentDocument (ParameterManager* manager);
 

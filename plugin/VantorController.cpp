@@ -1,5 +1,6 @@
 #include "plugin/VantorController.h"
 
+#include "model/catalogue/CatalogueRows.h"
 #include "plugin/AudioProcessor2.h"
 #include "utilities/platform/SpecialFolders.h"
 
@@ -12,7 +13,6 @@ namespace
 {
 constexpr int automationPart = CorvantParameterManager::automationPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int automationRows = 40;
 constexpr int lfoShapeKind = 29;
 
 // Display codes by choice; the 24 dB types are the 12 dB codes plus 256.
@@ -21,9 +21,14 @@ constexpr std::uint64_t lowBandCodes[] = { 0, 2, 5 };
 constexpr std::uint64_t highBandCodes[] = { 1, 2, 3 };
 constexpr std::uint64_t lfoShapeCodes[] = { 1, 0, 2, 3, 4, 6, 7, 10, 11, 5, 8, 9 };
 
-// Sound rows whose choices have codes.
-constexpr int filterTypeRows[] = { 195, 214, 1182, 1214, 1246, 1278 };
-constexpr int eqLowTypeRow = 1166, eqHighTypeRow = 1176;
+// Sound rows whose choices have codes: the filter types, and the effect slots' row 00 (a filter
+// effect's type).
+constexpr int filterTypeRows[] = { CatalogueRows::soundFilter1Type,
+                                   CatalogueRows::soundFilter2Type,
+                                   CatalogueRows::soundFx1Parameter00,
+                                   CatalogueRows::soundFx1Parameter00 + CatalogueRows::soundFxStride,
+                                   CatalogueRows::soundFx1Parameter00 + 2 * CatalogueRows::soundFxStride,
+                                   CatalogueRows::soundFx1Parameter00 + 3 * CatalogueRows::soundFxStride };
 
 /** The code of a choice; a choice beyond the table keeps its number. */
 template <size_t n>
@@ -64,7 +69,7 @@ void VantorController::initAutomationParameters()
             field = static_cast<std::decay_t<decltype (field)>> (value);
     };
 
-    for (int i = 0; i < automationRows; ++i)
+    for (int i = 0; i < CatalogueRows::automationRowCount; ++i)
         if (auto* record = manager.editParameterInfo (automationPart, i))
         {
             set (record->index, i);
@@ -95,7 +100,7 @@ void VantorController::refreshAfterChange (int a, int b, int c)
 bool VantorController::useOpenGL() const
 {
     auto& manager = getParameterManager();
-    return getParameterRealValue (manager.getGlobalId (CorvantParameterManager::globalPart, 0, 7)) >= 0.5f;
+    return getParameterRealValue (manager.getGlobalId (CorvantParameterManager::globalPart, 0, CatalogueRows::globalOpenGl)) >= 0.5f;
 }
 
 std::uint64_t VantorController::getParameterIntegerValue (int id, float normalised) const
@@ -114,10 +119,10 @@ std::uint64_t VantorController::getParameterIntegerValue (int id, float normalis
     if (std::find (std::begin (filterTypeRows), std::end (filterTypeRows), index) != std::end (filterTypeRows))
         return codeOf (filterCodes, choice);
 
-    if (index == eqLowTypeRow)
+    if (index == CatalogueRows::soundEqLowType)
         return codeOf (lowBandCodes, choice);
 
-    if (index == eqHighTypeRow)
+    if (index == CatalogueRows::soundEqHighType)
         return codeOf (highBandCodes, choice);
 
     if (getParameterManager().getParameterInfo (part, instance, index).kind == lfoShapeKind)

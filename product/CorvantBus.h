@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Bus.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "product/Dest.h"
 #include "product/EffectSlots.h"
 #include "product/ParameterAutomationRecorder.h"
@@ -30,11 +31,11 @@ class BusDocument;
 class CorvantBus : public Bus, private EffectSlots::MeterListener
 {
 public:
-    static constexpr int numParameters = 142;
-    static constexpr int firstSlotRow = 1;
-    static constexpr int compressorRmsRow = 130;
-    static constexpr int compressorGainRow = 134;
-    static constexpr int compressorOutputRow = 138;
+    static constexpr int numParameters = CatalogueRows::busRowCount;
+    static constexpr int firstSlotRow = CatalogueRows::busFx1Active;
+    static constexpr int compressorRmsRow = CatalogueRows::busCompressor1Rms;
+    static constexpr int compressorGainRow = CatalogueRows::busCompressor1Gain;
+    static constexpr int compressorOutputRow = CatalogueRows::busCompressor1Output;
 
     /** Applies the document. document and synthesizer must outlive the bus. */
     CorvantBus (BusDocument& document, Synthesizer* synthesizer);

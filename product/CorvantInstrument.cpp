@@ -18,7 +18,9 @@ struct ControllerRow
 };
 
 constexpr ControllerRow controllerRows[] = {
-    { 1, 2531 }, { 2, 2532 }, { 4, 2533 }, { 7, 2534 }, { 10, 2535 }, { 11, 2536 }, { 64, 2537 }, { 66, 2538 },
+    { 1, CatalogueRows::soundModWheel }, { 2, CatalogueRows::soundBreath }, { 4, CatalogueRows::soundFoot },
+    { 7, CatalogueRows::soundMidiVolume }, { 10, CatalogueRows::soundMidiPanning }, { 11, CatalogueRows::soundMidiExpression },
+    { 64, CatalogueRows::soundSustainPedal }, { 66, CatalogueRows::soundSostenutoPedal },
     { 16, CorvantInstrument::macro001Row }, { 17, CorvantInstrument::macro002Row }
 };
 

@@ -3,6 +3,8 @@
 #include "engine/Automation.h"
 #include "engine/AutomationPlayer.h"
 #include "engine/Sound.h"
+#include "model/catalogue/CatalogueRows.h"
+#include "model/catalogue/InstrumentTable.h"
 
 namespace Morvex
 {
@@ -25,27 +27,27 @@ public:
     /** Rows of the Instrument part. */
     enum Row
     {
-        macro001Row = 2300,
-        macro002Row = 2301,
-        pressureRow = 2529,
-        pitchBendRow = 2530,
-        modWheelRow = 2531,
-        tempoRow = 2605,
-        syncExternalRow = 2606,
-        triggerNoteRow = 2607,
-        lfo1SelectRow = 2619,
-        lfo2SelectRow = 2620,
-        masterTuneRow = 2621,
-        modSeqActiveRow = 2622,
-        modSeqPatternRow = 2623,
-        modSeqLoopRow = 2624,
-        modSeqLengthRow = 2625,
-        modSeqTriggerRow = 2626,
-        modSeqPositionRow = 2627,
-        progressRow = 2703
+        macro001Row = CatalogueRows::soundMacro001,
+        macro002Row = CatalogueRows::soundMacro002,
+        pressureRow = CatalogueRows::soundPressure,
+        pitchBendRow = CatalogueRows::soundPitchBend,
+        modWheelRow = CatalogueRows::soundModWheel,
+        tempoRow = CatalogueRows::instrumentTempo,
+        syncExternalRow = CatalogueRows::instrumentSyncExternal,
+        triggerNoteRow = CatalogueRows::instrumentTriggerNote,
+        lfo1SelectRow = CatalogueRows::instrumentLfo1Select,
+        lfo2SelectRow = CatalogueRows::instrumentLfo2Select,
+        masterTuneRow = CatalogueRows::instrumentMasterTune,
+        modSeqActiveRow = CatalogueRows::instrumentModSeqActive,
+        modSeqPatternRow = CatalogueRows::instrumentModSeqPattern,
+        modSeqLoopRow = CatalogueRows::instrumentModSeqLoop,
+        modSeqLengthRow = CatalogueRows::instrumentModSeqLength,
+        modSeqTriggerRow = CatalogueRows::instrumentModSeqTrigger,
+        modSeqPositionRow = CatalogueRows::instrumentModSeqPos,
+        progressRow = CatalogueRows::instrumentProgress
     };
 
-    static constexpr int numParameters = 2705;
+    static constexpr int numParameters = catalogue::instrumentRowCount;
 
     /** Reads every value and text of the document; synthesizer may be null (no reports). */
     CorvantInstrument (InstrumentDocument& document, Synthesizer* synthesizer);

@@ -252,23 +252,23 @@ void CorvantVoice::bindFixedRoutes()
     bind (pan, amplifier, StereoAmp::panParameter);
 
     auto* noteToPitch = converter (noteToPitchConverter);
-    bind (1166, equaliser[0], 4, &SharedConverters::eqLowType);
-    bind (1167, equaliser[0], 0, noteToPitch);
-    bind (1168, equaliser[0], 2);
-    bind (1169, equaliser[0], 1);
+    bind (eqLowType, equaliser[0], 4, &SharedConverters::eqLowType);
+    bind (eqLowFrequency, equaliser[0], 0, noteToPitch);
+    bind (eqLowGain, equaliser[0], 2);
+    bind (eqLowQuality, equaliser[0], 1);
 
     for (int band = 1; band <= 2; ++band)
     {
-        const int first = 1170 + 3 * (band - 1);
+        const int first = eqMid1Frequency + 3 * (band - 1);
         bind (first, equaliser[(std::size_t) band], 0, noteToPitch);
         bind (first + 1, equaliser[(std::size_t) band], 2);
         bind (first + 2, equaliser[(std::size_t) band], 1);
     }
 
-    bind (1176, equaliser[3], 4, &SharedConverters::eqHighType);
-    bind (1177, equaliser[3], 0, noteToPitch);
-    bind (1178, equaliser[3], 2);
-    bind (1179, equaliser[3], 1);
+    bind (eqHighType, equaliser[3], 4, &SharedConverters::eqHighType);
+    bind (eqHighFrequency, equaliser[3], 0, noteToPitch);
+    bind (eqHighGain, equaliser[3], 2);
+    bind (eqHighQuality, equaliser[3], 1);
 
     bind (glideRate, glideRamp, 0);
 
@@ -295,8 +295,8 @@ void CorvantVoice::bindFixedRoutes()
         }
     }
 
-    bind (244, lfos[0], 18);
-    bind (301, lfos[1], 18);
+    bind (lfo1Level, lfos[0], 18);
+    bind (lfo2Level, lfos[1], 18);
 
     for (int e = 0; e < numEnvelopes; ++e)
     {
@@ -552,9 +552,11 @@ void CorvantVoice::setOscillatorType (int k, int type)
         {
             bind (oscPitch, 0, pitchConverter);
             bind (oscSampleStart, 5);
-            const int grainTargets[][2] = { { 2398, 12 }, { 2399, 11 }, { 2400, 13 }, { 2401, 14 }, { 2403, 15 },
-                                            { 2402, 16 }, { 2404, 17 }, { 2405, 18 }, { 2409, 19 }, { 2410, 20 },
-                                            { 2406, 21 }, { 2407, 22 }, { 2408, 23 } };
+            const int grainTargets[][2] = { { grainDensity, 12 }, { grainWindow, 11 }, { grainPosition, 13 },
+                                            { grainSpeed, 14 }, { grainPitch, 15 }, { grainLength, 16 },
+                                            { grainRamp, 17 }, { grainSymmetry, 18 }, { grainLengthKeytrack, 19 },
+                                            { grainPitchRandom, 20 }, { grainPositionRandom, 21 },
+                                            { grainSpeedRandom, 22 }, { grainLengthRandom, 23 } };
 
             for (const auto& target : grainTargets)
                 bind (target[0], target[1]);
@@ -566,8 +568,8 @@ void CorvantVoice::setOscillatorType (int k, int type)
             bind (oscPitch, 0, pitchConverter);
             bind (oscSyncFrequency, 5);
             bind (oscStartPhase, 2);
-            bind (2411, 8);
-            bind (2412, 9);
+            bind (superWaveMix, 8);
+            bind (superWaveDetune, 9);
             child->setParameter (9, g);
             break;
         default: break;

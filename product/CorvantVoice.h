@@ -5,6 +5,7 @@
 #include "engine/Mix.h"
 #include "engine/StereoAmp.h"
 #include "engine/Voice.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "engine/dsp/BiQuadFilter.h"
 #include "engine/dsp/CKorgThreeFiveFilter.h"
 #include "engine/dsp/CombFilter.h"
@@ -66,7 +67,7 @@ class Sample;
 class CorvantVoice : public Voice
 {
 public:
-    static constexpr int numSoundParameters = 2603;
+    static constexpr int numSoundParameters = CatalogueRows::soundRowCount;
     static constexpr int numSources = 99;
     static constexpr int numModifiers = 32;
     static constexpr int numOscillators = 4;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sound.h"
+#include "model/catalogue/CatalogueRows.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,7 @@ struct ModulationAssignment
 class ModulatedSound : public Sound
 {
 public:
-    static constexpr int numParameters = 2603;
+    static constexpr int numParameters = CatalogueRows::soundRowCount;
     static constexpr int maxAssignments = 200;
 
     explicit ModulatedSound (Synthesizer* synthesizerToUse = nullptr);
