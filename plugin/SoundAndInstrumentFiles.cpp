@@ -40,6 +40,21 @@ bool matchesWildcard (const juce::File& file, const juce::String& wildcard)
 
     return false;
 }
+
+/** Whether the multisample manager reads the file; when it does, its loading progress starts
+    again. */
+bool startSampleLoad (const juce::File& file)
+{
+    juce::String wildcard;
+    auto* samples = MultiSampleManager::getInstance();
+    samples->getWildcard (wildcard);
+
+    if (! matchesWildcard (file, wildcard))
+        return false;
+
+    samples->setProgressRange (0.0f, 1.0f);
+    return true;
+}
 } // namespace
 
 SoundAndInstrumentFiles::SoundAndInstrumentFiles (CorvantController& owner)
@@ -144,13 +159,8 @@ void SoundAndInstrumentFiles::loadSampleIntoParameter (int id, const juce::File&
 
     if (decoded.part == soundPart && decoded.index >= firstSampleListRow && decoded.index < firstSampleListRow + 4)
     {
-        juce::String wildcard;
-        auto* samples = MultiSampleManager::getInstance();
-        samples->getWildcard (wildcard);
-
-        if (matchesWildcard (file, wildcard))
+        if (startSampleLoad (file))
         {
-            samples->setProgressRange (0.0f, 1.0f);
             const int sound = controller.getActiveInstance (soundPart);
             controller.setParameterText (controller.soundId (sound, samplePathRows[decoded.index - firstSampleListRow]),
                                          brackvane_utilities::makePlaceholderPath (file));
@@ -166,13 +176,8 @@ void SoundAndInstrumentFiles::loadSampleIntoParameter (int id, const juce::File&
 
 void SoundAndInstrumentFiles::loadDroppedSample (const juce::File& file)
 {
-    juce::String wildcard;
-    auto* samples = MultiSampleManager::getInstance();
-    samples->getWildcard (wildcard);
-
-    if (matchesWildcard (file, wildcard))
+    if (startSampleLoad (file))
     {
-        samples->setProgressRange (0.0f, 1.0f);
         const int sound = controller.getActiveInstance (soundPart);
 
         for (int i = 0; i < 4; ++i)
@@ -246,55 +251,47 @@ juce::Result SoundAndInstrumentFiles::saveSoundToFile (int sound, const juce::Fi
 void SoundAndInstrumentFiles::saveInstrument (std::function<void()> onClosed)
 {
     const int authorId = controller.getParameterManager().getGlobalId (instrumentPart, 0, firstMetadataRow + 1);
-
-    if (controller.getParameterStringValue (authorId).isEmpty())
-        controller.setParameterText (authorId, controller.getSideDocument()->getStringValue (controller.globalId (globalAuthorRow)));
+    fillEmptyAuthor (authorId);
 
     const auto name = controller.getParameterStringValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, instrumentNameRow));
-    const auto extension = brackvane_utilities::getLibraryExtension ("public instruments");
-    auto start = lastInstrumentFile.existsAsFile() ? lastInstrumentFile.getParentDirectory() : lastInstrumentFile;
-
-    saveChooser = std::make_unique<juce::FileChooser> ("Save Instrument " + name, start.getChildFile (name + "." + extension),
-                                                       "*." + extension, true, false, controller.getEditorTopLevelComponent());
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [this, onClosed] (const juce::FileChooser& chooser)
-                              {
-                                  const auto file = chooser.getResult();
-
-                                  if (file != juce::File())
-                                      if (const auto result = saveInstrumentToFile (file); result.failed())
-                                          juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                                  "Save Instrument", result.getErrorMessage());
-
-                                  if (onClosed)
-                                      onClosed();
-                              });
+    showSaveDialog ("Save Instrument", name, "public instruments", lastInstrumentFile,
+                    [this] (const juce::File& file) { return saveInstrumentToFile (file); }, std::move (onClosed));
 }
 
 void SoundAndInstrumentFiles::saveSound (int sound, std::function<void()> onClosed)
 {
-    const int authorId = controller.soundId (sound, soundAuthorRow);
-
-    if (controller.getParameterStringValue (authorId).isEmpty())
-        controller.setParameterText (authorId, controller.getSideDocument()->getStringValue (controller.globalId (globalAuthorRow)));
+    fillEmptyAuthor (controller.soundId (sound, soundAuthorRow));
 
     const auto name = controller.getParameterStringValue (controller.soundId (sound, soundNameRow));
-    const auto extension = brackvane_utilities::getLibraryExtension ("public sounds");
-    auto start = lastSoundFile.existsAsFile() ? lastSoundFile.getParentDirectory() : lastSoundFile;
+    showSaveDialog ("Save Sound", name, "public sounds", lastSoundFile,
+                    [this, sound] (const juce::File& file) { return saveSoundToFile (sound, file); }, std::move (onClosed));
+}
 
-    saveChooser = std::make_unique<juce::FileChooser> ("Save Sound " + name, start.getChildFile (name + "." + extension),
+void SoundAndInstrumentFiles::fillEmptyAuthor (int authorId)
+{
+    if (controller.getParameterStringValue (authorId).isEmpty())
+        controller.setParameterText (authorId, controller.getSideDocument()->getStringValue (controller.globalId (globalAuthorRow)));
+}
+
+void SoundAndInstrumentFiles::showSaveDialog (const juce::String& title, const juce::String& name, const juce::String& library,
+                                              const juce::File& lastFile, std::function<juce::Result (const juce::File&)> save,
+                                              std::function<void()> onClosed)
+{
+    const auto extension = brackvane_utilities::getLibraryExtension (library);
+    auto start = lastFile.existsAsFile() ? lastFile.getParentDirectory() : lastFile;
+
+    saveChooser = std::make_unique<juce::FileChooser> (title + " " + name, start.getChildFile (name + "." + extension),
                                                        "*." + extension, true, false, controller.getEditorTopLevelComponent());
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [this, sound, onClosed] (const juce::FileChooser& chooser)
+                              [title, save = std::move (save), onClosed = std::move (onClosed)] (const juce::FileChooser& chooser)
                               {
                                   const auto file = chooser.getResult();
 
                                   if (file != juce::File())
-                                      if (const auto result = saveSoundToFile (sound, file); result.failed())
+                                      if (const auto result = save (file); result.failed())
                                           juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                                  "Save Sound", result.getErrorMessage());
+                                                                                  title, result.getErrorMessage());
 
                                   if (onClosed)
                                       onClosed();

@@ -62,6 +62,15 @@ public:
 private:
     juce::Result writeDocumentFile (BaseDocument& document, const juce::File& file);
 
+    /** An empty author text takes the global author's. */
+    void fillEmptyAuthor (int authorId);
+
+    /** "title name" in a save dialog for the library's extension, next to the last file; save
+        writes the chosen file and a failure is shown under the title. */
+    void showSaveDialog (const juce::String& title, const juce::String& name, const juce::String& library,
+                         const juce::File& lastFile, std::function<juce::Result (const juce::File&)> save,
+                         std::function<void()> onClosed);
+
     CorvantController& controller;
     juce::File lastInstrumentFile, lastSoundFile, lastArpPatternFile;
     std::unique_ptr<juce::FileChooser> saveChooser;
