@@ -6,7 +6,6 @@
 #include "model/SoundSourceDocument.h"
 #include "model/VantorInstrumentDocument.h"
 #include "plugin/AudioProcessor2.h"
-#include "plugin/AudioProcessorEditor2.h"
 #include "plugin/NamedLibraries.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
