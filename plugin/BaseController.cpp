@@ -3,6 +3,7 @@
 #include "model/MasterDocument.h"
 #include "plugin/AudioProcessor2.h"
 #include "plugin/AudioProcessorEditor2.h"
+#include "plugin/ProgramLoadTask.h"
 #include "gui/builder/EditorCache.h"
 #include "presets/SharedPresetLibrary.h"
 #include "utilities/LibraryRegistry.h"
@@ -21,44 +22,6 @@ constexpr int globalPart = CorvantParameterManager::globalPart;
 } // namespace
 
 //==============================================================================
-/** One background load of a file double-clicked in a browser; polled every 100 ms. */
-class BaseController::ProgramLoadTask : public corvant::TaskRunner
-{
-public:
-    ProgramLoadTask (BaseController& owner, int index) : controller (owner), loadIndex (index) {}
-
-    ~ProgramLoadTask() override
-    {
-        finished = true;
-        // The load uses the controller's documents: they may go only once it has returned.
-        waitForTask();
-    }
-
-    void start (const juce::File& file)
-    {
-        startTask ([this, file]
-                   {
-                       {
-                           const std::lock_guard<std::recursive_mutex> loading (controller.loadLock);
-                           controller.loadSampleIntoParameter (loadIndex, file);
-                       }
-                       finished = true;
-                   },
-                   100);
-    }
-
-    void taskFinished() override
-    {
-        stopTimer();
-        controller.programLoadTask.reset(); // deletes this
-    }
-
-private:
-    BaseController& controller;
-    int loadIndex;
-};
-
-//==============================================================================
 BaseController::BaseController (AudioProcessor2* owner)
     : parameterManager (*CorvantParameterManager::getInstance()),
       processor (owner),
@@ -71,7 +34,7 @@ BaseController::BaseController (AudioProcessor2* owner)
 BaseController::~BaseController()
 {
     alive->store (false);
-    stopTimer();
+    retired.stop();
     setEditor (nullptr);
     editorCache.reset();
     finishProgramLoad();
@@ -87,11 +50,7 @@ BaseController::~BaseController()
     std::atomic_store (&published, std::shared_ptr<BaseDocument>());
     spareDocument.reset();
 
-    {
-        const std::lock_guard<std::mutex> locked (retiredLock);
-        retiredDocuments.clear();
-    }
-
+    retired.clear();
     presetLibrary.reset();
 }
 
@@ -235,7 +194,7 @@ void BaseController::swapInLoadedDocument()
         if (auto previous = std::atomic_exchange (&published, loaded))
         {
             previous->removeListenerRecursive (this);
-            retire (std::move (previous));
+            retired.retire (std::move (previous));
         }
     }
 
@@ -255,62 +214,6 @@ void BaseController::swapInLoadedDocument()
         else
             juce::MessageManager::callAsync ([tellHost, guard = alive] { if (guard->load()) tellHost(); });
     }
-}
-
-void BaseController::retire (std::shared_ptr<BaseDocument> document)
-{
-    {
-        const std::lock_guard<std::mutex> locked (retiredLock);
-        retiredDocuments.push_back (std::move (document));
-    }
-
-    // Deleted on the message thread only, by a timer that runs while any wait.
-    const auto startRetiring = [this] { startTimer (retireMilliseconds); };
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        startRetiring();
-    else
-        juce::MessageManager::callAsync ([startRetiring, guard = alive] { if (guard->load()) startRetiring(); });
-}
-
-void BaseController::releaseRetiredDocuments()
-{
-    std::vector<std::shared_ptr<BaseDocument>> unheld;
-
-    {
-        const std::lock_guard<std::mutex> locked (retiredLock);
-
-        // The list's reference is the last one: no reader and no engine object holds the tree,
-        // and none can take it again, as it is no longer published.
-        for (auto it = retiredDocuments.begin(); it != retiredDocuments.end();)
-        {
-            if (it->use_count() == 1)
-            {
-                unheld.push_back (std::move (*it));
-                it = retiredDocuments.erase (it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
-    }
-
-    // unheld goes here, outside the lock.
-}
-
-int BaseController::getNumRetiredDocuments() const
-{
-    const std::lock_guard<std::mutex> locked (retiredLock);
-    return (int) retiredDocuments.size();
-}
-
-void BaseController::timerCallback()
-{
-    releaseRetiredDocuments();
-
-    if (getNumRetiredDocuments() == 0)
-        stopTimer();
 }
 
 void BaseController::documentChanged (BaseDocument* document)

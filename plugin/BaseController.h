@@ -3,8 +3,8 @@
 #include "model/BaseDocument.h"
 #include "model/CorvantParameterManager.h"
 #include "controller/Controller.h"
+#include "plugin/RetiredDocuments.h"
 #include "presets/PresetLibrary.h"
-#include "presets/TaskRunner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,6 +19,7 @@ namespace Morvex
 
 class AudioProcessor2;
 class AudioProcessorEditor2;
+class ProgramLoadTask;
 class Synthesizer;
 
 /** The controller of one plug-in instance: owns the current and the spare instrument document
@@ -42,8 +43,7 @@ class Synthesizer;
 */
 class BaseController : public Controller,
                        public BaseDocument::Listener,
-                       public juce::ChangeListener,
-                       private juce::Timer
+                       public juce::ChangeListener
 {
 public:
     /** The processor (may be none in tests of the facade alone) must outlive the controller. */
@@ -81,10 +81,10 @@ public:
     std::shared_ptr<BaseDocument> holdDocumentForParameter (int id) const;
 
     /** Deletes the retired instruments that nobody holds any more; message thread. */
-    void releaseRetiredDocuments();
+    void releaseRetiredDocuments() { retired.release(); }
 
     /** How many replaced instruments wait to be deleted. */
-    int getNumRetiredDocuments() const;
+    int getNumRetiredDocuments() const { return retired.size(); }
 
     //==============================================================================
     int getNumParameters() const override;
@@ -177,6 +177,9 @@ public:
     /** Whether a program load task exists (running, or finished and not polled yet). */
     bool isLoadingProgram() const noexcept { return programLoadTask != nullptr; }
 
+    /** Deletes a running load task, waiting for its load to end. */
+    void finishProgramLoad();
+
     /** Loads and edits of the instrument's shape take it: a state restore waits for a running
         background load. Recursive: a load may run inside another that holds it. */
     std::recursive_mutex& getLoadLock() noexcept { return loadLock; }
@@ -217,20 +220,13 @@ protected:
             fn (*editor);
     }
 
-    /** Deletes a running load task, waiting for its load to end. */
-    void finishProgramLoad();
-
     /** The base of a part's instance; INT_MAX when it has none. */
     int getPartBase (int part, int instance) const { return parameterManager.getPartBaseId (part, instance); }
 
 private:
-    class ProgramLoadTask;
-
     void forwardDocumentChange (BaseDocument* document);
     void forwardPlayerCommand (void (Synthesizer::*command) (int, double), int index, double argument);
     std::unique_ptr<BaseDocument> makeInstrumentDocument() const;
-    void retire (std::shared_ptr<BaseDocument> document);
-    void timerCallback() override;
 
 protected:
     /** Whether the document is one of the controller's live documents or their children. */
@@ -250,9 +246,7 @@ private:
     std::vector<BaseDocument::Listener*> instrumentListeners;
     std::shared_ptr<BaseDocument> published; // std::atomic_load / std::atomic_store only
     std::unique_ptr<BaseDocument> spareDocument, sideDocument;
-    static constexpr int retireMilliseconds = 200;
-    mutable std::mutex retiredLock;
-    std::vector<std::shared_ptr<BaseDocument>> retiredDocuments;
+    RetiredDocuments retired;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<ProgramLoadTask> programLoadTask;

@@ -2,19 +2,14 @@
 
 #include "gui/builder/LookAndFeelManager.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
-#include "model/MasterDocument.h"
 #include "model/PreferencesDocument.h"
 #include "model/SoundSourceDocument.h"
 #include "model/VantorInstrumentDocument.h"
-#include "model/catalogue/Catalogue.h"
 #include "plugin/AudioProcessor2.h"
-#include "plugin/AudioProcessorEditor2.h"
 #include "plugin/NamedLibraries.h"
-#include "samples/MultiSampleManager.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
-#include "utilities/platform/GuardedFileInputStream.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <cmath>
@@ -36,49 +31,19 @@ constexpr int automationRows = 40;
 constexpr int instrumentVolumeRow = 230, firstMacroRow = 2300, arpActiveRow = 2372, arpLatchRow = 2373;
 constexpr int macroNameRow = Controller::instrumentMacroNameRow, fxLevelRow = 2542, instrumentSoundSelectRow = 2616;
 constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620, instrumentProgressRow = 2703;
-constexpr int instrumentBusSelectRow = 2618, soundCountRow = 2615, mpeActiveRow = 2490;
-constexpr int anyArpActiveRow = 2700, anyArpLatchedRow = 2701, anyMpeActiveRow = 2702;
-constexpr int instrumentNameRow = 2638, firstMetadataRow = 2639, lastMetadataRow = 2644;
 
 // Sound rows
 constexpr int lfo1BlendRow = 243, lfo1LevelRow = 244, lfo2BlendRow = 300, lfo2LevelRow = 301;
-constexpr int samplePathRows[] = { 116, 139, 162, 185 };
-constexpr int soundNameRow = 2493, soundAuthorRow = 2496, firstSampleListRow = 2513;
 constexpr int lastAssignmentRow = 2107;
-constexpr int firstEffectRow = 1180, firstBusEffectRow = 1, effectSlotRows = 32, numEffectSlots = 4, numEffectTypes = 9, effectParameters = 30;
 
 // Global rows
-constexpr int globalAuthorRow = 1, firstLibraryPathRow = 11, lastLibraryPathRow = 16, assignActiveRow = 22;
-constexpr int firstAssignRow = 23, firstAssignStatusRow = 120;
-constexpr int addSoundRow = 238, duplicateSoundRow = 239, removeSoundRow = 240, saveInstrumentRow = 241;
-constexpr int saveSoundRow = 243, loadSoundRow = 244, refreshPublicBrowserRow = 251, refreshPrivateBrowserRow = 252;
-constexpr int previousInstrumentRow = 257, nextInstrumentRow = 258;
+constexpr int firstLibraryPathRow = 11, lastLibraryPathRow = 16;
+constexpr int firstAssignRow = ModulationAssignmentEditor::firstAssignRow;
+constexpr int firstAssignStatusRow = ModulationAssignmentEditor::firstAssignStatusRow;
 
 // Host names of the Automation slots 32 to 39.
 const char* const controlSlotNames[] = { "LFO 1 Pos", "LFO 2 Pos", "Arp Active", "Arp Latch",
                                          "Effect Mix", "Master Volume", "LFO 1 Level", "LFO 2 Level" };
-
-// Modulation source names, in source-number order.
-juce::StringArray makeSourceNames()
-{
-    juce::StringArray names { "Off", "Max", "Key", "Vel", "Rel Vel", "Unison", "Ch Press", "Poly Press",
-                              "Pitch Bend", "Mod Wheel", "Breath Ctrl", "Foot Ctrl", "Sustain", "Sostenuto" };
-    for (int i = 1; i <= 4; ++i) names.add ("LFO " + juce::String (i));
-    for (int i = 1; i <= 4; ++i) names.add ("Env " + juce::String (i));
-    for (int i = 1; i <= 4; ++i) names.add ("Random " + juce::String (i));
-    for (int i = 1; i <= 32; ++i) names.add ("Modifier " + juce::String (i).paddedLeft ('0', 2));
-    for (int i = 1; i <= 32; ++i) names.add ("Macro " + juce::String (i).paddedLeft ('0', 3));
-    for (int i = 5; i <= 8; ++i) names.add ("LFO " + juce::String (i));
-    names.add ("Timbre");
-    names.add ("MPE Pitch Bend");
-    return names;
-}
-
-const juce::StringArray& sourceNames()
-{
-    static const auto names = makeSourceNames();
-    return names;
-}
 
 bool isBipolarSource (int source)
 {
@@ -91,26 +56,11 @@ constexpr int effectTypeKind = 21;
 
 const char* const libraryOfPathRow[] = { "public instruments", "private instruments", "public sounds",
                                          "private sounds", "public samples", "private samples" };
-
-/** The framework's legal file name, trimmed. */
-juce::String legalName (const juce::String& text)
-{
-    return juce::File::createLegalFileName (text).trim();
-}
-
-bool matchesWildcard (const juce::File& file, const juce::String& wildcard)
-{
-    for (const auto& pattern : juce::StringArray::fromTokens (wildcard, ";", ""))
-        if (pattern.isNotEmpty() && file.getFileName().matchesWildcard (pattern.trim(), true))
-            return true;
-
-    return false;
-}
 } // namespace
 
 //==============================================================================
 CorvantController::CorvantController (AudioProcessor2* processorToUse)
-    : BaseController (processorToUse)
+    : BaseController (processorToUse), modulation (*this), files (*this), commands (*this, modulation, files)
 {
     auto& manager = getParameterManager();
 
@@ -126,19 +76,6 @@ CorvantController::CorvantController (AudioProcessor2* processorToUse)
                                 record->prototype = row;
                             }
                     });
-
-    for (int type = 0; type < 9; ++type)
-    {
-        int count = 0;
-        const auto* table = getEffectParameterTable (type, count);
-
-        for (int row = 0; row < juce::jmin (count, 30); ++row)
-        {
-            const auto& r = table[row];
-            const float span = r.steps > 1.0f ? r.steps : r.maximum - r.minimum;
-            effectTypeValues[(size_t) type][(size_t) row] = span != 0.0f ? (r.defaultValue - r.minimum) / span : 0.0f;
-        }
-    }
 
     setSideDocument (std::make_unique<PreferencesDocument> (&manager, "com.brackvane.vantor2", "Brackvane", "Vantor 2"));
 
@@ -159,7 +96,6 @@ CorvantController::~CorvantController()
     // A running load may still use the documents: it ends first.
     finishProgramLoad();
     soundSourceDocument->removeListenerRecursive (this);
-    saveChooser.reset();
 }
 
 void CorvantController::createLookAndFeels()
@@ -224,14 +160,7 @@ void CorvantController::registerSampleFormats()
         library->reload();
     }
 
-    auto& registry = brackvane_utilities::getLibraryRegistry();
-
-    if (const auto info = registry.find ("private instruments"))
-        lastInstrumentFile = info->folder;
-
-    if (const auto info = registry.find ("private sounds"))
-        lastSoundFile = info->folder;
-
+    files.startInPrivateLibraries();
     checkPublicLibraries();
 }
 
@@ -337,9 +266,10 @@ bool CorvantController::resolveAutomationTarget (int& id) const
 
     if (decoded.part == soundDestPart)
     {
+        const auto picked = modulation.getAssignSources();
         int slot = 0;
 
-        if (! findModulationAssignment (active, assignSource1, assignSource2, decoded.index, slot))
+        if (! modulation.findModulationAssignment (active, picked.first, picked.second, decoded.index, slot))
             return false;
 
         id = soundId (active, firstAssignmentRow + 4 * slot + 3);
@@ -385,9 +315,10 @@ bool CorvantController::findAutomationAlias (int id, int& outId, int& part, int&
     if (part == soundDestPart)
     {
         const int active = const_cast<CorvantController*> (this)->getActiveInstance (soundPart);
+        const auto picked = modulation.getAssignSources();
         int slot = 0;
 
-        if (! findModulationAssignment (active, assignSource1, assignSource2, index, slot))
+        if (! modulation.findModulationAssignment (active, picked.first, picked.second, index, slot))
             return false;
 
         outId = soundId (active, firstAssignmentRow + 4 * slot + 3);
@@ -584,16 +515,16 @@ juce::String CorvantController::getLibraryFolderName (int id)
 void CorvantController::refreshAfterChange (int a, int b, int c)
 {
     BaseController::refreshAfterChange (a, b, c);
-    clearAssignSources();
-    updateModulationSummaries();
-    updateSoundCount();
+    modulation.clearAssignSources();
+    modulation.updateModulationSummaries();
+    commands.updateSoundCount();
 }
 
 void CorvantController::refreshDisplayForInstance (int part, int instance)
 {
     BaseController::refreshDisplayForInstance (part, instance);
-    updateAssignSourceSelection();
-    updateSoundCount();
+    modulation.updateAssignSourceSelection();
+    commands.updateSoundCount();
 }
 
 int CorvantController::soundIndexForPlayer (int index)
@@ -606,97 +537,11 @@ void CorvantController::playerCommand1 (int index, double argument) { BaseContro
 void CorvantController::playerCommand2 (int index, double argument) { BaseController::playerCommand2 (soundIndexForPlayer (index), argument); }
 void CorvantController::playerCommand3 (int index, double argument) { BaseController::playerCommand3 (soundIndexForPlayer (index), argument); }
 
+
 //==============================================================================
 int CorvantController::getModulationAssignmentIndex (int sound, int slot) const
 {
     return soundId (sound, firstAssignmentRow + 4 * slot);
-}
-
-CorvantController::Assignment CorvantController::getModulationAssignment (int sound, int slot) const
-{
-    Assignment a;
-    const int first = getModulationAssignmentIndex (sound, slot);
-    const auto current = holdCurrentDocument();
-
-    if (first == INT_MAX || current == nullptr)
-        return a;
-
-    a.source1 = (int) std::round (current->getRealValue (first));
-    a.source2 = (int) std::round (current->getRealValue (first + 1));
-    a.destination = (int) std::round (current->getRealValue (first + 2));
-    a.depth = current->getValue (first + 3);
-    return a;
-}
-
-bool CorvantController::findModulationAssignment (int sound, int source1, int source2, int destination, int& slot) const
-{
-    slot = numAssignments;
-
-    for (int k = 0; k < numAssignments; ++k)
-    {
-        const auto a = getModulationAssignment (sound, k);
-
-        if (a.destination == destination
-            && ((a.source1 == source1 && a.source2 == source2) || (a.source1 == source2 && a.source2 == source1)))
-        {
-            slot = k;
-            return true;
-        }
-
-        if (a.source1 == 0 && slot == numAssignments)
-            slot = k;
-    }
-
-    return false;
-}
-
-bool CorvantController::setModulationAssignment (int sound, int source1, int source2, int destination, float depth)
-{
-    if (source1 == 0)
-        return false;
-
-    int slot = 0;
-    const bool exists = findModulationAssignment (sound, source1, source2, destination, slot);
-
-    if (slot == numAssignments)
-        return false;
-
-    const int first = getModulationAssignmentIndex (sound, slot);
-
-    if (! exists)
-    {
-        setParameterValueWithGesture (first, toNormalisedValue (first, (float) source1));
-        setParameterValueWithGesture (first + 1, toNormalisedValue (first + 1, (float) source2));
-        setParameterValueWithGesture (first + 2, toNormalisedValue (first + 2, (float) destination));
-        BaseController::beginParameterGesture (first + 3);
-        updateModulationSummaries();
-    }
-
-    BaseController::setParameterValue (first + 3, depth);
-    return true;
-}
-
-bool CorvantController::removeModulationAssignment (int sound, int source1, int source2, int destination)
-{
-    int slot = 0;
-
-    if (source1 != 0 && findModulationAssignment (sound, source1, source2, destination, slot))
-        return clearModulationAssignmentSlot (sound, slot);
-
-    return false;
-}
-
-bool CorvantController::clearModulationAssignmentSlot (int sound, int slot)
-{
-    const int first = getModulationAssignmentIndex (sound, slot);
-    BaseController::setParameterValue (first + 3, 0.5f);
-    BaseController::endParameterGesture (first + 3);
-
-    for (int row = 0; row < 3; ++row)
-        setParameterValueWithGesture (first + row, toNormalisedValue (first + row, 0.0f));
-
-    updateModulationSummaries();
-    return true;
 }
 
 juce::String CorvantController::describeModulationAssignment (int sound, int slot) const
@@ -704,7 +549,7 @@ juce::String CorvantController::describeModulationAssignment (int sound, int slo
     if (slot < 0 || slot >= numAssignments)
         return {};
 
-    const auto a = getModulationAssignment (sound, slot);
+    const auto a = modulation.getModulationAssignment (sound, slot);
 
     if (a.source1 == 0)
         return {};
@@ -739,7 +584,7 @@ juce::Array<Controller::ModulationInfo> CorvantController::getModulationsForPara
 
     for (int k = 0; k < numAssignments; ++k)
     {
-        const auto a = getModulationAssignment (decoded.instance, k);
+        const auto a = modulation.getModulationAssignment (decoded.instance, k);
 
         if (a.destination == decoded.index && a.source1 != 0)
             list.add ({ soundId (decoded.instance, firstAssignmentRow + 4 * k + 3), a.depth,
@@ -758,7 +603,7 @@ bool CorvantController::removeModulationForParameter (int id)
         return false;
 
     BaseController::beginParameterGesture (id);
-    return clearModulationAssignmentSlot (decoded.instance, (decoded.index - firstAssignmentRow) / 4);
+    return modulation.clearModulationAssignmentSlot (decoded.instance, (decoded.index - firstAssignmentRow) / 4);
 }
 
 int CorvantController::findGlobalAssignment (int sourceId, int targetId)
@@ -772,12 +617,12 @@ int CorvantController::findGlobalAssignment (int sourceId, int targetId)
     const int active = getActiveInstance (soundPart);
     int slot = 0;
 
-    if (findModulationAssignment (active, source, 1, destination, slot))
+    if (modulation.findModulationAssignment (active, source, 1, destination, slot))
         return soundId (active, firstAssignmentRow + 4 * slot + 3);
 
-    setModulationAssignment (active, source, 1, destination, 0.6f);
+    modulation.setModulationAssignment (active, source, 1, destination, 0.6f);
 
-    if (! findModulationAssignment (active, source, 1, destination, slot))
+    if (! modulation.findModulationAssignment (active, source, 1, destination, slot))
         return INT_MAX;
 
     const int depthId = soundId (active, firstAssignmentRow + 4 * slot + 3);
@@ -794,714 +639,34 @@ void CorvantController::setParameterValue (int id, float normalised)
 
     const auto decoded = getParameterManager().decodeGlobalId (id);
 
-    if (decoded.part == globalPart && decoded.index >= firstAssignRow && decoded.index < firstAssignRow + numSources)
-    {
-        BaseController::setParameterValue (id, normalised);
-        pickAssignSource (decoded.index - firstAssignRow, normalised);
+    if (modulation.routeValue (id, decoded, normalised))
         return;
-    }
-
-    if (decoded.part == globalPart && decoded.index == assignActiveRow)
-    {
-        BaseController::setParameterValue (id, normalised);
-
-        if (normalised == 0.0f)
-            clearAssignSources();
-
-        return;
-    }
-
-    if (decoded.part == soundDestPart)
-    {
-        writeSoundDest (decoded.index, normalised);
-        return;
-    }
-
-    if (decoded.part == soundSourcePart)
-    {
-        pickFromDestinationList (decoded.index, normalised);
-        return;
-    }
 
     BaseController::setParameterValue (id, normalised);
-
-    // Host values reach the documents through the engine's echo; reads made while this write
-    // runs see it at once.
-    const auto mappedId = mapToEditedInstance (id);
-    writesInFlight.push_back ({ mappedId, normalised });
-
-    if (decoded.part == soundPart)
-        soundValueChanged (mappedId, decoded.instance, decoded.index, normalised);
-    else if (decoded.part == CorvantParameterManager::busPart)
-        effectSlotValueChanged (CorvantParameterManager::busPart, getParameterManager().decodeGlobalId (mappedId).instance,
-                                firstBusEffectRow, decoded.index, mappedId, normalised);
-    else if (decoded.part == instrumentPart)
-        instrumentValueChanged (decoded.index, normalised);
-    else if (decoded.part == globalPart)
-        runGlobalCommand (id, decoded.index, normalised);
-
-    writesInFlight.pop_back();
-}
-
-float CorvantController::currentValue (int id) const
-{
-    for (auto it = writesInFlight.rbegin(); it != writesInFlight.rend(); ++it)
-        if (it->first == id)
-            return it->second;
-
-    return getParameterValue (id);
-}
-
-void CorvantController::mirrorToAutomation (int automationRow, float normalised)
-{
-    BaseController::setParameterValue (getParameterManager().getGlobalId (automationPart, 0, automationRow), normalised);
-}
-
-void CorvantController::soundValueChanged (int mappedId, int writtenInstance, int row, float v)
-{
-    const auto lfoSelects = [this, writtenInstance] (int selectRow)
-    {
-        return getParameterRealValue (getParameterManager().getGlobalId (instrumentPart, 0, selectRow)) == (float) writtenInstance;
-    };
-
-    const int sound = getParameterManager().decodeGlobalId (mappedId).instance;
-
-    switch (row)
-    {
-        case lfo1BlendRow: if (lfoSelects (lfo1SelectRow)) mirrorToAutomation (32, v); return;
-        case lfo2BlendRow: if (lfoSelects (lfo2SelectRow)) mirrorToAutomation (33, v); return;
-        case lfo1LevelRow: if (lfoSelects (lfo1SelectRow)) mirrorToAutomation (38, v); return;
-        case lfo2LevelRow: if (lfoSelects (lfo2SelectRow)) mirrorToAutomation (39, v); return;
-
-        case arpActiveRow:
-        case arpLatchRow:
-            if (v >= 0.5f)
-                setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, row), 1.0f);
-
-            updateArpSummary();
-            return;
-
-        case mpeActiveRow:
-            updateMpeSummary();
-            return;
-
-        default:
-            break;
-    }
-
-    effectSlotValueChanged (soundPart, sound, firstEffectRow, row, mappedId, v);
-}
-
-void CorvantController::effectSlotValueChanged (int part, int instance, int firstSlotRow, int row, int mappedId, float v)
-{
-    if (row < firstSlotRow || row >= firstSlotRow + numEffectSlots * effectSlotRows)
-        return;
-
-    const int slot = (row - firstSlotRow) / effectSlotRows;
-    const int position = (row - firstSlotRow) % effectSlotRows;
-    const int typeRow = firstSlotRow + 1 + effectSlotRows * slot;
-    const auto slotId = [&] (int slotRow) { return getParameterManager().getGlobalId (part, instance, slotRow); };
-
-    if (position == 1)
-    {
-        // A new type takes the values last set for it; they are that type's memory already.
-        const int type = (int) toRealValue (mappedId, v);
-
-        if (type >= 0 && type < numEffectTypes)
-            for (int p = 0; p < effectParameters; ++p)
-                BaseController::setParameterValue (slotId (typeRow + 1 + p), effectTypeValues[(size_t) type][(size_t) p]);
-    }
-    else if (position >= 2)
-    {
-        const int typeId = slotId (typeRow);
-        const int type = (int) toRealValue (typeId, currentValue (typeId));
-
-        if (type >= 0 && type < numEffectTypes)
-            effectTypeValues[(size_t) type][(size_t) (position - 2)] = v;
-    }
-}
-
-void CorvantController::instrumentValueChanged (int row, float v)
-{
-    if (row >= firstMacroRow && row < firstMacroRow + 32)
-        mirrorToAutomation (row - firstMacroRow, v);
-
-    switch (row)
-    {
-        case arpActiveRow:             mirrorToAutomation (34, v); break;
-        case arpLatchRow:              mirrorToAutomation (35, v); break;
-        case fxLevelRow:               mirrorToAutomation (36, v); break;
-        case instrumentVolumeRow:      mirrorToAutomation (37, v); break;
-
-        case mpeActiveRow:
-        case mpeActiveRow + 1:
-        case mpeActiveRow + 2:
-            for (int s = 0; s < getNumSounds(); ++s)
-                setParameterValue (soundId (s, row), 1.0f);
-
-            updateMpeSummary();
-            break;
-
-        case instrumentSoundSelectRow:
-            assignSource1 = assignSource2 = 0;
-            refreshDisplayForInstance (soundPart, getActiveInstance (soundPart));
-            break;
-
-        case instrumentBusSelectRow:
-            refreshDisplayForInstance (CorvantParameterManager::busPart, getActiveInstance (CorvantParameterManager::busPart));
-            break;
-
-        default:
-            break;
-    }
-}
-
-void CorvantController::runGlobalCommand (int id, int row, float v)
-{
-    switch (row)
-    {
-        case addSoundRow:       addSound(); break;
-        case duplicateSoundRow: duplicateActiveSound(); break;
-        case removeSoundRow:    removeActiveSound(); break;
-
-        case saveInstrumentRow:
-        case saveSoundRow:
-        {
-            // The value is announced again once the dialog has closed.
-            auto announce = [this, id, v] { audioProcessorParameterChanged (nullptr, id, v); };
-
-            if (row == saveInstrumentRow)
-                saveInstrument (announce);
-            else
-                saveSound (getActiveInstance (soundPart), announce);
-
-            break;
-        }
-
-        case loadSoundRow:
-            showSoundBrowser();
-            break;
-
-        case refreshPublicBrowserRow:
-        case refreshPrivateBrowserRow:
-            if (auto library = getPresetLibrary())
-                library->reload();
-
-            checkPublicLibraries();
-            break;
-
-        case previousInstrumentRow:
-        case nextInstrumentRow:
-            withEditor ([id, next = row == nextInstrumentRow] (AudioProcessorEditor2& editor) { editor.stepPreset (id, next); });
-            break;
-
-        default:
-            break;
-    }
-}
-
-float CorvantController::updateAnyOfSounds (int instrumentRow, int soundRow)
-{
-    float largest = 0.0f;
-
-    for (int s = 0; s < getNumSounds(); ++s)
-        largest = juce::jmax (largest, currentValue (soundId (s, soundRow)));
-
-    setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, instrumentRow), largest);
-    return largest;
-}
-
-void CorvantController::updateArpSummary()
-{
-    if (updateAnyOfSounds (anyArpActiveRow, arpActiveRow) == 0.0f)
-        setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, arpActiveRow), 0.0f);
-
-    if (updateAnyOfSounds (anyArpLatchedRow, arpLatchRow) == 0.0f)
-        setParameterValue (getParameterManager().getGlobalId (instrumentPart, 0, arpLatchRow), 0.0f);
-}
-
-void CorvantController::updateMpeSummary()
-{
-    updateAnyOfSounds (anyMpeActiveRow, mpeActiveRow);
-}
-
-void CorvantController::updateSoundCount()
-{
-    const int id = getParameterManager().getGlobalId (instrumentPart, 0, soundCountRow);
-    const auto value = toNormalisedValue (id, (float) getNumSounds());
-
-    if (currentValue (id) != value)
-        setParameterValue (id, value);
-}
-
-void CorvantController::addSound()
-{
-    publishEditedCopy ([] (BaseDocument& copy) { return copy.insertChild (soundPart, -1, false) != nullptr; });
-}
-
-void CorvantController::duplicateActiveSound()
-{
-    const int active = getActiveInstance (soundPart);
-
-    publishEditedCopy ([active] (BaseDocument& copy)
-                       {
-                           auto* original = copy.getChild (soundPart, active);
-
-                           if (original == nullptr)
-                               return false;
-
-                           juce::MemoryBlock stored;
-                           original->writeToMemoryBlock (stored);
-                           auto* sound = copy.insertChild (soundPart, -1, false);
-
-                           if (sound == nullptr)
-                               return false;
-
-                           const int part = sound->getPartIndex();
-                           sound->readFromMemory (stored.getData(), (int) stored.getSize());
-                           sound->setPartIndex (part);
-                           return true;
-                       });
-}
-
-void CorvantController::removeActiveSound()
-{
-    const int active = getActiveInstance (soundPart);
-
-    publishEditedCopy ([active] (BaseDocument& copy)
-                       {
-                           if (copy.getNumChildrenOfType (soundPart) < 2)
-                               return false;
-
-                           copy.removeChild (soundPart, active, true);
-                           return true;
-                       });
-}
-
-void CorvantController::pickAssignSource (int source, float value)
-{
-    int picked = 0;
-
-    for (int s = 0; s < numSources && picked <= 2; ++s)
-        if (getSideDocument()->getValue (globalId (firstAssignRow + s)) > 0.0f)
-            ++picked;
-
-    if (picked > 2 && value > 0.0f)
-        setParameterValue (globalId (firstAssignRow + source), 0.0f);
-    else
-        updateAssignSourceSelection();
-}
-
-void CorvantController::clearAssignSources()
-{
-    for (int s = 0; s < numSources; ++s)
-        if (getSideDocument()->getValue (globalId (firstAssignRow + s)) > 0.0f)
-            setParameterValue (globalId (firstAssignRow + s), 0.0f);
-}
-
-void CorvantController::updateAssignSourceSelection()
-{
-    int first = -1, second = -1;
-
-    for (int s = 0; s < numSources && second < 0; ++s)
-        if (getSideDocument()->getValue (globalId (firstAssignRow + s)) > 0.0f)
-            (first < 0 ? first : second) = s;
-
-    const int pair1 = first < 0 ? 0 : first;
-    const int pair2 = second < 0 ? 1 : second;
-
-    if (pair1 == assignSource1 && pair2 == assignSource2)
-        return;
-
-    assignSource1 = pair1;
-    assignSource2 = pair2;
-
-    const int activeId = globalId (assignActiveRow);
-    const float active = getSideDocument()->getValue (activeId);
-
-    if (first >= 0 && active == 0.0f)
-        BaseController::setParameterValue (activeId, 1.0f);
-    else if (first < 0 && active > 0.0f)
-        BaseController::setParameterValue (activeId, 0.0f);
-
-    const int count = getParameterManager().getNumParameters (soundPart);
-    std::vector<float> values ((size_t) count, 0.5f);
-    const int sound = getActiveInstance (soundPart);
-
-    for (int k = 0; k < numAssignments; ++k)
-    {
-        const auto a = getModulationAssignment (sound, k);
-
-        if (((a.source1 == pair1 && a.source2 == pair2) || (a.source1 == pair2 && a.source2 == pair1))
-            && a.destination >= 0 && a.destination < count)
-            values[(size_t) a.destination] = a.depth;
-    }
-
-    sendSoundDestValues (values);
-    updateModulationSummaries();
-}
-
-void CorvantController::sendSoundDestValues (const std::vector<float>& values)
-{
-    withEditor ([&] (AudioProcessorEditor2& open)
-                {
-                    for (size_t d = 0; d < values.size(); ++d)
-                        open.parameterChanged (nullptr, getParameterManager().getGlobalId (soundDestPart, 0, (int) d), values[d]);
-                });
-}
-
-void CorvantController::writeSoundDest (int destination, float value)
-{
-    withEditor ([&] (AudioProcessorEditor2& open)
-                { open.parameterChanged (nullptr, getParameterManager().getGlobalId (soundDestPart, 0, destination), value); });
-
-    const int sound = getActiveInstance (soundPart);
-
-    if (value == 0.5f)
-        removeModulationAssignment (sound, assignSource1, assignSource2, destination);
-    else
-        setModulationAssignment (sound, assignSource1, assignSource2, destination, value);
-}
-
-void CorvantController::pickFromDestinationList (int destination, float value)
-{
-    const int id = getParameterManager().getGlobalId (soundSourcePart, 0, destination);
-    const int entry = (int) std::round (soundSourceDocument->denormalise (id, value));
-    const auto field = brackvane_utilities::getDelimitedField (entry, soundSourceDocument->getStringValue (id), "|");
-
-    if (field.isEmpty() || ! field.containsOnly ("0123456789"))
-        return;
-
-    const int slot = field.getIntValue();
-
-    if (slot >= numAssignments)
-        return;
-
-    const auto a = getModulationAssignment (getActiveInstance (soundPart), slot);
-
-    if (a.source1 == 0)
-        return;
-
-    assignSource1 = 0;
-    assignSource2 = 1;
-    setParameterValue (globalId (firstAssignRow + a.source1), 1.0f);
-    setParameterValue (globalId (firstAssignRow + a.source2), a.source2 == 1 ? 0.0f : 1.0f);
-}
-
-void CorvantController::updateModulationSummaries()
-{
-    auto& manager = getParameterManager();
-    const int count = manager.getNumParameters (soundSourcePart);
-    std::vector<juce::String> destinationLists ((size_t) juce::jmax (0, count));
-    std::vector<juce::String> sourceTexts ((size_t) numSources);
-
-    const int sound = getActiveInstance (soundPart);
-    const auto& names = sourceNames();
-
-    for (int k = 0; k < numAssignments; ++k)
-    {
-        const auto a = getModulationAssignment (sound, k);
-        const int depthId = soundId (sound, firstAssignmentRow + 4 * k + 3);
-        const auto depthText = BaseController::getParameterTextForValue (depthId, a.depth);
-        const float percent = a.depth * 200.0f - 100.0f;
-
-        if (a.source1 <= 0 || a.source1 >= numSources || a.source2 < 0 || a.source2 >= numSources
-            || std::abs (percent) < 0.01f)
-            continue;
-
-        const auto destinationName = manager.getName (soundPart, 0, a.destination);
-
-        if (a.source2 == 1)
-        {
-            sourceTexts[(size_t) a.source1] << destinationName << ": " << depthText << "%|";
-        }
-        else
-        {
-            sourceTexts[(size_t) a.source1] << "x " << names[a.source2] << " " << destinationName << ": " << depthText << "%|";
-            sourceTexts[(size_t) a.source2] << "x " << names[a.source1] << " " << destinationName << ": " << depthText << "%|";
-        }
-
-        if (a.destination >= 0 && a.destination < count)
-            destinationLists[(size_t) a.destination] << juce::String (k) << "|";
-    }
-
-    // The destination lists live only in the sound-source document (no engine reads them).
-    for (int d = 0; d < count; ++d)
-    {
-        const int id = manager.getGlobalId (soundSourcePart, 0, d);
-
-        if (soundSourceDocument->getStringValue (id) != destinationLists[(size_t) d])
-            soundSourceDocument->setStringValue (id, destinationLists[(size_t) d]);
-    }
-
-    for (int s = 0; s < numSources; ++s)
-    {
-        const int id = globalId (firstAssignStatusRow + s);
-
-        if (getSideDocument()->getStringValue (id) != sourceTexts[(size_t) s])
-            BaseController::setParameterText (id, sourceTexts[(size_t) s]);
-    }
+    commands.valueWritten (id, decoded, normalised);
 }
 
 //==============================================================================
 void CorvantController::setParameterText (int id, const juce::String& text)
 {
     id = mapToEditedInstance (id);
-    const auto decoded = getParameterManager().decodeGlobalId (id);
-    auto value = text;
-
-    if ((decoded.part == instrumentPart && decoded.index == instrumentNameRow)
-        || (decoded.part == soundPart && decoded.index == soundNameRow))
-        value = legalName (value);
-    else if (decoded.part == instrumentPart && decoded.index >= firstMetadataRow && decoded.index <= lastMetadataRow)
-        value = value.trim();
-    else if (decoded.part == soundPart && std::find (std::begin (samplePathRows), std::end (samplePathRows), decoded.index) != std::end (samplePathRows))
-        value = brackvane_utilities::toPlaceholderPathIfAbsolute (value);
-
-    if (value.isEmpty() && decoded.part == instrumentPart && decoded.index == instrumentNameRow)
-        value = "Untitled Instrument";
-    else if (value.isEmpty() && decoded.part == soundPart && decoded.index == soundNameRow)
-        value = "Sound " + juce::String (decoded.instance + 1);
-
-    BaseController::setParameterText (id, value);
-}
-
-bool CorvantController::loadDocumentFromFile (juce::InputStream& stream)
-{
-    const std::lock_guard<std::recursive_mutex> loading (getLoadLock());
-    const auto start = stream.getPosition();
-
-    if (getSpareDocument()->readFromStream (stream))
-    {
-        swapInLoadedDocument();
-        return true;
-    }
-
-    // One sound or bus: added to a copy of the current instrument, which replaces it.
-    stream.setPosition (start);
-    const int bus = getActiveInstance (CorvantParameterManager::busPart);
-    bool read = false;
-
-    publishEditedCopy ([&] (BaseDocument& copy)
-                       {
-                           auto* master = dynamic_cast<MasterDocument*> (&copy);
-                           auto child = master != nullptr ? master->loadChildFromStream (master, stream) : nullptr;
-
-                           if (child == nullptr)
-                               return false;
-
-                           read = true;
-
-                           if (child->getDocumentType() == soundPart)
-                           {
-                               child->setPartIndex (copy.getNumChildrenOfType (soundPart));
-                               copy.addChild (std::move (child));
-                               copy.renumberChildren (soundPart);
-                           }
-                           else if (child->getDocumentType() == CorvantParameterManager::busPart)
-                           {
-                               child->setPartIndex (bus);
-                               copy.setChild (std::move (child), bus);
-                           }
-
-                           return true;
-                       });
-
-    return read;
+    BaseController::setParameterText (id, files.applyTextRules (getParameterManager().decodeGlobalId (id), text));
 }
 
 void CorvantController::loadSampleIntoParameter (int id, const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-        return;
-
-    auto& registry = brackvane_utilities::getLibraryRegistry();
-    const auto documentWildcard = registry.getLibraryWildcard ("public instruments") + ";"
-                                  + registry.getLibraryWildcard ("public sounds");
-
-    // Documents are read whole: only regular files of a bounded size.
-    if (matchesWildcard (file, documentWildcard))
-        if (auto stream = brackvane_utilities::GuardedFileInputStream::open (file, maxDocumentFileBytes))
-            if (loadDocumentFromFile (*stream))
-            {
-                setProgress (0.0f);
-                return;
-            }
-
-    const auto decoded = getParameterManager().decodeGlobalId (id);
-
-    if (decoded.part == soundPart && decoded.index >= firstSampleListRow && decoded.index < firstSampleListRow + 4)
-    {
-        juce::String wildcard;
-        auto* samples = MultiSampleManager::getInstance();
-        samples->getWildcard (wildcard);
-
-        if (matchesWildcard (file, wildcard))
-        {
-            samples->setProgressRange (0.0f, 1.0f);
-            setParameterText (soundId (getActiveInstance (soundPart), samplePathRows[decoded.index - firstSampleListRow]),
-                              brackvane_utilities::makePlaceholderPath (file));
-            setProgress (0.0f);
-        }
-
-        return;
-    }
-
-    if (decoded.isValid())
-        setParameterText (id, brackvane_utilities::makePlaceholderPath (file));
+    files.loadSampleIntoParameter (id, file);
 }
 
 void CorvantController::loadDroppedSample (const juce::File& file)
 {
-    juce::String wildcard;
-    auto* samples = MultiSampleManager::getInstance();
-    samples->getWildcard (wildcard);
-
-    if (matchesWildcard (file, wildcard))
-    {
-        samples->setProgressRange (0.0f, 1.0f);
-        const int sound = getActiveInstance (soundPart);
-
-        for (int i = 0; i < 4; ++i)
-            if (holdCurrentDocument()->getValue (soundId (sound, firstSampleListRow + i)) > 0.0f)
-            {
-                loadSampleIntoParameter (soundId (sound, samplePathRows[i]), file);
-                return;
-            }
-    }
-
-    loadSampleIntoParameter (INT_MAX, file);
+    files.loadDroppedSample (file);
 }
 
 bool CorvantController::readPresetInfo (const juce::File& file, juce::ValueTree& preset)
 {
     auto library = getPresetLibrary();
     return library != nullptr && library->readPresetInfo (file, preset);
-}
-
-juce::Result CorvantController::writeDocumentFile (BaseDocument& document, const juce::File& file)
-{
-    return document.writeToFile (file);
-}
-
-juce::Result CorvantController::saveInstrumentToFile (const juce::File& file)
-{
-    auto* current = getCurrentDocument();
-    const int nameId = getParameterManager().getGlobalId (instrumentPart, 0, instrumentNameRow);
-
-    if (current->getStringValue (nameId).isEmpty())
-        current->setStringValue (nameId, file.getFileNameWithoutExtension());
-
-    const auto result = writeDocumentFile (*current, file);
-
-    if (result.failed())
-        return result;
-
-    lastInstrumentFile = file;
-    juce::ValueTree preset ("PRESET");
-
-    if (auto library = getPresetLibrary(); library != nullptr && readPresetInfo (file, preset))
-    {
-        auto& tree = library->getTree();
-        const auto path = preset.getProperty ("path").toString();
-        auto existing = tree.getChildWithProperty ("path", path);
-
-        if (existing.isValid())
-            existing.copyPropertiesAndChildrenFrom (preset, nullptr);
-        else
-            tree.appendChild (preset, nullptr);
-    }
-
-    return result;
-}
-
-juce::Result CorvantController::saveSoundToFile (int sound, const juce::File& file)
-{
-    const auto current = holdCurrentDocument();
-    auto* document = current->findDocument (soundPart, sound);
-
-    if (document == nullptr)
-        return juce::Result::fail ("There is no sound " + juce::String (sound + 1));
-
-    const int nameId = soundId (sound, soundNameRow);
-
-    if (document->getStringValue (nameId).isEmpty())
-        document->setStringValue (nameId, file.getFileNameWithoutExtension());
-
-    const auto result = writeDocumentFile (*document, file);
-
-    if (result.wasOk())
-        lastSoundFile = file;
-
-    return result;
-}
-
-void CorvantController::saveInstrument (std::function<void()> onClosed)
-{
-    const int authorId = getParameterManager().getGlobalId (instrumentPart, 0, firstMetadataRow + 1);
-
-    if (getParameterStringValue (authorId).isEmpty())
-        setParameterText (authorId, getSideDocument()->getStringValue (globalId (globalAuthorRow)));
-
-    const auto name = getParameterStringValue (getParameterManager().getGlobalId (instrumentPart, 0, instrumentNameRow));
-    const auto extension = brackvane_utilities::getLibraryExtension ("public instruments");
-    auto start = lastInstrumentFile.existsAsFile() ? lastInstrumentFile.getParentDirectory() : lastInstrumentFile;
-
-    saveChooser = std::make_unique<juce::FileChooser> ("Save Instrument " + name, start.getChildFile (name + "." + extension),
-                                                       "*." + extension, true, false, getEditorTopLevelComponent());
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [this, onClosed] (const juce::FileChooser& chooser)
-                              {
-                                  const auto file = chooser.getResult();
-
-                                  if (file != juce::File())
-                                      if (const auto result = saveInstrumentToFile (file); result.failed())
-                                          juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                                  "Save Instrument", result.getErrorMessage());
-
-                                  if (onClosed)
-                                      onClosed();
-                              });
-}
-
-void CorvantController::saveSound (int sound, std::function<void()> onClosed)
-{
-    const int authorId = soundId (sound, soundAuthorRow);
-
-    if (getParameterStringValue (authorId).isEmpty())
-        setParameterText (authorId, getSideDocument()->getStringValue (globalId (globalAuthorRow)));
-
-    const auto name = getParameterStringValue (soundId (sound, soundNameRow));
-    const auto extension = brackvane_utilities::getLibraryExtension ("public sounds");
-    auto start = lastSoundFile.existsAsFile() ? lastSoundFile.getParentDirectory() : lastSoundFile;
-
-    saveChooser = std::make_unique<juce::FileChooser> ("Save Sound " + name, start.getChildFile (name + "." + extension),
-                                                       "*." + extension, true, false, getEditorTopLevelComponent());
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [this, sound, onClosed] (const juce::FileChooser& chooser)
-                              {
-                                  const auto file = chooser.getResult();
-
-                                  if (file != juce::File())
-                                      if (const auto result = saveSoundToFile (sound, file); result.failed())
-                                          juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                                  "Save Sound", result.getErrorMessage());
-
-                                  if (onClosed)
-                                      onClosed();
-                              });
-}
-
-void CorvantController::showSoundBrowser()
-{
-    saveChooser = std::make_unique<juce::FileChooser> ("Load Sound", lastSoundFile,
-                                                       brackvane_utilities::getLibraryWildcard ("public sounds"), true,
-                                                       false, getEditorTopLevelComponent());
-    saveChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [this] (const juce::FileChooser& chooser)
-                              { fileDoubleClicked (globalId (244), chooser.getResult()); });
 }
 
 } // namespace Morvex

@@ -2,18 +2,21 @@
 
 #include "model/SoundSourceDocument.h"
 #include "plugin/BaseController.h"
+#include "plugin/CommandParameters.h"
+#include "plugin/ModulationAssignmentEditor.h"
+#include "plugin/SoundAndInstrumentFiles.h"
 
 #include <array>
-#include <functional>
-#include <vector>
+#include <utility>
 
 namespace Morvex
 {
 
 /** The in-house framework's controller: preferences on the registry, the named libraries and
     sample formats, the sound-source document, the host-automation aliases (the 40 Automation
-    parameters stand for macros and a few instrument and sound parameters), the modulation
-    assignment views, and the files of instruments and sounds.
+    parameters stand for macros and a few instrument and sound parameters) and the texts and
+    modulation lists the editor shows. It owns the modulation assignment editing, the files of
+    instruments and sounds, and the side effects of the values written through it.
 
     Message thread, except setProgress (the loading thread) and the loads it runs.
 */
@@ -96,119 +99,57 @@ public:
     void setParameterText (int id, const juce::String& text) override;
 
     /** Routes the modulation-assignment parameters (Global "Assign" buttons, Sound Source and
-        Sound Dest); every other value takes the base route and then its side effects: mirrors
-        into the Automation slots, the instrument's summaries of its sounds, the effect slots'
-        memory per effect type, and the Global commands (adding, duplicating, removing, saving
-        and loading sounds and instruments, refreshing the libraries, stepping presets). */
+        Sound Dest); every other value takes the base route and then its side effects. */
     void setParameterValue (int id, float normalised) override;
 
     void loadSampleIntoParameter (int id, const juce::File& file) override;
     void loadDroppedSample (const juce::File& file) override;
-
-    /** A whole instrument into the spare document (swapped in), else one sound or bus child into
-        the current instrument. False when the stream is neither. */
-    bool loadDocumentFromFile (juce::InputStream& stream);
-
     bool readPresetInfo (const juce::File& file, juce::ValueTree& preset) override;
 
-    /** Writes the current instrument (or one sound) into the file, replacing it in one step; the
-        preset library's entry of the file is refreshed after an instrument save. */
-    juce::Result saveInstrumentToFile (const juce::File& file);
-    juce::Result saveSoundToFile (int sound, const juce::File& file);
-
-    /** Save dialogs; asynchronous (JUCE without modal loops). Failures are shown to the user;
-        onClosed runs when the dialog has closed, whatever the answer. */
-    void saveInstrument (std::function<void()> onClosed = {});
-    void saveSound (int sound, std::function<void()> onClosed = {});
-    void showSoundBrowser();
+    juce::Result saveInstrumentToFile (const juce::File& file) { return files.saveInstrumentToFile (file); }
+    juce::Result saveSoundToFile (int sound, const juce::File& file) { return files.saveSoundToFile (sound, file); }
+    juce::File getLastInstrumentFile() const { return files.getLastInstrumentFile(); }
+    juce::File getLastSoundFile() const { return files.getLastSoundFile(); }
 
     //==============================================================================
-    /** The largest value of a sound row over the current instrument's sounds (0 without
-        sounds), written to the instrument row. */
-    float updateAnyOfSounds (int instrumentRow, int soundRow);
+    using Assignment = ModulationAssignmentEditor::Assignment;
+    static constexpr int numAssignments = ModulationAssignmentEditor::numAssignments;
+    static constexpr int firstAssignmentRow = ModulationAssignmentEditor::firstAssignmentRow;
+    static constexpr int numSources = ModulationAssignmentEditor::numSources;
 
-    /** "Instrument Any Arp Active" / "... Latched" from the sounds; the instrument's own switch
-        goes off with the last sound's. */
-    void updateArpSummary();
+    Assignment getModulationAssignment (int sound, int slot) const { return modulation.getModulationAssignment (sound, slot); }
 
-    /** "Instrument Any MPE Active" from the sounds. */
-    void updateMpeSummary();
-
-    /** "Instrument Sound Count" := the number of sounds. */
-    void updateSoundCount();
-
-    /** Instrument and sound files are read whole; larger files are refused. */
-    static constexpr juce::int64 maxDocumentFileBytes = 64 * 1024 * 1024;
-
-    //==============================================================================
-    struct Assignment
+    bool setModulationAssignment (int sound, int source1, int source2, int destination, float depth)
     {
-        int source1 = 0, source2 = 0, destination = 0;
-        float depth = 0.5f;
-    };
+        return modulation.setModulationAssignment (sound, source1, source2, destination, depth);
+    }
 
-    static constexpr int numAssignments = 200;
-    static constexpr int firstAssignmentRow = 1308;
-    static constexpr int numSources = 96;
-
-    /** True with the slot of (s1, s2 in either order, d); else false with the first free slot, or
-        numAssignments when there is none. */
-    bool findModulationAssignment (int sound, int source1, int source2, int destination, int& slot) const;
-    Assignment getModulationAssignment (int sound, int slot) const;
-    bool setModulationAssignment (int sound, int source1, int source2, int destination, float depth);
-    bool removeModulationAssignment (int sound, int source1, int source2, int destination);
-    bool clearModulationAssignmentSlot (int sound, int slot);
-    void updateModulationSummaries();
-    void updateAssignSourceSelection();
-    void clearAssignSources();
-
-    std::pair<int, int> getAssignSources() const noexcept { return { assignSource1, assignSource2 }; }
+    std::pair<int, int> getAssignSources() const noexcept { return modulation.getAssignSources(); }
 
     /** Last values of the 30 effect-slot parameters per effect type (restored on type changes). */
-    const std::array<std::array<float, 30>, 9>& getEffectTypeValues() const noexcept { return effectTypeValues; }
+    const std::array<std::array<float, 30>, 9>& getEffectTypeValues() const noexcept { return commands.getEffectTypeValues(); }
 
-    juce::File getLastInstrumentFile() const { return lastInstrumentFile; }
-    juce::File getLastSoundFile() const { return lastSoundFile; }
+    int globalId (int row) const;
+    int soundId (int sound, int row) const;
+    int getNumSounds() const;
+
+    // The pieces reach the editor and the instrument's shape through the controller.
+    using BaseController::publishEditedCopy;
+    using BaseController::withEditor;
 
 protected:
     bool ownsDocument (const BaseDocument* document) const override;
     BaseDocument* getLongLivedDocumentForParameter (int id) const override;
     void parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value) override;
 
-    int globalId (int row) const;
-    int soundId (int sound, int row) const;
-    int getNumSounds() const;
-
 private:
     /** -1 stands for the active sound. */
     int soundIndexForPlayer (int index);
 
-    void pickAssignSource (int source, float value);
-    void writeSoundDest (int destination, float value);
-    void pickFromDestinationList (int destination, float value);
-    void sendSoundDestValues (const std::vector<float>& values);
-    juce::Result writeDocumentFile (BaseDocument& document, const juce::File& file);
-
-    /** The value being written when the id is among the writes in progress, else the document's. */
-    float currentValue (int id) const;
-    void mirrorToAutomation (int automationRow, float normalised);
-    void soundValueChanged (int mappedId, int writtenInstance, int row, float normalised);
-
-    /** Effect slots of a sound or a bus: a new type takes the values remembered for it, and a
-        parameter written is remembered for its slot's type. */
-    void effectSlotValueChanged (int part, int instance, int firstSlotRow, int row, int mappedId, float normalised);
-    void instrumentValueChanged (int row, float normalised);
-    void runGlobalCommand (int id, int row, float normalised);
-    void addSound();
-    void duplicateActiveSound();
-    void removeActiveSound();
-
-    int assignSource1 = 0, assignSource2 = 0;
-    std::array<std::array<float, 30>, 9> effectTypeValues {};
     std::unique_ptr<SoundSourceDocument> soundSourceDocument;
-    juce::File lastInstrumentFile, lastSoundFile, lastArpPatternFile;
-    std::unique_ptr<juce::FileChooser> saveChooser;
-    std::vector<std::pair<int, float>> writesInFlight;
+    ModulationAssignmentEditor modulation;
+    SoundAndInstrumentFiles files;
+    CommandParameters commands;
 };
 
 } // namespace Morvex
