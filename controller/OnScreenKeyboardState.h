@@ -17,9 +17,10 @@ namespace Morvex
     reset forgets held keys, so a note released while the host was not processing, or across a
     reset, would hang. Here every key pressed or released through the base's noteOn / noteOff
     (any thread: the base calls its listeners under its lock, one at a time) is queued for the
-    audio thread; a note-off that finds the queue full is owed and sent at the end of the next
-    block, so note-offs are never dropped; a note-on that finds it full is dropped and counted
-    (the key then only sends its note-off).
+    audio thread; a note-off that finds the queue full is owed and sent at the end of a block,
+    after every event queued before it, so note-offs are never dropped; a note-on that finds it
+    full, or that comes while note-offs are owed, is dropped and counted (the key then only sends
+    its note-off).
 
     The keys show the block's own events too: the audio thread queues them back, and
     showBlockEvents (the processor's timer) applies them to the base on the message thread.

@@ -18,7 +18,10 @@ namespace Morvex
     Several producer threads must take turns under a lock of their own (the keyboards push from
     their listener callbacks, which JUCE calls under the keyboard's lock). An event that finds
     the queue full is dropped and counted, except a note-off: it is owed, one bit per note and
-    channel, and delivered after the queued events, so a note never hangs.
+    channel, and delivered after the queued events, so a note never hangs. Its place in the
+    stream is the end of the queue as it was when it was owed: until a merge (or drain) has taken
+    every event before it and delivered it, the queue counts as full, so nothing pushed after it
+    can reach a block before it.
 */
 class ShortMidiEventQueue
 {
@@ -53,7 +56,7 @@ public:
 
         read.store (position, std::memory_order_release);
         forgetMarksBefore (position, marks);
-        takeOwedNoteOffs (callback);
+        takeOwedNoteOffs (position, callback);
     }
 
     /** Any thread: the events queued so far are dropped when the consumer next takes events;
@@ -88,11 +91,23 @@ private:
     // Whether position a comes before b, across the wrap of the counters.
     static bool before (std::uint32_t a, std::uint32_t b) noexcept { return (std::int32_t) (a - b) < 0; }
 
+    /** Hands the owed note-offs to callback once the consumer has taken every event up to end
+        and nothing was queued after it (nothing is while note-offs are owed): an event the
+        producer queued after the consumer read the end position came before them. */
     template <typename Callback>
-    void takeOwedNoteOffs (Callback&& callback)
+    void takeOwedNoteOffs (std::uint32_t end, Callback&& callback)
     {
-        if (! anyOwed.exchange (false, std::memory_order_acquire))
+        auto state = owedNoteOffs;
+
+        if (! owing.compare_exchange_strong (state, sendingOwed, std::memory_order_acq_rel))
             return;
+
+        if (written.load (std::memory_order_acquire) != end)
+        {
+            state = sendingOwed; // left as it is when the producer owed another meanwhile
+            owing.compare_exchange_strong (state, owedNoteOffs, std::memory_order_acq_rel);
+            return;
+        }
 
         for (int note = 0; note < 128; ++note)
             if (const auto channels = owed[(std::size_t) note].exchange (0, std::memory_order_acq_rel); channels != 0)
@@ -102,6 +117,11 @@ private:
                         const juce::uint8 bytes[] { (juce::uint8) (0x80 | channel), (juce::uint8) note, 0 };
                         callback (bytes, 3);
                     }
+
+        // A note-off owed during the pass stays owed (the producer set owedNoteOffs again); it
+        // is delivered at the end of the next merge, at the same place in the stream.
+        state = sendingOwed;
+        owing.compare_exchange_strong (state, nothingOwed, std::memory_order_acq_rel);
     }
 
     std::vector<Event> events;
@@ -113,8 +133,11 @@ private:
     std::atomic<std::uint32_t> discardAllBefore { 0 }, discardButNoteOffsBefore { 0 };
     std::atomic<int> dropped { 0 };
 
+    // Only the producer sets owedNoteOffs; only the consumer sets the other two.
+    enum OwedState { nothingOwed, owedNoteOffs, sendingOwed };
+
     std::array<std::atomic<std::uint16_t>, 128> owed {}; // channel bits per note
-    std::atomic<bool> anyOwed { false };
+    std::atomic<OwedState> owing { nothingOwed };
 };
 
 /** Sample position of an event stamped `time` in a block of numSamples over which events from
@@ -141,7 +164,7 @@ inline void ShortMidiEventQueue::push (const juce::uint8* bytes, int size, juce:
 
     const auto position = written.load (std::memory_order_relaxed);
 
-    if (position - read.load (std::memory_order_acquire) < events.size())
+    if (owing.load (std::memory_order_acquire) == nothingOwed && position - read.load (std::memory_order_acquire) < events.size())
     {
         auto& e = events[(std::size_t) (position & mask)];
         e.time = timeMs;
@@ -155,7 +178,7 @@ inline void ShortMidiEventQueue::push (const juce::uint8* bytes, int size, juce:
     if (size == 3 && (bytes[0] & 0xF0) == 0x80)
     {
         owed[(std::size_t) (bytes[1] & 0x7F)].fetch_or ((std::uint16_t) (1u << (bytes[0] & 15)), std::memory_order_release);
-        anyOwed.store (true, std::memory_order_release);
+        owing.store (owedNoteOffs, std::memory_order_release);
         return;
     }
 
@@ -221,7 +244,7 @@ inline void ShortMidiEventQueue::mergeInto (juce::MidiBuffer& block, int numSamp
 
     read.store (end, std::memory_order_release);
     forgetMarksBefore (end, marks);
-    takeOwedNoteOffs ([&] (const juce::uint8* bytes, int size) { block.addEvent (bytes, size, numSamples - 1); });
+    takeOwedNoteOffs (end, [&] (const juce::uint8* bytes, int size) { block.addEvent (bytes, size, numSamples - 1); });
 }
 
 inline void ShortMidiEventQueue::forgetMarksBefore (std::uint32_t position, Marks marks) noexcept

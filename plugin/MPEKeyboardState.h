@@ -24,8 +24,9 @@ namespace Morvex
 
     Both directions go through lock-free queues of fixed size (the instrument reports its notes
     under its own lock, one at a time): the audio thread takes no lock and allocates nothing. A
-    report that finds its queue full is dropped and counted, except a note-off, which is owed
-    and sent at the end of the next block.
+    report that finds its queue full (or comes while note-offs are owed) is dropped and counted,
+    except a note-off, which is owed and sent at the end of a block, after every report queued
+    before it.
 */
 class MPEKeyboardState : private juce::MPEInstrument::Listener
 {

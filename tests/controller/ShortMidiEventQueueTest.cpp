@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -83,6 +86,98 @@ TEST (ShortMidiEventQueue, AFullQueueDropsTheNewestButOwesNoteOffs)
     push (queue, 0x90, 20);
     EXPECT_EQ (merged (queue).size(), 1u);
     EXPECT_EQ (queue.getNumDropped(), 2);
+}
+
+// The producer fills the queue while the consumer is taking events: a key pressed into the last
+// free slot and released at once owes its note-off, which must not reach the stream before the
+// note-on still waiting in the queue.
+TEST (ShortMidiEventQueue, AnOwedNoteOffNeverOvertakesItsNoteOn)
+{
+    ShortMidiEventQueue queue (2);
+    std::vector<Heard> heard;
+    const auto take = [&] (const juce::uint8* bytes, int) { heard.push_back ({ 0, bytes[0], bytes[1] }); };
+
+    push (queue, 0x90, 60);
+    queue.drain ([&] (const juce::uint8* bytes, int size)
+    {
+        take (bytes, size);
+
+        if (heard.size() == 1)
+        {
+            push (queue, 0x90, 61); // the last free slot
+            push (queue, 0x80, 61); // owed
+            push (queue, 0x90, 62); // dropped: it comes after the owed note-off
+        }
+    });
+
+    EXPECT_EQ (heard, (std::vector<Heard> { { 0, 0x90, 60 } }));
+
+    // Owed note-offs wait for every event queued before them; then the queue takes events again.
+    queue.drain (take);
+    push (queue, 0x90, 63);
+    queue.drain (take);
+    EXPECT_EQ (heard, (std::vector<Heard> { { 0, 0x90, 60 }, { 0, 0x90, 61 }, { 0, 0x80, 61 }, { 0, 0x90, 63 } }));
+    EXPECT_EQ (queue.getNumDropped(), 1);
+    EXPECT_EQ (queue.getNumPending(), 0);
+}
+
+// Keys pressed and released through a small queue while another thread merges blocks: the queue
+// overflows again and again, yet every key the stream presses is released after it, never before.
+TEST (ShortMidiEventQueue, MergedKeysEndReleasedWhileTheQueueOverflows)
+{
+    ShortMidiEventQueue queue (16);
+    std::atomic<bool> pushing { true };
+    std::vector<Heard> heard;
+    heard.reserve (1 << 20);
+
+    std::thread audio ([&]
+    {
+        juce::MidiBuffer block;
+        block.ensureSize ((size_t) queue.getMaxMergeBytes());
+
+        for (bool last = false; ! last;)
+        {
+            last = ! pushing.load();
+            block.clear();
+            queue.mergeInto (block, 64);
+
+            for (const auto e : block)
+                if (heard.size() < heard.capacity())
+                    heard.push_back ({ e.samplePosition, e.data[0], e.data[1] });
+        }
+    });
+
+    juce::Random random (5);
+
+    // Bursts of 64 events, four times what the queue holds.
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto note = (juce::uint8) random.nextInt (8);
+        push (queue, 0x90, note);
+        push (queue, 0x80, note);
+
+        if (i % 32 == 31)
+            std::this_thread::sleep_for (std::chrono::microseconds (20));
+    }
+
+    pushing = false;
+    audio.join();
+    ASSERT_LT (heard.size(), heard.capacity());
+
+    std::array<int, 8> last {};
+    int pressed = 0, repeated = 0;
+
+    for (const auto& e : heard)
+    {
+        repeated += e.status == 0x90 && last[e.data1] == 0x90 ? 1 : 0;
+        pressed += e.status == 0x90 ? 1 : 0;
+        last[e.data1] = e.status;
+    }
+
+    EXPECT_GT (pressed, 0); // how many get through depends on the machine's load
+    EXPECT_GT (queue.getNumDropped(), 0);
+    EXPECT_EQ (repeated, 0);
+    EXPECT_EQ (std::count (last.begin(), last.end(), 0x90), 0);
 }
 
 TEST (ShortMidiEventQueue, DiscardsWhatWasQueuedBeforeTheCall)
