@@ -43,7 +43,7 @@ ParameterIdDecoder::Decoded ParameterIdDecoder::decodeWithAutomation (int id, co
         return (int) instrument->getParameter (row);
     };
 
-    if (id < 32)
+    if (id < CatalogueRows::automationLfo1Pos)
     {
         index = CorvantInstrument::macro001Row + id;
     }
@@ -51,14 +51,30 @@ ParameterIdDecoder::Decoded ParameterIdDecoder::decodeWithAutomation (int id, co
     {
         switch (id)
         {
-            case 32: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 243; break;
-            case 33: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 300; break;
-            case 34: index = CorvantSynthesizer::instrumentArpActiveRow; break;
-            case 35: index = CorvantSynthesizer::instrumentArpLatchRow; break;
-            case 36: index = CorvantSynthesizer::instrumentFxLevelRow; break;
-            case 37: index = CorvantSynthesizer::instrumentVolumeRow; break;
-            case 38: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 244; break;
-            case 39: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 301; break;
+            case CatalogueRows::automationLfo1Pos:
+                part = soundPart;
+                instance = selectedSound (CorvantInstrument::lfo1SelectRow);
+                index = CatalogueRows::soundLfo1SlotBlend;
+                break;
+            case CatalogueRows::automationLfo2Pos:
+                part = soundPart;
+                instance = selectedSound (CorvantInstrument::lfo2SelectRow);
+                index = CatalogueRows::soundLfo2SlotBlend;
+                break;
+            case CatalogueRows::automationArpActive: index = CorvantSynthesizer::instrumentArpActiveRow; break;
+            case CatalogueRows::automationArpLatch: index = CorvantSynthesizer::instrumentArpLatchRow; break;
+            case CatalogueRows::automationEffectMix: index = CorvantSynthesizer::instrumentFxLevelRow; break;
+            case CatalogueRows::automationMasterVolume: index = CorvantSynthesizer::instrumentVolumeRow; break;
+            case CatalogueRows::automationLfo1Level:
+                part = soundPart;
+                instance = selectedSound (CorvantInstrument::lfo1SelectRow);
+                index = CatalogueRows::soundLfo1Level;
+                break;
+            case CatalogueRows::automationLfo2Level:
+                part = soundPart;
+                instance = selectedSound (CorvantInstrument::lfo2SelectRow);
+                index = CatalogueRows::soundLfo2Level;
+                break;
             default: break;
         }
     }
