@@ -76,34 +76,21 @@ void CommandParameters::mirrorToAutomation (int automationRow, float normalised)
 
 void CommandParameters::soundValueChanged (int mappedId, int writtenInstance, int row, float v)
 {
-    const auto lfoSelects = [this, writtenInstance] (int selectRow)
+    // An LFO row is mirrored to its Automation slot when the instrument's LFO select picks this sound.
+    const auto mirrorWhenSelected = [this, writtenInstance, v] (int selectRow, int automationRow)
     {
-        return controller.getParameterRealValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, selectRow)) == (float) writtenInstance;
+        if (controller.getParameterRealValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, selectRow)) == (float) writtenInstance)
+            mirrorToAutomation (automationRow, v);
     };
 
     const int sound = controller.getParameterManager().decodeGlobalId (mappedId).instance;
 
     switch (row)
     {
-        case CatalogueRows::soundLfo1SlotBlend:
-            if (lfoSelects (CatalogueRows::instrumentLfo1Select))
-                mirrorToAutomation (CatalogueRows::automationLfo1Pos, v);
-            return;
-
-        case CatalogueRows::soundLfo2SlotBlend:
-            if (lfoSelects (CatalogueRows::instrumentLfo2Select))
-                mirrorToAutomation (CatalogueRows::automationLfo2Pos, v);
-            return;
-
-        case CatalogueRows::soundLfo1Level:
-            if (lfoSelects (CatalogueRows::instrumentLfo1Select))
-                mirrorToAutomation (CatalogueRows::automationLfo1Level, v);
-            return;
-
-        case CatalogueRows::soundLfo2Level:
-            if (lfoSelects (CatalogueRows::instrumentLfo2Select))
-                mirrorToAutomation (CatalogueRows::automationLfo2Level, v);
-            return;
+        case CatalogueRows::soundLfo1SlotBlend: mirrorWhenSelected (CatalogueRows::instrumentLfo1Select, CatalogueRows::automationLfo1Pos); return;
+        case CatalogueRows::soundLfo2SlotBlend: mirrorWhenSelected (CatalogueRows::instrumentLfo2Select, CatalogueRows::automationLfo2Pos); return;
+        case CatalogueRows::soundLfo1Level: mirrorWhenSelected (CatalogueRows::instrumentLfo1Select, CatalogueRows::automationLfo1Level); return;
+        case CatalogueRows::soundLfo2Level: mirrorWhenSelected (CatalogueRows::instrumentLfo2Select, CatalogueRows::automationLfo2Level); return;
 
         case CatalogueRows::soundArpActive:
         case CatalogueRows::soundArpLatch:

@@ -36,11 +36,11 @@ ParameterIdDecoder::Decoded ParameterIdDecoder::decodeWithAutomation (int id, co
 
     int part = instrumentPart, instance = 0, index = noIndex;
 
-    const auto selectedSound = [instrument] (int row) {
-        if (instrument == nullptr)
-            return -1;
-
-        return (int) instrument->getParameter (row);
+    // A slot of the LFO rows addresses the sound that the instrument's LFO select picks.
+    const auto selectedSoundRow = [&] (int selectRow, int soundRow) {
+        part = soundPart;
+        instance = instrument != nullptr ? (int) instrument->getParameter (selectRow) : -1;
+        index = soundRow;
     };
 
     if (id < CatalogueRows::automationLfo1Pos)
@@ -51,30 +51,14 @@ ParameterIdDecoder::Decoded ParameterIdDecoder::decodeWithAutomation (int id, co
     {
         switch (id)
         {
-            case CatalogueRows::automationLfo1Pos:
-                part = soundPart;
-                instance = selectedSound (CorvantInstrument::lfo1SelectRow);
-                index = CatalogueRows::soundLfo1SlotBlend;
-                break;
-            case CatalogueRows::automationLfo2Pos:
-                part = soundPart;
-                instance = selectedSound (CorvantInstrument::lfo2SelectRow);
-                index = CatalogueRows::soundLfo2SlotBlend;
-                break;
+            case CatalogueRows::automationLfo1Pos: selectedSoundRow (CorvantInstrument::lfo1SelectRow, CatalogueRows::soundLfo1SlotBlend); break;
+            case CatalogueRows::automationLfo2Pos: selectedSoundRow (CorvantInstrument::lfo2SelectRow, CatalogueRows::soundLfo2SlotBlend); break;
             case CatalogueRows::automationArpActive: index = CorvantSynthesizer::instrumentArpActiveRow; break;
             case CatalogueRows::automationArpLatch: index = CorvantSynthesizer::instrumentArpLatchRow; break;
             case CatalogueRows::automationEffectMix: index = CorvantSynthesizer::instrumentFxLevelRow; break;
             case CatalogueRows::automationMasterVolume: index = CorvantSynthesizer::instrumentVolumeRow; break;
-            case CatalogueRows::automationLfo1Level:
-                part = soundPart;
-                instance = selectedSound (CorvantInstrument::lfo1SelectRow);
-                index = CatalogueRows::soundLfo1Level;
-                break;
-            case CatalogueRows::automationLfo2Level:
-                part = soundPart;
-                instance = selectedSound (CorvantInstrument::lfo2SelectRow);
-                index = CatalogueRows::soundLfo2Level;
-                break;
+            case CatalogueRows::automationLfo1Level: selectedSoundRow (CorvantInstrument::lfo1SelectRow, CatalogueRows::soundLfo1Level); break;
+            case CatalogueRows::automationLfo2Level: selectedSoundRow (CorvantInstrument::lfo2SelectRow, CatalogueRows::soundLfo2Level); break;
             default: break;
         }
     }
