@@ -1,6 +1,7 @@
 #include "plugin/CommandParameters.h"
 
 #include "model/catalogue/Catalogue.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "plugin/AudioProcessorEditor2.h"
 #include "plugin/CorvantController.h"
 #include "plugin/ModulationAssignmentEditor.h"
@@ -16,21 +17,9 @@ constexpr int busPart = CorvantParameterManager::busPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
 constexpr int globalPart = CorvantParameterManager::globalPart;
 
-// Instrument rows
-constexpr int instrumentVolumeRow = 230, firstMacroRow = 2300, arpActiveRow = 2372, arpLatchRow = 2373;
-constexpr int fxLevelRow = 2542, instrumentSoundSelectRow = 2616;
-constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620;
-constexpr int instrumentBusSelectRow = 2618, soundCountRow = 2615, mpeActiveRow = 2490;
-constexpr int anyArpActiveRow = 2700, anyArpLatchedRow = 2701, anyMpeActiveRow = 2702;
-
-// Sound rows
-constexpr int lfo1BlendRow = 243, lfo1LevelRow = 244, lfo2BlendRow = 300, lfo2LevelRow = 301;
-constexpr int firstEffectRow = 1180, firstBusEffectRow = 1, effectSlotRows = 32, numEffectSlots = 4;
-
-// Global rows
-constexpr int addSoundRow = 238, duplicateSoundRow = 239, removeSoundRow = 240, saveInstrumentRow = 241;
-constexpr int saveSoundRow = 243, loadSoundRow = 244, refreshPublicBrowserRow = 251, refreshPrivateBrowserRow = 252;
-constexpr int previousInstrumentRow = 257, nextInstrumentRow = 258;
+// One walk serves the effect slots of sounds and buses.
+static_assert (CatalogueRows::numBusFxSlots == CatalogueRows::numSoundFxSlots
+               && CatalogueRows::busFxStride == CatalogueRows::soundFxStride);
 } // namespace
 
 CommandParameters::CommandParameters (CorvantController& owner, ModulationAssignmentEditor& modulationToUse,
@@ -62,7 +51,7 @@ void CommandParameters::valueWritten (int id, const ParameterManager::DecodedId&
         soundValueChanged (mappedId, decoded.instance, decoded.index, normalised);
     else if (decoded.part == busPart)
         effectSlotValueChanged (busPart, controller.getParameterManager().decodeGlobalId (mappedId).instance,
-                                firstBusEffectRow, decoded.index, mappedId, normalised);
+                                CatalogueRows::busFx1Active, decoded.index, mappedId, normalised);
     else if (decoded.part == instrumentPart)
         instrumentValueChanged (decoded.index, normalised);
     else if (decoded.part == globalPart)
@@ -87,29 +76,31 @@ void CommandParameters::mirrorToAutomation (int automationRow, float normalised)
 
 void CommandParameters::soundValueChanged (int mappedId, int writtenInstance, int row, float v)
 {
-    const auto lfoSelects = [this, writtenInstance] (int selectRow)
+    // An LFO row is mirrored to its Automation slot when the instrument's LFO select picks this sound.
+    const auto mirrorWhenSelected = [this, writtenInstance, v] (int selectRow, int automationRow)
     {
-        return controller.getParameterRealValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, selectRow)) == (float) writtenInstance;
+        if (controller.getParameterRealValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, selectRow)) == (float) writtenInstance)
+            mirrorToAutomation (automationRow, v);
     };
 
     const int sound = controller.getParameterManager().decodeGlobalId (mappedId).instance;
 
     switch (row)
     {
-        case lfo1BlendRow: if (lfoSelects (lfo1SelectRow)) mirrorToAutomation (32, v); return;
-        case lfo2BlendRow: if (lfoSelects (lfo2SelectRow)) mirrorToAutomation (33, v); return;
-        case lfo1LevelRow: if (lfoSelects (lfo1SelectRow)) mirrorToAutomation (38, v); return;
-        case lfo2LevelRow: if (lfoSelects (lfo2SelectRow)) mirrorToAutomation (39, v); return;
+        case CatalogueRows::soundLfo1SlotBlend: mirrorWhenSelected (CatalogueRows::instrumentLfo1Select, CatalogueRows::automationLfo1Pos); return;
+        case CatalogueRows::soundLfo2SlotBlend: mirrorWhenSelected (CatalogueRows::instrumentLfo2Select, CatalogueRows::automationLfo2Pos); return;
+        case CatalogueRows::soundLfo1Level: mirrorWhenSelected (CatalogueRows::instrumentLfo1Select, CatalogueRows::automationLfo1Level); return;
+        case CatalogueRows::soundLfo2Level: mirrorWhenSelected (CatalogueRows::instrumentLfo2Select, CatalogueRows::automationLfo2Level); return;
 
-        case arpActiveRow:
-        case arpLatchRow:
+        case CatalogueRows::soundArpActive:
+        case CatalogueRows::soundArpLatch:
             if (v >= 0.5f)
                 controller.setParameterValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, row), 1.0f);
 
             updateArpSummary();
             return;
 
-        case mpeActiveRow:
+        case CatalogueRows::soundMpeActive:
             updateMpeSummary();
             return;
 
@@ -117,17 +108,17 @@ void CommandParameters::soundValueChanged (int mappedId, int writtenInstance, in
             break;
     }
 
-    effectSlotValueChanged (soundPart, sound, firstEffectRow, row, mappedId, v);
+    effectSlotValueChanged (soundPart, sound, CatalogueRows::soundFx1Active, row, mappedId, v);
 }
 
 void CommandParameters::effectSlotValueChanged (int part, int instance, int firstSlotRow, int row, int mappedId, float v)
 {
-    if (row < firstSlotRow || row >= firstSlotRow + numEffectSlots * effectSlotRows)
+    if (row < firstSlotRow || row >= firstSlotRow + CatalogueRows::numSoundFxSlots * CatalogueRows::soundFxStride)
         return;
 
-    const int slot = (row - firstSlotRow) / effectSlotRows;
-    const int position = (row - firstSlotRow) % effectSlotRows;
-    const int typeRow = firstSlotRow + 1 + effectSlotRows * slot;
+    const int slot = (row - firstSlotRow) / CatalogueRows::soundFxStride;
+    const int position = (row - firstSlotRow) % CatalogueRows::soundFxStride;
+    const int typeRow = firstSlotRow + 1 + CatalogueRows::soundFxStride * slot;
     const auto slotId = [&] (int slotRow) { return controller.getParameterManager().getGlobalId (part, instance, slotRow); };
 
     if (position == 1)
@@ -151,31 +142,31 @@ void CommandParameters::effectSlotValueChanged (int part, int instance, int firs
 
 void CommandParameters::instrumentValueChanged (int row, float v)
 {
-    if (row >= firstMacroRow && row < firstMacroRow + 32)
-        mirrorToAutomation (row - firstMacroRow, v);
+    if (row >= CatalogueRows::soundMacro001 && row < CatalogueRows::soundMacro001 + CatalogueRows::numMacros)
+        mirrorToAutomation (row - CatalogueRows::soundMacro001, v);
 
     switch (row)
     {
-        case arpActiveRow:             mirrorToAutomation (34, v); break;
-        case arpLatchRow:              mirrorToAutomation (35, v); break;
-        case fxLevelRow:               mirrorToAutomation (36, v); break;
-        case instrumentVolumeRow:      mirrorToAutomation (37, v); break;
+        case CatalogueRows::soundArpActive: mirrorToAutomation (CatalogueRows::automationArpActive, v); break;
+        case CatalogueRows::soundArpLatch:  mirrorToAutomation (CatalogueRows::automationArpLatch, v); break;
+        case CatalogueRows::soundFxLevel:   mirrorToAutomation (CatalogueRows::automationEffectMix, v); break;
+        case CatalogueRows::soundVolume:    mirrorToAutomation (CatalogueRows::automationMasterVolume, v); break;
 
-        case mpeActiveRow:
-        case mpeActiveRow + 1:
-        case mpeActiveRow + 2:
+        case CatalogueRows::soundMpeActive:
+        case CatalogueRows::soundMpePressureToX:
+        case CatalogueRows::soundMpeTimbreToY:
             for (int s = 0; s < controller.getNumSounds(); ++s)
                 controller.setParameterValue (controller.soundId (s, row), 1.0f);
 
             updateMpeSummary();
             break;
 
-        case instrumentSoundSelectRow:
+        case CatalogueRows::instrumentSoundSelect:
             modulation.forgetAssignSources();
             controller.refreshDisplayForInstance (soundPart, controller.getActiveInstance (soundPart));
             break;
 
-        case instrumentBusSelectRow:
+        case CatalogueRows::instrumentBusSelect:
             controller.refreshDisplayForInstance (busPart, controller.getActiveInstance (busPart));
             break;
 
@@ -188,17 +179,17 @@ void CommandParameters::runGlobalCommand (int id, int row, float v)
 {
     switch (row)
     {
-        case addSoundRow:       addSound(); break;
-        case duplicateSoundRow: duplicateActiveSound(); break;
-        case removeSoundRow:    removeActiveSound(); break;
+        case CatalogueRows::globalAddSound:       addSound(); break;
+        case CatalogueRows::globalDuplicateSound: duplicateActiveSound(); break;
+        case CatalogueRows::globalRemoveSound:    removeActiveSound(); break;
 
-        case saveInstrumentRow:
-        case saveSoundRow:
+        case CatalogueRows::globalSaveInstrument:
+        case CatalogueRows::globalSaveSound:
         {
             // The value is announced again once the dialog has closed.
             auto announce = [this, id, v] { controller.audioProcessorParameterChanged (nullptr, id, v); };
 
-            if (row == saveInstrumentRow)
+            if (row == CatalogueRows::globalSaveInstrument)
                 files.saveInstrument (announce);
             else
                 files.saveSound (controller.getActiveInstance (soundPart), announce);
@@ -206,21 +197,21 @@ void CommandParameters::runGlobalCommand (int id, int row, float v)
             break;
         }
 
-        case loadSoundRow:
+        case CatalogueRows::globalLoadSound:
             files.showSoundBrowser();
             break;
 
-        case refreshPublicBrowserRow:
-        case refreshPrivateBrowserRow:
+        case CatalogueRows::globalRefreshPublicInstrumentBrowser:
+        case CatalogueRows::globalRefreshPrivateInstrumentBrowser:
             if (auto library = controller.getPresetLibrary())
                 library->reload();
 
             controller.checkPublicLibraries();
             break;
 
-        case previousInstrumentRow:
-        case nextInstrumentRow:
-            controller.withEditor ([id, next = row == nextInstrumentRow] (AudioProcessorEditor2& editor)
+        case CatalogueRows::globalPreviousInstrument:
+        case CatalogueRows::globalNextInstrument:
+            controller.withEditor ([id, next = row == CatalogueRows::globalNextInstrument] (AudioProcessorEditor2& editor)
                                    { editor.stepPreset (id, next); });
             break;
 
@@ -242,21 +233,21 @@ float CommandParameters::updateAnyOfSounds (int instrumentRow, int soundRow)
 
 void CommandParameters::updateArpSummary()
 {
-    if (updateAnyOfSounds (anyArpActiveRow, arpActiveRow) == 0.0f)
-        controller.setParameterValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, arpActiveRow), 0.0f);
+    if (updateAnyOfSounds (CatalogueRows::instrumentAnyArpActive, CatalogueRows::soundArpActive) == 0.0f)
+        controller.setParameterValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::soundArpActive), 0.0f);
 
-    if (updateAnyOfSounds (anyArpLatchedRow, arpLatchRow) == 0.0f)
-        controller.setParameterValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, arpLatchRow), 0.0f);
+    if (updateAnyOfSounds (CatalogueRows::instrumentAnyArpLatched, CatalogueRows::soundArpLatch) == 0.0f)
+        controller.setParameterValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::soundArpLatch), 0.0f);
 }
 
 void CommandParameters::updateMpeSummary()
 {
-    updateAnyOfSounds (anyMpeActiveRow, mpeActiveRow);
+    updateAnyOfSounds (CatalogueRows::instrumentAnyMpeActive, CatalogueRows::soundMpeActive);
 }
 
 void CommandParameters::updateSoundCount()
 {
-    const int id = controller.getParameterManager().getGlobalId (instrumentPart, 0, soundCountRow);
+    const int id = controller.getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::instrumentSoundCount);
     const auto value = controller.toNormalisedValue (id, (float) controller.getNumSounds());
 
     if (currentValue (id) != value)

@@ -25,21 +25,6 @@ constexpr int soundPart = CorvantParameterManager::soundPart;
 constexpr int soundSourcePart = CorvantParameterManager::soundSourcePart;
 constexpr int soundDestPart = CorvantParameterManager::soundDestPart;
 constexpr int globalPart = CorvantParameterManager::globalPart;
-constexpr int automationRows = 40;
-
-// Instrument rows
-constexpr int instrumentVolumeRow = 230, firstMacroRow = 2300, arpActiveRow = 2372, arpLatchRow = 2373;
-constexpr int macroNameRow = Controller::instrumentMacroNameRow, fxLevelRow = 2542, instrumentSoundSelectRow = 2616;
-constexpr int lfo1SelectRow = 2619, lfo2SelectRow = 2620, instrumentProgressRow = 2703;
-
-// Sound rows
-constexpr int lfo1BlendRow = 243, lfo1LevelRow = 244, lfo2BlendRow = 300, lfo2LevelRow = 301;
-constexpr int lastAssignmentRow = 2107;
-
-// Global rows
-constexpr int firstLibraryPathRow = 11, lastLibraryPathRow = 16;
-constexpr int firstAssignRow = ModulationAssignmentEditor::firstAssignRow;
-constexpr int firstAssignStatusRow = ModulationAssignmentEditor::firstAssignStatusRow;
 
 // Host names of the Automation slots 32 to 39.
 const char* const controlSlotNames[] = { "LFO 1 Pos", "LFO 2 Pos", "Arp Active", "Arp Latch",
@@ -69,7 +54,7 @@ CorvantController::CorvantController (AudioProcessor2* processorToUse)
     static std::once_flag automationSlotsMarked;
     std::call_once (automationSlotsMarked, [&manager]
                     {
-                        for (int row = 0; row < automationRows; ++row)
+                        for (int row = 0; row < CatalogueRows::automationRowCount; ++row)
                             if (auto* record = manager.editParameterInfo (automationPart, row))
                             {
                                 record->flags = ParameterInfo::Flags::automatable;
@@ -144,7 +129,7 @@ void CorvantController::registerSampleFormats()
 
     for (int i = 0; i < 6; ++i)
     {
-        const auto folder = getPreferenceText (libraryOfPathRow[i], firstLibraryPathRow + i);
+        const auto folder = getPreferenceText (libraryOfPathRow[i], CatalogueRows::globalPublicInstrumentPath + i);
 
         if (i < 2 && folder.isDirectory())
             brackvane_utilities::setNamedFolder (i == 0 ? "public images" : "private images",
@@ -182,7 +167,7 @@ void CorvantController::checkPublicLibraries()
 void CorvantController::setProgress (float progress)
 {
     if (auto* p = getProcessor())
-        p->engineParameterChanged (0, getParameterManager().getGlobalId (instrumentPart, 0, instrumentProgressRow),
+        p->engineParameterChanged (0, getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::instrumentProgress),
                                    juce::jlimit (0.0f, 1.0f, progress));
 }
 
@@ -211,25 +196,25 @@ juce::String CorvantController::getHostParameterName (int id) const
     if (! isHostParameter (id))
         return {};
 
-    if (decoded.part == automationPart && decoded.index < automationRows)
+    if (decoded.part == automationPart && decoded.index < CatalogueRows::automationRowCount)
     {
         const int index = decoded.index;
 
         if (index < Controller::macroSlots)
         {
             const auto macroName = holdCurrentDocument()->getStringValue (
-                getParameterManager().getGlobalId (instrumentPart, 0, macroNameRow + index));
+                getParameterManager().getGlobalId (instrumentPart, 0, Controller::instrumentMacroNameRow + index));
 
             if (macroName.isNotEmpty())
                 return macroName;
         }
-        else if (index < 32)
+        else if (index < CatalogueRows::automationLfo1Pos)
         {
             return "Reserved " + juce::String (index + 1);
         }
         else
         {
-            return controlSlotNames[index - 32];
+            return controlSlotNames[index - CatalogueRows::automationLfo1Pos];
         }
     }
 
@@ -241,7 +226,7 @@ void CorvantController::parameterChanged (BaseDocument* document, int documentTy
     BaseController::parameterChanged (document, documentType, partIndex, index, value);
 
     // A macro's name is the host name of its Automation slot: hosts re-read the names.
-    if (document->getDocumentType() == instrumentPart && index >= macroNameRow && index < macroNameRow + Controller::macroSlots)
+    if (document->getDocumentType() == instrumentPart && index >= Controller::instrumentMacroNameRow && index < Controller::instrumentMacroNameRow + Controller::macroSlots)
         if (auto* p = getProcessor())
         {
             const auto refresh = [p] { p->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true)); };
@@ -272,26 +257,29 @@ bool CorvantController::resolveAutomationTarget (int& id) const
         if (! modulation.findModulationAssignment (active, picked.first, picked.second, decoded.index, slot))
             return false;
 
-        id = soundId (active, firstAssignmentRow + 4 * slot + 3);
+        id = soundId (active, firstAssignmentRow + CatalogueRows::soundAssignStride * slot + 3);
         return true;
     }
 
-    if (decoded.part == automationPart && decoded.index >= 0 && decoded.index < automationRows)
+    if (decoded.part == automationPart && decoded.index >= 0 && decoded.index < CatalogueRows::automationRowCount)
     {
         const int i = decoded.index;
         int part = instrumentPart, instance = 0, target = 0;
 
-        if (i < 32) target = firstMacroRow + i;
-        else if (i == 34) target = arpActiveRow;
-        else if (i == 35) target = arpLatchRow;
-        else if (i == 36) target = fxLevelRow;
-        else if (i == 37) target = instrumentVolumeRow;
+        if (i < CatalogueRows::automationLfo1Pos) target = CatalogueRows::soundMacro001 + i;
+        else if (i == CatalogueRows::automationArpActive) target = CatalogueRows::soundArpActive;
+        else if (i == CatalogueRows::automationArpLatch) target = CatalogueRows::soundArpLatch;
+        else if (i == CatalogueRows::automationEffectMix) target = CatalogueRows::soundFxLevel;
+        else if (i == CatalogueRows::automationMasterVolume) target = CatalogueRows::soundVolume;
         else
         {
-            const bool lfo1 = i == 32 || i == 38;
+            const bool lfo1 = i == CatalogueRows::automationLfo1Pos || i == CatalogueRows::automationLfo1Level;
             part = soundPart;
-            target = i == 32 ? lfo1BlendRow : i == 33 ? lfo2BlendRow : i == 38 ? lfo1LevelRow : lfo2LevelRow;
-            const int selectId = manager.getGlobalId (instrumentPart, 0, lfo1 ? lfo1SelectRow : lfo2SelectRow);
+            target = i == CatalogueRows::automationLfo1Pos   ? CatalogueRows::soundLfo1SlotBlend
+                     : i == CatalogueRows::automationLfo2Pos ? CatalogueRows::soundLfo2SlotBlend
+                     : i == CatalogueRows::automationLfo1Level ? CatalogueRows::soundLfo1Level
+                                                               : CatalogueRows::soundLfo2Level;
+            const int selectId = manager.getGlobalId (instrumentPart, 0, lfo1 ? CatalogueRows::instrumentLfo1Select : CatalogueRows::instrumentLfo2Select);
             instance = (int) std::round (holdCurrentDocument()->getRealValue (selectId));
         }
 
@@ -321,7 +309,7 @@ bool CorvantController::findAutomationAlias (int id, int& outId, int& part, int&
         if (! modulation.findModulationAssignment (active, picked.first, picked.second, index, slot))
             return false;
 
-        outId = soundId (active, firstAssignmentRow + 4 * slot + 3);
+        outId = soundId (active, firstAssignmentRow + CatalogueRows::soundAssignStride * slot + 3);
         return true;
     }
 
@@ -341,24 +329,28 @@ bool CorvantController::findAutomationAlias (int id, int& outId, int& part, int&
             outId = manager.getGlobalId (part, instance, index);
         }
 
-        const bool lfo1 = index == lfo1BlendRow || index == lfo1LevelRow;
-        const bool lfo2 = index == lfo2BlendRow || index == lfo2LevelRow;
+        const bool lfo1 = index == CatalogueRows::soundLfo1SlotBlend || index == CatalogueRows::soundLfo1Level;
+        const bool lfo2 = index == CatalogueRows::soundLfo2SlotBlend || index == CatalogueRows::soundLfo2Level;
 
         if (lfo1 || lfo2)
         {
-            const int selectId = manager.getGlobalId (instrumentPart, 0, lfo1 ? lfo1SelectRow : lfo2SelectRow);
+            const int selectId = manager.getGlobalId (instrumentPart, 0, lfo1 ? CatalogueRows::instrumentLfo1Select : CatalogueRows::instrumentLfo2Select);
 
             if (holdCurrentDocument()->getRealValue (selectId) == (float) instance)
-                alias (index == lfo1BlendRow ? 32 : index == lfo2BlendRow ? 33 : index == lfo1LevelRow ? 38 : 39);
+                alias (index == CatalogueRows::soundLfo1SlotBlend   ? CatalogueRows::automationLfo1Pos
+                       : index == CatalogueRows::soundLfo2SlotBlend ? CatalogueRows::automationLfo2Pos
+                       : index == CatalogueRows::soundLfo1Level     ? CatalogueRows::automationLfo1Level
+                                                                    : CatalogueRows::automationLfo2Level);
         }
     }
     else if (part == instrumentPart)
     {
-        if (index == instrumentVolumeRow) alias (37);
-        else if (index == arpActiveRow) alias (34);
-        else if (index == arpLatchRow) alias (35);
-        else if (index == fxLevelRow) alias (36);
-        else if (index >= firstMacroRow && index < firstMacroRow + 32) alias (index - firstMacroRow);
+        if (index == CatalogueRows::soundVolume) alias (CatalogueRows::automationMasterVolume);
+        else if (index == CatalogueRows::soundArpActive) alias (CatalogueRows::automationArpActive);
+        else if (index == CatalogueRows::soundArpLatch) alias (CatalogueRows::automationArpLatch);
+        else if (index == CatalogueRows::soundFxLevel) alias (CatalogueRows::automationEffectMix);
+        else if (index >= CatalogueRows::soundMacro001 && index < CatalogueRows::soundMacro001 + CatalogueRows::numMacros)
+            alias (index - CatalogueRows::soundMacro001);
     }
 
     return true;
@@ -374,18 +366,18 @@ juce::Array<int> CorvantController::getLinkableHostParameters() const
             ids.add (id);
     };
 
-    for (int slot = 0; slot < automationRows; ++slot)
+    for (int slot = 0; slot < CatalogueRows::automationRowCount; ++slot)
         add (manager.getGlobalId (automationPart, 0, slot));
 
-    for (int row = firstMacroRow; row < firstMacroRow + 32; ++row)
+    for (int row = CatalogueRows::soundMacro001; row < CatalogueRows::soundMacro001 + CatalogueRows::numMacros; ++row)
         add (manager.getGlobalId (instrumentPart, 0, row));
 
-    for (const int row : { arpActiveRow, arpLatchRow, fxLevelRow, instrumentVolumeRow })
+    for (const int row : { CatalogueRows::soundArpActive, CatalogueRows::soundArpLatch, CatalogueRows::soundFxLevel, CatalogueRows::soundVolume })
         add (manager.getGlobalId (instrumentPart, 0, row));
 
     // The LFO selects name one of the sounds 0 to 3.
     for (int sound = 0; sound < 4; ++sound)
-        for (const int row : { lfo1BlendRow, lfo1LevelRow, lfo2BlendRow, lfo2LevelRow })
+        for (const int row : { CatalogueRows::soundLfo1SlotBlend, CatalogueRows::soundLfo1Level, CatalogueRows::soundLfo2SlotBlend, CatalogueRows::soundLfo2Level })
             add (manager.getGlobalId (soundPart, sound, row));
 
     return ids;
@@ -458,11 +450,11 @@ juce::String CorvantController::getParameterText (int id, float normalised) cons
     const auto decoded = manager.decodeGlobalId (id);
     const int active = const_cast<CorvantController*> (this)->getActiveInstance (soundPart);
 
-    if (decoded.part == instrumentPart && decoded.index == instrumentSoundSelectRow && normalised == 1.0f)
+    if (decoded.part == instrumentPart && decoded.index == CatalogueRows::instrumentSoundSelect && normalised == 1.0f)
         return {};
 
-    if (decoded.part == soundPart && decoded.index >= firstAssignmentRow && decoded.index <= lastAssignmentRow
-        && (decoded.index - firstAssignmentRow) % 4 == 2)
+    if (decoded.part == soundPart && decoded.index >= firstAssignmentRow && decoded.index <= CatalogueRows::soundAssign200Depth
+        && (decoded.index - firstAssignmentRow) % CatalogueRows::soundAssignStride == 2)
     {
         const int destination = (int) toRealValue (id, normalised);
 
@@ -483,7 +475,7 @@ juce::String CorvantController::getParameterText (int id, float normalised) cons
         return field.isEmpty() ? juce::String() : describeModulationAssignment (active, field.getIntValue());
     }
 
-    if (decoded.part == globalPart && decoded.index >= firstAssignStatusRow && decoded.index < firstAssignStatusRow + numSources)
+    if (decoded.part == globalPart && decoded.index >= CatalogueRows::globalAssignStatusOff && decoded.index < CatalogueRows::globalAssignStatusOff + numSources)
         return brackvane_utilities::getDelimitedField ((int) toRealValue (id, normalised),
                                                        getSideDocument()->getStringValue (id), "|");
 
@@ -505,10 +497,10 @@ juce::String CorvantController::getLibraryFolderName (int id)
 {
     const auto decoded = getParameterManager().decodeGlobalId (id);
 
-    if (decoded.part != globalPart || decoded.index < firstLibraryPathRow || decoded.index > lastLibraryPathRow)
+    if (decoded.part != globalPart || decoded.index < CatalogueRows::globalPublicInstrumentPath || decoded.index > CatalogueRows::globalPrivateSamplePath)
         return {};
 
-    const auto info = brackvane_utilities::getLibraryRegistry().find (libraryOfPathRow[decoded.index - firstLibraryPathRow]);
+    const auto info = brackvane_utilities::getLibraryRegistry().find (libraryOfPathRow[decoded.index - CatalogueRows::globalPublicInstrumentPath]);
     return info.has_value() ? info->defaultFolder.getFullPathName() : juce::String();
 }
 
@@ -541,7 +533,7 @@ void CorvantController::playerCommand3 (int index, double argument) { BaseContro
 //==============================================================================
 int CorvantController::getModulationAssignmentIndex (int sound, int slot) const
 {
-    return soundId (sound, firstAssignmentRow + 4 * slot);
+    return soundId (sound, firstAssignmentRow + CatalogueRows::soundAssignStride * slot);
 }
 
 juce::String CorvantController::describeModulationAssignment (int sound, int slot) const
@@ -568,10 +560,10 @@ juce::String CorvantController::getModulationText (int id)
 {
     const auto decoded = getParameterManager().decodeGlobalId (mapToEditedInstance (id));
 
-    if (decoded.part != soundPart || decoded.index < firstAssignmentRow || decoded.index > lastAssignmentRow)
+    if (decoded.part != soundPart || decoded.index < firstAssignmentRow || decoded.index > CatalogueRows::soundAssign200Depth)
         return {};
 
-    return describeModulationAssignment (decoded.instance, (decoded.index - firstAssignmentRow) / 4);
+    return describeModulationAssignment (decoded.instance, (decoded.index - firstAssignmentRow) / CatalogueRows::soundAssignStride);
 }
 
 juce::Array<Controller::ModulationInfo> CorvantController::getModulationsForParameter (int id)
@@ -587,7 +579,7 @@ juce::Array<Controller::ModulationInfo> CorvantController::getModulationsForPara
         const auto a = modulation.getModulationAssignment (decoded.instance, k);
 
         if (a.destination == decoded.index && a.source1 != 0)
-            list.add ({ soundId (decoded.instance, firstAssignmentRow + 4 * k + 3), a.depth,
+            list.add ({ soundId (decoded.instance, firstAssignmentRow + CatalogueRows::soundAssignStride * k + 3), a.depth,
                         describeModulationAssignment (decoded.instance, k), isBipolarSource (a.source1) });
     }
 
@@ -599,16 +591,16 @@ bool CorvantController::removeModulationForParameter (int id)
     id = mapToEditedInstance (id);
     const auto decoded = getParameterManager().decodeGlobalId (id);
 
-    if (decoded.part != soundPart || decoded.index < firstAssignmentRow || decoded.index > lastAssignmentRow)
+    if (decoded.part != soundPart || decoded.index < firstAssignmentRow || decoded.index > CatalogueRows::soundAssign200Depth)
         return false;
 
     BaseController::beginParameterGesture (id);
-    return modulation.clearModulationAssignmentSlot (decoded.instance, (decoded.index - firstAssignmentRow) / 4);
+    return modulation.clearModulationAssignmentSlot (decoded.instance, (decoded.index - firstAssignmentRow) / CatalogueRows::soundAssignStride);
 }
 
 int CorvantController::findGlobalAssignment (int sourceId, int targetId)
 {
-    const int source = sourceId - globalId (0) - firstAssignRow;
+    const int source = sourceId - globalId (0) - CatalogueRows::globalAssignOff;
 
     if (source < 0 || source > numSources)
         return INT_MAX;
@@ -618,14 +610,14 @@ int CorvantController::findGlobalAssignment (int sourceId, int targetId)
     int slot = 0;
 
     if (modulation.findModulationAssignment (active, source, 1, destination, slot))
-        return soundId (active, firstAssignmentRow + 4 * slot + 3);
+        return soundId (active, firstAssignmentRow + CatalogueRows::soundAssignStride * slot + 3);
 
     modulation.setModulationAssignment (active, source, 1, destination, 0.6f);
 
     if (! modulation.findModulationAssignment (active, source, 1, destination, slot))
         return INT_MAX;
 
-    const int depthId = soundId (active, firstAssignmentRow + 4 * slot + 3);
+    const int depthId = soundId (active, firstAssignmentRow + CatalogueRows::soundAssignStride * slot + 3);
     BaseController::endParameterGesture (depthId);
     return depthId;
 }

@@ -46,14 +46,14 @@ ModulationAssignmentEditor::ModulationAssignmentEditor (CorvantController& owner
 
 bool ModulationAssignmentEditor::routeValue (int id, const ParameterManager::DecodedId& decoded, float normalised)
 {
-    if (decoded.part == globalPart && decoded.index >= firstAssignRow && decoded.index < firstAssignRow + numSources)
+    if (decoded.part == globalPart && decoded.index >= CatalogueRows::globalAssignOff && decoded.index < CatalogueRows::globalAssignOff + numSources)
     {
         controller.BaseController::setParameterValue (id, normalised);
-        pickAssignSource (decoded.index - firstAssignRow, normalised);
+        pickAssignSource (decoded.index - CatalogueRows::globalAssignOff, normalised);
         return true;
     }
 
-    if (decoded.part == globalPart && decoded.index == assignActiveRow)
+    if (decoded.part == globalPart && decoded.index == CatalogueRows::globalAssignActive)
     {
         controller.BaseController::setParameterValue (id, normalised);
 
@@ -170,11 +170,11 @@ void ModulationAssignmentEditor::pickAssignSource (int source, float value)
     int picked = 0;
 
     for (int s = 0; s < numSources && picked <= 2; ++s)
-        if (controller.getSideDocument()->getValue (controller.globalId (firstAssignRow + s)) > 0.0f)
+        if (controller.getSideDocument()->getValue (controller.globalId (CatalogueRows::globalAssignOff + s)) > 0.0f)
             ++picked;
 
     if (picked > 2 && value > 0.0f)
-        controller.setParameterValue (controller.globalId (firstAssignRow + source), 0.0f);
+        controller.setParameterValue (controller.globalId (CatalogueRows::globalAssignOff + source), 0.0f);
     else
         updateAssignSourceSelection();
 }
@@ -182,8 +182,8 @@ void ModulationAssignmentEditor::pickAssignSource (int source, float value)
 void ModulationAssignmentEditor::clearAssignSources()
 {
     for (int s = 0; s < numSources; ++s)
-        if (controller.getSideDocument()->getValue (controller.globalId (firstAssignRow + s)) > 0.0f)
-            controller.setParameterValue (controller.globalId (firstAssignRow + s), 0.0f);
+        if (controller.getSideDocument()->getValue (controller.globalId (CatalogueRows::globalAssignOff + s)) > 0.0f)
+            controller.setParameterValue (controller.globalId (CatalogueRows::globalAssignOff + s), 0.0f);
 }
 
 void ModulationAssignmentEditor::updateAssignSourceSelection()
@@ -191,7 +191,7 @@ void ModulationAssignmentEditor::updateAssignSourceSelection()
     int first = -1, second = -1;
 
     for (int s = 0; s < numSources && second < 0; ++s)
-        if (controller.getSideDocument()->getValue (controller.globalId (firstAssignRow + s)) > 0.0f)
+        if (controller.getSideDocument()->getValue (controller.globalId (CatalogueRows::globalAssignOff + s)) > 0.0f)
             (first < 0 ? first : second) = s;
 
     const int pair1 = first < 0 ? 0 : first;
@@ -203,7 +203,7 @@ void ModulationAssignmentEditor::updateAssignSourceSelection()
     assignSource1 = pair1;
     assignSource2 = pair2;
 
-    const int activeId = controller.globalId (assignActiveRow);
+    const int activeId = controller.globalId (CatalogueRows::globalAssignActive);
     const float active = controller.getSideDocument()->getValue (activeId);
 
     if (first >= 0 && active == 0.0f)
@@ -272,8 +272,8 @@ void ModulationAssignmentEditor::pickFromDestinationList (int destination, float
 
     assignSource1 = 0;
     assignSource2 = 1;
-    controller.setParameterValue (controller.globalId (firstAssignRow + a.source1), 1.0f);
-    controller.setParameterValue (controller.globalId (firstAssignRow + a.source2), a.source2 == 1 ? 0.0f : 1.0f);
+    controller.setParameterValue (controller.globalId (CatalogueRows::globalAssignOff + a.source1), 1.0f);
+    controller.setParameterValue (controller.globalId (CatalogueRows::globalAssignOff + a.source2), a.source2 == 1 ? 0.0f : 1.0f);
 }
 
 void ModulationAssignmentEditor::updateModulationSummaries()
@@ -289,7 +289,7 @@ void ModulationAssignmentEditor::updateModulationSummaries()
     for (int k = 0; k < numAssignments; ++k)
     {
         const auto a = getModulationAssignment (sound, k);
-        const int depthId = controller.soundId (sound, firstAssignmentRow + 4 * k + 3);
+        const int depthId = controller.soundId (sound, firstAssignmentRow + CatalogueRows::soundAssignStride * k + 3);
         const auto depthText = controller.BaseController::getParameterTextForValue (depthId, a.depth);
         const float percent = a.depth * 200.0f - 100.0f;
 
@@ -326,7 +326,7 @@ void ModulationAssignmentEditor::updateModulationSummaries()
 
     for (int s = 0; s < numSources; ++s)
     {
-        const int id = controller.globalId (firstAssignStatusRow + s);
+        const int id = controller.globalId (CatalogueRows::globalAssignStatusOff + s);
 
         if (controller.getSideDocument()->getStringValue (id) != sourceTexts[(size_t) s])
             controller.BaseController::setParameterText (id, sourceTexts[(size_t) s]);

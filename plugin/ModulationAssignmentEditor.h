@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ParameterManager.h"
+#include "model/catalogue/CatalogueRows.h"
 
 #include <utility>
 #include <vector>
@@ -33,11 +34,8 @@ public:
     };
 
     static constexpr int numAssignments = 200;
-    static constexpr int firstAssignmentRow = 1308;
+    static constexpr int firstAssignmentRow = CatalogueRows::soundAssign001Source1;
     static constexpr int numSources = 96;
-
-    // Global rows
-    static constexpr int assignActiveRow = 22, firstAssignRow = 23, firstAssignStatusRow = 120;
 
     /** Takes a write to the Global "Assign" buttons, "Global Assign Active", a Sound Source or a
         Sound Dest parameter; false (nothing done) for any other parameter. */

@@ -1,6 +1,7 @@
 #include "plugin/SoundAndInstrumentFiles.h"
 
 #include "model/MasterDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "plugin/CorvantController.h"
 #include "samples/MultiSampleManager.h"
 #include "utilities/LibraryRegistry.h"
@@ -15,16 +16,6 @@ namespace
 {
 constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
-
-// Instrument rows
-constexpr int instrumentNameRow = 2638, firstMetadataRow = 2639, lastMetadataRow = 2644;
-
-// Sound rows
-constexpr int samplePathRows[] = { 116, 139, 162, 185 };
-constexpr int soundNameRow = 2493, soundAuthorRow = 2496, firstSampleListRow = 2513;
-
-// Global rows
-constexpr int globalAuthorRow = 1;
 
 /** The framework's legal file name, trimmed. */
 juce::String legalName (const juce::String& text)
@@ -77,17 +68,18 @@ juce::String SoundAndInstrumentFiles::applyTextRules (const ParameterManager::De
 {
     auto value = text;
 
-    if ((decoded.part == instrumentPart && decoded.index == instrumentNameRow)
-        || (decoded.part == soundPart && decoded.index == soundNameRow))
+    if ((decoded.part == instrumentPart && decoded.index == CatalogueRows::instrumentName)
+        || (decoded.part == soundPart && decoded.index == CatalogueRows::soundName))
         value = legalName (value);
-    else if (decoded.part == instrumentPart && decoded.index >= firstMetadataRow && decoded.index <= lastMetadataRow)
+    else if (decoded.part == instrumentPart && decoded.index >= CatalogueRows::instrumentPack && decoded.index <= CatalogueRows::instrumentComment)
         value = value.trim();
-    else if (decoded.part == soundPart && std::find (std::begin (samplePathRows), std::end (samplePathRows), decoded.index) != std::end (samplePathRows))
+    else if (decoded.part == soundPart && std::find (CatalogueRows::soundOscSamplePath.begin(), CatalogueRows::soundOscSamplePath.end(), decoded.index)
+                                              != CatalogueRows::soundOscSamplePath.end())
         value = brackvane_utilities::toPlaceholderPathIfAbsolute (value);
 
-    if (value.isEmpty() && decoded.part == instrumentPart && decoded.index == instrumentNameRow)
+    if (value.isEmpty() && decoded.part == instrumentPart && decoded.index == CatalogueRows::instrumentName)
         value = "Untitled Instrument";
-    else if (value.isEmpty() && decoded.part == soundPart && decoded.index == soundNameRow)
+    else if (value.isEmpty() && decoded.part == soundPart && decoded.index == CatalogueRows::soundName)
         value = "Sound " + juce::String (decoded.instance + 1);
 
     return value;
@@ -157,12 +149,12 @@ void SoundAndInstrumentFiles::loadSampleIntoParameter (int id, const juce::File&
 
     const auto decoded = controller.getParameterManager().decodeGlobalId (id);
 
-    if (decoded.part == soundPart && decoded.index >= firstSampleListRow && decoded.index < firstSampleListRow + 4)
+    if (decoded.part == soundPart && decoded.index >= CatalogueRows::soundOsc1SampleList && decoded.index < CatalogueRows::soundOsc1SampleList + CatalogueRows::numOscillators)
     {
         if (startSampleLoad (file))
         {
             const int sound = controller.getActiveInstance (soundPart);
-            controller.setParameterText (controller.soundId (sound, samplePathRows[decoded.index - firstSampleListRow]),
+            controller.setParameterText (controller.soundId (sound, CatalogueRows::soundOscSamplePath[decoded.index - CatalogueRows::soundOsc1SampleList]),
                                          brackvane_utilities::makePlaceholderPath (file));
             controller.setProgress (0.0f);
         }
@@ -180,10 +172,10 @@ void SoundAndInstrumentFiles::loadDroppedSample (const juce::File& file)
     {
         const int sound = controller.getActiveInstance (soundPart);
 
-        for (int i = 0; i < 4; ++i)
-            if (controller.holdCurrentDocument()->getValue (controller.soundId (sound, firstSampleListRow + i)) > 0.0f)
+        for (int i = 0; i < CatalogueRows::numOscillators; ++i)
+            if (controller.holdCurrentDocument()->getValue (controller.soundId (sound, CatalogueRows::soundOsc1SampleList + i)) > 0.0f)
             {
-                controller.loadSampleIntoParameter (controller.soundId (sound, samplePathRows[i]), file);
+                controller.loadSampleIntoParameter (controller.soundId (sound, CatalogueRows::soundOscSamplePath[i]), file);
                 return;
             }
     }
@@ -199,7 +191,7 @@ juce::Result SoundAndInstrumentFiles::writeDocumentFile (BaseDocument& document,
 juce::Result SoundAndInstrumentFiles::saveInstrumentToFile (const juce::File& file)
 {
     auto* current = controller.getCurrentDocument();
-    const int nameId = controller.getParameterManager().getGlobalId (instrumentPart, 0, instrumentNameRow);
+    const int nameId = controller.getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::instrumentName);
 
     if (current->getStringValue (nameId).isEmpty())
         current->setStringValue (nameId, file.getFileNameWithoutExtension());
@@ -235,7 +227,7 @@ juce::Result SoundAndInstrumentFiles::saveSoundToFile (int sound, const juce::Fi
     if (document == nullptr)
         return juce::Result::fail ("There is no sound " + juce::String (sound + 1));
 
-    const int nameId = controller.soundId (sound, soundNameRow);
+    const int nameId = controller.soundId (sound, CatalogueRows::soundName);
 
     if (document->getStringValue (nameId).isEmpty())
         document->setStringValue (nameId, file.getFileNameWithoutExtension());
@@ -250,19 +242,19 @@ juce::Result SoundAndInstrumentFiles::saveSoundToFile (int sound, const juce::Fi
 
 void SoundAndInstrumentFiles::saveInstrument (std::function<void()> onClosed)
 {
-    const int authorId = controller.getParameterManager().getGlobalId (instrumentPart, 0, firstMetadataRow + 1);
+    const int authorId = controller.getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::instrumentAuthor);
     fillEmptyAuthor (authorId);
 
-    const auto name = controller.getParameterStringValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, instrumentNameRow));
+    const auto name = controller.getParameterStringValue (controller.getParameterManager().getGlobalId (instrumentPart, 0, CatalogueRows::instrumentName));
     showSaveDialog ("Save Instrument", name, "public instruments", lastInstrumentFile,
                     [this] (const juce::File& file) { return saveInstrumentToFile (file); }, std::move (onClosed));
 }
 
 void SoundAndInstrumentFiles::saveSound (int sound, std::function<void()> onClosed)
 {
-    fillEmptyAuthor (controller.soundId (sound, soundAuthorRow));
+    fillEmptyAuthor (controller.soundId (sound, CatalogueRows::soundAuthor));
 
-    const auto name = controller.getParameterStringValue (controller.soundId (sound, soundNameRow));
+    const auto name = controller.getParameterStringValue (controller.soundId (sound, CatalogueRows::soundName));
     showSaveDialog ("Save Sound", name, "public sounds", lastSoundFile,
                     [this, sound] (const juce::File& file) { return saveSoundToFile (sound, file); }, std::move (onClosed));
 }
@@ -270,7 +262,7 @@ void SoundAndInstrumentFiles::saveSound (int sound, std::function<void()> onClos
 void SoundAndInstrumentFiles::fillEmptyAuthor (int authorId)
 {
     if (controller.getParameterStringValue (authorId).isEmpty())
-        controller.setParameterText (authorId, controller.getSideDocument()->getStringValue (controller.globalId (globalAuthorRow)));
+        controller.setParameterText (authorId, controller.getSideDocument()->getStringValue (controller.globalId (CatalogueRows::globalGlobalAuthor)));
 }
 
 void SoundAndInstrumentFiles::showSaveDialog (const juce::String& title, const juce::String& name, const juce::String& library,
@@ -305,7 +297,7 @@ void SoundAndInstrumentFiles::showSoundBrowser()
                                                        false, controller.getEditorTopLevelComponent());
     saveChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser)
-                              { controller.fileDoubleClicked (controller.globalId (244), chooser.getResult()); });
+                              { controller.fileDoubleClicked (controller.globalId (CatalogueRows::globalLoadSound), chooser.getResult()); });
 }
 
 } // namespace Morvex

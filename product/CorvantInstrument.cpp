@@ -2,6 +2,7 @@
 
 #include "engine/Synthesizer.h"
 #include "model/InstrumentDocument.h"
+#include "product/MidiControllerState.h"
 
 #include <cmath>
 
@@ -10,19 +11,18 @@ namespace Morvex
 
 namespace
 {
-// Controllers the instrument follows and the rows they set.
-struct ControllerRow
+// The row a controller sets on the instrument: the sound's controller rows, and 16 and 17 the
+// first two macros; -1 for none.
+int rowOfController (int controller) noexcept
 {
-    int controller;
-    int row;
-};
+    if (controller == 16)
+        return CorvantInstrument::macro001Row;
 
-constexpr ControllerRow controllerRows[] = {
-    { 1, CatalogueRows::soundModWheel }, { 2, CatalogueRows::soundBreath }, { 4, CatalogueRows::soundFoot },
-    { 7, CatalogueRows::soundMidiVolume }, { 10, CatalogueRows::soundMidiPanning }, { 11, CatalogueRows::soundMidiExpression },
-    { 64, CatalogueRows::soundSustainPedal }, { 66, CatalogueRows::soundSostenutoPedal },
-    { 16, CorvantInstrument::macro001Row }, { 17, CorvantInstrument::macro002Row }
-};
+    if (controller == 17)
+        return CorvantInstrument::macro002Row;
+
+    return MidiControllerState::rowOfController (controller);
+}
 
 constexpr int resetAllControllers = 121;
 } // namespace
@@ -253,14 +253,10 @@ void CorvantInstrument::controlChange (std::int64_t, int, int controller, int va
 
     const float x = juce::jlimit (0.0f, 1.0f, (float) value / 127.0f);
 
-    for (const auto& entry : controllerRows)
+    if (const int row = rowOfController (controller); row >= 0)
     {
-        if (entry.controller == controller)
-        {
-            setParameterNormalised (entry.row, x);
-            reportParameter (entry.row, x);
-            return;
-        }
+        setParameterNormalised (row, x);
+        reportParameter (row, x);
     }
 }
 

@@ -21,14 +21,8 @@ namespace Morvex
 
 namespace
 {
-constexpr int oscillatorStride = 23;
-constexpr int lfoStride = 57;
-constexpr int envelopeStride = 118;
 constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
 constexpr int busPart = CorvantParameterManager::busPart;
-
-// Destinations whose depth is scaled to two thirds: Pitch and the four Osc Pitch rows.
-constexpr int pitchDestinations[] = { 100, 108, 131, 154, 177 };
 
 int truncated (float value, int low, int high)
 {
@@ -68,7 +62,7 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     // A stored oscillator type past the list falls back to Sample.
     for (int k = 0; k < numOscillators; ++k)
     {
-        const int row = oscTypeRow + oscillatorStride * k;
+        const int row = oscTypeRow + CatalogueRows::soundOscStride * k;
 
         if (document.getValue (row) > 1.0f)
         {
@@ -86,18 +80,31 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     arpeggiator.setParameter (27, 1.0f);
 
     const struct { int row; int parameter; AudioObject* converter; } arpeggiatorRoutes[] = {
-        { 2374, 5, nullptr }, { 2375, 14, nullptr }, { 2376, 8, &SharedConverters::arpClock },
-        { 2377, 9, &SharedConverters::arpLength }, { 2378, 15, nullptr }, { 2379, 16, nullptr },
-        { 2380, 17, &SharedConverters::arpMaxInputNotes }, { 2381, 19, nullptr }, { 2382, 22, nullptr },
-        { 2383, 23, nullptr }, { 2384, 24, nullptr }, { 2385, 25, nullptr }, { 2386, 26, nullptr },
-        { 2387, 13, nullptr }, { 2393, 10, nullptr }, { 2394, 11, nullptr }, { 2395, 12, nullptr },
-        { 2391, 21, nullptr }
+        { CatalogueRows::soundArpFreeze, 5, nullptr },
+        { CatalogueRows::soundArpDirection, 14, nullptr },
+        { CatalogueRows::soundArpClock, 8, &SharedConverters::arpClock },
+        { CatalogueRows::soundArpLength, 9, &SharedConverters::arpLength },
+        { CatalogueRows::soundArpOctaveRange, 15, nullptr },
+        { CatalogueRows::soundArpRepeat, 16, nullptr },
+        { CatalogueRows::soundArpMaximumNotes, 17, &SharedConverters::arpMaxInputNotes },
+        { CatalogueRows::soundArpSortOrder, 19, nullptr },
+        { CatalogueRows::soundArpVelocityMode, 22, nullptr },
+        { CatalogueRows::soundArpFixVelocity, 23, nullptr },
+        { CatalogueRows::soundArpNoteMode, 24, nullptr },
+        { CatalogueRows::soundArpLowestNote, 25, nullptr },
+        { CatalogueRows::soundArpHighestNote, 26, nullptr },
+        { CatalogueRows::soundArpSwing, 13, nullptr },
+        { CatalogueRows::soundArpRandPosition, 10, nullptr },
+        { CatalogueRows::soundArpRandLength, 11, nullptr },
+        { CatalogueRows::soundArpRandVel, 12, nullptr },
+        { CatalogueRows::soundArpStepCount, 21, nullptr }
     };
 
     for (const auto& route : arpeggiatorRoutes)
         routes[route.row].setModule (&arpeggiator, route.parameter, route.converter);
 
-    for (int row : { 2389, 2390, 2392, 2396, 2397 })
+    for (int row : { CatalogueRows::soundArpPattern, CatalogueRows::soundArpPatternReset, CatalogueRows::soundArpRandStep,
+                     CatalogueRows::soundArpRandCv1, CatalogueRows::soundArpRandCv2 })
         routes[row].clear();
 
     applyingDocument = true;
@@ -238,7 +245,7 @@ void CorvantSound::setParameter (int index, float value)
                 effectSlots->setParameter (index - firstEffectRow, value);
                 handled = true;
             }
-            else if (index >= firstAssignmentRow && index < firstAssignmentRow + 4 * maxAssignments)
+            else if (index >= firstAssignmentRow && index < firstAssignmentRow + CatalogueRows::soundAssignStride * maxAssignments)
                 applyAssignmentRow (index, value);
             break;
     }
@@ -262,11 +269,11 @@ void CorvantSound::setArpeggiatorSwitch (int soundRow, int arpeggiatorIndex, flo
 
 void CorvantSound::applyAssignmentRow (int index, float value)
 {
-    const int a = (index - firstAssignmentRow) / 4;
+    const int a = (index - firstAssignmentRow) / CatalogueRows::soundAssignStride;
     auto& assignment = assignments[(std::size_t) a];
 
     // Sources and destinations index the voices' tables: kept inside them.
-    switch ((index - firstAssignmentRow) % 4)
+    switch ((index - firstAssignmentRow) % CatalogueRows::soundAssignStride)
     {
         case 0:
             assignment.source1 = (std::uint64_t) truncated (value, 0, numModulationSources - 1);
@@ -288,8 +295,10 @@ void CorvantSound::applyAssignmentRow (int index, float value)
             const float v = std::isfinite (value) ? value : 0.0f;
             assignment.depth = v * std::abs (v);
 
-            if (std::find (std::begin (pitchDestinations), std::end (pitchDestinations), assignment.destination)
-                != std::end (pitchDestinations))
+            // Depths to Pitch and the four Osc Pitch rows are scaled to two thirds.
+            const auto& pitchRows = CatalogueRows::soundPitchRows;
+
+            if (std::find (std::begin (pitchRows), std::end (pitchRows), assignment.destination) != std::end (pitchRows))
                 assignment.depth *= 0.6666667f;
             break;
         }
@@ -385,7 +394,7 @@ void CorvantSound::updateMuteGain()
 bool CorvantSound::alwaysRetrigger()
 {
     for (int k = 0; k < numOscillators; ++k)
-        if (usesSamples (k) && getParameter (oscSampleLegatoRow + oscillatorStride * k) >= 0.5f)
+        if (usesSamples (k) && getParameter (oscSampleLegatoRow + CatalogueRows::soundOscStride * k) >= 0.5f)
             return false;
 
     return true;
@@ -447,7 +456,7 @@ void CorvantSound::handOverEnvelopes (Voice* previous, Voice* newest)
 
     for (int n = 0; n < CorvantVoice::numEnvelopes; ++n)
     {
-        const int trigger = getParameterInt (envelopeTriggerRow + envelopeStride * n);
+        const int trigger = getParameterInt (envelopeTriggerRow + CatalogueRows::soundEnvStride * n);
 
         if (trigger == 1 && from.isKeyDown())
         {
@@ -484,12 +493,12 @@ void CorvantSound::voiceStarted (Voice* from, Voice* to)
 
     for (int n = 0; n < numLfos; ++n)
     {
-        if (getParameter (lfoMonoActiveRow + lfoStride * n) < 0.5f)
+        if (getParameter (lfoMonoActiveRow + CatalogueRows::soundLfoStride * n) < 0.5f)
             continue;
 
-        const int slot = truncated (source.getRouteValue (lfoSlotBlendRow + lfoStride * n), 0, 7);
+        const int slot = truncated (source.getRouteValue (lfoSlotBlendRow + CatalogueRows::soundLfoStride * n), 0, 7);
 
-        if (getParameter (lfoStartPhaseRow + 6 * slot + lfoStride * n) == 0.0f || from != modulationVoice.get())
+        if (getParameter (lfoStartPhaseRow + 6 * slot + CatalogueRows::soundLfoStride * n) == 0.0f || from != modulationVoice.get())
             for (int p = 0; p <= 5; ++p)
                 target.getLFO (n).setParameter (p, source.getLFO (n).getParameter (p));
     }
@@ -539,7 +548,7 @@ void CorvantSound::transportChanged (double, double, std::size_t)
 
     for (int n = 0; n < numLfos; ++n)
     {
-        if (getParameter (lfoMonoActiveRow + lfoStride * n) < 0.5f)
+        if (getParameter (lfoMonoActiveRow + CatalogueRows::soundLfoStride * n) < 0.5f)
             continue;
 
         const float phase = first.getLFO (n).getParameter (2);
@@ -588,7 +597,7 @@ void CorvantSound::stepModulation (std::size_t sampleCount)
         auto& lfo = display->getLFO (n);
         storeDisplay (lfoOutputRow + n, lfo.getParameter (0) * 0.5f + 0.5f);
         lfoPhaseShown[(std::size_t) n] = lfo.getParameter (2) * 0.5f + 0.5f;
-        storeDisplay (lfoSlotOutputRow + n, display->getRouteValue (lfoSlotBlendRow + lfoStride * n));
+        storeDisplay (lfoSlotOutputRow + n, display->getRouteValue (lfoSlotBlendRow + CatalogueRows::soundLfoStride * n));
     }
 }
 
@@ -657,7 +666,7 @@ void CorvantSound::setStringParameter (int index, const juce::String& text)
 {
     for (int k = 0; k < numOscillators; ++k)
     {
-        if (index == oscSamplePathRow + oscillatorStride * k)
+        if (index == oscSamplePathRow + CatalogueRows::soundOscStride * k)
         {
             setSampleSet (k, text);
             storeStringParameter (index, text);
@@ -728,16 +737,16 @@ void CorvantSound::setSampleSet (int oscillator, const juce::String& path)
     const auto error = count == 0 && path.isNotEmpty() ? "Not found: " + name : juce::String();
     storeStringParameter (sampleErrorRow + k, error);
     storeStringParameter (sampleNameRow + k, name);
-    storeDisplay (sampleSetCountRow + oscillatorStride * k, (float) count);
+    storeDisplay (sampleSetCountRow + CatalogueRows::soundOscStride * k, (float) count);
     document.setStringValue (sampleErrorRow + k, error);
     document.setStringValue (sampleNameRow + k, name);
-    document.setRealValue (sampleSetCountRow + oscillatorStride * k, (float) count);
+    document.setRealValue (sampleSetCountRow + CatalogueRows::soundOscStride * k, (float) count);
 
     // A new path starts at its first set; a stored instrument keeps the set it was saved with.
     if (! applyingDocument)
     {
-        storeDisplay (oscSampleSetRow + oscillatorStride * k, 0.0f);
-        document.setRealValue (oscSampleSetRow + oscillatorStride * k, 0.0f);
+        storeDisplay (oscSampleSetRow + CatalogueRows::soundOscStride * k, 0.0f);
+        document.setRealValue (oscSampleSetRow + CatalogueRows::soundOscStride * k, 0.0f);
     }
 }
 
@@ -746,8 +755,8 @@ Sample* CorvantSound::findSample (int oscillator, int key, int velocity, int uni
     if (oscillator < 0 || oscillator >= numOscillators)
         return nullptr;
 
-    const int robbingMode = getParameterInt (sampleRobbingRow + oscillatorStride * oscillator);
-    const int setIndex = getParameterInt (oscSampleSetRow + oscillatorStride * oscillator);
+    const int robbingMode = getParameterInt (sampleRobbingRow + CatalogueRows::soundOscStride * oscillator);
+    const int setIndex = getParameterInt (oscSampleSetRow + CatalogueRows::soundOscStride * oscillator);
     return sampleSets.find (oscillator, robbingMode, setIndex, key, velocity, unisonIndex);
 }
 
@@ -756,8 +765,8 @@ bool CorvantSound::usesSamples (int oscillator) const
     if (oscillator < 0 || oscillator >= numOscillators)
         return false;
 
-    const int type = getParameterInt (oscTypeRow + oscillatorStride * oscillator);
-    return getParameter (oscActiveRow + oscillatorStride * oscillator) != 0.0f
+    const int type = getParameterInt (oscTypeRow + CatalogueRows::soundOscStride * oscillator);
+    return getParameter (oscActiveRow + CatalogueRows::soundOscStride * oscillator) != 0.0f
            && sampleSets.hasSets (oscillator) && (type == 0 || type == 7);
 }
 

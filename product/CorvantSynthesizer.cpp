@@ -207,7 +207,7 @@ float CorvantSynthesizer::getGlobalValue (int row) const
 //==============================================================================
 bool CorvantSynthesizer::isInstrumentWideRow (int index) const
 {
-    return (index >= CorvantSound::macroPolarityRow && index <= CorvantSound::macro001Row + 31)
+    return (index >= CorvantSound::macroPolarityRow && index <= CatalogueRows::soundMacro032)
            || index == CorvantSound::pitchBendRow || index == CorvantSound::modWheelRow
            || index == CorvantSound::fxLevelRow;
 }

@@ -9,6 +9,7 @@
 #include "product/InstrumentSetExchange.h"
 #include "product/ParameterIdDecoder.h"
 #include "model/BaseDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 
 #include <array>
 #include <atomic>
@@ -77,27 +78,27 @@ public:
     /** Global rows. */
     enum GlobalRow
     {
-        globalMultiCpuRow = 2,
-        globalMpeActiveRow = 19,
-        globalPanicRow = 260,
-        globalCpuRow = 261,
-        globalCpuClipRow = 262,
-        globalUsedVoicesRow = 263,
-        globalModSeqRecordRow = 264,
-        globalModSeqEngageRow = 265,
-        globalModSeqClearRow = 266
+        globalMultiCpuRow = CatalogueRows::globalMultiCpu,
+        globalMpeActiveRow = CatalogueRows::globalMpeActive,
+        globalPanicRow = CatalogueRows::globalPanic,
+        globalCpuRow = CatalogueRows::globalCpu,
+        globalCpuClipRow = CatalogueRows::globalCpuClip,
+        globalUsedVoicesRow = CatalogueRows::globalUsedVoices,
+        globalModSeqRecordRow = CatalogueRows::globalModSeqRecord,
+        globalModSeqEngageRow = CatalogueRows::globalModSeqEngage,
+        globalModSeqClearRow = CatalogueRows::globalModSeqClear
     };
 
     /** Instrument rows besides those of CorvantInstrument. */
     enum InstrumentRow
     {
-        instrumentVolumeRow = 230,
-        instrumentArpActiveRow = 2372,
-        instrumentArpLatchRow = 2373,
-        instrumentFxLevelRow = 2542,
-        instrumentVoiceCountRow = 2604,
-        instrumentVuLeftRow = 2697,
-        instrumentVuRightRow = 2698
+        instrumentVolumeRow = CatalogueRows::soundVolume,
+        instrumentArpActiveRow = CatalogueRows::soundArpActive,
+        instrumentArpLatchRow = CatalogueRows::soundArpLatch,
+        instrumentFxLevelRow = CatalogueRows::soundFxLevel,
+        instrumentVoiceCountRow = CatalogueRows::instrumentVoiceCount,
+        instrumentVuLeftRow = CatalogueRows::instrumentVuLeft,
+        instrumentVuRightRow = CatalogueRows::instrumentVuRight
     };
 
     /** listener may be null; manager must outlive the synthesizer. */

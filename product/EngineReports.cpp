@@ -3,6 +3,7 @@
 #include "engine/MeteredMix.h"
 #include "model/CorvantParameterManager.h"
 #include "model/ParameterManager.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "product/CorvantBus.h"
 #include "product/CorvantInstrument.h"
 #include "product/CorvantSound.h"
@@ -36,8 +37,8 @@ void EngineReports::layOutBlockValues()
     // A sound's meters and LFO displays (from vuSumRow) and its compressor meters end at the
     // compressor's output rows; a bus has its compressor meters. Sounds and buses past the
     // caps report through the queue.
-    constexpr int soundRows = CorvantSound::compressorOutputRow + 4 - CorvantSound::vuSumRow;
-    constexpr int busRows = CorvantBus::compressorOutputRow + 4 - CorvantBus::compressorRmsRow;
+    constexpr int soundRows = CorvantSound::compressorOutputRow + CatalogueRows::numSoundFxSlots - CorvantSound::vuSumRow;
+    constexpr int busRows = CorvantBus::compressorOutputRow + CatalogueRows::numBusFxSlots - CorvantBus::compressorRmsRow;
 
     synthesizer.getBlockValues().setRanges ({
         { base (soundPart, 0) + CorvantSound::vuSumRow, soundRows, stride (soundPart), CorvantSynthesizer::maxSounds },
@@ -99,7 +100,7 @@ void EngineReports::reportSounds()
             synthesizer.reportBlockValue (base + CorvantSound::lfoPhaseRow + k, sound->getParameter (CorvantSound::lfoPhaseRow + k));
 
             const float slot = sound->getParameter (CorvantSound::lfoSlotOutputRow + k);
-            const float slots = sound->getParameter (CorvantSound::lfoSlotCountRow + 57 * k) + 1.0f;
+            const float slots = sound->getParameter (CorvantSound::lfoSlotCountRow + CatalogueRows::soundLfoStride * k) + 1.0f;
             synthesizer.reportBlockValue (base + CorvantSound::lfoSlotOutputRow + k,
                                           slot < 0.0f ? 0.0f : std::min (slot, slots * 0.125f));
         }

@@ -5,6 +5,7 @@
 #include "model/InstrumentDocument.h"
 #include "model/ParameterManager.h"
 #include "model/SoundDocument.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "product/CorvantBus.h"
 #include "product/CorvantInstrument.h"
 #include "product/CorvantSound.h"
@@ -21,14 +22,12 @@ constexpr int busPart = CorvantParameterManager::busPart;
 constexpr int soundPart = CorvantParameterManager::soundPart;
 constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
 
-// The four sample-path rows of a sound, one per oscillator.
-constexpr int samplePathRows[] = { 116, 139, 162, 185 };
-
+// The sample paths a sound's oscillators name.
 int countSamplePaths (BaseDocument& sound)
 {
     int count = 0;
 
-    for (auto row : samplePathRows)
+    for (auto row : CatalogueRows::soundOscSamplePath)
         if (sound.getStringValue (row).isNotEmpty())
             ++count;
 

@@ -1,6 +1,7 @@
 #include "product/MidiControllerState.h"
 
 #include "engine/Synthesizer.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "product/CorvantSound.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ struct ControllerRow
 };
 
 constexpr ControllerRow controllerRows[] = {
-    { 1, 2531 }, { 2, 2532 }, { 4, 2533 }, { 7, 2534 }, { 10, 2535 }, { 11, 2536 }, { 64, 2537 }, { 66, 2538 }
+    { 1, CatalogueRows::soundModWheel }, { 2, CatalogueRows::soundBreath }, { 4, CatalogueRows::soundFoot },
+    { 7, CatalogueRows::soundMidiVolume }, { 10, CatalogueRows::soundMidiPanning }, { 11, CatalogueRows::soundMidiExpression },
+    { 64, CatalogueRows::soundSustainPedal }, { 66, CatalogueRows::soundSostenutoPedal }
 };
 
 void setAndReport (Sound& sound, int index, float normalised)
@@ -35,6 +38,15 @@ bool isMpeNoteChannel (const Sound& sound, int midiChannel)
 } // namespace
 
 //==============================================================================
+int MidiControllerState::rowOfController (int controller) noexcept
+{
+    for (const auto& entry : controllerRows)
+        if (entry.controller == controller)
+            return entry.row;
+
+    return -1;
+}
+
 void MidiControllerState::controlChange (Sound& sound, int midiChannel, int controller, int value)
 {
     if (controller < 0 || controller > 127)
@@ -50,13 +62,10 @@ void MidiControllerState::controlChange (Sound& sound, int midiChannel, int cont
     if (! channelTimbre)
         controllerValue[(std::size_t) controller] = value;
 
-    for (const auto& entry : controllerRows)
+    if (const int row = rowOfController (controller); row >= 0)
     {
-        if (entry.controller == controller)
-        {
-            setAndReport (sound, entry.row, normalised);
-            return;
-        }
+        setAndReport (sound, row, normalised);
+        return;
     }
 
     if (controller == 74 || controller == 106)

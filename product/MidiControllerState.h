@@ -25,6 +25,10 @@ public:
         listener); 121 resets the sound's controllers. */
     void controlChange (Sound& sound, int midiChannel, int controller, int value);
 
+    /** The sound row a controller sets (Mod Wheel, Breath, Foot, MIDI Volume, Panning and
+        Expression, the sustain and sostenuto pedals), or -1 for none. */
+    static int rowOfController (int controller) noexcept;
+
     /** value 0..16383: the global bend, or with MPE on a note channel's own. */
     void pitchBend (Sound& sound, int midiChannel, int value);
 

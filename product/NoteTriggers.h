@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/catalogue/CatalogueRows.h"
+
 #include <array>
 #include <cstdint>
 
@@ -21,7 +23,7 @@ class NoteTriggers
 {
 public:
     static constexpr int numTriggers = 8;
-    static constexpr int rowsPerTrigger = 7;
+    static constexpr int rowsPerTrigger = CatalogueRows::soundTriggerStride;
 
     /** Books a note-off at time (seconds) and stamp (beats): the key counts as released. */
     void noteReleased (int note, double time, double stamp) noexcept;

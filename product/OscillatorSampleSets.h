@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/catalogue/CatalogueRows.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -24,7 +26,7 @@ class Sample;
 class OscillatorSampleSets
 {
 public:
-    static constexpr int numOscillators = 4;
+    static constexpr int numOscillators = CatalogueRows::numOscillators;
 
     OscillatorSampleSets() = default;
     ~OscillatorSampleSets();

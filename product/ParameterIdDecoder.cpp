@@ -36,14 +36,14 @@ ParameterIdDecoder::Decoded ParameterIdDecoder::decodeWithAutomation (int id, co
 
     int part = instrumentPart, instance = 0, index = noIndex;
 
-    const auto selectedSound = [instrument] (int row) {
-        if (instrument == nullptr)
-            return -1;
-
-        return (int) instrument->getParameter (row);
+    // A slot of the LFO rows addresses the sound that the instrument's LFO select picks.
+    const auto selectedSoundRow = [&] (int selectRow, int soundRow) {
+        part = soundPart;
+        instance = instrument != nullptr ? (int) instrument->getParameter (selectRow) : -1;
+        index = soundRow;
     };
 
-    if (id < 32)
+    if (id < CatalogueRows::automationLfo1Pos)
     {
         index = CorvantInstrument::macro001Row + id;
     }
@@ -51,14 +51,14 @@ ParameterIdDecoder::Decoded ParameterIdDecoder::decodeWithAutomation (int id, co
     {
         switch (id)
         {
-            case 32: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 243; break;
-            case 33: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 300; break;
-            case 34: index = CorvantSynthesizer::instrumentArpActiveRow; break;
-            case 35: index = CorvantSynthesizer::instrumentArpLatchRow; break;
-            case 36: index = CorvantSynthesizer::instrumentFxLevelRow; break;
-            case 37: index = CorvantSynthesizer::instrumentVolumeRow; break;
-            case 38: part = soundPart; instance = selectedSound (CorvantInstrument::lfo1SelectRow); index = 244; break;
-            case 39: part = soundPart; instance = selectedSound (CorvantInstrument::lfo2SelectRow); index = 301; break;
+            case CatalogueRows::automationLfo1Pos: selectedSoundRow (CorvantInstrument::lfo1SelectRow, CatalogueRows::soundLfo1SlotBlend); break;
+            case CatalogueRows::automationLfo2Pos: selectedSoundRow (CorvantInstrument::lfo2SelectRow, CatalogueRows::soundLfo2SlotBlend); break;
+            case CatalogueRows::automationArpActive: index = CorvantSynthesizer::instrumentArpActiveRow; break;
+            case CatalogueRows::automationArpLatch: index = CorvantSynthesizer::instrumentArpLatchRow; break;
+            case CatalogueRows::automationEffectMix: index = CorvantSynthesizer::instrumentFxLevelRow; break;
+            case CatalogueRows::automationMasterVolume: index = CorvantSynthesizer::instrumentVolumeRow; break;
+            case CatalogueRows::automationLfo1Level: selectedSoundRow (CorvantInstrument::lfo1SelectRow, CatalogueRows::soundLfo1Level); break;
+            case CatalogueRows::automationLfo2Level: selectedSoundRow (CorvantInstrument::lfo2SelectRow, CatalogueRows::soundLfo2Level); break;
             default: break;
         }
     }

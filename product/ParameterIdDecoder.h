@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/catalogue/CatalogueRows.h"
+
 #include <limits>
 
 namespace Morvex
@@ -17,7 +19,7 @@ class ParameterIdDecoder
 {
 public:
     static constexpr int noIndex = std::numeric_limits<int>::max();
-    static constexpr int numAutomationSlots = 40;
+    static constexpr int numAutomationSlots = CatalogueRows::automationRowCount;
 
     /** A decoded id; an id of no parameter keeps part and instance -1 and index noIndex. */
     struct Decoded
