@@ -28,18 +28,16 @@ class Button;
 namespace Morvex
 {
 
-class AudioProcessor2;
 class AudioProcessorEditor2;
 class BaseDocument;
-class CorvantParameterManager;
-class MPEKeyboardState;
 
 /** The controller facade: every GUI component, the processor's host-parameter interface and the
     product controllers read and write parameters only through these operations, addressed by
     global parameter id. INT_MAX stands for no parameter.
 
-    This is the interface alone; BaseController holds the documents and implements it, the
-    product controllers refine it. GUI operations belong to the message thread; the processor
+    This is the interface alone, and all the editor sees of the synthesizer: the plug-in's
+    BaseController holds the documents and implements it, the product controllers refine it and
+    create the editor's look-and-feels and cache through it. GUI operations belong to the message thread; the processor
     also calls the reading queries from the host's threads.
 */
 class Controller
@@ -47,7 +45,7 @@ class Controller
 public:
     virtual ~Controller() = default;
 
-    /** Automation slots 0 to 21 carry the names of the instrument's macros (name rows from 2332). */
+    /** Automation slots 0 to 21 carry the names of the instrument's macros (rows from instrumentMacroNameRow on). */
     static constexpr int macroSlots = 22;
     static constexpr int instrumentMacroNameRow = CatalogueRows::soundMacro001Name;
 
