@@ -22,6 +22,9 @@ AudioProcessor2::~AudioProcessor2()
     stopTimer();
     controller.reset();
     engine.reset();
+
+    // Back into JUCE's tree, so the parameters outlive the processor as they were made to.
+    const_cast<juce::AudioProcessorParameterGroup&> (getParameterTree()) = std::move (hostParameters);
 }
 
 const juce::String AudioProcessor2::getName() const
@@ -370,6 +373,14 @@ void AudioProcessor2::findLinkableParameters()
     for (const int id : controller->getLinkableHostParameters())
         if (auto* parameter = id >= 0 && id < getParameters().size() ? dynamic_cast<CorvantParameter*> (getParameters()[id]) : nullptr)
             linkableParameters.push_back (parameter);
+}
+
+void AudioProcessor2::takeParametersOutOfTree()
+{
+    // The tree is a plain member of juce::AudioProcessor that JUCE only hands out as const.
+    auto& tree = const_cast<juce::AudioProcessorParameterGroup&> (getParameterTree());
+    jassert (tree.getSubgroups (false).isEmpty() && hostParameters.getParameters (false).isEmpty());
+    hostParameters = std::move (tree);
 }
 
 void AudioProcessor2::forgetLinkedValuesShown() noexcept

@@ -124,6 +124,14 @@ protected:
     /** Collects the host parameters the controller may link (after they are all added). */
     void findLinkableParameters();
 
+    /** Moves the host parameters added so far out of JUCE's parameter tree into one of the
+        processor's own, leaving the tree an empty root; the flat list, and so every index, id
+        and order, stays. JUCE 7.0.5's VST3 wrapper finds each parameter's unit by walking the
+        tree from its start, a walk as long as the parameter's index in any tree shape (about
+        0.6 s of CPU for 26,657 parameters); in the empty tree every walk ends at once with the
+        root unit, where the parameters sit anyway. Call once, after the last parameter. */
+    void takeParametersOutOfTree();
+
     std::unique_ptr<Synthesizer> engine;
     std::unique_ptr<Controller> controller;
 
@@ -152,6 +160,7 @@ private:
     juce::MidiBuffer blockMidi; // sized in prepareToPlay
     MIDIMessage outputMessage;
     std::vector<CorvantParameter*> linkableParameters;
+    juce::AudioProcessorParameterGroup hostParameters; // owns the parameters JUCE's flat list points to
 };
 
 } // namespace Morvex

@@ -24,6 +24,7 @@ CorvantAudioProcessor::CorvantAudioProcessor (Configuration config)
     for (int id = 0; id < controller->getNumParameters(); ++id)
         addHostedParameter (std::make_unique<CorvantParameter> (*this, id));
 
+    takeParametersOutOfTree();
     findLinkableParameters();
 
     auto* synth = static_cast<CorvantSynthesizer*> (engine.get());

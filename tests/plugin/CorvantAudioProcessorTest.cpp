@@ -102,6 +102,25 @@ TEST (CorvantAudioProcessor, OneHostParameterPerGlobalIdWithCatalogueNamesAndSte
     EXPECT_TRUE (p->getParameterTextForValue (INT_MAX, 0.5f).isEmpty());
 }
 
+// The parameters live outside JUCE's tree: every one keeps its place in the flat list, and the
+// VST3 wrapper's unit lookup (the innermost group holding it) finds none, the root unit.
+TEST (CorvantAudioProcessor, HostParametersKeepTheirIndicesAndLandInTheRootUnit)
+{
+    auto p = makeProcessor();
+    const auto& parameters = p->getParameters();
+    const auto& tree = p->getParameterTree();
+    EXPECT_TRUE (tree.getParameters (true).isEmpty());
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = dynamic_cast<CorvantParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+        ASSERT_EQ (parameter->getIndex(), i);
+        ASSERT_EQ (parameter->getParameterIndex(), i);
+        ASSERT_TRUE (tree.getGroupsForParameter (parameter).isEmpty()) << i;
+    }
+}
+
 TEST (CorvantAudioProcessor, MacroSlotsAreNamedAfterTheirMacrosAndHostsRereadThemAfterALoad)
 {
     struct Changes : juce::AudioProcessorListener

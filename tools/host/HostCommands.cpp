@@ -39,6 +39,12 @@ std::unique_ptr<juce::AudioPluginInstance> Host::createInstance (const juce::Fil
     if (! describe (module, description, error))
         return nullptr;
 
+    return createInstance (description, sampleRate, blockSize, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> Host::createInstance (const juce::PluginDescription& description,
+                                                                double sampleRate, int blockSize, juce::String& error)
+{
     return formats.createPluginInstance (description, sampleRate, blockSize, error);
 }
 

@@ -38,6 +38,10 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> createInstance (const juce::File& module, double sampleRate,
                                                               int blockSize, juce::String& error);
 
+    /** A new instance of a plug-in described before; null with a message. */
+    std::unique_ptr<juce::AudioPluginInstance> createInstance (const juce::PluginDescription& description,
+                                                              double sampleRate, int blockSize, juce::String& error);
+
 private:
     juce::AudioPluginFormatManager formats;
 };

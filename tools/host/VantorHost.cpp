@@ -2,7 +2,9 @@
 //
 //   vantor_host info MODULE
 //   vantor_host params MODULE
+//   vantor_host ids MODULE
 //   vantor_host texts MODULE
+//   vantor_host load MODULE [--count N]
 //   vantor_host render MODULE --midi FILE --out FILE.wav [options]
 //   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
 //   vantor_host phrase FILE.mid
@@ -13,6 +15,9 @@
 // --instrument FILE (an instrument file, given to the plug-in as its state),
 // --preferences user (the module keeps its preferences in the user's folder; by default it gets a
 // new empty folder for the run, removed afterwards).
+// ids lists every parameter's index, the id its format gives it (a VST3 parameter id, what hosts
+// save automation under) and its group path (a VST3 unit; empty for the root).
+// load times instance loads after one description: the CPU milliseconds of each, their median.
 // phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
@@ -21,7 +26,11 @@
 #include "FreshPreferences.h"
 #include "HostCommands.h"
 
+#include <algorithm>
+#include <ctime>
+#include <functional>
 #include <iostream>
+#include <map>
 
 using namespace vantor_host;
 
@@ -139,6 +148,69 @@ int params (Host& host, const Arguments& args)
                   << '\t' << (p->isAutomatable() ? 1 : 0) << '\n';
 
     std::cout.flush();
+    return 0;
+}
+
+int ids (Host& host, const Arguments& args)
+{
+    juce::String error;
+    auto instance = host.createInstance (args.module, 48000.0, 512, error);
+
+    if (instance == nullptr)
+        return fail (error);
+
+    // Each parameter's group, from one walk of the tree.
+    std::map<const juce::AudioProcessorParameter*, juce::String> groupPaths;
+    const std::function<void (const juce::AudioProcessorParameterGroup&, const juce::String&)> walk
+        = [&] (const juce::AudioProcessorParameterGroup& group, const juce::String& path)
+    {
+        for (const auto* node : group)
+        {
+            if (auto* parameter = node->getParameter())
+                groupPaths[parameter] = path;
+            else if (auto* child = node->getGroup())
+                walk (*child, path + "/" + child->getName());
+        }
+    };
+    walk (instance->getParameterTree(), {});
+
+    for (auto* p : instance->getParameters())
+    {
+        const auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+        std::cout << p->getParameterIndex() << '\t' << (hosted != nullptr ? hosted->getParameterID() : juce::String())
+                  << '\t' << groupPaths[p] << '\n';
+    }
+
+    std::cout.flush();
+    return 0;
+}
+
+int load (Host& host, const Arguments& args)
+{
+    juce::PluginDescription description;
+    juce::String error;
+
+    if (! host.describe (args.module, description, error))
+        return fail (error);
+
+    const int count = std::max (1, args.options.getValue ("count", "5").getIntValue());
+    std::vector<double> times;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto start = std::clock();
+        auto instance = host.createInstance (description, 48000.0, 512, error);
+        const auto stop = std::clock();
+
+        if (instance == nullptr)
+            return fail (error);
+
+        times.push_back (1000.0 * (double) (stop - start) / CLOCKS_PER_SEC);
+        std::cout << "load cpu ms: " << juce::String (times.back(), 1) << "\n";
+    }
+
+    std::sort (times.begin(), times.end());
+    std::cout << "median load cpu ms: " << juce::String (times[times.size() / 2], 1) << std::endl;
     return 0;
 }
 
@@ -394,7 +466,7 @@ int main (int argc, char** argv)
     Arguments args;
 
     if (! parse (argc, argv, args))
-        return fail ("usage: vantor_host info|params|texts|render|roundtrip|editor MODULE [--option value ...]\n"
+        return fail ("usage: vantor_host info|params|ids|texts|load|render|roundtrip|editor MODULE [--option value ...]\n"
                      "       vantor_host phrase FILE.mid");
 
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -417,6 +489,10 @@ int main (int argc, char** argv)
         return info (host, args);
     if (args.command == "params")
         return params (host, args);
+    if (args.command == "ids")
+        return ids (host, args);
+    if (args.command == "load")
+        return load (host, args);
     if (args.command == "texts")
         return texts (host, args);
     if (args.command == "render")

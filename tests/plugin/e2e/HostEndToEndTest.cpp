@@ -10,6 +10,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <set>
 
 namespace
@@ -243,6 +244,34 @@ TEST (HostEndToEnd, HostParametersComeFirstWithCatalogueNamesAndSteps)
     EXPECT_TRUE (rows[0].contains ("\tAuto 001\t"));
     EXPECT_TRUE (rows[37].contains ("\tMaster Volume\t"));
     EXPECT_TRUE (rows[22].contains ("\tReserved 23\t"));
+}
+
+// Hosts save automation under the VST3 parameter ids: every parameter keeps its index, its id
+// (the digest of the id column recorded from the module whose parameters sat in JUCE's tree) and
+// the root unit.
+TEST (HostEndToEnd, Vst3ParameterIdsAndUnitsAreThoseHostsSaved)
+{
+    const auto run = host ({ "ids", vst3.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0);
+    const auto rows = juce::StringArray::fromLines (run.output.trimEnd());
+    ASSERT_EQ (rows.size(), 26657);
+
+    std::uint64_t digest = 0xcbf29ce484222325ull; // FNV-1a over the ids, one a line
+
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        const auto fields = juce::StringArray::fromTokens (rows[i], "\t", "");
+        ASSERT_EQ (fields[0].getIntValue(), i) << rows[i];
+        ASSERT_TRUE (fields.size() < 3 || fields[2].isEmpty()) << rows[i];
+
+        for (const char c : (fields[1] + "\n").toStdString())
+            digest = (digest ^ (std::uint8_t) c) * 0x100000001b3ull;
+    }
+
+    EXPECT_EQ (digest, 0xcc83d5d320a18ce1ull);
+    EXPECT_TRUE (rows[0].startsWith ("0\t48"));
+    EXPECT_TRUE (rows[24575].startsWith ("24575\t47777873"));
+    EXPECT_TRUE (rows[26656].startsWith ("26656\t1835234591"));
 }
 
 TEST (HostEndToEnd, TextsComeBackAsTheSameValues)

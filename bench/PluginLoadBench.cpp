@@ -1,0 +1,67 @@
+// Loading an instance: the product processor's construction (engine, controller, documents, host
+// parameters, the default program), and the lookup JUCE 7.0.5's VST3 wrapper makes as it sets up
+// (getGroupsForParameter on the processor's tree, once per host parameter), in the former form
+// (every parameter in the tree's root) beside the processor's (the parameters outside the tree).
+// The whole load through the built module is timed by `vantor_host load MODULE`.
+
+#include "plugin/CorvantAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void ProcessorConstruction (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    for (auto _ : state)
+    {
+        auto processor = std::make_unique<Morvex::CorvantAudioProcessor> (Morvex::CorvantAudioProcessor::Configuration { "Vantor 2", true, false });
+        benchmark::DoNotOptimize (processor.get());
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
+}
+
+/** The wrapper's loop: each parameter's innermost group, the unit it lands in. */
+void findUnits (benchmark::State& state, const juce::AudioProcessorParameterGroup& tree,
+                const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    for (auto _ : state)
+    {
+        int inGroups = 0;
+
+        for (auto* parameter : parameters)
+            inGroups += tree.getGroupsForParameter (parameter).getLast() != nullptr ? 1 : 0;
+
+        benchmark::DoNotOptimize (inGroups);
+    }
+
+    state.counters["parameters"] = (double) parameters.size();
+}
+
+void WrapperUnitLookup (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Morvex::CorvantAudioProcessor processor ({ "Vantor 2", true, false });
+
+    if (state.range (0) == 1)
+    {
+        findUnits (state, processor.getParameterTree(), processor.getParameters());
+        return;
+    }
+
+    // The former form: as many parameters, all in the tree's root.
+    juce::AudioProcessorParameterGroup former;
+
+    for (int i = 0; i < processor.getParameters().size(); ++i)
+        former.addChild (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { juce::String (i), 1 }, "p", false));
+
+    findUnits (state, former, former.getParameters (false));
+}
+} // namespace
+
+BENCHMARK (ProcessorConstruction)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// 0: the former form, 1: the processor's.
+BENCHMARK (WrapperUnitLookup)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
