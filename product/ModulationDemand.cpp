@@ -1,5 +1,6 @@
 #include "product/ModulationDemand.h"
 
+#include "engine/ValueConverters.h"
 #include "product/CorvantVoice.h"
 #include "product/ModulatedSound.h"
 #include "product/SoundParameter.h"
@@ -17,6 +18,22 @@ using V = CorvantVoice;
 std::uint64_t sourceOfRow (float value) noexcept
 {
     return value >= 0.0f && value < (float) V::numSources ? (std::uint64_t) value : 0;
+}
+
+constexpr int numLFOSlots = 8;
+
+// The type row of an LFO's slot.
+constexpr int lfoTypeRow (int n, int slot) noexcept
+{
+    return firstLFOParameter + lfoStride * n + 8 + 6 * slot;
+}
+
+// Sample and hold and smooth random draw from the voice's generator, which its noise and grains
+// share: skipping them would change what those draw.
+bool drawsRandoms (float typeRow) noexcept
+{
+    const float shape = SharedConverters::lfoType.toValue (0, typeRow);
+    return shape == 10.0f || shape == 11.0f;
 }
 } // namespace
 
@@ -44,7 +61,7 @@ bool ModulationDemand::isInputRow (int row) noexcept
     const int assignmentRow = row - CatalogueRows::soundAssign001Source1;
 
     if (assignmentRow >= 0 && assignmentRow < CatalogueRows::soundAssignStride * ModulatedSound::maxAssignments)
-        return assignmentRow % CatalogueRows::soundAssignStride < 2;
+        return true;
 
     const int modifierRow = row - firstModifierParameter;
 
@@ -52,8 +69,15 @@ bool ModulationDemand::isInputRow (int row) noexcept
         return modifierRow % modifierStride < 2;
 
     for (int n = 0; n < V::numLFOs; ++n)
+    {
         if (row == CatalogueRows::soundLfo1MonoActive + CatalogueRows::soundLfoStride * n)
             return true;
+
+        const int slotRow = row - lfoTypeRow (n, 0);
+
+        if (slotRow >= 0 && slotRow < 6 * numLFOSlots && slotRow % 6 == 0)
+            return true;
+    }
 
     for (int e = 0; e < 3; ++e)
         if (row == CatalogueRows::soundEnv1Trigger + CatalogueRows::soundEnvStride * e)
@@ -69,12 +93,31 @@ std::uint64_t ModulationDemand::of (const ModulatedSound& sound) noexcept
     const auto count = std::min<std::uint64_t> (sound.getAssignmentCount(), ModulatedSound::maxAssignments);
 
     for (std::uint64_t i = 0; i < count; ++i)
+    {
+        if (assignments[i].depth == 0.0f)
+            continue; // adds nothing, whatever its sources hold
+
         demand |= ofSource (assignments[i].source1) | ofSource (assignments[i].source2);
 
-    // Mono LFOs and triggered envelopes hand their state from voice to voice.
+        // A modulated LFO type may turn random.
+        const int typeRow = assignments[i].destination - lfoTypeRow (0, 0);
+
+        if (typeRow >= 0 && typeRow < lfoStride * V::numLFOs && typeRow % lfoStride < 6 * numLFOSlots
+            && typeRow % lfoStride % 6 == 0)
+            demand |= lfoBit (typeRow / lfoStride);
+    }
+
+    // Mono LFOs and triggered envelopes hand their state from voice to voice; random LFOs share
+    // the voice's generator.
     for (int n = 0; n < V::numLFOs; ++n)
+    {
         if (sound.getParameter (CatalogueRows::soundLfo1MonoActive + CatalogueRows::soundLfoStride * n) >= 0.5f)
             demand |= lfoBit (n);
+
+        for (int slot = 0; slot < numLFOSlots; ++slot)
+            if (drawsRandoms (sound.getParameter (lfoTypeRow (n, slot))))
+                demand |= lfoBit (n);
+    }
 
     for (int e = 0; e < 3; ++e)
         if (sound.getParameter (CatalogueRows::soundEnv1Trigger + CatalogueRows::soundEnvStride * e) != 0.0f)
