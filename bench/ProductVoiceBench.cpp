@@ -37,16 +37,24 @@ void makeHeavy (TestSound& sound)
         sound.assign (6 + a, routes[a][0], routes[a][1], routes[a][2], routes[a][3]);
 }
 
-void renderVoice (benchmark::State& state, bool heavy)
+/** The Default or the heavy sound with its modulation demand built, as a product sound has it;
+    everySource plays the former step that runs every LFO, envelope and modifier. */
+void setUpVoice (VoiceRig& rig, bool heavy, bool everySource = false)
 {
-    VoiceRig rig;
-
     if (heavy)
         makeHeavy (rig.sound);
     else
         rig.sound.playOnly (sine); // the catalogue's default sound plays one sine
 
+    rig.sound.rebuildModulationDemand();
+    rig.voice.setComputesEverySource (everySource);
     rig.start (60, 0.8f);
+}
+
+void renderVoice (benchmark::State& state, bool heavy, bool everySource = false)
+{
+    VoiceRig rig;
+    setUpVoice (rig, heavy, everySource);
     Outputs out (hostBlock);
 
     for (auto _ : state)
@@ -68,6 +76,30 @@ static void ProductVoiceHeavySound (benchmark::State& state) { renderVoice (stat
 BENCHMARK (ProductVoiceDefaultSound);
 BENCHMARK (ProductVoiceHeavySound);
 
+/** The modulation step alone (argument 0: the former step that runs every source; 1: only the
+    sources the sound reads), then a whole voice block with each. */
+static void ProductVoiceModulationStep (benchmark::State& state, bool heavy)
+{
+    VoiceRig rig;
+    setUpVoice (rig, heavy, state.range (0) == 0);
+
+    for (auto _ : state)
+    {
+        rig.voice.updateModulation();
+        benchmark::DoNotOptimize (rig.voice.getPitchNote());
+    }
+}
+
+static void ProductVoiceModulationStepDefault (benchmark::State& state) { ProductVoiceModulationStep (state, false); }
+static void ProductVoiceModulationStepHeavy (benchmark::State& state) { ProductVoiceModulationStep (state, true); }
+static void ProductVoiceModulationDefault (benchmark::State& state) { renderVoice (state, false, state.range (0) == 0); }
+static void ProductVoiceModulationHeavy (benchmark::State& state) { renderVoice (state, true, state.range (0) == 0); }
+
+BENCHMARK (ProductVoiceModulationStepDefault)->Arg (0)->Arg (1);
+BENCHMARK (ProductVoiceModulationStepHeavy)->Arg (0)->Arg (1);
+BENCHMARK (ProductVoiceModulationDefault)->Arg (0)->Arg (1);
+BENCHMARK (ProductVoiceModulationHeavy)->Arg (0)->Arg (1);
+
 /** Heavy voices in the synthesizer's pool (16 notes, unison 2: 32 voices) rendered in
     256-sample blocks on the audio thread alone (argument 0) or with that many voice mixer
     threads. Wall time per block; perVoice is the block time divided by the voices. */
@@ -77,6 +109,7 @@ static void ProductVoicePoolHeavy (benchmark::State& state)
     TestSynth synth;
     auto* sound = new TestSound (&synth);
     makeHeavy (*sound);
+    sound->rebuildModulationDemand();
     sound->setParameter (unisonCount, 2.0f);
     sound->setVoicesPerNote (2);
     synth.addSound (sound);

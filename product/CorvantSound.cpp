@@ -120,6 +120,7 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
 
     applyingDocument = false;
     busSend.settle (busSendTarget());
+    rebuildModulationDemand(); // built with the sound, off the audio thread
 
     compressorMeterIds = { toGlobalParameterId (compressorRmsRow), toGlobalParameterId (compressorGainRow),
                            toGlobalParameterId (compressorOutputRow) };
@@ -221,7 +222,7 @@ void CorvantSound::setParameter (int index, float value)
     if (index < 0 || index >= numParameters)
         return;
 
-    Sound::setParameter (index, value);
+    ModulatedSound::setParameter (index, value);
     modulationVoice->setParameter (index, value);
 
     bool handled = false;
@@ -573,6 +574,7 @@ void CorvantSound::idle (std::size_t sampleCount)
 
 void CorvantSound::stepModulation (std::size_t sampleCount)
 {
+    rebuildModulationDemand(); // after a change while live: the table is written on this thread
     for (int n = 0; n < numLfos; ++n)
         storeDisplay (lfoPhaseRow + n, lfoPhaseShown[(std::size_t) n]);
 

@@ -55,7 +55,11 @@ class Sample;
 
     The voice renders in 16-sample steps; before each step it runs its modulation step
     (updateModulation): sources, modifiers, the sound's assignments, pitch, volume and pan, then
-    every changed route is sent to its block. A host block that does not end on a step boundary
+    every changed route is sent to its block. Of the LFOs, free envelopes and modifiers it runs
+    only those its sound's ModulationDemand names (plus every LFO while it is the sound's last
+    voice, which the LFO displays show); the others keep their state and their last value. A
+    source that becomes read during a note resumes from where it stopped, so only voices started
+    after the change play it as the former always-running step did. A host block that does not end on a step boundary
     leaves the rest of its last step in a carry that the next block plays first.
 
     Output channels: 0/1 the dry pair, 2/3 the effect-send pair of the sound. Sound parameter
@@ -182,6 +186,10 @@ public:
         modulation step. */
     void runModulationStep();
 
+    /** The former modulation step, which runs every LFO, envelope and modifier whether anything
+        reads it or not; for benchmarks and tests that compare the two. */
+    void setComputesEverySource (bool everySource) noexcept { computesEverySource = everySource; }
+
     //==============================================================================
     /** The routes, one per sound parameter (a product sound binds its own targets in them). */
     Dest* getRoutes() noexcept { return routes.data(); }
@@ -211,6 +219,7 @@ private:
     bool oscillatorPlays (int k) const noexcept;
     bool canStillSound() const;
     void addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from);
+    std::uint64_t liveSources (const CorvantVoice* modulationVoice) const noexcept;
 
     const ParameterManager& parameterManager;
     ModulatedSound* modulatedSound = nullptr;
@@ -276,6 +285,7 @@ private:
     float pressureBase = 0.0f;
     float volumeDepths = 0.0f; // positive depths into Volume in this step
     bool fading = false;
+    bool computesEverySource = false;
     DspRandom random { 1 }; // per voice, so renders repeat whichever thread renders the voice
 };
 

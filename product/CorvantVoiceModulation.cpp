@@ -57,6 +57,17 @@ constexpr FMAlgorithm fmAlgorithms[11] = {
 } // namespace
 
 //==============================================================================
+std::uint64_t CorvantVoice::liveSources (const CorvantVoice* modulationVoice) const noexcept
+{
+    // The sound's own voice drives its sound-level targets and displays: it runs everything.
+    if (computesEverySource || modulatedSound == nullptr || modulationVoice == this)
+        return ModulationDemand::everything;
+
+    // The LFO displays show the sound's last voice.
+    const std::uint64_t shown = modulatedSound->getLastVoice() == this ? ModulationDemand::allLFOs : 0;
+    return modulatedSound->getModulationDemand() | shown;
+}
+
 void CorvantVoice::updateModulation()
 {
     auto value = [this] (int index) { return routes[(std::size_t) index].value; };
@@ -81,18 +92,24 @@ void CorvantVoice::updateModulation()
     pitchNote = glidedNote + noteOffset;
     sources[sourceKey] = (pitchNote - 60.0f) / 128.0f;
 
-    // 2. LFOs and envelopes.
+    // 2. LFOs and envelopes that something reads.
+    const auto* modulationVoice = modulatedSound != nullptr ? modulatedSound->getModulationVoice() : nullptr;
+    const std::uint64_t demand = liveSources (modulationVoice);
+
     for (int n = 0; n < numLFOs; ++n)
-        sources[(std::size_t) (n < 4 ? firstLFOSource + n : firstUpperLFOSource + n - 4)] = lfos[(std::size_t) n].processSample (0.0f);
+        if ((demand & ModulationDemand::lfoBit (n)) != 0)
+            sources[(std::size_t) (n < 4 ? firstLFOSource + n : firstUpperLFOSource + n - 4)] = lfos[(std::size_t) n].processSample (0.0f);
 
     for (int e = 0; e < 3; ++e)
-        sources[(std::size_t) (firstEnvelopeSource + e)] = envelopes[(std::size_t) e].processSample (0.0f);
+        if ((demand & ModulationDemand::envelopeBit (e)) != 0)
+            sources[(std::size_t) (firstEnvelopeSource + e)] = envelopes[(std::size_t) e].processSample (0.0f);
 
     sources[firstEnvelopeSource + 3] = amplitudeEnvelope.getParameter (0);
 
     // 3. Modifiers: a modifier reads those below it from this step.
     for (int m = 0; m < numModifiers; ++m)
-        sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
+        if ((demand & ModulationDemand::modifierBit (m)) != 0)
+            sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
 
     // 4. Assignments.
     volumeDepths = 0.0f;
@@ -141,7 +158,7 @@ void CorvantVoice::updateModulation()
     }
 
     // 6. Samples for oscillators that have none yet (sounding voices only).
-    if (modulatedSound != nullptr && modulatedSound->getModulationVoice() != this)
+    if (modulatedSound != nullptr && modulationVoice != this)
     {
         for (int k = 0; k < numOscillators; ++k)
         {

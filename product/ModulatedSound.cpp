@@ -8,4 +8,27 @@ ModulatedSound::ModulatedSound (Synthesizer* synthesizerToUse) : Sound (synthesi
     setNumParameters (numParameters);
 }
 
+void ModulatedSound::setParameter (int index, float value)
+{
+    Sound::setParameter (index, value);
+
+    if (ModulationDemand::isInputRow (index))
+        markModulationDemandStale();
+}
+
+void ModulatedSound::markModulationDemandStale() noexcept
+{
+    demandStale = true;
+    demand.store (ModulationDemand::everything, std::memory_order_release);
+}
+
+void ModulatedSound::rebuildModulationDemand() noexcept
+{
+    if (! demandStale)
+        return;
+
+    demandStale = false;
+    demand.store (ModulationDemand::of (*this), std::memory_order_release);
+}
+
 } // namespace Morvex

@@ -2,8 +2,10 @@
 
 #include "engine/Sound.h"
 #include "model/catalogue/CatalogueRows.h"
+#include "product/ModulationDemand.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace Morvex
@@ -28,7 +30,9 @@ struct ModulationAssignment
     pressure, centred MPE), so a voice also plays for a sound that only holds values.
 
     Voices read the assignment table and values while rendering; the audio thread writes them
-    between renders.
+    between renders. Beside the table the sound keeps which computed sources are read
+    (ModulationDemand); a change to one of its inputs makes every voice compute every source until
+    rebuildModulationDemand publishes the new set.
 */
 class ModulatedSound : public Sound
 {
@@ -37,6 +41,17 @@ public:
     static constexpr int maxAssignments = 200;
 
     explicit ModulatedSound (Synthesizer* synthesizerToUse = nullptr);
+
+    /** Real values; a demand input row makes the demand stale. */
+    void setParameter (int index, float value) override;
+
+    /** The computed sources some reader of the sound needs (ModulationDemand bits); every
+        source while the set is stale. Any thread. */
+    std::uint64_t getModulationDemand() const noexcept { return demand.load (std::memory_order_acquire); }
+
+    /** Builds the demand again if an input changed since it was last built; on the thread that
+        writes the assignments, between renders. No allocation. */
+    void rebuildModulationDemand() noexcept;
 
     /** The assignments; only the first getAssignmentCount() are read. */
     const ModulationAssignment* getAssignments() const noexcept { return assignments.data(); }
@@ -87,6 +102,13 @@ public:
 protected:
     std::array<ModulationAssignment, maxAssignments> assignments {};
     std::uint64_t assignmentCount = 0;
+
+    /** Makes every voice compute every source until the next rebuild; for writers of the table. */
+    void markModulationDemandStale() noexcept;
+
+private:
+    std::atomic<std::uint64_t> demand { ModulationDemand::everything };
+    bool demandStale = true;
 };
 
 } // namespace Morvex

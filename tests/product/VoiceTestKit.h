@@ -163,6 +163,10 @@ struct TestSound : ModulatedSound
     float getPressure (int midiChannel) const override { return channelPressure[(std::size_t) midiChannel]; }
     float getTimbre (int midiChannel) const override { return channelTimbre[(std::size_t) midiChannel]; }
     CorvantVoice* getModulationVoice() const override { return modulationVoice; }
+
+    /** Makes voice the one the LFO displays show, as a note start does. */
+    void showInDisplays (Voice* voice) noexcept { lastVoice = voice; }
+
     bool isMuted() override { return muted; }
     bool isMonophonic() override { return mono; }
 

@@ -1,0 +1,149 @@
+#include "product/ModulationDemand.h"
+
+#include "engine/ValueConverters.h"
+#include "product/CorvantVoice.h"
+#include "product/ModulatedSound.h"
+#include "product/SoundParameter.h"
+
+namespace Morvex
+{
+
+using namespace SoundParameter;
+
+namespace
+{
+using V = CorvantVoice;
+
+// A modifier input row as the voice reads it: anything outside the sources is Off.
+std::uint64_t sourceOfRow (float value) noexcept
+{
+    return value >= 0.0f && value < (float) V::numSources ? (std::uint64_t) value : 0;
+}
+
+constexpr int numLFOSlots = 8;
+
+// The type row of an LFO's slot.
+constexpr int lfoTypeRow (int n, int slot) noexcept
+{
+    return firstLFOParameter + lfoStride * n + 8 + 6 * slot;
+}
+
+// Sample and hold and smooth random draw from the voice's generator, which its noise and grains
+// share: skipping them would change what those draw.
+bool drawsRandoms (float typeRow) noexcept
+{
+    const float shape = SharedConverters::lfoType.toValue (0, typeRow);
+    return shape == 10.0f || shape == 11.0f;
+}
+} // namespace
+
+std::uint64_t ModulationDemand::ofSource (std::uint64_t source) noexcept
+{
+    const auto s = (std::int64_t) std::min<std::uint64_t> (source, V::numSources);
+
+    if (s >= V::firstLFOSource && s < V::firstLFOSource + 4)
+        return lfoBit ((int) (s - V::firstLFOSource));
+
+    if (s >= V::firstUpperLFOSource && s < V::firstUpperLFOSource + 4)
+        return lfoBit ((int) (s - V::firstUpperLFOSource + 4));
+
+    if (s >= V::firstEnvelopeSource && s < V::firstEnvelopeSource + 3)
+        return envelopeBit ((int) (s - V::firstEnvelopeSource));
+
+    if (s >= V::firstModifierSource && s < V::firstModifierSource + V::numModifiers)
+        return modifierBit ((int) (s - V::firstModifierSource));
+
+    return 0;
+}
+
+bool ModulationDemand::isInputRow (int row) noexcept
+{
+    const int assignmentRow = row - CatalogueRows::soundAssign001Source1;
+
+    if (assignmentRow >= 0 && assignmentRow < CatalogueRows::soundAssignStride * ModulatedSound::maxAssignments)
+        return true;
+
+    const int modifierRow = row - firstModifierParameter;
+
+    if (modifierRow >= 0 && modifierRow < modifierStride * V::numModifiers)
+        return modifierRow % modifierStride < 2;
+
+    for (int n = 0; n < V::numLFOs; ++n)
+    {
+        if (row == CatalogueRows::soundLfo1MonoActive + CatalogueRows::soundLfoStride * n)
+            return true;
+
+        const int slotRow = row - lfoTypeRow (n, 0);
+
+        if (slotRow >= 0 && slotRow < 6 * numLFOSlots && slotRow % 6 == 0)
+            return true;
+    }
+
+    for (int e = 0; e < 3; ++e)
+        if (row == CatalogueRows::soundEnv1Trigger + CatalogueRows::soundEnvStride * e)
+            return true;
+
+    return false;
+}
+
+std::uint64_t ModulationDemand::of (const ModulatedSound& sound) noexcept
+{
+    std::uint64_t demand = 0;
+    const auto* assignments = sound.getAssignments();
+    const auto count = std::min<std::uint64_t> (sound.getAssignmentCount(), ModulatedSound::maxAssignments);
+
+    for (std::uint64_t i = 0; i < count; ++i)
+    {
+        if (assignments[i].depth == 0.0f)
+            continue; // adds nothing, whatever its sources hold
+
+        demand |= ofSource (assignments[i].source1) | ofSource (assignments[i].source2);
+
+        // A modulated LFO type may turn random.
+        const int typeRow = assignments[i].destination - lfoTypeRow (0, 0);
+
+        if (typeRow >= 0 && typeRow < lfoStride * V::numLFOs && typeRow % lfoStride < 6 * numLFOSlots
+            && typeRow % lfoStride % 6 == 0)
+            demand |= lfoBit (typeRow / lfoStride);
+    }
+
+    // Mono LFOs and triggered envelopes hand their state from voice to voice; random LFOs share
+    // the voice's generator.
+    for (int n = 0; n < V::numLFOs; ++n)
+    {
+        if (sound.getParameter (CatalogueRows::soundLfo1MonoActive + CatalogueRows::soundLfoStride * n) >= 0.5f)
+            demand |= lfoBit (n);
+
+        for (int slot = 0; slot < numLFOSlots; ++slot)
+            if (drawsRandoms (sound.getParameter (lfoTypeRow (n, slot))))
+                demand |= lfoBit (n);
+    }
+
+    for (int e = 0; e < 3; ++e)
+        if (sound.getParameter (CatalogueRows::soundEnv1Trigger + CatalogueRows::soundEnvStride * e) != 0.0f)
+            demand |= envelopeBit (e);
+
+    // A read modifier reads its inputs; repeat until no modifier is added (a chain of 32 at most).
+    std::uint64_t followed = 0;
+
+    for (;;)
+    {
+        const std::uint64_t pending = demand & ~followed & (modifierBit (V::numModifiers) - modifierBit (0));
+
+        if (pending == 0)
+            return demand;
+
+        for (int m = 0; m < V::numModifiers; ++m)
+        {
+            if ((pending & modifierBit (m)) == 0)
+                continue;
+
+            const int row = firstModifierParameter + modifierStride * m;
+            demand |= ofSource (sourceOfRow (sound.getParameter (row))) | ofSource (sourceOfRow (sound.getParameter (row + 1)));
+        }
+
+        followed |= pending;
+    }
+}
+
+} // namespace Morvex
