@@ -398,6 +398,13 @@ void Sound::clearBuffers()
         juce::FloatVectorOperations::clear (buffers.getChannel (c), (std::size_t) buffers.getNumSamples());
 }
 
+void Sound::addVoiceCostMeasurement (float nanosecondsPerSample) noexcept
+{
+    // A running average: voices of one sound differ little, a single measurement may be late.
+    const float estimate = getVoiceCostEstimate();
+    setVoiceCostEstimate (estimate > 0.0f ? estimate + (nanosecondsPerSample - estimate) * 0.125f : nanosecondsPerSample);
+}
+
 void Sound::resetMeters()
 {
     std::fill (meters.begin(), meters.end(), 0.0f);

@@ -542,33 +542,45 @@ TEST (Synthesizer, EveryThreadRendersWithDenormalsFlushed)
 
 TEST (Synthesizer, RenderingDoesNotAllocateOnAnyThread)
 {
-    TestRig rig (256, true);
-    rig.synth.setMultiCPU (true);
-    rig.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
-    rig.sound().recording = false;
-    MidiBlock blocks[4];
+    // Shared by every worker, and as the mixer's estimates decide: alone (with voices timed
+    // and their sounds' estimates updated) or by as many threads as pay.
+    using Sharing = Morvex::MultiCPU::MixerThreadPool::Sharing;
 
-    for (int b = 0; b < 4; ++b)
-        for (int e = 0; e < 32; ++e)
-            (e % 3 == 0) ? blocks[b].noteOff (e * 7, 20 + (e * 11 + b) % 90)
-                         : blocks[b].noteOn (e * 7, 20 + (e * 13 + b) % 90, 30 + e);
-
-    rig.render (256, &blocks[0].buffer); // outputs sized before counting
-    std::vector<float> left (256), right (256);
-    float* outputs[] { left.data(), right.data() };
-
-    vantor_test::AllocationCounter counter (vantor_test::AllocationCounter::Scope::allThreads);
-
-    for (int block = 0; block < 400; ++block)
+    for (const auto sharing : { Sharing::always, Sharing::measured })
     {
-        rig.synth.processWithMIDI (nullptr, outputs, 256, &blocks[block % 4].buffer, nullptr);
+        TestRig rig (256, true);
+        rig.synth.setMultiCPU (true);
+        rig.synth.getVoiceMixer().setSharing (sharing);
+        rig.sound().recording = false;
+        MidiBlock blocks[4];
 
-        if (block % 50 == 0)
-            rig.synth.controlChange (0, 0, 123, 0);
+        for (int b = 0; b < 4; ++b)
+            for (int e = 0; e < 32; ++e)
+                (e % 3 == 0) ? blocks[b].noteOff (e * 7, 20 + (e * 11 + b) % 90)
+                             : blocks[b].noteOn (e * 7, 20 + (e * 13 + b) % 90, 30 + e);
+
+        rig.render (256, &blocks[0].buffer); // outputs sized before counting
+        std::vector<float> left (256), right (256);
+        float* outputs[] { left.data(), right.data() };
+
+        vantor_test::AllocationCounter counter (vantor_test::AllocationCounter::Scope::allThreads);
+
+        for (int block = 0; block < 400; ++block)
+        {
+            rig.synth.processWithMIDI (nullptr, outputs, 256, &blocks[block % 4].buffer, nullptr);
+
+            if (block % 50 == 0)
+                rig.synth.controlChange (0, 0, 123, 0);
+        }
+
+        EXPECT_EQ (counter.count(), 0) << (sharing == Sharing::always ? "always" : "measured");
+        EXPECT_GT (rig.synth.getNumActiveVoices(), 3u);
+
+        if (sharing == Sharing::measured)
+        {
+            EXPECT_GT (rig.sound().getVoiceCostEstimate(), 0.0f); // timed pieces reached the sound
+        }
     }
-
-    EXPECT_EQ (counter.count(), 0);
-    EXPECT_GT (rig.synth.getNumActiveVoices(), 3u);
 }
 
 TEST (Synthesizer, SystemExclusiveInputNeverAllocates)
