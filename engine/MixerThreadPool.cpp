@@ -48,6 +48,11 @@ constexpr double relaxWeight = 1.0 / 4096.0;
 // Before any fork-join with that many participants was measured: pessimistic.
 constexpr double initialForkJoinNs (int participants) noexcept { return 30000.0 + 5000.0 * participants; }
 
+// A shared range is cut into chunks of about this many nanoseconds (at least minChunksPerRange):
+// one atomic step per chunk is nothing beside it, and the thread that takes the last one is
+// done soon after the others.
+constexpr double chunkNs = 15000.0;
+
 // The former distribution: every this many pieces that could gain from cheaper fork-joins, one
 // is shared anyway to measure the fork-join cost afresh; alone pieces timed now and then.
 constexpr std::uint32_t formerProbeInterval = 256;
@@ -456,8 +461,8 @@ void MixerThreadPool::renderVoices (Job& job)
     if (job.numVoices <= 0)
         return;
 
-    if (job.followCaller)
-        followCaller();
+    // Read when the job is first shared: a job rendered alone needs no workers to follow.
+    callerToFollow = callerToFollow || job.followCaller;
 
     const int workerCount = numWorkers.load (std::memory_order_acquire);
     const int samples = juce::jmax (1, job.samples);
@@ -478,6 +483,12 @@ void MixerThreadPool::renderVoices (Job& job)
 
         if (participants > 1)
         {
+            if (callerToFollow)
+            {
+                followCaller();
+                callerToFollow = false;
+            }
+
             renderShared (piece, job, first, count, participants, aloneNs);
             nextPiece ^= 1;
         }
@@ -571,7 +582,9 @@ void MixerThreadPool::reportMeasurements (Job& job, int first, int count)
 
     const double mean = total / count;
 
-    if (voiceSampleCostNs <= 0.0)
+    // A cost that changed by more than half (another sound, or the first measurement) is taken
+    // as it is; small changes are averaged.
+    if (voiceSampleCostNs <= 0.0 || mean > 2.0 * voiceSampleCostNs || mean < 0.5 * voiceSampleCostNs)
         voiceSampleCostNs = mean;
     else
         average (voiceSampleCostNs, mean);
@@ -587,7 +600,14 @@ void MixerThreadPool::cutRanges (Piece& piece, int count, int participants) noex
     {
         piece.rangeStart[(std::size_t) p] = chunks;
         const int begin = ranges[(std::size_t) p], end = ranges[(std::size_t) p + 1];
-        const int parts = juce::jmin (chunksPerRange, end - begin);
+        double cost = 0.0;
+
+        for (int i = begin; i < end; ++i)
+            cost += voiceCosts[(std::size_t) i];
+
+        // At least a few chunks, so that a late worker's range is shared out; more when voices
+        // are heavy, so that the last chunk taken ends the piece soon after the others.
+        const int parts = juce::jmin (end - begin, juce::jmax (minChunksPerRange, (int) (cost / chunkNs)));
 
         if (parts > 0)
         {

@@ -84,8 +84,9 @@ public:
         int numVoices;
         int samples;
 
-        // Whether to read the caller's scheduling first (one system call, about a microsecond):
-        // a caller that renders several pieces of one block needs to for the first only.
+        // Whether to read the caller's scheduling (one system call, about a microsecond) before
+        // the workers are next woken: a caller that renders several pieces of one block needs
+        // to for the first only.
         bool followCaller = true;
 
         bool shared = false;   // set by renderVoices: whether workers took part
@@ -168,7 +169,7 @@ private:
     friend struct MixerDistributionAccess;
     Distribution distribution = Distribution::ranges;
 
-    static constexpr int chunksPerRange = 4;
+    static constexpr int minChunksPerRange = 4;
     static constexpr int maxChunks = maxJobVoices;
 
     /** A piece being shared: chunks of positions into `order`, each participant's range a run
@@ -239,6 +240,7 @@ private:
     // calling thread, read by the workers.
     std::atomic<std::uint64_t> callerScheduling;
     std::uint64_t followedScheduling; // the calling thread's copy
+    bool callerToFollow = true;       // a job asked to follow the caller and none was shared since
     const double clockReadNs;         // what reading the clock adds to a timed voice
 
     // Cost estimates, touched by the calling thread only.

@@ -401,8 +401,11 @@ void Sound::clearBuffers()
 void Sound::addVoiceCostMeasurement (float nanosecondsPerSample) noexcept
 {
     // A running average: voices of one sound differ little, a single measurement may be late.
+    // A change by more than half (the first measurement, voices that became much heavier or
+    // lighter) is taken as it is.
     const float estimate = getVoiceCostEstimate();
-    setVoiceCostEstimate (estimate > 0.0f ? estimate + (nanosecondsPerSample - estimate) * 0.125f : nanosecondsPerSample);
+    const bool jump = estimate <= 0.0f || nanosecondsPerSample > 2.0f * estimate || nanosecondsPerSample < 0.5f * estimate;
+    setVoiceCostEstimate (jump ? nanosecondsPerSample : estimate + (nanosecondsPerSample - estimate) * 0.125f);
 }
 
 void Sound::resetMeters()
