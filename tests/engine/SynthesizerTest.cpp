@@ -480,39 +480,46 @@ TEST (Synthesizer, ThreadedRenderIsIdenticalToSingleThreaded)
 {
     // Noisy tone voices of one sound: their sum depends on the order of the additions, and the
     // noise on where each voice draws its random numbers. A third synthesizer, built after the
-    // others, renders the same too.
-    TestRig single (128, true), threaded (128, true), later (128, true);
+    // others, renders the same too. Shared by every worker, and as the estimates decide (alone
+    // or by fewer threads, ranges cut by cost).
+    using Sharing = Morvex::MultiCPU::MixerThreadPool::Sharing;
 
-    for (auto* rig : { &single, &threaded, &later })
-        for (int v = 0; v < 128; ++v)
-            rig->voice (v).noise = true;
-
-    threaded.synth.setMultiCPU (true);
-    threaded.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
-    std::mt19937 random (3);
-    MidiBlock midi;
-
-    for (int block = 0; block < 60; ++block)
+    for (const auto sharing : { Sharing::always, Sharing::measured })
     {
-        midi.clear();
+        TestRig single (128, true), threaded (128, true), later (128, true);
 
-        for (int e = 0; e < 6; ++e)
+        for (auto* rig : { &single, &threaded, &later })
+            for (int v = 0; v < 128; ++v)
+                rig->voice (v).noise = true;
+
+        threaded.synth.setMultiCPU (true);
+        threaded.synth.getVoiceMixer().setSharing (sharing);
+        const char* mode = sharing == Sharing::always ? " always" : " measured";
+        std::mt19937 random (3);
+        MidiBlock midi;
+
+        for (int block = 0; block < 60; ++block)
         {
-            const int note = 30 + (int) (random() % 70);
-            const double time = random() % 256;
-            random() % 4 == 0 ? midi.noteOff (time, note) : midi.noteOn (time, note, 20 + (int) (random() % 100));
+            midi.clear();
+
+            for (int e = 0; e < 6; ++e)
+            {
+                const int note = 30 + (int) (random() % 70);
+                const double time = random() % 256;
+                random() % 4 == 0 ? midi.noteOff (time, note) : midi.noteOn (time, note, 20 + (int) (random() % 100));
+            }
+
+            single.render (256, &midi.buffer);
+            threaded.render (256, &midi.buffer);
+            later.render (256, &midi.buffer);
+            ASSERT_GT (single.synth.getNumActiveVoices(), 0u);
+            ASSERT_EQ (std::memcmp (single.left.data(), threaded.left.data(), 256 * sizeof (float)), 0) << block << mode;
+            ASSERT_EQ (std::memcmp (single.right.data(), threaded.right.data(), 256 * sizeof (float)), 0) << block << mode;
+            ASSERT_EQ (std::memcmp (single.left.data(), later.left.data(), 256 * sizeof (float)), 0) << block << mode;
         }
 
-        single.render (256, &midi.buffer);
-        threaded.render (256, &midi.buffer);
-        later.render (256, &midi.buffer);
-        ASSERT_GT (single.synth.getNumActiveVoices(), 0u);
-        ASSERT_EQ (std::memcmp (single.left.data(), threaded.left.data(), 256 * sizeof (float)), 0) << block;
-        ASSERT_EQ (std::memcmp (single.right.data(), threaded.right.data(), 256 * sizeof (float)), 0) << block;
-        ASSERT_EQ (std::memcmp (single.left.data(), later.left.data(), 256 * sizeof (float)), 0) << block;
+        EXPECT_GT (single.synth.getNumActiveVoices(), 40u);
     }
-
-    EXPECT_GT (single.synth.getNumActiveVoices(), 40u);
 }
 
 TEST (Synthesizer, EveryThreadRendersWithDenormalsFlushed)
