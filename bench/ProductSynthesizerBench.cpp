@@ -1,3 +1,4 @@
+#include "bench/MixerDistributionAccess.h"
 #include "tests/product/ProductTestKit.h"
 
 #include <benchmark/benchmark.h>
@@ -64,10 +65,14 @@ void addDelays (ProductRig& rig)
         rig.setSound (CorvantSound::firstAssignmentRow + 4 * 8 + field, route[field]);
 }
 
-/** A loaded rig holding `voices` notes, rendering with `threads` threads (1: the voice mixer off). */
-std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices, bool delays = false)
+/** A loaded rig holding `voices` notes, rendering with `threads` threads (1: the voice mixer off),
+    with the mixer's former distribution when asked. */
+std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices, bool delays = false, bool former = false)
 {
     auto rig = std::make_unique<ProductRig>();
+
+    if (former)
+        Morvex::MultiCPU::MixerDistributionAccess::useFormer (rig->synth->getVoiceMixer());
 
     if (heavy)
         makeHeavy (*rig);
@@ -135,32 +140,40 @@ double mean (const std::vector<double>& times)
 
 /** Heavy voices (args: voices, threads) against the same voices on one thread, in turns of 16
     blocks within one run: wall time per block of both, the speed-up, the speed-up per thread,
-    the p99 block time and its share of the block's real-time budget (5.33 ms). */
+    the p99 block time and its share of the block's real-time budget (5.33 ms); and the speed-up
+    per thread of the mixer's former distribution (one voice per atomic take), in the same turns. */
 void heavyVoiceScaling (benchmark::State& state)
 {
     const int voices = (int) state.range (0), threads = (int) state.range (1);
     const double budget = (double) blockSize / rate;
     auto single = makeRig (true, 1, voices);
     auto shared = threads > 1 ? makeRig (true, threads, voices) : nullptr;
-    std::vector<double> singleTimes, sharedTimes;
+    auto former = threads > 1 ? makeRig (true, threads, voices, false, true) : nullptr;
+    std::vector<double> singleTimes, sharedTimes, formerTimes;
     singleTimes.reserve (1 << 16);
     sharedTimes.reserve (1 << 16);
+    formerTimes.reserve (1 << 16);
 
     for (auto _ : state)
     {
         timeBlocks (*single, 16, singleTimes);
 
         if (shared != nullptr)
+        {
             timeBlocks (*shared, 16, sharedTimes);
+            timeBlocks (*former, 16, formerTimes);
+        }
     }
 
     const auto& times = shared != nullptr ? sharedTimes : singleTimes;
+    const auto& formers = former != nullptr ? formerTimes : singleTimes;
     const double p99 = percentile99 (times);
     state.counters["activeVoices"] = (double) (shared != nullptr ? shared : single)->synth->getNumActiveVoices();
     state.counters["block_ms"] = mean (times) * 1.0e3;
     state.counters["single_ms"] = mean (singleTimes) * 1.0e3;
     state.counters["speedup"] = mean (singleTimes) / mean (times);
     state.counters["perThread"] = mean (singleTimes) / mean (times) / threads;
+    state.counters["formerPerThread"] = mean (singleTimes) / mean (formers) / threads;
     state.counters["p99_ms"] = p99 * 1.0e3;
     state.counters["p99/budget"] = p99 / budget;
     state.counters["onTime"] = (double) std::count_if (times.begin(), times.end(), [budget] (double t) { return t <= budget; })
@@ -206,7 +219,7 @@ BENCHMARK (ProductSynthHeavySoundWithDelays)->Arg (1)->Arg (2)->UseRealTime();
 BENCHMARK (heavyVoicesInRealTime)->Iterations (1)->UseRealTime();
 BENCHMARK (heavyVoiceScaling)
     ->ArgNames ({ "voices", "threads" })
-    ->ArgsProduct ({ { 64, 256 }, { 1, 2, 4, 8 } })
+    ->ArgsProduct ({ { 64, 256 }, { 1, 2, 3, 4, 8 } })
     ->Iterations (40)
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);

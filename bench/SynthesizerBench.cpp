@@ -1,4 +1,6 @@
+#include "bench/MixerDistributionAccess.h"
 #include "engine/Synthesizer.h"
+#include "utilities/platform/ThreadScheduling.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +56,11 @@ constexpr std::size_t blockSamples = 256;
     note events spread over each block (each splits the block into another piece). */
 struct MixerRig
 {
-    MixerRig (int voices, int weight, std::size_t blockSize, bool threaded) : samples (blockSize)
+    MixerRig (int voices, int weight, std::size_t blockSize, bool threaded, bool former = false) : samples (blockSize)
     {
+        if (former)
+            Morvex::MultiCPU::MixerDistributionAccess::useFormer (synth.getVoiceMixer());
+
         for (int i = 0; i < voices + 8; ++i)
         {
             auto* voice = new BenchVoice (&synth);
@@ -125,31 +130,39 @@ void BM_SynthesizerVoiceMixer (benchmark::State& state) { renderVoices (state, t
 
 /** One thread against the voice mixer, block for block in the same run: reports the mixer's
     time as a fraction of one thread's ("mixer/single", below 1 when the mixer is faster, never
-    meant to be above 1). Args: voices, voice weight, block size, events per block. */
+    meant to be above 1), and the same for the former distribution (one voice per atomic take)
+    ("former/single"). Run it at real-time priority (chrt) to measure it the way a host renders:
+    "realtime" tells whether it was. Args: voices, voice weight, block size, events per block. */
 void BM_VoiceMixerAgainstOneThread (benchmark::State& state)
 {
     const int voices = (int) state.range (0);
     const int weight = (int) state.range (1);
     const auto blockSize = (std::size_t) state.range (2);
     const int events = (int) state.range (3);
-    MixerRig single (voices, weight, blockSize, false), mixer (voices, weight, blockSize, true);
-    double singleSeconds = 0.0, mixerSeconds = 0.0;
+    MixerRig single (voices, weight, blockSize, false), mixer (voices, weight, blockSize, true),
+        former (voices, weight, blockSize, true, true);
+    double singleSeconds = 0.0, mixerSeconds = 0.0, formerSeconds = 0.0;
+
+    const auto timed = [events] (MixerRig& rig, double& seconds)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.renderBlock (events);
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - t0).count();
+    };
 
     for (auto _ : state)
     {
-        const auto t0 = std::chrono::steady_clock::now();
-        single.renderBlock (events);
-        const auto t1 = std::chrono::steady_clock::now();
-        mixer.renderBlock (events);
-        const auto t2 = std::chrono::steady_clock::now();
-        singleSeconds += std::chrono::duration<double> (t1 - t0).count();
-        mixerSeconds += std::chrono::duration<double> (t2 - t1).count();
+        timed (single, singleSeconds);
+        timed (mixer, mixerSeconds);
+        timed (former, formerSeconds);
     }
 
     state.counters["mixer/single"] = mixerSeconds / singleSeconds;
+    state.counters["former/single"] = formerSeconds / singleSeconds;
     state.counters["single_us"] = singleSeconds * 1.0e6 / (double) state.iterations();
     state.counters["mixer_us"] = mixerSeconds * 1.0e6 / (double) state.iterations();
     state.counters["threads"] = mixer.synth.getVoiceMixer().getNumThreads() + 1.0;
+    state.counters["realtime"] = brackvane_utilities::ThreadScheduling::ofCurrentThread().isRealtime() ? 1.0 : 0.0;
 }
 
 } // namespace

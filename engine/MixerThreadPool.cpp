@@ -1,7 +1,10 @@
 #include "engine/MixerThreadPool.h"
 
+#include "engine/dsp/DspRandom.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <chrono>
 #include <climits>
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -22,14 +25,38 @@ constexpr int spinIterations = 512; // with the pause below, about ten microseco
 // makes a piece slower than one thread.
 constexpr double requiredGain = 0.8;
 
-// Every this many pieces that could gain from cheaper fork-joins, one is shared anyway to
-// measure the fork-join cost afresh.
-constexpr std::uint32_t probeInterval = 256;
+// Pieces of at least this many samples measure what a voice costs per sample; shorter ones what
+// it costs per call beyond its samples (clearing its buffer, calls, its modulation step).
+constexpr int longPieceSamples = 8;
 
-constexpr std::uint32_t aloneTimingInterval = 8;
+// One piece rendered alone in this many has every voice clocked, for the per-sound estimates.
+constexpr std::uint32_t timingInterval = 8;
 
 constexpr double estimateWeight = 0.125;     // running-average weight of a new measurement
 constexpr double maxForkJoinNs = 1.0e6;      // one outlier (a preempted worker) counts as at most 1 ms
+
+// Pieces that sharing would make faster by less than this fraction are rendered alone, a run of
+// checkRunLength once in checkInterval such pieces, to keep the estimates of voices alone fresh.
+constexpr double checkedGain = 0.7;
+constexpr std::uint32_t checkInterval = 32;
+constexpr int checkRunLength = 4;
+
+// While pieces render alone, each fork-join estimate drifts back towards the lowest one measured
+// by this fraction per piece, so that a burst of outliers does not turn sharing off for good.
+constexpr double relaxWeight = 1.0 / 4096.0;
+
+// Before any fork-join with that many participants was measured: pessimistic.
+constexpr double initialForkJoinNs (int participants) noexcept { return 30000.0 + 5000.0 * participants; }
+
+// A shared range is cut into chunks of about this many nanoseconds (at least minChunksPerRange):
+// one atomic step per chunk is nothing beside it, and the thread that takes the last one is
+// done soon after the others.
+constexpr double chunkNs = 15000.0;
+
+// The former distribution: every this many pieces that could gain from cheaper fork-joins, one
+// is shared anyway to measure the fork-join cost afresh; alone pieces timed now and then.
+constexpr std::uint32_t formerProbeInterval = 256;
+constexpr std::uint32_t formerAloneTimingInterval = 8;
 
 inline void pause() noexcept
 {
@@ -38,13 +65,25 @@ inline void pause() noexcept
    #endif
 }
 
-double nanosecondsPerTick() noexcept
+// Nanoseconds (the clock the voices are timed with resolves them; JUCE's ticks are microseconds).
+inline std::int64_t now() noexcept
 {
-    static const double value = 1.0e9 / (double) juce::Time::getHighResolutionTicksPerSecond();
-    return value;
+    return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-inline std::int64_t now() noexcept { return juce::Time::getHighResolutionTicks(); }
+// What one reading of the clock adds to a measured voice: the least of a few back-to-back reads.
+double measureClockRead() noexcept
+{
+    std::int64_t least = INT64_MAX;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto start = now();
+        least = std::min (least, now() - start);
+    }
+
+    return (double) least;
+}
 
 inline void average (double& estimate, double measurement) noexcept
 {
@@ -61,9 +100,35 @@ void sleepWhileEqual (std::atomic<Word>& word, Word value) noexcept
 }
 
 template <typename Word>
-void wakeAll (std::atomic<Word>& word) noexcept
+void wake (std::atomic<Word>& word, int count) noexcept
 {
-    ::syscall (SYS_futex, reinterpret_cast<Word*> (&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    ::syscall (SYS_futex, reinterpret_cast<Word*> (&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+/** Cuts positions [begin, end) of costs into parts runs of about equal cost: a position goes to
+    the run its cost's midpoint falls into. Writes parts + 1 bounds (runs may be empty). */
+void cutEqual (const float* costs, int begin, int end, int parts, std::int32_t* bounds) noexcept
+{
+    double total = 0.0;
+
+    for (int i = begin; i < end; ++i)
+        total += costs[i];
+
+    bounds[0] = begin;
+    int position = begin;
+    double sum = 0.0;
+
+    for (int k = 1; k < parts; ++k)
+    {
+        const double target = total * k / parts;
+
+        while (position < end && sum + 0.5 * costs[position] < target)
+            sum += costs[position++];
+
+        bounds[k] = position;
+    }
+
+    bounds[parts] = end;
 }
 
 // One word, so a worker never reads the class of one change with the priority of another.
@@ -101,9 +166,38 @@ void MixerThreadPool::MixerThread::adoptCallerScheduling (std::uint64_t wanted)
     realtime = brackvane_utilities::ThreadScheduling::ofCurrentThread().isRealtime();
 }
 
+void MixerThreadPool::MixerThread::signal() noexcept
+{
+    // Moved on before the flag is read: a thread about to sleep either is seen asleep here, or
+    // finds the word changed when the kernel compares it.
+    signals.fetch_add (1);
+
+    if (sleeping.load())
+        wake (signals, 1);
+}
+
+bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen) const noexcept
+{
+    for (int i = 0; i < spinIterations; ++i)
+    {
+        if (signals.load (std::memory_order_relaxed) != seen)
+            return true;
+
+        pause();
+    }
+
+    return false;
+}
+
 void MixerThreadPool::MixerThread::run()
 {
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    // Voices render inside random scopes of their own; a thread that holds no scope of its own
+    // would claim a lending slot and give it back for every voice, searching the whole table
+    // each time. Held for the thread's life, its slot is found at once.
+    DspRandom ownRandom { DspRandom::seedFor ((std::uint64_t) participant << 32) };
+    const DspRandom::Scope keepsItsSlot (ownRandom);
     started = true;
 
     const auto followCaller = [this]
@@ -116,36 +210,39 @@ void MixerThreadPool::MixerThread::run()
     {
         followCaller();
 
-        // Read before the exit flag: stopThreads sets the flag, then moves this count on.
-        const auto seenJob = pool.publishedJobs.load();
+        // Read before the exit flag: stopThreads sets the flag, then signals.
+        const auto seen = signals.load();
 
         if (threadShouldExit())
             break;
 
-        int index = -1;
+        int chunk = -1;
 
-        if (auto* piece = pool.enterCurrent (participant, index))
+        if (auto* piece = pool.enterCurrent (participant, chunk))
         {
             // The caller may have changed since the check above, just before it published.
             followCaller();
-            pool.finishVoices (*piece, participant, index);
+            pool.finishChunks (*piece, participant, chunk);
             leave (*piece);
         }
-        else if (! pool.spinForJob (seenJob))
+        else if (! spinForSignal (seen))
         {
-            // Counted asleep before the kernel compares: a piece published meanwhile either
-            // sees the count and wakes this thread, or changed the word the kernel compares.
-            pool.sleepingWorkers.fetch_add (1);
-            sleepWhileEqual (pool.publishedJobs, seenJob);
-            pool.sleepingWorkers.fetch_sub (1);
+            sleeping.store (true);
+            sleepWhileEqual (signals, seen);
+            sleeping.store (false);
         }
     }
 }
 
 //==============================================================================
 MixerThreadPool::MixerThreadPool()
-    : callerScheduling (pack ({})), followedScheduling (pack ({}))
+    : callerScheduling (pack ({})), followedScheduling (pack ({})), clockReadNs (measureClockRead())
 {
+    for (int p = 0; p <= maxParticipants; ++p)
+    {
+        forkJoinNs[(std::size_t) p] = initialForkJoinNs (p);
+        forkJoinFloorNs[(std::size_t) p] = maxForkJoinNs; // none measured yet
+    }
 }
 
 MixerThreadPool::~MixerThreadPool()
@@ -164,12 +261,11 @@ bool MixerThreadPool::stopThreads()
         stopping.swapWith (threads);
     }
 
-    // Outside the lock: a worker on its way out may still need it to finish its walk.
     for (auto* thread : stopping)
+    {
         thread->signalThreadShouldExit();
-
-    publishedJobs.fetch_add (1);
-    wakeAll (publishedJobs);
+        thread->signal();
+    }
 
     bool allEnded = true;
 
@@ -244,6 +340,11 @@ int MixerThreadPool::getNumRealtimeThreads() const
     return realtime;
 }
 
+double MixerThreadPool::getForkJoinCostNs (int participants) const noexcept
+{
+    return forkJoinNs[(std::size_t) juce::jlimit (2, maxParticipants, participants)];
+}
+
 //==============================================================================
 void MixerThreadPool::followCaller() noexcept
 {
@@ -258,36 +359,110 @@ void MixerThreadPool::followCaller() noexcept
     }
 }
 
-bool MixerThreadPool::shouldShare (int participants, double units) noexcept
+int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, int available, double& aloneNs) noexcept
+{
+    const double samples = juce::jmax (1, job.samples);
+    estimateSum = 0.0;
+
+    if (sharing != Sharing::always)
+    {
+        if (voiceSampleCostNs <= 0.0 || available < 2)
+            return 1; // nothing measured yet: render alone first
+
+        // Too small to pay even if its voices were four times the average: no need to look at
+        // each of them.
+        const double rough = 4.0 * count * (voiceOverheadNs + voiceSampleCostNs * samples);
+
+        if (rough / available + forkJoinFloorNs[(std::size_t) available] >= requiredGain * rough)
+            return 1;
+    }
+
+    // Every voice's cost in this piece, kept for cutting the ranges; unknown ones cost the
+    // average.
+    const double fallback = voiceSampleCostNs > 0.0 ? voiceSampleCostNs : 1.0;
+    double total = 0.0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float perSample = job.renderer->getVoiceCost (first + i);
+        const double cost = voiceOverheadNs + (perSample > 0.0f ? perSample : fallback) * samples;
+        voiceCosts[(std::size_t) i] = (float) cost;
+        total += cost;
+    }
+
+    // The voices' estimates add up to a little more or less than a piece alone takes.
+    estimateSum = voiceSampleCostNs > 0.0 ? total : 0.0;
+    aloneNs = estimateSum * aloneScale;
+
+    if (sharing == Sharing::always)
+        return available;
+
+    int best = 1;
+    double bestNs = requiredGain * aloneNs;
+
+    for (int p = 2; p <= available; ++p)
+    {
+        const double shared = aloneNs / p + forkJoinNs[(std::size_t) p];
+
+        if (shared < bestNs)
+        {
+            best = p;
+            bestNs = shared;
+        }
+    }
+
+    if (best == 1)
+    {
+        for (int p = 2; p <= available; ++p)
+            if (forkJoinFloorNs[(std::size_t) p] < forkJoinNs[(std::size_t) p])
+                forkJoinNs[(std::size_t) p] += (forkJoinFloorNs[(std::size_t) p] - forkJoinNs[(std::size_t) p]) * relaxWeight;
+    }
+    else if (bestNs > checkedGain * aloneNs && ++piecesSinceChecked >= checkInterval)
+    {
+        // A small gain rests on estimates that only pieces rendered alone refresh: now and
+        // then a few such pieces are rendered alone, at little cost. The first of them finds
+        // the voices in the caches of other cores and is not measured.
+        piecesSinceChecked = 0;
+        checkRunLeft = checkRunLength;
+    }
+
+    if (checkRunLeft > 0)
+        return 1;
+
+    return best;
+}
+
+int MixerThreadPool::chooseParticipantsFormer (int available, double units) noexcept
 {
     if (sharing == Sharing::always)
-        return true;
+        return available;
 
     if (voiceSampleCostNs <= 0.0)
-        return false; // nothing measured yet: render alone first
+        return 1;
 
     const double alone = voiceSampleCostNs * units;
-    const double perThread = alone / participants;
+    const double perThread = alone / available;
 
-    if (perThread + forkJoinCostNs < requiredGain * alone)
-        return true;
+    if (perThread + formerForkJoinNs < requiredGain * alone)
+        return available;
 
     // Would pay with a fork-join four times cheaper than estimated: measure it now and then.
-    if (perThread + 0.25 * forkJoinCostNs < requiredGain * alone && ++piecesSinceShared >= probeInterval)
-        return true;
+    if (perThread + 0.25 * formerForkJoinNs < requiredGain * alone && ++formerPiecesSinceShared >= formerProbeInterval)
+        return available;
 
-    return false;
+    return 1;
 }
 
 void MixerThreadPool::renderVoices (Job& job)
 {
     job.shared = false;
+    job.participants = 1;
 
     if (job.numVoices <= 0)
         return;
 
-    if (job.followCaller)
-        followCaller();
+    // Read when the job is first shared: a job rendered alone needs no workers to follow.
+    callerToFollow = callerToFollow || job.followCaller;
 
     const int workerCount = numWorkers.load (std::memory_order_acquire);
     const int samples = juce::jmax (1, job.samples);
@@ -295,84 +470,221 @@ void MixerThreadPool::renderVoices (Job& job)
     for (int first = 0; first < job.numVoices; first += maxJobVoices)
     {
         const int count = juce::jmin (maxJobVoices, job.numVoices - first);
-        const int participants = juce::jmin (workerCount + 1, count);
-        const double units = (double) count * samples;
+        const int available = juce::jmin (workerCount + 1, count);
         auto& piece = pieces[(std::size_t) nextPiece];
+        double aloneNs = 0.0;
+        int participants = 1;
 
         // A worker still on its way out of the piece to fill: this one renders alone.
-        if (participants > 1 && piece.users.load() == 0 && shouldShare (participants, units))
+        if (distribution == Distribution::ranges)
+            participants = chooseParticipants (job, first, count, piece.users.load() == 0 ? available : 1, aloneNs);
+        else if (available > 1 && piece.users.load() == 0)
+            participants = chooseParticipantsFormer (available, (double) count * samples);
+
+        if (participants > 1)
         {
-            renderShared (piece, job, first, count, participants, units);
+            if (callerToFollow)
+            {
+                followCaller();
+                callerToFollow = false;
+            }
+
+            renderShared (piece, job, first, count, participants, aloneNs);
             nextPiece ^= 1;
         }
         else
         {
-            renderAlone (job, first, count, units);
+            renderAlone (job, first, count);
         }
     }
 }
 
-void MixerThreadPool::renderAlone (Job& job, int first, int count, double units)
+void MixerThreadPool::renderAlone (Job& job, int first, int count)
 {
-    // Reading the clock costs about as much as a short voice: only some pieces are timed.
-    const bool timed = voiceSampleCostNs <= 0.0 || (++piecesAlone % aloneTimingInterval) == 0;
-    const auto start = timed ? now() : 0;
+    if (distribution == Distribution::formerPerVoice)
+    {
+        // Reading the clock costs about as much as a short voice: only some pieces are timed.
+        const bool timed = voiceSampleCostNs <= 0.0 || (++piecesSinceTimed % formerAloneTimingInterval) == 0;
+        const auto start = timed ? now() : 0;
 
-    for (int i = first; i < first + count; ++i)
-        job.renderer->renderVoice (i);
+        for (int i = first; i < first + count; ++i)
+            job.renderer->renderVoice (i);
 
-    if (timed)
-        average (voiceSampleCostNs, (double) (now() - start) * nanosecondsPerTick() / units);
-}
+        if (timed)
+            average (voiceSampleCostNs, (double) (now() - start) / ((double) count * juce::jmax (1, job.samples)));
 
-void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count, int participants, double units)
-{
+        return;
+    }
+
+    // Until anything is known, every long piece is timed (and short ones need a known cost).
+    const bool longPiece = job.samples >= longPieceSamples;
+    const bool checking = checkRunLeft > 0;
+    const bool measured = ! checking || checkRunLeft < checkRunLength;
+    const bool timed = checking ? checkRunLeft == 1
+                                : (voiceSampleCostNs <= 0.0 ? longPiece : ++piecesSinceTimed >= timingInterval);
+    checkRunLeft -= checking ? 1 : 0;
     const auto start = now();
 
-    // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
-    // now finds it unpublished and leaves without reading it.
-    piece.renderer = job.renderer;
-    piece.firstIndex = first;
-    piece.participants = participants;
-    piece.rangeStart.fill (0);
+    if (timed)
+    {
+        piecesSinceTimed = 0;
+        auto last = start;
 
-    // Sort the voices by participant (key modulo the participant count), counting first.
+        for (int i = 0; i < count; ++i)
+        {
+            job.renderer->renderVoice (first + i);
+            const auto time = now();
+            aloneVoiceNs[(std::size_t) i] = (float) ((double) (time - last) - clockReadNs);
+            last = time;
+        }
+    }
+    else
+    {
+        for (int i = first; i < first + count; ++i)
+            job.renderer->renderVoice (i);
+    }
+
+    if (estimateSum > 0.0 && measured)
+        average (aloneScale, ((double) (now() - start) - (timed ? count * clockReadNs : 0.0)) / estimateSum);
+
+    if (timed)
+        reportMeasurements (job, first, count);
+}
+
+void MixerThreadPool::reportMeasurements (Job& job, int first, int count)
+{
+    const int samples = juce::jmax (1, job.samples);
+
+    if (samples < longPieceSamples)
+    {
+        // Voice time beyond the per-sample cost estimated for it (voiceCosts holds both).
+        if (estimateSum <= 0.0)
+            return;
+
+        double beyond = 0.0;
+
+        for (int i = 0; i < count; ++i)
+            beyond += aloneVoiceNs[(std::size_t) i] - (voiceCosts[(std::size_t) i] - voiceOverheadNs);
+
+        average (voiceOverheadNs, juce::jmax (0.0, beyond / count));
+        return;
+    }
+
+    double total = 0.0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const double time = aloneVoiceNs[(std::size_t) i];
+        const double perSample = juce::jmax (0.1 * time, time - voiceOverheadNs) / samples;
+        job.renderer->voiceMeasured (first + i, (float) perSample);
+        total += perSample;
+    }
+
+    const double mean = total / count;
+
+    // A cost that changed by more than half (another sound, or the first measurement) is taken
+    // as it is; small changes are averaged.
+    if (voiceSampleCostNs <= 0.0 || mean > 2.0 * voiceSampleCostNs || mean < 0.5 * voiceSampleCostNs)
+        voiceSampleCostNs = mean;
+    else
+        average (voiceSampleCostNs, mean);
+}
+
+void MixerThreadPool::cutRanges (Piece& piece, int count, int participants) noexcept
+{
+    std::array<std::int32_t, maxParticipants + 1> ranges;
+    cutEqual (voiceCosts.data(), 0, count, participants, ranges.data());
+    int chunks = 0;
+
+    for (int p = 0; p < participants; ++p)
+    {
+        piece.rangeStart[(std::size_t) p] = chunks;
+        const int begin = ranges[(std::size_t) p], end = ranges[(std::size_t) p + 1];
+        double cost = 0.0;
+
+        for (int i = begin; i < end; ++i)
+            cost += voiceCosts[(std::size_t) i];
+
+        // At least a few chunks, so that a late worker's range is shared out; more when voices
+        // are heavy, so that the last chunk taken ends the piece soon after the others.
+        const int parts = juce::jmin (end - begin, juce::jmax (minChunksPerRange, (int) (cost / chunkNs)));
+
+        if (parts > 0)
+        {
+            cutEqual (voiceCosts.data(), begin, end, parts, piece.chunkStart.data() + chunks);
+            chunks += parts;
+        }
+    }
+
+    piece.rangeStart[(std::size_t) participants] = chunks;
+    piece.chunkStart[(std::size_t) chunks] = count;
+
+    for (int i = 0; i < count; ++i)
+        piece.order[(std::size_t) i] = (std::int16_t) i;
+}
+
+void MixerThreadPool::cutByKey (Piece& piece, const Job& job, int first, int count, int participants) noexcept
+{
+    // Voices sorted by participant (key modulo the participant count), one voice per chunk.
+    std::array<std::int32_t, maxParticipants + 1> counts {};
     std::array<std::int16_t, maxJobVoices> home;
 
     for (int i = 0; i < count; ++i)
     {
         const auto key = (unsigned) job.renderer->getVoiceKey (first + i);
         home[(std::size_t) i] = (std::int16_t) (key % (unsigned) participants);
-        ++piece.rangeStart[(std::size_t) home[(std::size_t) i] + 1];
+        ++counts[(std::size_t) home[(std::size_t) i] + 1];
     }
 
     std::array<std::int32_t, maxParticipants> fill {};
 
     for (int p = 0; p < participants; ++p)
     {
-        piece.rangeStart[(std::size_t) p + 1] += piece.rangeStart[(std::size_t) p];
-        fill[(std::size_t) p] = piece.rangeStart[(std::size_t) p];
-        piece.cursors[(std::size_t) p].next.store (0, std::memory_order_relaxed);
+        counts[(std::size_t) p + 1] += counts[(std::size_t) p];
+        fill[(std::size_t) p] = piece.rangeStart[(std::size_t) p] = counts[(std::size_t) p];
     }
+
+    piece.rangeStart[(std::size_t) participants] = count;
 
     for (int i = 0; i < count; ++i)
         piece.order[(std::size_t) fill[(std::size_t) home[(std::size_t) i]]++] = (std::int16_t) i;
 
+    for (int i = 0; i <= count; ++i)
+        piece.chunkStart[(std::size_t) i] = i;
+}
+
+void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count, int participants, double aloneNs)
+{
+    const auto start = now();
+    const bool former = distribution == Distribution::formerPerVoice;
+
+    // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
+    // now finds it unpublished and leaves without reading it.
+    piece.renderer = job.renderer;
+    piece.firstIndex = first;
+    piece.participants = participants;
+    if (former)
+        cutByKey (piece, job, first, count, participants);
+    else
+        cutRanges (piece, count, participants);
+
+    for (int p = 0; p < participants; ++p)
+        piece.cursors[(std::size_t) p].next.store (0, std::memory_order_relaxed);
+
     piece.busyTicks.store (0, std::memory_order_relaxed);
-    piece.remaining.store (count, std::memory_order_relaxed);
+    piece.remaining.store (piece.rangeStart[(std::size_t) participants], std::memory_order_relaxed);
 
     current.store (&piece);
-    publishedJobs.fetch_add (1);
 
-    if (sleepingWorkers.load() > 0)
-        wakeAll (publishedJobs);
+    for (int p = 1; p < participants; ++p)
+        workers[(std::size_t) p - 1]->signal();
 
-    if (const auto index = takeIndex (piece, 0); index >= 0)
-        finishVoices (piece, 0, index);
+    if (const auto chunk = takeChunk (piece, 0); chunk >= 0)
+        finishChunks (piece, 0, chunk);
 
     if (! spinUntilDone (piece))
     {
-        // Marked asleep before it looks: the worker that counts the last voice either sees the
+        // Marked asleep before it looks: the worker that counts the last chunk either sees the
         // mark and wakes this thread, or this thread sees the count at 0.
         callerSleeping.store (true);
 
@@ -384,15 +696,32 @@ void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count
 
     current.store (nullptr);
 
-    const double wallNs = (double) (now() - start) * nanosecondsPerTick();
-    const double busyNs = (double) piece.busyTicks.load (std::memory_order_acquire) * nanosecondsPerTick();
-    average (voiceSampleCostNs, busyNs / units);
-    average (forkJoinCostNs, juce::jlimit (0.0, maxForkJoinNs, wallNs - busyNs / participants));
-    piecesSinceShared = 0;
+    const double wallNs = (double) (now() - start);
     job.shared = true;
+    job.participants = participants;
+
+    if (former)
+    {
+        const double units = (double) count * juce::jmax (1, job.samples);
+        const double busyNs = (double) piece.busyTicks.load (std::memory_order_acquire);
+        average (voiceSampleCostNs, busyNs / units);
+        average (formerForkJoinNs, juce::jlimit (0.0, maxForkJoinNs, wallNs - busyNs / participants));
+        formerPiecesSinceShared = 0;
+        return;
+    }
+
+    // What sharing cost beyond a perfect split of the time alone: waking the workers, their
+    // cold caches and slow first cycles, the wait for the last range. Voices are not timed
+    // here: rendered shared they take longer than alone, and their estimates are of alone.
+    if (aloneNs > 0.0)
+    {
+        auto& estimate = forkJoinNs[(std::size_t) participants];
+        average (estimate, juce::jlimit (0.0, maxForkJoinNs, wallNs - aloneNs / participants));
+        forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
+    }
 }
 
-int MixerThreadPool::takeIndex (Piece& target, int participant) noexcept
+int MixerThreadPool::takeChunk (Piece& target, int participant) noexcept
 {
     const int participants = target.participants;
 
@@ -405,16 +734,16 @@ int MixerThreadPool::takeIndex (Piece& target, int participant) noexcept
         if (target.cursors[p].next.load (std::memory_order_relaxed) >= end - begin)
             continue;
 
-        const auto position = begin + target.cursors[p].next.fetch_add (1, std::memory_order_relaxed);
+        const auto chunk = begin + target.cursors[p].next.fetch_add (1, std::memory_order_relaxed);
 
-        if (position < end)
-            return target.order[(std::size_t) position];
+        if (chunk < end)
+            return chunk;
     }
 
     return -1;
 }
 
-MixerThreadPool::Piece* MixerThreadPool::enterCurrent (int participant, int& index) noexcept
+MixerThreadPool::Piece* MixerThreadPool::enterCurrent (int participant, int& chunk) noexcept
 {
     auto* piece = current.load();
 
@@ -425,11 +754,11 @@ MixerThreadPool::Piece* MixerThreadPool::enterCurrent (int participant, int& ind
     // is counted in, and publishes it only when it is filled.
     piece->users.fetch_add (1);
 
-    if (current.load() == piece)
+    if (current.load() == piece && participant < piece->participants)
     {
-        index = takeIndex (*piece, participant);
+        chunk = takeChunk (*piece, participant);
 
-        if (index >= 0)
+        if (chunk >= 0)
             return piece;
     }
 
@@ -442,17 +771,20 @@ void MixerThreadPool::leave (Piece& piece) noexcept
     piece.users.fetch_sub (1, std::memory_order_release);
 }
 
-void MixerThreadPool::finishVoices (Piece& piece, int participant, int index)
+void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk)
 {
     const auto start = now();
 
     for (;;)
     {
-        piece.renderer->renderVoice (piece.firstIndex + index);
+        const int end = piece.chunkStart[(std::size_t) chunk + 1];
 
-        // Taken before this voice is counted, while the piece surely stays published: a thread
+        for (int position = piece.chunkStart[(std::size_t) chunk]; position < end; ++position)
+            piece.renderer->renderVoice (piece.firstIndex + piece.order[(std::size_t) position]);
+
+        // Taken before this chunk is counted, while the piece surely stays published: a thread
         // keeps going through one piece without the lock.
-        const auto next = takeIndex (piece, participant);
+        const auto next = takeChunk (piece, participant);
 
         if (next < 0)
             piece.busyTicks.fetch_add (now() - start, std::memory_order_relaxed);
@@ -460,26 +792,13 @@ void MixerThreadPool::finishVoices (Piece& piece, int participant, int index)
         // After this count the piece may be withdrawn, but not refilled while this thread is
         // counted in (users).
         if (piece.remaining.fetch_sub (1) == 1 && callerSleeping.load())
-            wakeAll (piece.remaining);
+            wake (piece.remaining, INT_MAX);
 
         if (next < 0)
             return;
 
-        index = next;
+        chunk = next;
     }
-}
-
-bool MixerThreadPool::spinForJob (std::uint32_t seenJob) const noexcept
-{
-    for (int i = 0; i < spinIterations; ++i)
-    {
-        if (publishedJobs.load (std::memory_order_relaxed) != seenJob)
-            return true;
-
-        pause();
-    }
-
-    return false;
 }
 
 bool MixerThreadPool::spinUntilDone (const Piece& piece) noexcept

@@ -15,18 +15,20 @@ namespace Morvex::MultiCPU
 /** Renders the active voices of one piece of an audio block on several cores: up to one fewer
     worker thread than there are logical processors, plus the calling (audio) thread.
 
-    Whether a piece is worth sharing is decided per piece from measured cost: the pool keeps a
-    running estimate of the time one voice takes per sample and of what a fork-join costs (wake
-    the workers, wait for the last voice), and renders on the calling thread alone whenever
-    sharing would not be clearly faster. So the mixer never makes a piece slower than one thread,
-    whatever the voice count, block size or event density; every so often a piece that could
-    gain is shared anyway, to keep the fork-join estimate fresh.
+    A shared piece is cut into contiguous ranges of voices of about equal estimated cost, one
+    range per participant, each range into a few chunks: a participant takes the chunks of its
+    own range in order, one atomic step per chunk, and then takes what is left of the others'
+    (a worker that wakes late loses its chunks to those already done). Every chunk is taken
+    exactly once and counted done, so a job always completes, even when no worker wakes. While
+    the active list stays put, a voice keeps its thread from piece to piece.
 
-    A shared piece splits its voices by a stable key (the voice's pool slot): each participant
-    renders its own voices first, so a voice stays on one core from block to block, and then
-    takes what is left of the others'. Every index is taken exactly once, by atomic increment of
-    a per-participant cursor, and every index taken is counted done, rendered or not, so a job
-    always completes, even when no worker wakes.
+    The cost of a voice comes from the renderer (its sound's running estimate); the pool measures
+    voices now and then when it renders alone (one clock read per voice) and hands the
+    measurements back. How many
+    participants share a piece is chosen from those costs and a running estimate of what a
+    fork-join with that many costs (waking the workers, waiting for the last range); a piece
+    that would not be clearly faster shared renders on the calling thread alone, so the mixer
+    never makes a piece slower than one thread. No piece is shared only to measure.
 
     Workers take over the scheduling class, priority and nice value of the thread that renders
     (never a higher one): the caller's is read on every render call that asks for it (one system
@@ -34,10 +36,11 @@ namespace Morvex::MultiCPU
     follow, published for them to apply to themselves at their next wake-up. Denormals are
     flushed on every worker.
 
-    The calling thread takes no lock: it publishes a piece through an atomic pointer, wakes the
-    workers that sleep and sleeps itself until the last voice is done on futexes, and never
-    waits for a worker that is late to leave a piece (pieces alternate between two buffers; when
-    the one to fill is still held, that piece renders alone). No allocation per piece.
+    The calling thread takes no lock: it publishes a piece through an atomic pointer, wakes only
+    the workers the piece needs (each sleeps on a word of its own) and sleeps itself until the
+    last chunk is done on futexes, and never waits for a worker that is late to leave a piece
+    (pieces alternate between two buffers; when the one to fill is still held, that piece
+    renders alone). No allocation per piece.
 */
 class MixerThreadPool
 {
@@ -53,8 +56,18 @@ public:
         virtual ~VoiceRenderer() = default;
         virtual void renderVoice (int index) = 0;
 
-        /** A key that stays with the voice from block to block (its slot in the pool): voices
-            with the same key modulo the participant count render on the same thread. */
+        /** The estimated time one sample of voice index takes, in nanoseconds; 0 when unknown
+            (the pool's average over all measured voices stands in). Calling thread, before the
+            job is cut. */
+        virtual float getVoiceCost (int index) { juce::ignoreUnused (index); return 0.0f; }
+
+        /** A measurement of voice index, in nanoseconds per sample, for its estimate: given on
+            the calling thread before renderVoices returns, for the pieces that were timed (only
+            pieces rendered alone are). */
+        virtual void voiceMeasured (int index, float nanosecondsPerSample) { juce::ignoreUnused (index, nanosecondsPerSample); }
+
+        /** A key that stays with the voice from block to block (its slot in the pool); only the
+            former one-voice-per-take distribution uses it. */
         virtual int getVoiceKey (int index) { return index; }
     };
 
@@ -71,14 +84,16 @@ public:
         int numVoices;
         int samples;
 
-        // Whether to read the caller's scheduling first (one system call, about a microsecond):
-        // a caller that renders several pieces of one block needs to for the first only.
+        // Whether to read the caller's scheduling (one system call, about a microsecond) before
+        // the workers are next woken: a caller that renders several pieces of one block needs
+        // to for the first only.
         bool followCaller = true;
 
-        bool shared = false; // set by renderVoices: whether the workers took part
+        bool shared = false;   // set by renderVoices: whether workers took part
+        int participants = 1;  // set by renderVoices: threads that took part, the caller included
     };
 
-    /** A worker: sleeps on the count of published pieces between jobs. */
+    /** A worker: sleeps on a word of its own between the pieces it is asked to. */
     class MixerThread : public juce::Thread
     {
     public:
@@ -95,12 +110,18 @@ public:
     private:
         friend class MixerThreadPool;
         void adoptCallerScheduling (std::uint64_t wanted);
+        bool spinForSignal (std::uint32_t seen) const noexcept;
+
+        /** Asks the thread to look for a piece, waking it when it sleeps. */
+        void signal() noexcept;
 
         MixerThreadPool& pool;
         const int participant;
         std::atomic<bool> realtime { false };
         std::atomic<bool> started { false };
         std::uint64_t appliedScheduling = ~std::uint64_t (0); // none: adopt at the first turn
+        alignas (64) std::atomic<std::uint32_t> signals { 0 };  // moved on for every piece it is asked to
+        std::atomic<bool> sleeping { false };
     };
 
     static constexpr int stopTimeoutMs = 5000;
@@ -115,8 +136,7 @@ public:
 
     /** Makes the pool hold count workers (limited to 0 .. maxParticipants - 1). Nothing happens
         when it already does; otherwise the old workers are stopped and count new ones started;
-        it returns once they are running (or after a second). The block length is kept as a hint
-        for the cost estimate. Not while a job runs. */
+        it returns once they are running (or after a second). Not while a job runs. */
     void setNumThreads (int count, double sampleRate, std::uint64_t blockSize);
 
     int getNumThreads() const;
@@ -131,50 +151,71 @@ public:
         workers as the cost estimate decides, and returns when all are done. */
     void renderVoices (Job& job);
 
-    /** How pieces are given to the workers: measured (the default), or always shared when
-        there are workers (for tests of the sharing itself). */
+    /** How pieces are given to the workers: measured (the default), or always shared by every
+        worker (for tests of the sharing itself). */
     enum class Sharing { measured, always };
     void setSharing (Sharing newSharing) noexcept { sharing = newSharing; }
 
-    /** The current estimates, in nanoseconds: one voice for one sample, and one fork-join. */
+    /** The current estimates, in nanoseconds: the average voice for one sample, and one
+        fork-join with this many participants (2 .. maxParticipants). */
     double getVoiceSampleCostNs() const noexcept { return voiceSampleCostNs; }
-    double getForkJoinCostNs() const noexcept { return forkJoinCostNs; }
+    double getForkJoinCostNs (int participants) const noexcept;
 
 private:
-    /** A piece being shared: its voices sorted by participant, one cursor per participant.
-        Owned by the pool, published while `current` points at it. */
+    // The distribution before contiguous ranges (one voice per atomic take, voices sorted by
+    // key, every worker woken, one cost for all voices, now and then a piece shared only to
+    // measure): kept for the benchmark that sets it beside the current one.
+    enum class Distribution { ranges, formerPerVoice };
+    friend struct MixerDistributionAccess;
+    Distribution distribution = Distribution::ranges;
+
+    static constexpr int minChunksPerRange = 4;
+    static constexpr int maxChunks = maxJobVoices;
+
+    /** A piece being shared: chunks of positions into `order`, each participant's range a run
+        of chunks with a cursor. Owned by the pool, published while `current` points at it. */
     struct Piece
     {
         VoiceRenderer* renderer = nullptr;
         int firstIndex = 0;
         int participants = 1;
-        std::atomic<std::int32_t> remaining { 0 };   // voices not yet finished
+        std::atomic<std::int32_t> remaining { 0 };   // chunks not yet finished
         std::atomic<std::int64_t> busyTicks { 0 };   // time spent rendering, all threads
         std::atomic<std::int32_t> users { 0 };       // workers inside the piece
         std::array<std::int16_t, maxJobVoices> order {};
-        std::array<std::int32_t, maxParticipants + 1> rangeStart {};
+        std::array<std::int32_t, maxChunks + 1> chunkStart {};        // positions in order
+        std::array<std::int32_t, maxParticipants + 1> rangeStart {}; // chunks per participant
         struct alignas (64) Cursor { std::atomic<std::int32_t> next { 0 }; };
         std::array<Cursor, maxParticipants> cursors {};
     };
 
-    bool shouldShare (int participants, double units) noexcept;
-    void renderAlone (Job& job, int first, int count, double units);
-    void renderShared (Piece& piece, Job& job, int first, int count, int participants, double units);
+    /** The participants (1: alone) that render the piece fastest by the estimates, and the
+        piece's estimated time alone. */
+    int chooseParticipants (const Job& job, int first, int count, int available, double& aloneNs) noexcept;
+    int chooseParticipantsFormer (int available, double units) noexcept;
 
-    /** Takes the next index of the piece for participant p: its own range first, then the
+    void renderAlone (Job& job, int first, int count);
+    void cutRanges (Piece& piece, int count, int participants) noexcept;
+    void cutByKey (Piece& piece, const Job& job, int first, int count, int participants) noexcept;
+    void renderShared (Piece& piece, Job& job, int first, int count, int participants, double aloneNs);
+
+    /** Folds the voice times of a timed piece rendered alone into the renderer's and the pool's
+        estimates. */
+    void reportMeasurements (Job& job, int first, int count);
+
+    /** Takes the next chunk of the piece for participant p: its own range first, then the
         others'. -1 when none is left. */
-    static int takeIndex (Piece& piece, int participant) noexcept;
+    static int takeChunk (Piece& piece, int participant) noexcept;
 
-    /** A worker's side: enters the published piece and takes an index of it. The worker leaves
+    /** A worker's side: enters the published piece and takes a chunk of it. The worker leaves
         the piece (leave) once it has counted what it took. */
-    Piece* enterCurrent (int participant, int& index) noexcept;
+    Piece* enterCurrent (int participant, int& chunk) noexcept;
     static void leave (Piece& piece) noexcept;
 
-    /** Renders the taken index and every further one this thread can take, counting each; the
+    /** Renders the taken chunk and every further one this thread can take, counting each; the
         thread that finishes the last one signals done. Adds the time spent to the piece. */
-    void finishVoices (Piece& piece, int participant, int index);
+    void finishChunks (Piece& piece, int participant, int chunk);
 
-    bool spinForJob (std::uint32_t seenJob) const noexcept;
     static bool spinUntilDone (const Piece& piece) noexcept;
 
     /** Reads the calling thread's scheduling and publishes it when it changed. */
@@ -186,28 +227,37 @@ private:
     juce::OwnedArray<MixerThread> threads;
 
     // The workers as the calling thread sees them: the first numWorkers entries, set while no
-    // job runs.
+    // job runs. Worker i is participant i + 1.
     std::array<MixerThread*, maxParticipants> workers {};
     std::atomic<int> numWorkers { 0 };
 
-    std::atomic<std::int32_t> sleepingWorkers { 0 };
     std::atomic<bool> callerSleeping { false };
     std::array<Piece, 2> pieces;
     int nextPiece = 0;
     std::atomic<Piece*> current { nullptr };
-    std::atomic<std::uint32_t> publishedJobs { 0 };
 
     // The scheduling the workers follow, packed (see pack in the source): written by the
     // calling thread, read by the workers.
     std::atomic<std::uint64_t> callerScheduling;
     std::uint64_t followedScheduling; // the calling thread's copy
+    bool callerToFollow = true;       // a job asked to follow the caller and none was shared since
+    const double clockReadNs;         // what reading the clock adds to a timed voice
 
     // Cost estimates, touched by the calling thread only.
     Sharing sharing = Sharing::measured;
-    double voiceSampleCostNs = 0.0;     // 0 until the first measured piece
-    double forkJoinCostNs = 20000.0;    // pessimistic until measured
-    std::uint32_t piecesSinceShared = 0;
-    std::uint32_t piecesAlone = 0;
+    double voiceSampleCostNs = 0.0;                        // 0 until the first measured piece
+    double voiceOverheadNs = 0.0;                          // per voice and piece, beyond its samples
+    double aloneScale = 1.0;                               // time alone / the sum of the estimates
+    double estimateSum = 0.0;                              // of the piece being cut; 0: not summed
+    std::uint32_t piecesSinceChecked = 0;
+    int checkRunLeft = 0;                                  // pieces still to render alone for a check
+    std::array<double, maxParticipants + 1> forkJoinNs {};     // by participant count
+    std::array<double, maxParticipants + 1> forkJoinFloorNs {}; // the lowest measured
+    std::uint32_t piecesSinceTimed = 0;
+    std::array<float, maxJobVoices> voiceCosts {};   // of the piece being cut, by position
+    std::array<float, maxJobVoices> aloneVoiceNs {}; // of a timed piece rendered alone
+    double formerForkJoinNs = 20000.0;
+    std::uint32_t formerPiecesSinceShared = 0;
 };
 
 } // namespace Morvex::MultiCPU

@@ -398,6 +398,16 @@ void Sound::clearBuffers()
         juce::FloatVectorOperations::clear (buffers.getChannel (c), (std::size_t) buffers.getNumSamples());
 }
 
+void Sound::addVoiceCostMeasurement (float nanosecondsPerSample) noexcept
+{
+    // A running average: voices of one sound differ little, a single measurement may be late.
+    // A change by more than half (the first measurement, voices that became much heavier or
+    // lighter) is taken as it is.
+    const float estimate = getVoiceCostEstimate();
+    const bool jump = estimate <= 0.0f || nanosecondsPerSample > 2.0f * estimate || nanosecondsPerSample < 0.5f * estimate;
+    setVoiceCostEstimate (jump ? nanosecondsPerSample : estimate + (nanosecondsPerSample - estimate) * 0.125f);
+}
+
 void Sound::resetMeters()
 {
     std::fill (meters.begin(), meters.end(), 0.0f);

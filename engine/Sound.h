@@ -6,6 +6,7 @@
 #include "engine/ReferenceCountedObject.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -178,6 +179,17 @@ public:
     void setHasAudio (bool value) noexcept { audioThisBlock = value; }
     bool hasAudio() const noexcept { return audioThisBlock; }
 
+    /** The time one voice of the sound takes per sample, in nanoseconds, as the voice mixer
+        measured it (0 until measured): it decides how the mixer cuts the voices into ranges
+        for its threads and whether sharing them pays. A sound whose voices become much
+        heavier or lighter (another oscillator or filter chosen) may set a new estimate, or 0
+        to have it measured afresh. */
+    float getVoiceCostEstimate() const noexcept { return voiceCost.load (std::memory_order_relaxed); }
+    void setVoiceCostEstimate (float nanosecondsPerSample) noexcept { voiceCost.store (nanosecondsPerSample, std::memory_order_relaxed); }
+
+    /** Rendering thread: folds one measurement of one of its voices into the estimate. */
+    void addVoiceCostMeasurement (float nanosecondsPerSample) noexcept;
+
     /** Hook, for every block in which the sound had no audio. */
     virtual void idle (std::size_t sampleCount) { juce::ignoreUnused (sampleCount); }
 
@@ -232,6 +244,7 @@ protected:
     std::uint32_t noteCount = 0;
     brackvane_utilities::OwnedGrowableArray<AudioObject> soundObjects;
     std::int32_t parameterIdBase = 0;
+    std::atomic<float> voiceCost { 0.0f };
 
 private:
     void startMonophonic (int midiChannel, int note, float noteOffset, float velocity, bool legato, int count,

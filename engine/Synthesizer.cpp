@@ -750,6 +750,19 @@ int Synthesizer::getVoiceKey (int index)
     return activeVoices[(std::size_t) index]->getPoolSlot();
 }
 
+float Synthesizer::getVoiceCost (int index)
+{
+    // A voice that no longer plays is skipped: next to nothing.
+    const auto* sound = mixTargets[(std::size_t) index];
+    return sound != nullptr ? sound->getVoiceCostEstimate() : 0.01f;
+}
+
+void Synthesizer::voiceMeasured (int index, float nanosecondsPerSample)
+{
+    if (auto* sound = mixTargets[(std::size_t) index])
+        sound->addVoiceCostMeasurement (nanosecondsPerSample);
+}
+
 void Synthesizer::addMixBuffersToSounds (std::size_t offset, std::size_t count)
 {
     float* destination[Sound::maxChannels] {};

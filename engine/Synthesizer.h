@@ -279,6 +279,8 @@ private:
     /** Renders active voice index into its mix buffer (any thread). */
     void renderVoice (int index) override;
     int getVoiceKey (int index) override;
+    float getVoiceCost (int index) override;
+    void voiceMeasured (int index, float nanosecondsPerSample) override;
 
     /** One block of at most blockSize samples: events, voices, then sounds into buses. */
     void renderBlock (float* const* outputs, std::size_t count, MIDIBuffer* midiInput);

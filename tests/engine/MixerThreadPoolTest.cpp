@@ -185,8 +185,8 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
     EXPECT_EQ (cheap.onWorkers.load(), 0);
     EXPECT_GT (pool.getVoiceSampleCostNs(), 0.0);
 
-    // Alone pieces are timed only now and then, so the cost is known after a few of them; from
-    // then on every piece is shared.
+    // Alone pieces are timed only now and then (one in eight), so the cost is known after a
+    // few of them; from then on every piece is shared.
     CountingRenderer slow (8);
     slow.delayMicroseconds = 400;
     int sharedLater = 0;
@@ -195,17 +195,65 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
     {
         MixerThreadPool::Job job (slow, 8, 64);
         pool.renderVoices (job);
-        sharedLater += round >= 10 && job.shared ? 1 : 0;
+        sharedLater += round >= 20 && job.shared ? 1 : 0;
     }
 
-    EXPECT_GE (sharedLater, 28);
+    EXPECT_GE (sharedLater, 19);
     EXPECT_GT (slow.onWorkers.load(), 0);
+}
+
+TEST (MixerThreadPool, EachThreadStartsOnARangeOfItsOwnCutByCost)
+{
+    // The calling thread renders the first range, from its first voice on: ranges are cut at
+    // equal estimated cost, each into a few chunks of consecutive voices.
+    struct OrderRecorder : MixerThreadPool::VoiceRenderer
+    {
+        void renderVoice (int index) override
+        {
+            std::this_thread::sleep_for (std::chrono::microseconds (100 * (int) getVoiceCost (index)));
+
+            if (std::this_thread::get_id() == caller)
+                callerOrder.push_back (index);
+        }
+
+        float getVoiceCost (int index) override { return index < heavy ? 3.0f : 1.0f; }
+
+        int heavy = 0;
+        std::thread::id caller = std::this_thread::get_id();
+        std::vector<int> callerOrder;
+    };
+
+    struct Case
+    {
+        int voices, heavy;
+        std::vector<int> callerStarts;
+    };
+
+    // 64 equal voices: the caller's range is 0..15, its first chunk 0..3. 32 voices of which
+    // the first 8 cost three times the rest: its range is 0..3, one voice per chunk.
+    for (const auto& c : { Case { 64, 0, { 0, 1, 2, 3 } }, Case { 32, 8, { 0, 1 } } })
+    {
+        MixerThreadPool pool;
+        pool.setNumThreads (3, 48000.0, 64);
+        pool.setSharing (MixerThreadPool::Sharing::always);
+        OrderRecorder recorder;
+        recorder.heavy = c.heavy;
+        recorder.callerOrder.reserve (64);
+
+        MixerThreadPool::Job job (recorder, c.voices, 64);
+        pool.renderVoices (job);
+        ASSERT_EQ (job.participants, 4);
+        ASSERT_GE (recorder.callerOrder.size(), c.callerStarts.size());
+        EXPECT_EQ (std::vector<int> (recorder.callerOrder.begin(), recorder.callerOrder.begin() + (long) c.callerStarts.size()),
+                   c.callerStarts)
+            << c.voices;
+    }
 }
 
 TEST (MixerThreadPool, VoicesStayWithTheirThreadFromPieceToPiece)
 {
-    // Voices are keyed by their pool slot: each participant renders its own voices first, so a
-    // voice keeps its thread (only a late worker's voices get taken by others).
+    // While the list stays put, its ranges do: each participant renders its own range first, so
+    // a voice keeps its thread (only a late worker's voices get taken by others).
     struct ThreadRecorder : MixerThreadPool::VoiceRenderer
     {
         void renderVoice (int index) override
@@ -214,8 +262,6 @@ TEST (MixerThreadPool, VoicesStayWithTheirThreadFromPieceToPiece)
             const std::lock_guard<std::mutex> sl (lock);
             ++seen[(std::size_t) index][std::this_thread::get_id()];
         }
-
-        int getVoiceKey (int index) override { return 100 + index * 7; } // any stable key
 
         std::mutex lock;
         std::array<std::map<std::thread::id, int>, 16> seen;
@@ -468,6 +514,15 @@ TEST (MixerThreadPool, TheCallingThreadSharesNoMutexWithTheGetters)
         MixerThreadPool::Job job (renderer, 16, 64);
         pool.renderVoices (job);
         EXPECT_TRUE (job.shared);
+    }
+
+    // As the estimates decide, with pieces alone (timed) among them.
+    pool.setSharing (MixerThreadPool::Sharing::measured);
+
+    for (int round = 0; round < 40; ++round)
+    {
+        MixerThreadPool::Job job (renderer, 16, round % 2 == 0 ? 64 : 4);
+        pool.renderVoices (job);
     }
 
     std::thread getter ([&]

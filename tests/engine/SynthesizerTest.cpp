@@ -480,39 +480,46 @@ TEST (Synthesizer, ThreadedRenderIsIdenticalToSingleThreaded)
 {
     // Noisy tone voices of one sound: their sum depends on the order of the additions, and the
     // noise on where each voice draws its random numbers. A third synthesizer, built after the
-    // others, renders the same too.
-    TestRig single (128, true), threaded (128, true), later (128, true);
+    // others, renders the same too. Shared by every worker, and as the estimates decide (alone
+    // or by fewer threads, ranges cut by cost).
+    using Sharing = Morvex::MultiCPU::MixerThreadPool::Sharing;
 
-    for (auto* rig : { &single, &threaded, &later })
-        for (int v = 0; v < 128; ++v)
-            rig->voice (v).noise = true;
-
-    threaded.synth.setMultiCPU (true);
-    threaded.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
-    std::mt19937 random (3);
-    MidiBlock midi;
-
-    for (int block = 0; block < 60; ++block)
+    for (const auto sharing : { Sharing::always, Sharing::measured })
     {
-        midi.clear();
+        TestRig single (128, true), threaded (128, true), later (128, true);
 
-        for (int e = 0; e < 6; ++e)
+        for (auto* rig : { &single, &threaded, &later })
+            for (int v = 0; v < 128; ++v)
+                rig->voice (v).noise = true;
+
+        threaded.synth.setMultiCPU (true);
+        threaded.synth.getVoiceMixer().setSharing (sharing);
+        const char* mode = sharing == Sharing::always ? " always" : " measured";
+        std::mt19937 random (3);
+        MidiBlock midi;
+
+        for (int block = 0; block < 60; ++block)
         {
-            const int note = 30 + (int) (random() % 70);
-            const double time = random() % 256;
-            random() % 4 == 0 ? midi.noteOff (time, note) : midi.noteOn (time, note, 20 + (int) (random() % 100));
+            midi.clear();
+
+            for (int e = 0; e < 6; ++e)
+            {
+                const int note = 30 + (int) (random() % 70);
+                const double time = random() % 256;
+                random() % 4 == 0 ? midi.noteOff (time, note) : midi.noteOn (time, note, 20 + (int) (random() % 100));
+            }
+
+            single.render (256, &midi.buffer);
+            threaded.render (256, &midi.buffer);
+            later.render (256, &midi.buffer);
+            ASSERT_GT (single.synth.getNumActiveVoices(), 0u);
+            ASSERT_EQ (std::memcmp (single.left.data(), threaded.left.data(), 256 * sizeof (float)), 0) << block << mode;
+            ASSERT_EQ (std::memcmp (single.right.data(), threaded.right.data(), 256 * sizeof (float)), 0) << block << mode;
+            ASSERT_EQ (std::memcmp (single.left.data(), later.left.data(), 256 * sizeof (float)), 0) << block << mode;
         }
 
-        single.render (256, &midi.buffer);
-        threaded.render (256, &midi.buffer);
-        later.render (256, &midi.buffer);
-        ASSERT_GT (single.synth.getNumActiveVoices(), 0u);
-        ASSERT_EQ (std::memcmp (single.left.data(), threaded.left.data(), 256 * sizeof (float)), 0) << block;
-        ASSERT_EQ (std::memcmp (single.right.data(), threaded.right.data(), 256 * sizeof (float)), 0) << block;
-        ASSERT_EQ (std::memcmp (single.left.data(), later.left.data(), 256 * sizeof (float)), 0) << block;
+        EXPECT_GT (single.synth.getNumActiveVoices(), 40u);
     }
-
-    EXPECT_GT (single.synth.getNumActiveVoices(), 40u);
 }
 
 TEST (Synthesizer, EveryThreadRendersWithDenormalsFlushed)
@@ -542,33 +549,45 @@ TEST (Synthesizer, EveryThreadRendersWithDenormalsFlushed)
 
 TEST (Synthesizer, RenderingDoesNotAllocateOnAnyThread)
 {
-    TestRig rig (256, true);
-    rig.synth.setMultiCPU (true);
-    rig.synth.getVoiceMixer().setSharing (Morvex::MultiCPU::MixerThreadPool::Sharing::always);
-    rig.sound().recording = false;
-    MidiBlock blocks[4];
+    // Shared by every worker, and as the mixer's estimates decide: alone (with voices timed
+    // and their sounds' estimates updated) or by as many threads as pay.
+    using Sharing = Morvex::MultiCPU::MixerThreadPool::Sharing;
 
-    for (int b = 0; b < 4; ++b)
-        for (int e = 0; e < 32; ++e)
-            (e % 3 == 0) ? blocks[b].noteOff (e * 7, 20 + (e * 11 + b) % 90)
-                         : blocks[b].noteOn (e * 7, 20 + (e * 13 + b) % 90, 30 + e);
-
-    rig.render (256, &blocks[0].buffer); // outputs sized before counting
-    std::vector<float> left (256), right (256);
-    float* outputs[] { left.data(), right.data() };
-
-    vantor_test::AllocationCounter counter (vantor_test::AllocationCounter::Scope::allThreads);
-
-    for (int block = 0; block < 400; ++block)
+    for (const auto sharing : { Sharing::always, Sharing::measured })
     {
-        rig.synth.processWithMIDI (nullptr, outputs, 256, &blocks[block % 4].buffer, nullptr);
+        TestRig rig (256, true);
+        rig.synth.setMultiCPU (true);
+        rig.synth.getVoiceMixer().setSharing (sharing);
+        rig.sound().recording = false;
+        MidiBlock blocks[4];
 
-        if (block % 50 == 0)
-            rig.synth.controlChange (0, 0, 123, 0);
+        for (int b = 0; b < 4; ++b)
+            for (int e = 0; e < 32; ++e)
+                (e % 3 == 0) ? blocks[b].noteOff (e * 7, 20 + (e * 11 + b) % 90)
+                             : blocks[b].noteOn (e * 7, 20 + (e * 13 + b) % 90, 30 + e);
+
+        rig.render (256, &blocks[0].buffer); // outputs sized before counting
+        std::vector<float> left (256), right (256);
+        float* outputs[] { left.data(), right.data() };
+
+        vantor_test::AllocationCounter counter (vantor_test::AllocationCounter::Scope::allThreads);
+
+        for (int block = 0; block < 400; ++block)
+        {
+            rig.synth.processWithMIDI (nullptr, outputs, 256, &blocks[block % 4].buffer, nullptr);
+
+            if (block % 50 == 0)
+                rig.synth.controlChange (0, 0, 123, 0);
+        }
+
+        EXPECT_EQ (counter.count(), 0) << (sharing == Sharing::always ? "always" : "measured");
+        EXPECT_GT (rig.synth.getNumActiveVoices(), 3u);
+
+        if (sharing == Sharing::measured)
+        {
+            EXPECT_GT (rig.sound().getVoiceCostEstimate(), 0.0f); // timed pieces reached the sound
+        }
     }
-
-    EXPECT_EQ (counter.count(), 0);
-    EXPECT_GT (rig.synth.getNumActiveVoices(), 3u);
 }
 
 TEST (Synthesizer, SystemExclusiveInputNeverAllocates)
