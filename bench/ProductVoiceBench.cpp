@@ -157,7 +157,8 @@ std::size_t heapInUse()
 /** The heap a prepared product voice takes, measured over 16 voices: argument 0 the former
     voice, whose two comb filters each owned a 16384-sample line (two such lines made beside
     each voice); 1 a voice whose sound chooses no comb (no lines); 2 one whose sound chooses one
-    comb (one pool line per voice). perVoice in bytes, per256Voices in bytes for an instance. */
+    comb (one pool line per voice). perVoice in bytes, per256Voices in bytes for an instance;
+    boundRoutes counts the routes of a prepared voice that reach a block. */
 static void ProductVoiceMemory (benchmark::State& state)
 {
     constexpr int voices = 16;
@@ -165,7 +166,7 @@ static void ProductVoiceMemory (benchmark::State& state)
     TestSynth synth;
     DelayHistoryPool combLines;
     combLines.setHistoryLength (CombFilter::bufferSize);
-    double bytes = 0.0;
+    double bytes = 0.0, boundRoutes = 0.0;
 
     for (auto _ : state)
     {
@@ -188,6 +189,11 @@ static void ProductVoiceMemory (benchmark::State& state)
 
         bytes = (double) (heapInUse() - before);
         benchmark::DoNotOptimize (made.data());
+        boundRoutes = 0.0;
+
+        for (int r = 0; r < CorvantVoice::numSoundParameters; ++r)
+            boundRoutes += made.front()->getRoutes()[r].isBound() ? 1.0 : 0.0;
+
         made.clear();
         combLines.setDemand (0);
         combLines.fill();
@@ -196,6 +202,8 @@ static void ProductVoiceMemory (benchmark::State& state)
     state.counters["perVoice"] = bytes / voices;
     state.counters["per256Voices"] = bytes / voices * 256.0;
     state.counters["voiceObject"] = (double) sizeof (CorvantVoice);
+    state.counters["routes"] = (double) CorvantVoice::numSoundParameters;
+    state.counters["boundRoutes"] = boundRoutes; // the rest of the route table carries nothing
 }
 
 BENCHMARK (ProductVoiceMemory)->Arg (0)->Arg (1)->Arg (2)->Iterations (3)->Unit (benchmark::kMillisecond);
