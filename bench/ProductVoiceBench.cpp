@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace voice_test;
 
 namespace
@@ -142,3 +144,66 @@ static void ProductVoicePoolHeavy (benchmark::State& state)
 }
 
 BENCHMARK (ProductVoicePoolHeavy)->Arg (0)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
+
+namespace
+{
+std::size_t heapInUse()
+{
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+} // namespace
+
+/** The heap a prepared product voice takes, measured over 16 voices: argument 0 the former
+    voice, whose two comb filters each owned a 16384-sample line (two such lines made beside
+    each voice); 1 a voice whose sound chooses no comb (no lines); 2 one whose sound chooses one
+    comb (one pool line per voice). perVoice in bytes, per256Voices in bytes for an instance;
+    boundRoutes counts the routes of a prepared voice that reach a block. */
+static void ProductVoiceMemory (benchmark::State& state)
+{
+    constexpr int voices = 16;
+    const auto mode = state.range (0);
+    TestSynth synth;
+    DelayHistoryPool combLines;
+    combLines.setHistoryLength (CombFilter::bufferSize);
+    double bytes = 0.0, boundRoutes = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto before = heapInUse();
+        std::vector<std::unique_ptr<CorvantVoice>> made;
+        std::vector<std::unique_ptr<CombFilter>> formerLines;
+        combLines.setDemand (mode == 2 ? (std::size_t) voices : 0);
+        combLines.fill();
+
+        for (int v = 0; v < voices; ++v)
+        {
+            made.push_back (std::make_unique<CorvantVoice> (manager(), &synth));
+            made.back()->setCombLinePool (&combLines);
+            made.back()->prepare (rate, 16);
+
+            if (mode == 0)
+                for (int f = 0; f < 2; ++f)
+                    formerLines.push_back (std::make_unique<CombFilter> (CombFilter::Line::owned));
+        }
+
+        bytes = (double) (heapInUse() - before);
+        benchmark::DoNotOptimize (made.data());
+        boundRoutes = 0.0;
+
+        for (int r = 0; r < CorvantVoice::numSoundParameters; ++r)
+            boundRoutes += made.front()->getRoutes()[r].isBound() ? 1.0 : 0.0;
+
+        made.clear();
+        combLines.setDemand (0);
+        combLines.fill();
+    }
+
+    state.counters["perVoice"] = bytes / voices;
+    state.counters["per256Voices"] = bytes / voices * 256.0;
+    state.counters["voiceObject"] = (double) sizeof (CorvantVoice);
+    state.counters["routes"] = (double) CorvantVoice::numSoundParameters;
+    state.counters["boundRoutes"] = boundRoutes; // the rest of the route table carries nothing
+}
+
+BENCHMARK (ProductVoiceMemory)->Arg (0)->Arg (1)->Arg (2)->Iterations (3)->Unit (benchmark::kMillisecond);

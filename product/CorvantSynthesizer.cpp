@@ -51,6 +51,8 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     DspRandom buildRandom (DspRandom::seedFor (buildSeed));
     const DspRandom::Scope buildScope (buildRandom);
 
+    combLines.setHistoryLength (CombFilter::bufferSize);
+
     if (auto* samples = MultiSampleManager::getInstance())
     {
         setMultiSampleManager (samples);
@@ -90,6 +92,7 @@ CorvantSynthesizer::CorvantSynthesizer (EngineListener* listenerToUse, Parameter
     {
         auto* voice = new CorvantVoice (parameterManager, this);
         voice->setDelayHistoryPool (&delayHistories);
+        voice->setCombLinePool (&combLines);
         addVoice (voice);
     }
 
@@ -150,6 +153,7 @@ float CorvantSynthesizer::prepare (float newSampleRate, std::uint64_t newBlockSi
     sets.preparePending (newSampleRate, newBlockSize);
 
     delayHistories.fill(); // frees the histories the voices gave back
+    combLines.fill();
 
     outputStage->prepare (newSampleRate, newBlockSize);
     outputStage->setParameterNormalised (0, 4.0f / newSampleRate);
@@ -247,7 +251,8 @@ void CorvantSynthesizer::routeNormalised (const Decoded& d, float normalised, To
                 if (d.index == CorvantSound::soloRow)
                     updateSoloState (normalised >= 0.5f);
 
-                if (DelayHistoryDemand::isModifierOperationRow (d.index))
+                if (DelayHistoryDemand::isModifierOperationRow (d.index)
+                    || DelayHistoryDemand::isFilterTypeRow (d.index))
                     updateDelayDemand();
             }
             break;
@@ -335,15 +340,25 @@ void CorvantSynthesizer::setVoiceLimit (float value)
     updateDelayDemand();
 }
 
+std::uint64_t CorvantSynthesizer::voicesWithMargin() const noexcept
+{
+    return std::min<std::uint64_t> (voiceLimit + fadingVoiceMargin, numVoices);
+}
+
 std::size_t CorvantSynthesizer::delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept
 {
-    const auto voices = std::min<std::uint64_t> (voiceLimit + fadingVoiceMargin, numVoices);
-    return DelayHistoryDemand::of (soundList, voices);
+    return DelayHistoryDemand::of (soundList, voicesWithMargin());
+}
+
+std::size_t CorvantSynthesizer::combLineDemand (const std::vector<Sound*>& soundList) const noexcept
+{
+    return DelayHistoryDemand::combLinesOf (soundList, voicesWithMargin());
 }
 
 void CorvantSynthesizer::updateDelayDemand() noexcept
 {
     delayHistories.setDemand (delayHistoryDemand (sounds));
+    combLines.setDemand (combLineDemand (sounds));
 }
 
 float CorvantSynthesizer::getParameter (int globalId) const
@@ -686,6 +701,8 @@ void CorvantSynthesizer::documentChanged (BaseDocument* document)
     // Histories for both sets while the swap is pending; the swap lowers the demand again.
     delayHistories.setDemand (std::max (delayHistoryDemand (sounds), delayHistoryDemand (sets.getPendingSounds())));
     delayHistories.fill();
+    combLines.setDemand (std::max (combLineDemand (sounds), combLineDemand (sets.getPendingSounds())));
+    combLines.fill();
 
     sets.setReady();
 }

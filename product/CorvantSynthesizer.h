@@ -25,12 +25,13 @@ class CorvantInstrument;
 class CorvantSound;
 class ParameterManager;
 
-/** Holds the delay history pool of a product synthesizer as its first base, so that the pool is
-    made before and destroyed after the voices and sounds that the base Synthesizer owns and
-    that borrow from it. */
+/** Holds the delay history and comb line pools of a product synthesizer as its first base, so
+    that the pools are made before and destroyed after the voices and sounds that the base
+    Synthesizer owns and that borrow from them. */
 struct DelayHistoryPoolHolder
 {
     DelayHistoryPool delayHistories;
+    DelayHistoryPool combLines;
 };
 
 /** The product synthesizer: 256 product voices, the current instrument with its sounds and buses,
@@ -53,7 +54,9 @@ struct DelayHistoryPoolHolder
     The delay modifiers of every voice borrow their histories from one pool. It is filled off
     the audio thread: by the build of an instrument, and by the effect builder thread after the
     audio thread changed the demand (a sound's modifier selected a delay, the voice count changed
-    or a new set was swapped in).
+    or a new set was swapped in). The comb filters of the voices borrow their lines from a second
+    pool, filled the same way for the sound with the most comb filters (a filter type changed, the
+    voice count changed or a new set was swapped in).
 */
 class CorvantSynthesizer : private DelayHistoryPoolHolder,
                            public Synthesizer,
@@ -179,6 +182,7 @@ public:
     float getGlobalValue (int row) const;
     ParameterManager& getParameterManager() const noexcept { return parameterManager; }
     DelayHistoryPool& getDelayHistoryPool() noexcept { return delayHistories; }
+    DelayHistoryPool& getCombLinePool() noexcept { return combLines; }
 
 
 private:
@@ -203,6 +207,11 @@ private:
     /** The delay histories a set of sounds needs with the voices the current count allows (plus
         the fading margin). */
     std::size_t delayHistoryDemand (const std::vector<Sound*>& soundList) const noexcept;
+
+    /** The comb lines a set of sounds needs with the voices the current count allows (plus the
+        fading margin). */
+    std::size_t combLineDemand (const std::vector<Sound*>& soundList) const noexcept;
+    std::uint64_t voicesWithMargin() const noexcept;
     void updateTempo();
     bool isInstrumentWideRow (int index) const;
     void notifyInstrumentRow (int row, float normalised);

@@ -588,9 +588,18 @@ void CorvantVoice::setFilterType (int f, int type)
     if (type < 0)
         return;
 
+    // The line first: selecting the comb clears it.
+    if (type == combFilterType)
+        attachCombLine (f);
+    else
+        releaseCombLine (f);
+
     auto& filterSwitch = filterSwitches[(std::size_t) f];
     filterSwitch.setParameter (AudioObjectSwitch::selectorIndex, (float) type);
     filterTypes[(std::size_t) f] = type;
+    waitingForCombLine = combLines != nullptr
+                         && ((filterTypes[0] == combFilterType && combLineOf[0] == nullptr)
+                             || (filterTypes[1] == combFilterType && combLineOf[1] == nullptr));
 
     const int cutoff = f == 0 ? filter1Cutoff : filter2Cutoff;
 
@@ -612,6 +621,40 @@ void CorvantVoice::setFilterType (int f, int type)
 
     for (int i = 0; i < 3; ++i)
         forceFromSound (cutoff + i);
+}
+
+void CorvantVoice::attachCombLine (int f) noexcept
+{
+    auto& line = combLineOf[(std::size_t) f];
+
+    if (line != nullptr || combLines == nullptr)
+        return;
+
+    line = combLines->borrow();
+
+    if (line != nullptr && line->length < CombFilter::bufferSize) // not a comb line
+    {
+        combLines->giveBack (line);
+        line = nullptr;
+    }
+
+    if (line != nullptr)
+        filters[(std::size_t) f].comb.useLine (line->samples.get());
+}
+
+void CorvantVoice::releaseCombLine (int f) noexcept
+{
+    auto& line = combLineOf[(std::size_t) f];
+
+    if (line == nullptr)
+        return;
+
+    filters[(std::size_t) f].comb.useLine (nullptr);
+
+    if (combLines != nullptr)
+        combLines->giveBack (line);
+
+    line = nullptr;
 }
 
 void CorvantVoice::setDriveType (int type)
@@ -829,6 +872,10 @@ void CorvantVoice::detach()
     for (auto& slot : modifiers)
         slot.releaseHistory();
 
+    for (int f = 0; f < 2; ++f)
+        releaseCombLine (f);
+
+    waitingForCombLine = false;
     Voice::detach();
     modulatedSound = nullptr;
 }

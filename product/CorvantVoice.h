@@ -66,7 +66,8 @@ class Sample;
     values are real values; stepped routes deliver them as they are, continuous ones through the
     block's setParameterNormalised. Everything runs on the audio thread or a voice mixer thread
     and allocates nothing once prepared: delay modifiers borrow their histories from the
-    synthesizer's pool (setDelayHistoryPool) and give them back when the voice stops.
+    synthesizer's pool (setDelayHistoryPool) and give them back when the voice stops; comb filters
+    borrow their lines the same way (setCombLinePool).
 */
 class CorvantVoice : public Voice
 {
@@ -77,6 +78,7 @@ public:
     static constexpr int numOscillators = 4;
     static constexpr int numOscillatorTypes = 9;
     static constexpr int numFilterTypes = 17;
+    static constexpr int combFilterType = 10;
     static constexpr int numDriveTypes = 6;
     static constexpr int numLFOs = 8;
     static constexpr int numEnvelopes = 4;
@@ -172,6 +174,14 @@ public:
         Set before the voice first plays; the pool must outlive the voice. */
     void setDelayHistoryPool (DelayHistoryPool* pool) noexcept;
 
+    /** The pool the comb filters borrow their lines from (null: combs pass their input through).
+        A filter borrows a line when it becomes a comb and gives it back when it changes type or
+        the voice stops; one that finds none asks again every step. */
+    void setCombLinePool (DelayHistoryPool* pool) noexcept { combLines = pool; }
+
+    /** Whether filter f holds a comb line (for tests). */
+    bool hasCombLine (int f) const noexcept { return combLineOf[(std::size_t) f] != nullptr; }
+
     /** A route's value (sound value plus this step's modulation); 0 outside the parameters. */
     float getRouteValue (int index) const;
 
@@ -205,6 +215,8 @@ private:
     void bindFixedRoutes();
     void setOscillatorType (int oscillator, int type);
     void setFilterType (int filter, int type);
+    void attachCombLine (int filter) noexcept;
+    void releaseCombLine (int filter) noexcept;
     void setDriveType (int type);
     void setModifierParameter (int index, float value);
     void updateMacro (int macro);
@@ -253,7 +265,7 @@ private:
         OnePole lowPass6, highPass6;
         std::array<StateVariableFilterOversample, 4> svf12;
         std::array<StateVariableFilterOversample24, 4> svf24;
-        CombFilter comb;
+        CombFilter comb { CombFilter::Line::borrowed };
         Decimator redux;
         std::array<LadderFilter, 4> ladder;
         CKorgThreeFiveFilter sallenKey;
@@ -262,6 +274,9 @@ private:
     std::array<AudioObjectSwitch, 2> filterSwitches;
     std::array<FilterSet, 2> filters;
     std::array<int, 2> filterTypes { { 0, 0 } };
+    DelayHistoryPool* combLines = nullptr;
+    std::array<DelayHistoryPool::History*, 2> combLineOf {};
+    bool waitingForCombLine = false;
 
     AudioObjectSwitch driveSwitch;
     Drive3rdOrder driveLight;

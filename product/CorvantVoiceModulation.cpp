@@ -70,6 +70,20 @@ std::uint64_t CorvantVoice::liveSources (const CorvantVoice* modulationVoice) co
 
 void CorvantVoice::updateModulation()
 {
+    if (waitingForCombLine) // a comb found no free line; the pool may have more by now
+    {
+        waitingForCombLine = false;
+
+        for (int f = 0; f < 2; ++f)
+        {
+            if (filterTypes[(std::size_t) f] != combFilterType)
+                continue;
+
+            attachCombLine (f);
+            waitingForCombLine = waitingForCombLine || combLineOf[(std::size_t) f] == nullptr;
+        }
+    }
+
     auto value = [this] (int index) { return routes[(std::size_t) index].value; };
     auto touch = [this] (int index, float baseValue) -> Dest& {
         auto& route = routes[(std::size_t) index];

@@ -33,6 +33,35 @@ std::size_t DelayHistoryDemand::of (const std::vector<Sound*>& sounds, std::uint
     return modulationVoices + most * (std::size_t) voices;
 }
 
+bool DelayHistoryDemand::isFilterTypeRow (int index) noexcept
+{
+    return index == SoundParameter::filter1Type || index == SoundParameter::filter2Type;
+}
+
+std::size_t DelayHistoryDemand::combLinesOf (const std::vector<Sound*>& sounds, std::uint64_t voices) noexcept
+{
+    std::size_t most = 0;
+
+    for (const auto* sound : sounds)
+        if (sound != nullptr)
+            most = std::max (most, countCombFilters (*sound));
+
+    return most * (std::size_t) voices;
+}
+
+std::size_t DelayHistoryDemand::countCombFilters (const Sound& sound) noexcept
+{
+    std::size_t count = 0;
+
+    for (const int row : { (int) SoundParameter::filter1Type, (int) SoundParameter::filter2Type })
+    {
+        const float type = sound.getStoredParameterFromAnyThread (row);
+        count += type >= (float) CorvantVoice::combFilterType && type < (float) CorvantVoice::combFilterType + 1.0f ? 1 : 0;
+    }
+
+    return count;
+}
+
 std::size_t DelayHistoryDemand::countDelayModifiers (const Sound& sound) noexcept
 {
     std::size_t count = 0;

@@ -19,7 +19,12 @@ DelayHistoryPool::~DelayHistoryPool()
 
 void DelayHistoryPool::setStepRate (float stepsPerSecond)
 {
-    historyLength.store (ModDelay::historyLengthFor (stepsPerSecond), std::memory_order_relaxed);
+    setHistoryLength (ModDelay::historyLengthFor (stepsPerSecond));
+}
+
+void DelayHistoryPool::setHistoryLength (std::uint64_t length)
+{
+    historyLength.store (length, std::memory_order_relaxed);
     fill();
 }
 

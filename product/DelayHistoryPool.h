@@ -25,6 +25,9 @@ namespace Morvex
     thread also calls every few milliseconds. The pool holds at most maxHistories histories and
     maxBytes bytes. A history that comes back with the length of an older step rate is replaced
     by fill.
+
+    A pool given a fixed length (setHistoryLength) lends other lines the same way: the voices'
+    comb filter lines.
 */
 class DelayHistoryPool : private EffectBuilder::Job
 {
@@ -50,6 +53,9 @@ public:
     /** Off the audio thread: histories hold four seconds of steps at this rate (steps per second)
         from now on. Free histories of another length are replaced at once. */
     void setStepRate (float stepsPerSecond);
+
+    /** Off the audio thread: histories hold length samples from now on; as setStepRate. */
+    void setHistoryLength (std::uint64_t length);
 
     /** How many histories the owner wants; any thread, never waits. fill makes them. */
     void setDemand (std::size_t histories) noexcept { demand.store (histories, std::memory_order_relaxed); }

@@ -11,16 +11,26 @@ namespace
 Morvex::NanReporter combFilterSite ("CombFilter"); // built as the module loads, never on the audio path
 } // namespace
 
-CombFilter::CombFilter() : buffer (new float[bufferSize]())
+CombFilter::CombFilter (Line kind) : ownedLine (kind == Line::owned ? new float[bufferSize]() : nullptr)
 {
+    line = ownedLine.get();
     setNumParameters (2);
+}
+
+void CombFilter::useLine (float* newLine) noexcept
+{
+    line = newLine;
+
+    if (line != nullptr)
+        std::fill (line, line + bufferSize, 0.0f);
 }
 
 void CombFilter::reset()
 {
     y = 0.0f;
     writeIndex = 0;
-    std::fill (buffer.get(), buffer.get() + bufferSize, 0.0f);
+    if (line != nullptr)
+        std::fill (line, line + bufferSize, 0.0f);
     delay = delayTarget;
     feedback = feedbackTarget;
     stale = true;
@@ -64,6 +74,14 @@ void CombFilter::processChannel (const float* input, float* output, std::size_t 
     delay += (delayTarget - delay) * delayGlide;
     feedback += (feedbackTarget - feedback) * feedbackGlide;
 
+    if (line == nullptr)
+    {
+        if (output != input)
+            std::copy (input, input + count, output);
+
+        return;
+    }
+
     const float t = delay, fraction = t - std::floor (t);
     std::uint32_t w = writeIndex;
     std::uint32_t r = (w - (std::uint32_t) t - 1u) & mask;
@@ -86,11 +104,11 @@ void CombFilter::processChannel (const float* input, float* output, std::size_t 
     float state = y;
     for (std::size_t i = 0; i < count; ++i)
     {
-        const float newer = buffer[(r + newerOffset) & mask], older = buffer[(r + olderOffset) & mask];
+        const float newer = line[(r + newerOffset) & mask], older = line[(r + olderOffset) & mask];
         state = Morvex::flushTiny (eta * newer + older - eta * state);
         const float v = std::clamp (state, -1.0f, 1.0f);
         const float x = input[i];
-        buffer[w] = v * g + x;
+        line[w] = v * g + x;
         output[i] = v + x;
         w = (w + 1) & mask;
         r = (r + 1) & mask;

@@ -8,8 +8,9 @@
 /** Feedback comb filter: output = input + the delayed, limited (+-1) signal; the delay is
     2 / f samples (2..16383), read with first-order all-pass interpolation for fractions. Delay
     and feedback glide once per block; a note-on clears the line at the start of the next block.
-    The 16384-sample line is allocated with the object, so processing never allocates; it lives
-    on the heap so that an object holding an unused comb (every voice does) stays compact.
+    The 16384-sample line is either allocated with the object (Line::owned), or lent to it later
+    (Line::borrowed, useLine) so that an object holding an unused comb (every voice does) owns no
+    line; processing never allocates. A comb without a line passes its input through.
 
     Parameters: 0 comb frequency f as a fraction of half the sample rate, 1 feedback control
     0..1 (0 gives -1, 0.5 none, 1 +1, steep around 0.5).
@@ -17,7 +18,14 @@
 class CombFilter : public Morvex::AudioObject
 {
 public:
-    CombFilter();
+    enum class Line { owned, borrowed };
+
+    explicit CombFilter (Line line = Line::owned);
+
+    /** For a comb made with Line::borrowed: the line to use from now on (bufferSize floats,
+        cleared here; never allocates), or null to give it up and pass the input through. */
+    void useLine (float* newLine) noexcept;
+    bool hasLine() const noexcept { return line != nullptr; }
 
     void reset() override;
     bool respondsToNotes() const override { return true; }
@@ -41,6 +49,7 @@ private:
     static constexpr float feedbackGlide = 0.05f;
     float y = 0.0f;
     bool stale = true, resetRequested = false;
-    std::unique_ptr<float[]> buffer;
+    std::unique_ptr<float[]> ownedLine;
+    float* line = nullptr;
     std::uint32_t writeIndex = 0;
 };

@@ -674,6 +674,7 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
     // and it makes the delay histories that the modifiers ask for.
     vantor_test::AllocationCounter counter;
     const auto& pool = rig.synth->getDelayHistoryPool();
+    const auto& combLines = rig.synth->getCombLinePool();
     bool delaysHadHistories = false;
 
     for (int burst = 0; burst < 6; ++burst)
@@ -686,6 +687,7 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
         rig.set (soundPart, 0, 102, (float) (burst % 4) + 1.0f);  // oscillator type
         rig.set (soundPart, 0, 1181, (float) (burst + 1));        // effect type: built off the audio thread
         rig.set (soundPart, 0, modifier0 + 3, (float) (burst % 3 == 2 ? 0 : delayOperation + burst % 2)); // delays
+        rig.set (soundPart, 0, 195, burst % 2 == 1 ? 10.0f : 2.0f);   // filter 1 type: comb lines made off the audio thread
         rig.set (instrumentPart, 0, voiceCountRow, 16.0f + (float) burst);
         rig.set (instrumentPart, 0, CorvantInstrument::macro001Row, 0.5f);
         rig.synth->pitchBend (0, 0, 9000);
@@ -693,7 +695,8 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
         rig.render (3);
 
         // Give the builder thread time to fill the pool, then play notes that borrow from it.
-        for (int wait = 0; wait < 200 && pool.getNumFree() < 8; ++wait)
+        const bool comb = burst % 2 == 1;
+        for (int wait = 0; wait < 200 && (pool.getNumFree() < 8 || (comb && combLines.getNumFree() < 8)); ++wait)
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
         for (int n = 0; n < 8; ++n)
@@ -704,6 +707,8 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
         const auto& sound = *rig.synth->getCorvantSound (0);
         if (sound.getNumVoices() > 0 && static_cast<CorvantVoice*> (sound.getVoice (0))->getModifierSlot (0).hasHistory())
             delaysHadHistories = true;
+        if (sound.getNumVoices() > 0)
+            EXPECT_EQ (static_cast<CorvantVoice*> (sound.getVoice (0))->hasCombLine (0), comb) << "burst " << burst;
 
         for (int n = 0; n < 24; ++n)
             rig.noteOff (36 + n + burst);

@@ -564,3 +564,128 @@ TEST (CorvantVoice, PooledVoicesRenderTheSameOnOneThreadOrSeveral)
     EXPECT_NE (single.first, single.second) << "unison spreads the voices apart";
     EXPECT_EQ (renderChord (true), single);
 }
+
+TEST (CorvantVoice, CombFiltersBorrowClearedLinesWhileTheyAreCombs)
+{
+    // A voice whose pool lines were scribbled on by other borrowers between all blocks renders
+    // what a voice with fresh lines renders, and differs from one whose combs pass their input:
+    // for a comb chosen at the start, by automation mid-note, given up and chosen again, and two.
+    constexpr int comb = CorvantVoice::combFilterType, lowPass = 2;
+    constexpr int filter2Active = filter1Active + 19, filter2Type = filter1Type + 19;
+    struct Change { std::size_t block; int row; float value; };
+    struct Case { const char* name; int type1, type2; std::vector<Change> changes; };
+    const Case cases[] = {
+        { "comb at the start", comb, lowPass, {} },
+        { "comb by automation", lowPass, lowPass, { { 7, filter1Type, (float) comb } } },
+        { "comb given up and chosen again", comb, lowPass,
+          { { 5, filter1Type, (float) lowPass }, { 9, filter1Type, (float) comb } } },
+        { "two combs", comb, comb, { { 6, filter2Type, (float) lowPass }, { 11, filter2Type, (float) comb } } },
+    };
+    constexpr std::size_t blocks = 24, blockSize = 256;
+
+    auto scribble = [] (DelayHistoryPool& pool) {
+        std::vector<DelayHistoryPool::History*> taken;
+
+        while (auto* line = pool.borrow())
+            taken.push_back (line);
+
+        for (auto* line : taken)
+        {
+            std::fill (line->samples.get(), line->samples.get() + line->length, 0.7f);
+            pool.giveBack (line);
+        }
+    };
+
+    auto play = [&] (const Case& c, bool dirty, bool combPool, std::int64_t& allocations) {
+        VoiceRig rig;
+
+        if (! combPool)
+            rig.voice.setCombLinePool (nullptr);
+
+        rig.sound.playOnly (saw);
+        rig.sound.setParameter (filter1Active, 1.0f);
+        rig.sound.setParameter (filter2Active, 1.0f);
+        rig.sound.setParameter (filter1Type, (float) c.type1);
+        rig.sound.setParameter (filter2Type, (float) c.type2);
+        rig.sound.setParameter (filter1Cutoff, 0.6f);
+        rig.sound.setParameter (filter1Resonance, 0.8f);
+        Outputs out (blocks * blockSize);
+        std::vector<Change> changes (c.changes);
+        allocations = 0;
+
+        for (std::size_t b = 0; b < blocks; ++b)
+        {
+            if (dirty)
+                scribble (rig.combLines);
+
+            vantor_test::AllocationCounter counter;
+
+            if (b == 0)
+                rig.start (45);
+
+            for (const auto& change : changes)
+                if (change.block == b)
+                    rig.set (change.row, change.value);
+
+            float* pieces[4];
+
+            for (std::size_t k = 0; k < 4; ++k)
+                pieces[k] = out.pointers[k] + b * blockSize;
+
+            rig.voice.process (nullptr, pieces, blockSize);
+            allocations += counter.count();
+
+            for (int f = 0; f < 2; ++f)
+            {
+                const int type = (int) rig.sound.getParameter (f == 0 ? filter1Type : filter2Type);
+                EXPECT_EQ (rig.voice.hasCombLine (f), combPool && type == comb) << c.name << ", block " << b;
+            }
+        }
+
+        rig.voice.detach();
+        EXPECT_EQ (rig.combLines.getNumFree(), 2u) << c.name << ": the stopped voice gave its lines back";
+        return out.data[0];
+    };
+
+    for (const auto& c : cases)
+    {
+        std::int64_t allocations = 0, ignored = 0;
+        const auto reference = play (c, false, true, ignored);
+        const auto scribbled = play (c, true, true, allocations);
+        const auto passing = play (c, false, false, ignored);
+
+        EXPECT_EQ (scribbled, reference) << c.name;
+        EXPECT_NE (passing, reference) << c.name << ": the comb is heard";
+        EXPECT_EQ (allocations, 0) << c.name;
+    }
+}
+
+TEST (CorvantVoice, ACombWithoutALinePassesItsInputUntilThePoolHasOne)
+{
+    // Two combs, one line: filter 2 waits, passing its input, and takes the line the pool makes
+    // later at the next step; a stopped voice leaves no line lent.
+    constexpr int filter2Active = filter1Active + 19, filter2Type = filter1Type + 19;
+    VoiceRig rig;
+    rig.combLines.setDemand (1);
+    rig.combLines.fill();
+    rig.sound.playOnly (saw);
+    rig.sound.setParameter (filter1Active, 1.0f);
+    rig.sound.setParameter (filter2Active, 1.0f);
+    rig.sound.setParameter (filter1Type, (float) CorvantVoice::combFilterType);
+    rig.sound.setParameter (filter2Type, (float) CorvantVoice::combFilterType);
+    rig.start (45);
+    render (rig.voice, 256);
+    EXPECT_TRUE (rig.voice.hasCombLine (0));
+    EXPECT_FALSE (rig.voice.hasCombLine (1));
+
+    rig.combLines.setDemand (2);
+    rig.combLines.fill();
+    render (rig.voice, 32);
+    EXPECT_TRUE (rig.voice.hasCombLine (1));
+    for (const auto& channel : render (rig.voice, 2048))
+        for (const float x : channel)
+            ASSERT_TRUE (std::isfinite (x));
+
+    rig.voice.detach();
+    EXPECT_EQ (rig.combLines.getNumFree(), 2u);
+}

@@ -242,7 +242,8 @@ inline double rms (const std::vector<float>& x, std::size_t from = 0, std::size_
 inline double frequencyOfNote (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 
 /** A synthesizer, a sound and one voice prepared at 48 kHz with 16-sample steps, whose delay
-    modifiers borrow from a pool of a few histories. */
+    modifiers borrow from a pool of a few histories and whose comb filters from a pool of two
+    lines. */
 struct VoiceRig
 {
     VoiceRig()
@@ -251,6 +252,10 @@ struct VoiceRig
         histories.setDemand (4);
         histories.fill();
         voice.setDelayHistoryPool (&histories);
+        combLines.setHistoryLength (CombFilter::bufferSize);
+        combLines.setDemand (2);
+        combLines.fill();
+        voice.setCombLinePool (&combLines);
         voice.prepare (rate, 16);
     }
 
@@ -268,7 +273,7 @@ struct VoiceRig
         voice.setParameter (index, value);
     }
 
-    DelayHistoryPool histories;
+    DelayHistoryPool histories, combLines;
     TestSynth synth;
     TestSound sound { &synth };
     CorvantVoice voice { manager(), &synth };

@@ -126,6 +126,42 @@ TEST (CombFilter, DelayAndFeedbackFollowTheirLaws)
     }
 }
 
+TEST (CombFilter, ABorrowedLineIsClearedAndWithoutOneTheInputPasses)
+{
+    // A comb given a line that holds leftovers, before or after its note-on, filters as one that
+    // owns its line; given none (or its line taken back) it passes its input through.
+    std::vector<float> input (4000);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 0.5f * (float) std::sin (0.03 * (double) i) + (i % 97 == 0 ? 0.4f : 0.0f);
+
+    auto setUp = [] (CombFilter& comb) {
+        comb.prepare ((float) rate, 16);
+        comb.setParameter (0, 0.013f);
+        comb.setParameter (1, 0.9f);
+    };
+    CombFilter owned;
+    setUp (owned);
+    owned.noteOn (0, 0, 60, 0.0f, 1.0f, 0, 0);
+    const auto expected = filter (owned, input);
+
+    for (const bool lineFirst : { true, false })
+    {
+        std::vector<float> leftovers (CombFilter::bufferSize, 0.3f);
+        CombFilter borrowed (CombFilter::Line::borrowed);
+        setUp (borrowed);
+        if (lineFirst)
+            borrowed.useLine (leftovers.data());
+        borrowed.noteOn (0, 0, 60, 0.0f, 1.0f, 0, 0);
+        if (! lineFirst)
+            borrowed.useLine (leftovers.data());
+        EXPECT_EQ (filter (borrowed, input), expected) << lineFirst;
+
+        borrowed.useLine (nullptr);
+        EXPECT_FALSE (borrowed.hasLine());
+        EXPECT_EQ (filter (borrowed, input), input);
+    }
+}
+
 TEST (CombFilter, DelayRangeAndResponse)
 {
     // Frequency 0 gives the longest delay, 16383 samples; 1 or more gives 2 samples.
