@@ -4,6 +4,7 @@
 // (every parameter in the tree's root) beside the processor's (the parameters outside the tree).
 // The whole load through the built module is timed by `vantor_host load MODULE`.
 
+#include "model/ValueTreeReader.h"
 #include "plugin/CorvantAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -60,8 +61,25 @@ void WrapperUnitLookup (benchmark::State& state)
 
     findUnits (state, former, former.getParameters (false));
 }
+/** Reading the factory default instrument's tree, as each new instance does. */
+void DefaultInstrumentRead (benchmark::State& state)
+{
+    juce::MemoryBlock bytes;
+    juce::File (VANTOR_FACTORY_FOLDER "/Instruments/Default.vantor2inst").loadFileAsData (bytes);
+
+    for (auto _ : state)
+    {
+        // 0: the former form, a parse each time; 1: the reader, a copy of the tree it kept.
+        auto tree = state.range (0) == 0 ? juce::ValueTree::fromXml (*Morvex::ValueTreeReader::parseXml (bytes, false))
+                                         : Morvex::ValueTreeReader::read (bytes);
+        benchmark::DoNotOptimize (tree.getNumChildren());
+    }
+
+    state.counters["bytes"] = (double) bytes.getSize();
+}
 } // namespace
 
+BENCHMARK (DefaultInstrumentRead)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (ProcessorConstruction)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 // 0: the former form, 1: the processor's.
 BENCHMARK (WrapperUnitLookup)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

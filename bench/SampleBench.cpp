@@ -146,18 +146,29 @@ void BM_PlainRead48TapBlended (benchmark::State& state)
 }
 BENCHMARK (BM_PlainRead48TapBlended)->Arg (0)->Arg (1);
 
-/** Building the kernel table, as each synthesizer does once; reports its size. */
+/** Designing the kernel table, as each synthesizer formerly did; reports its size. */
 void BM_SincFIRManagerBuild (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto table = SincFIRManager::designSets();
+        benchmark::DoNotOptimize (table[0].getTaps (0));
+    }
+
+    state.counters["tableMB"] = (double) (sizeof (SincFIR) * SincFIRManager::numSets) / 1.0e6;
+}
+BENCHMARK (BM_SincFIRManagerBuild)->Unit (benchmark::kMillisecond);
+
+/** A synthesizer's manager now: a reference to the table designed once per process. */
+void BM_SincFIRManagerShared (benchmark::State& state)
 {
     for (auto _ : state)
     {
         SincFIRManager table;
         benchmark::DoNotOptimize (table.getSet (0).getTaps (0));
     }
-
-    state.counters["tableMB"] = (double) (sizeof (SincFIR) * SincFIRManager::numSets) / 1.0e6;
 }
-BENCHMARK (BM_SincFIRManagerBuild)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SincFIRManagerShared)->Unit (benchmark::kMillisecond);
 
 /** Per voice-sample, with about `range` grains sounding. */
 void BM_GrainOscillator (benchmark::State& state)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace Morvex
 {
@@ -167,15 +168,47 @@ bool ValueTreeReader::isSafeBinaryTree (const juce::MemoryBlock& bytes)
 
 juce::ValueTree ValueTreeReader::read (const juce::MemoryBlock& bytes)
 {
-    if (auto xml = parseXml (bytes, false))
-        if (auto tree = juce::ValueTree::fromXml (*xml); tree.isValid())
-            return tree;
+    if (auto tree = readXml (bytes); tree.isValid())
+        return tree;
 
     if (! isSafeBinaryTree (bytes))
         return {};
 
     juce::MemoryInputStream stream (bytes, false);
     return juce::ValueTree::readFromStream (stream);
+}
+
+juce::ValueTree ValueTreeReader::readXml (const juce::MemoryBlock& bytes)
+{
+    // Each new instance reads the same default instrument: the last XML tree read is kept, and
+    // the same bytes again give a copy of it instead of a second parse. A tree of XML holds only
+    // texts, so a copy shares nothing that its reader could change.
+    static std::mutex lastReadLock;
+    static juce::MemoryBlock lastBytes;
+    static juce::ValueTree lastTree;
+
+    {
+        const std::lock_guard<std::mutex> lock (lastReadLock);
+
+        if (lastTree.isValid() && lastBytes == bytes)
+            return lastTree.createCopy();
+    }
+
+    const auto xml = parseXml (bytes, false);
+
+    if (xml == nullptr)
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (tree.isValid())
+    {
+        const std::lock_guard<std::mutex> lock (lastReadLock);
+        lastBytes = bytes;
+        lastTree = tree.createCopy();
+    }
+
+    return tree;
 }
 
 } // namespace Morvex

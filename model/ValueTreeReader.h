@@ -27,6 +27,10 @@ struct ValueTreeReader
     /** The tree of XML text or, when that gives none, of the binary form; invalid when neither. */
     static juce::ValueTree read (const juce::MemoryBlock& bytes);
 
+    /** The tree of XML text, invalid when the bytes give none. A tree of its own: the XML last
+        read (by any thread) is copied from a kept tree rather than parsed again. */
+    static juce::ValueTree readXml (const juce::MemoryBlock& bytes);
+
     /** The XML element of the text, or null for text that is not XML, fails a check or does not
         parse. With outerElementOnly, only the root element and its attributes are parsed. */
     static std::unique_ptr<juce::XmlElement> parseXml (const juce::MemoryBlock& bytes, bool outerElementOnly);

@@ -225,7 +225,8 @@ int AudioProcessor2::getNumParameters()
 
 const juce::String AudioProcessor2::getParameterName (int i)
 {
-    return controller != nullptr && controller->isHostParameter (i) ? controller->getHostParameterName (i) : juce::String();
+    // Empty for ids that are not host parameters.
+    return controller != nullptr ? controller->getHostParameterName (i) : juce::String();
 }
 
 float AudioProcessor2::getParameter (int i)

@@ -191,9 +191,12 @@ BaseDocument* CorvantController::getLongLivedDocumentForParameter (int id) const
 
 juce::String CorvantController::getHostParameterName (int id) const
 {
-    const auto decoded = getParameterManager().decodeGlobalId (id);
+    // Decoded once: hosts ask every parameter's name as an instance loads.
+    const auto& manager = getParameterManager();
+    const auto decoded = manager.decodeGlobalId (id);
 
-    if (! isHostParameter (id))
+    if (id < 0 || id >= manager.getNumHostParameters() || ! decoded.isValid()
+        || ! manager.isAutomatable (decoded.part, decoded.instance, decoded.index))
         return {};
 
     if (decoded.part == automationPart && decoded.index < CatalogueRows::automationRowCount)
@@ -218,7 +221,8 @@ juce::String CorvantController::getHostParameterName (int id) const
         }
     }
 
-    return BaseController::getHostParameterName (id);
+    // The catalogue's name, as BaseController::getHostParameterName gives it.
+    return manager.getName (decoded.part, decoded.instance, decoded.index);
 }
 
 void CorvantController::parameterChanged (BaseDocument* document, int documentType, int partIndex, int index, float value)

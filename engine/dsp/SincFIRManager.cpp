@@ -6,10 +6,27 @@
 namespace Morvex
 {
 
-SincFIRManager::SincFIRManager() : setStorage (new SincFIR[numSets]), sets (setStorage.get())
+namespace
 {
+const std::shared_ptr<const SincFIR[]>& sharedSets()
+{
+    static const std::shared_ptr<const SincFIR[]> shared = SincFIRManager::designSets();
+    return shared;
+}
+} // namespace
+
+std::shared_ptr<const SincFIR[]> SincFIRManager::designSets()
+{
+    std::shared_ptr<SincFIR[]> designed (new SincFIR[numSets]);
+
     for (int i = 0; i < numSets; ++i)
-        sets[i].design ((float) std::exp2 ((double) i / setsPerOctave), 1.0f);
+        designed[i].design ((float) std::exp2 ((double) i / setsPerOctave), 1.0f);
+
+    return designed;
+}
+
+SincFIRManager::SincFIRManager() : setStorage (sharedSets()), sets (setStorage.get())
+{
 }
 
 const SincFIR* SincFIRManager::getKernelSet (double speed) const noexcept

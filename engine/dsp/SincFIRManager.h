@@ -21,8 +21,10 @@ namespace Morvex
     unchanged: at the root, frequencies from 0.42 of the rate up roll off to -60 dB at 0.5, as
     they do below speed 1.
 
-    121 sets of 129 x 48 floats: 3.0 MB, built once by the synthesizer, read-only afterwards and
-    shared by every voice without locks. */
+    121 sets of 129 x 48 floats: 3.0 MB, designed once per process on the first manager's
+    construction (thread-safe), read-only afterwards and shared by every manager and voice without
+    locks. Each manager holds a reference to the sets, so they outlive the process-wide copy at
+    static destruction. */
 class SincFIRManager
 {
 public:
@@ -33,6 +35,9 @@ public:
 
     SincFIRManager();
     virtual ~SincFIRManager() = default;
+
+    /** A freshly designed table of the numSets sets (what the shared table holds). */
+    static std::shared_ptr<const SincFIR[]> designSets();
 
     SincFIRManager (const SincFIRManager&) = delete;
     SincFIRManager& operator= (const SincFIRManager&) = delete;
@@ -47,8 +52,8 @@ public:
     const SincFIR& getSet (int index) const noexcept { return sets[(std::size_t) index]; }
 
 private:
-    std::unique_ptr<SincFIR[]> setStorage;
-    SincFIR* sets;
+    std::shared_ptr<const SincFIR[]> setStorage;
+    const SincFIR* sets;
 };
 
 } // namespace Morvex
