@@ -80,8 +80,10 @@ GuardedInputStream::ChunkLayout GuardedInputStream::inspectChunks (juce::InputSt
             // Chunk positions are relative to the stream start (an audio file inside a set file).
             auto position = start + 12;
 
-            // Each step moves at least 8 bytes ahead, so the walk ends within total / 8 steps.
-            while (position + 8 <= layout.end)
+            // Each step moves at least 8 bytes ahead, so the walk ends within total / 8 steps. A
+            // chunk that starts inside the outer chunk is read (the framework reads it) even when
+            // its header runs past the outer chunk's end.
+            while (position < layout.end)
             {
                 char chunk[8];
                 stream.setPosition (position);

@@ -303,6 +303,10 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
 
     ByteWriter hugeSmpl;
     hugeSmpl.id ("RIFF").u32 (100).id ("WAVE").id ("smpl").u32 (0xFFFFFFF0).zeros (40);
+    ByteWriter straddlingSmpl; // starts 3 bytes before the outer chunk's end, claims 1.1 GB
+    straddlingSmpl.id ("RIFF").u32 (31).id ("WAVE");
+    straddlingSmpl.append (riffChunk ("fmt ", ByteWriter().u16 (1).u16 (1).u32 (44100).u32 (88200).u16 (2).u16 (16).bytes));
+    straddlingSmpl.id ("smpl").u32 (0x4600003C).zeros (40);
     ByteWriter hugeData;
     hugeData.id ("RIFF").u32 (0xFFFFFFFF).id ("WAVE");
     hugeData.append (riffChunk ("fmt ", ByteWriter().u16 (1).u16 (2).u32 (44100).u32 (176400).u16 (4).u16 (16).bytes));
@@ -336,6 +340,7 @@ TEST (SampleManager, HostileWavAndAiffFilesFailOrLoadWithinBounds)
         { "truncated in the data", truncated (makeWavBytes (1000), 500), 0 },
         { "truncated header", truncated (makeWavBytes (1000), 30), 2 },
         { "4 GB smpl chunk", hugeSmpl.bytes, 2 },
+        { "1 GB smpl chunk across the outer chunk's end", straddlingSmpl.bytes, 2 },
         { "4 GB data chunk", hugeData.bytes, 0 },
         { "65535 channels", manyChannels.bytes, 2 },
         { "AIFF cut short", truncated (aiffBytes, aiffBytes.size() / 2), 0 },
