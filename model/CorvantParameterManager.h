@@ -62,4 +62,17 @@ public:
     bool isHostAutomationPart (int part, int instance, int index) const override;
 };
 
+/** The part numbers by name, for code that addresses parameters of several parts
+    (`using namespace PartNumbers;`). */
+namespace PartNumbers
+{
+constexpr int automationPart = CorvantParameterManager::automationPart;
+constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
+constexpr int busPart = CorvantParameterManager::busPart;
+constexpr int soundPart = CorvantParameterManager::soundPart;
+constexpr int soundSourcePart = CorvantParameterManager::soundSourcePart;
+constexpr int soundDestPart = CorvantParameterManager::soundDestPart;
+constexpr int globalPart = CorvantParameterManager::globalPart;
+} // namespace PartNumbers
+
 } // namespace Morvex

@@ -16,9 +16,7 @@ namespace Morvex
 {
 namespace
 {
-constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int busPart = CorvantParameterManager::busPart;
-constexpr int globalPart = CorvantParameterManager::globalPart;
+using namespace PartNumbers;
 } // namespace
 
 //==============================================================================

@@ -11,11 +11,7 @@ namespace Morvex
 {
 namespace
 {
-constexpr int automationPart = CorvantParameterManager::automationPart;
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int busPart = CorvantParameterManager::busPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int globalPart = CorvantParameterManager::globalPart;
+using namespace PartNumbers;
 
 // One walk serves the effect slots of sounds and buses.
 static_assert (CatalogueRows::numBusFxSlots == CatalogueRows::numSoundFxSlots

@@ -19,12 +19,7 @@ namespace Morvex
 {
 namespace
 {
-constexpr int automationPart = CorvantParameterManager::automationPart;
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int soundSourcePart = CorvantParameterManager::soundSourcePart;
-constexpr int soundDestPart = CorvantParameterManager::soundDestPart;
-constexpr int globalPart = CorvantParameterManager::globalPart;
+using namespace PartNumbers;
 
 // Host names of the Automation slots 32 to 39.
 const char* const controlSlotNames[] = { "LFO 1 Pos", "LFO 2 Pos", "Arp Active", "Arp Latch",

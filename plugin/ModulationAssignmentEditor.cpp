@@ -11,10 +11,7 @@ namespace Morvex
 {
 namespace
 {
-constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int soundSourcePart = CorvantParameterManager::soundSourcePart;
-constexpr int soundDestPart = CorvantParameterManager::soundDestPart;
-constexpr int globalPart = CorvantParameterManager::globalPart;
+using namespace PartNumbers;
 
 // Modulation source names, in source-number order.
 juce::StringArray makeSourceNames()

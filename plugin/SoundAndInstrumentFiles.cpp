@@ -14,8 +14,7 @@ namespace Morvex
 {
 namespace
 {
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
+using namespace PartNumbers;
 
 /** The framework's legal file name, trimmed. */
 juce::String legalName (const juce::String& text)

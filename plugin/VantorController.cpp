@@ -11,8 +11,7 @@ namespace Morvex
 {
 namespace
 {
-constexpr int automationPart = CorvantParameterManager::automationPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
+using namespace PartNumbers;
 constexpr int lfoShapeKind = 29;
 
 // Display codes by choice; the 24 dB types are the 12 dB codes plus 256.

@@ -21,8 +21,7 @@ namespace Morvex
 
 namespace
 {
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int busPart = CorvantParameterManager::busPart;
+using namespace PartNumbers;
 
 int truncated (float value, int low, int high)
 {

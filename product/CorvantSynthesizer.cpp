@@ -23,10 +23,7 @@ namespace Morvex
 
 namespace
 {
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int busPart = CorvantParameterManager::busPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int globalPart = CorvantParameterManager::globalPart;
+using namespace PartNumbers;
 constexpr int noIndex = ParameterIdDecoder::noIndex;
 constexpr int numPreferenceRows = 21;
 constexpr int instrumentProgressRow = CorvantInstrument::progressRow;

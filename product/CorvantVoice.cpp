@@ -19,7 +19,7 @@ using namespace SoundParameter;
 
 namespace
 {
-constexpr int soundPart = CorvantParameterManager::soundPart;
+using namespace PartNumbers;
 
 // Synthesizer converter numbers.
 constexpr int noteToPitchConverter = 1, ppqConverter = 7, lfoClockConverter = 8;

@@ -17,10 +17,7 @@ namespace Morvex
 
 namespace
 {
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int busPart = CorvantParameterManager::busPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
-constexpr int globalPart = CorvantParameterManager::globalPart;
+using namespace PartNumbers;
 } // namespace
 
 EngineReports::EngineReports (CorvantSynthesizer& synthesizerToUse, ParameterManager& manager)

@@ -17,9 +17,7 @@ namespace Morvex
 
 namespace
 {
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int busPart = CorvantParameterManager::busPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
+using namespace PartNumbers;
 constexpr int instrumentProgressRow = CorvantInstrument::progressRow;
 
 // The sample paths a sound's oscillators name.

@@ -10,8 +10,7 @@ namespace Morvex
 
 namespace
 {
-constexpr int instrumentPart = CorvantParameterManager::instrumentPart;
-constexpr int soundPart = CorvantParameterManager::soundPart;
+using namespace PartNumbers;
 } // namespace
 
 ParameterIdDecoder::Decoded ParameterIdDecoder::decode (int id) const
