@@ -1,7 +1,11 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "EnablerTypeHandler.h"
+#include "FactoryContentConverterTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "SoundSourceTypeHandler.h"
+#include "VisiblerTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -43,6 +47,10 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
+    builder.registerTypeHandler (new corvant::EnablerTypeHandler());
+    builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());
+    builder.registerTypeHandler (new corvant::FactoryContentConverterTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
