@@ -29,6 +29,9 @@ public:
 
     const SwitchRange& getRange() const noexcept { return range; }
 
+    /** A switch that gets a parent applies its stored value to it at once. */
+    void parentHierarchyChanged() override { refresh(); }
+
     void paint (juce::Graphics&) override {}
     bool hitTest (int, int) override { return false; }
 

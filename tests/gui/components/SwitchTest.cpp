@@ -110,3 +110,16 @@ TEST (Visibler, TwoSwitchesInOneParentTheLastChangeWins)
     first.setValue (0.0f);
     EXPECT_TRUE (parent.isVisible());
 }
+
+TYPED_TEST (SwitchTest, ASwitchSetUpBeforeItHasAParentAppliesItsRangeWhenItGetsOne)
+{
+    juce::Component container;
+    container.setVisible (true);
+    TypeParam late;
+    late.setMinimum (3.0f);
+    late.setMaximum (4.0f);
+
+    container.addChildComponent (late);
+    EXPECT_FALSE (isOn (container, &late)) << "0 lies outside [3, 4]";
+    container.removeChildComponent (&late);
+}
