@@ -1,9 +1,12 @@
 #include "GuiTestKit.h"
+#include "support/MessageLoop.h"
 
 #include "gui/builder/FactoryContentConverterTypeHandler.h"
 #include "gui/builder/VisiblerTypeHandler.h"
 #include "gui/components/Enabler.h"
 #include "gui/components/Visibler.h"
+
+#include <thread>
 
 using namespace vantor_test;
 using corvant::Enabler;
@@ -145,4 +148,17 @@ TEST_F (SwitchElementTest, ASwitchBoundToTheSoundPrototypeFollowsTheSelectedSoun
     EXPECT_TRUE (page.isVisible());
     cache->parameterChanged (FakeController::soundId (2, 7), 0.0f);
     EXPECT_FALSE (page.isVisible());
+}
+
+TEST_F (SwitchElementTest, AutomationFromAnotherThreadSwitchesWithinTheUpdaterInterval)
+{
+    auto* visibler = make<Visibler> ("visibler", { { "index", "Global Page" }, { "onValue", 3 } }, &page);
+    ASSERT_NE (visibler, nullptr);
+    sendPage (0.0f);
+    ASSERT_FALSE (page.isVisible());
+
+    std::thread automation ([this] { cache->parameterChanged (pageId, 0.75f); });
+    automation.join();
+    EXPECT_FALSE (page.isVisible()) << "delivered on the message thread, not on the caller's";
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return page.isVisible(); }, 1000));
 }
