@@ -1,35 +1,35 @@
-#include "Enabler.h"
+#include "ParameterSwitch.h"
 
 namespace corvant
 {
 
-void Enabler::setMinimum (float newMinimum)
+void ParameterSwitch::setMinimum (float newMinimum)
 {
     if (range.setMinimum (newMinimum))
         refresh();
 }
 
-void Enabler::setMaximum (float newMaximum)
+void ParameterSwitch::setMaximum (float newMaximum)
 {
     if (range.setMaximum (newMaximum))
         refresh();
 }
 
-void Enabler::setNormal (bool shouldBeNormal)
+void ParameterSwitch::setNormal (bool shouldBeNormal)
 {
     if (range.setNormal (shouldBeNormal))
         refresh();
 }
 
-void Enabler::setValue (float newValue)
+void ParameterSwitch::setValue (float newValue)
 {
     range.value = newValue;
 
     if (auto* parent = getParentComponent())
-        parent->setEnabled (range.isOn());
+        applyTo (*parent, range.isOn());
 }
 
-void Enabler::refresh()
+void ParameterSwitch::refresh()
 {
     setValue (range.value);
 }
