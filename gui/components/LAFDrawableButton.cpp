@@ -2,7 +2,8 @@
 
 #include "GUIHelpers.h"
 
-#include <cmath>
+#include "utilities/GraphicsHelpers.h"
+
 #include <optional>
 
 namespace
@@ -19,12 +20,6 @@ namespace
 LAFDrawableButton::LAFDrawableButton (const juce::String& name)
     : juce::DrawableButton (name, juce::DrawableButton::ImageFitted)
 {
-}
-
-float LAFDrawableButton::getPerceivedBrightness (juce::Colour colour) noexcept
-{
-    const float r = colour.getFloatRed(), g = colour.getFloatGreen(), b = colour.getFloatBlue();
-    return std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
 }
 
 float LAFDrawableButton::getTintFactor (bool enabled, juce::Button::ButtonState state, float brightness) noexcept
@@ -53,7 +48,7 @@ void LAFDrawableButton::updateIconColours()
     if (! fill && ! stroke)
         return;
 
-    const float tint = getTintFactor (isEnabled(), getState(), fill ? getPerceivedBrightness (*fill) : 0.0f);
+    const float tint = getTintFactor (isEnabled(), getState(), fill ? brackvane_utilities::getPerceivedBrightness (*fill) : 0.0f);
 
     for (auto* child : getChildren())
     {

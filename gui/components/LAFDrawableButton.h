@@ -21,12 +21,10 @@ public:
 
     explicit LAFDrawableButton (const juce::String& name = {});
 
-    /** The tint of a state for a colour of perceived brightness `brightness` (0..1): 1 when
+    /** The tint of a state for a colour of perceived brightness `brightness` (0..1, as
+        brackvane_utilities::getPerceivedBrightness measures it): 1 when
         disabled; pressed 1.2 below 0.5, else 0.8; hovered 1.1 below 0.5, else 0.9; else 1. */
     static float getTintFactor (bool enabled, juce::Button::ButtonState state, float brightness) noexcept;
-
-    /** sqrt (0.241 r^2 + 0.691 g^2 + 0.068 b^2) of the colour's channels in 0..1. */
-    static float getPerceivedBrightness (juce::Colour colour) noexcept;
 
     /** Re-colours the icon shapes among the button's direct children for its current state. */
     void updateIconColours();

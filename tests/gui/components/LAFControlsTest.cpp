@@ -112,9 +112,6 @@ TEST (LAFDrawableButton, HoverAndPressTintTheIconTowardsTheMiddle)
         EXPECT_NEAR (shapeFill (b.button).getBrightness(), c.brightness, 0.01f) << c.fill.toString() << " state " << (int) c.state;
         EXPECT_NEAR (shapeFill (b.button).getHue(), c.fill.getHue(), 0.01f);
     }
-
-    EXPECT_NEAR (LAFDrawableButton::getPerceivedBrightness (juce::Colours::white), 1.0f, 1e-6f);
-    EXPECT_NEAR (LAFDrawableButton::getPerceivedBrightness (juce::Colour (0xff00ff00)), std::sqrt (0.691f), 1e-6f);
 }
 
 TEST (LAFDrawableButton, ToggledOnTheIconTakesTheOnColoursAndUndefinedIdsLeaveItAlone)
