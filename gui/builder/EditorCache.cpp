@@ -1,7 +1,14 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "EnablerTypeHandler.h"
+#include "FactoryContentConverterTypeHandler.h"
+#include "LAFDrawableButtonTypeHandler.h"
+#include "LAFTextEditorTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "SoundSourceTypeHandler.h"
+#include "SpinningWheelTypeHandler.h"
+#include "VisiblerTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -43,6 +50,13 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
+    builder.registerTypeHandler (new corvant::EnablerTypeHandler());
+    builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());
+    builder.registerTypeHandler (new corvant::FactoryContentConverterTypeHandler());
+    builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
