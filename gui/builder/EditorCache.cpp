@@ -1,7 +1,12 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "LEDTypeHandler.h"
+#include "LabelSliderTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "ParameterSliderTypeHandler.h"
+#include "SliderDisplayTypeHandler.h"
+#include "VUMeterTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -43,6 +48,11 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::ParameterSliderTypeHandler());
+    builder.registerTypeHandler (new corvant::LabelSliderTypeHandler());
+    builder.registerTypeHandler (new corvant::SliderDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::VUMeterTypeHandler());
+    builder.registerTypeHandler (new corvant::LEDTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
