@@ -6,8 +6,8 @@ namespace vantor_test
 {
 
 /** Counts the repaints that reach a component (its own and its children's) without a display:
-    a repaint of a visible component ends in its cached image's invalidate. Goes before the
-    component. */
+    a repaint of a visible component ends in its cached image's invalidate. Installing it
+    repaints once. Goes before the component. */
 struct RepaintCounter
 {
     explicit RepaintCounter (juce::Component& c) : component (c) { component.setCachedComponentImage (new Counting (count)); }
@@ -34,6 +34,14 @@ inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> at, juce
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, keys, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
                              downAt, now, 1, at != downAt);
+}
+
+/** Whether the component itself takes mouse clicks. */
+inline bool takesClicks (const juce::Component& c)
+{
+    bool self = true, children = true;
+    c.getInterceptsMouseClicks (self, children);
+    return self;
 }
 
 /** The colour of the pixel at the centre of the area of an image. */
