@@ -7,7 +7,10 @@ sound in three columns; the keyboard along the bottom. Every control names its p
 catalogue name (the prototype instance, so it follows the selected sound).
 
 A control row holds cells of equal width. A value cell is a caption beside a bar: a slot, the
-bar slider that takes the drags, and a label bound to the same parameter that shows its text.
+parameter slider (a bar that grows from the centre for bipolar rows and stops at the detent
+there) or, for stepped rows, a slider display dragged anywhere that snaps to the steps, and a
+label bound to the same parameter that shows its text over the bar without taking clicks.
+The header carries the output level meters and the voice LEDs.
 
 Run from anywhere: scripts/make-editor-description.py [OUTPUT]
 """
@@ -38,6 +41,9 @@ COLOURS = [
     ("keyBlack", "ff1b1f26"),
     ("keyDown", "ff2ec4f0"),
     ("keyHover", "402ec4f0"),
+    ("meterLow", "ff2ec4a0"),
+    ("meterMid", "fff0d02e"),
+    ("meterHigh", "fff04a2e"),
 ]
 
 # Faces compiled into the module from Resources/fonts.
@@ -82,6 +88,16 @@ def bar(name, caption):
     return ("bar", name, caption)
 
 
+def bipolar(name, caption):
+    """A continuous value around a centre (pan, detune, gains, depths)."""
+    return ("bar", name, caption, {"center": "0.5"})
+
+
+def stepped(name, caption, centred=False):
+    """A whole-number value (octaves, semitones, counts), read as its number."""
+    return ("step", name, caption, {"center": "0.5"} if centred else {})
+
+
 def choice(name, caption):
     return ("choice", name, caption)
 
@@ -95,7 +111,8 @@ def command(name, caption):
 
 
 def write_cell(w, cell, x, y, width):
-    kind, name, caption = cell
+    kind, name, caption = cell[:3]
+    options = cell[3] if len(cell) > 3 else {}
 
     if kind in ("toggle", "command"):
         w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption,
@@ -114,9 +131,15 @@ def write_cell(w, cell, x, y, width):
         return
 
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
-    w.leaf("slider", name=caption, bounds=bounds(cx + 1, y + 1, cw - 2, ROW - 2), index=name, style="linearBar",
-           trackColour="bar", textBoxTextColour="transparent", textBoxOutlineColour="transparent",
-           textBoxBackgroundColour="transparent")
+    slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
+    look = dict(trackColour="bar", backgroundColour="transparent", thumbColour="bar", neutralThumbColour="bar",
+                textBoxTextColour="transparent", textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
+    if kind == "step":
+        # Dragged anywhere, a full range over 200 pixels; the parameter's steps snap it.
+        w.leaf("sliderdisplay", name=caption, bounds=slider, index=name, style="linearBar", snapToMouse="false",
+               sensitivity=200, **options, **look)
+    else:
+        w.leaf("parameterslider", name=caption, bounds=slider, index=name, style="linearBar", **options, **look)
     w.leaf("label", name=caption + " value", bounds=bounds(cx, y, cw, ROW), index=name, font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
 
@@ -154,8 +177,8 @@ def oscillators():
     rows = []
     for n in range(1, 5):
         rows.append([toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")])
-        rows.append([bar("Sound Osc %d Level" % n, "Level"), bar("Sound Osc %d Semitone" % n, "Semi")])
-        rows.append([bar("Sound Osc %d Detune" % n, "Detune"), bar("Sound Osc %d Shape" % n, "Shape")])
+        rows.append([bar("Sound Osc %d Level" % n, "Level"), stepped("Sound Osc %d Semitone" % n, "Semi", True)])
+        rows.append([bipolar("Sound Osc %d Detune" % n, "Detune"), bar("Sound Osc %d Shape" % n, "Shape")])
     return rows
 
 
@@ -165,16 +188,16 @@ def mix():
 
 
 def amplifier():
-    return [[bar("Sound Volume", "Volume"), bar("Sound Pan", "Pan")],
-            [bar("Sound Octave", "Octave"), bar("Sound Semitone", "Semi")],
+    return [[bar("Sound Volume", "Volume"), bipolar("Sound Pan", "Pan")],
+            [stepped("Sound Octave", "Octave", True), stepped("Sound Semitone", "Semi", True)],
             [toggle("Sound Glide Active", "GLIDE"), bar("Sound Glide Rate", "Rate")],
-            [choice("Sound Voice Assign", "Voices"), bar("Sound Unison Count", "Unison")]]
+            [choice("Sound Voice Assign", "Voices"), stepped("Sound Unison Count", "Unison")]]
 
 
 def arpeggiator():
     return [[toggle("Sound Arp Active", "ARP"), toggle("Sound Arp Latch", "LATCH")],
             [choice("Sound Arp Direction", "Mode"), choice("Sound Arp Clock", "Clock")],
-            [bar("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
+            [stepped("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
 
 
 def filters():
@@ -204,7 +227,7 @@ def modulation():
     rows = []
     for slot in range(1, 5):
         rows.append([choice("Sound Assign %03d Source 1" % slot, "Src %d" % slot),
-                     bar("Sound Assign %03d Depth" % slot, "Depth")])
+                     bipolar("Sound Assign %03d Depth" % slot, "Depth")])
     return rows
 
 
@@ -212,7 +235,7 @@ def lfos():
     rows = []
     for n in range(1, 5):
         rows.append([toggle("Sound LFO %d Active" % n, "LFO %d" % n), choice("Sound LFO %d Shape 1" % n, "Shape")])
-        rows.append([bar("Sound LFO %d Rate 1" % n, "Rate"), bar("Sound LFO %d Depth 1" % n, "Depth")])
+        rows.append([bar("Sound LFO %d Rate 1" % n, "Rate"), bipolar("Sound LFO %d Depth 1" % n, "Depth")])
     return rows
 
 
@@ -225,9 +248,9 @@ def effects():
 
 
 def equaliser():
-    return [[toggle("Sound EQ Active", "EQ"), bar("Sound EQ Low Gain", "Low")],
-            [bar("Sound EQ Mid 1 Gain", "Mid 1"), bar("Sound EQ Mid 2 Gain", "Mid 2")],
-            [bar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")]]
+    return [[toggle("Sound EQ Active", "EQ"), bipolar("Sound EQ Low Gain", "Low")],
+            [bipolar("Sound EQ Mid 1 Gain", "Mid 1"), bipolar("Sound EQ Mid 2 Gain", "Mid 2")],
+            [bipolar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")]]
 
 
 def settings():
@@ -242,18 +265,38 @@ def write_header(w):
     w.leaf("frame", name="Header panel", bounds=bounds(0, 0, WIDTH, 48), backgroundColour="header")
     w.leaf("label", name="Logo", bounds=bounds(16, 6, 160, 36), text="VANTOR 2", font="logo", textColour="accent",
            justification="left")
-    w.leaf("label", name="Instrument caption", bounds=bounds(184, 14, 72, 20), text="Instrument", font="caption",
+    w.leaf("label", name="Instrument caption", bounds=bounds(176, 14, 72, 20), text="Instrument", font="caption",
            textColour="caption", justification="right")
-    w.leaf("texteditor", name="Instrument name", bounds=bounds(262, 12, 240, 24), index="Instrument Name", editable="true",
+    w.leaf("texteditor", name="Instrument name", bounds=bounds(254, 12, 180, 24), index="Instrument Name", editable="true",
            font="header", backgroundColour="slot", textColour="text", outlineColour="outline",
            focusedOutlineColour="accent", justification="left")
-    write_cell(w, choice("Instrument Sound Select", "Sound"), 516, 14, 150)
-    x = 680
+    write_cell(w, choice("Instrument Sound Select", "Sound"), 442, 14, 130)
+    x = 580
     for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
                           ("Global Save Sound", "SAVE SOUND")):
         write_cell(w, command(name, caption), x, 14, 70)
         x += 74
-    write_cell(w, bar("Instrument Volume", "Volume"), x + 6, 14, WIDTH - PAD - x - 6)
+
+    # The instrument's volume: a bar captioned by its name along its bottom (the value text there
+    # while hovered), its value over the top.
+    w.leaf("labelslider", name="Volume", bounds=bounds(x, 5, 88, 38), index="Instrument Volume", style="linearBar",
+           font="caption", thumbColour="bar", backgroundColour="slot", textColour="caption", extraLabelHeight=3)
+    w.leaf("label", name="Volume value", bounds=bounds(x, 6, 88, ROW), index="Instrument Volume", font="value",
+           textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
+    x += 94
+
+    # Output meters (left channel over right) and the LEDs that light while voices and the shown sound play.
+    meter_width = WIDTH - PAD - x
+    for row, name in enumerate(("Instrument VU Left", "Instrument VU Right")):
+        w.leaf("vumeter", name=name, bounds=bounds(x, 9 + row * 10, meter_width, 6), index=name, style="linearBar", leak=0.02,
+               gradient="0 meterLow 0.9 meterMid 0.975 meterHigh 1 meterHigh", backgroundColour="slot",
+               textBoxOutlineColour="outline")
+    for i, (name, caption) in enumerate((("Global Used Voices", "VOICES"), ("Sound VU Sum", "SOUND"))):
+        lx = x + i * 60
+        w.leaf("led", name=caption + " LED", bounds=bounds(lx, 30, 10, 10), index=name, interval=1, lineWidth=1,
+               cornerRadius=2, fillColour="accent", lineColour="outline")
+        w.leaf("label", name=caption, bounds=bounds(lx + 12, 27, 44, 16), text=caption, font="section",
+               textColour="caption", justification="left")
     w.close("group")
 
 
