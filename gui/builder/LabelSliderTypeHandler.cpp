@@ -14,9 +14,7 @@ LabelSliderTypeHandler::LabelSliderTypeHandler()
 
 juce::Component* LabelSliderTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    auto* controller = getController();
-    return controller != nullptr ? addBoundComponent (std::make_unique<LabelSlider> (controller, getParameterIndex (node)), node, parent)
-                                 : nullptr;
+    return addBoundSlider<LabelSlider> (node, parent);
 }
 
 void LabelSliderTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)

@@ -13,20 +13,9 @@ ParameterSliderTypeHandler::ParameterSliderTypeHandler (const juce::Identifier& 
 {
 }
 
-juce::Component* ParameterSliderTypeHandler::addBoundComponent (std::unique_ptr<juce::Component> component, const juce::ValueTree& node,
-                                                                juce::Component* parent)
-{
-    return component != nullptr ? addAndUpdate (std::move (component), node, parent) : nullptr;
-}
-
 juce::Component* ParameterSliderTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    auto* controller = getController();
-
-    if (controller == nullptr)
-        return nullptr;
-
-    return addBoundComponent (std::make_unique<PSlider> (controller, getParameterIndex (node)), node, parent);
+    return addBoundSlider<PSlider> (node, parent);
 }
 
 void ParameterSliderTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)

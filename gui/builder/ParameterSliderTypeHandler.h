@@ -28,10 +28,19 @@ public:
     virtual void addSoundSourceButton (juce::ValueTree& node);
 
 protected:
-    /** Adds a component made for the controller to the parent and applies the node; none
-        without a controller. */
-    juce::Component* addBoundComponent (std::unique_ptr<juce::Component> component, const juce::ValueTree& node,
-                                        juce::Component* parent);
+    /** A slider of that class made for the controller with the node's parameter (and any
+        further constructor arguments), added to the parent and applied; none without a
+        controller. */
+    template <typename SliderType, typename... Extra>
+    juce::Component* addBoundSlider (const juce::ValueTree& node, juce::Component* parent, Extra... extra)
+    {
+        auto* controller = getController();
+
+        if (controller == nullptr)
+            return nullptr;
+
+        return addAndUpdate (std::make_unique<SliderType> (controller, getParameterIndex (node), extra...), node, parent);
+    }
 
     const juce::Identifier neutralThumbColour { "neutralThumbColour" }, spring { "spring" },
         variableDragMode { "variableDragMode" }, rotarySliderFillColour { "rotarySliderFillColour" },

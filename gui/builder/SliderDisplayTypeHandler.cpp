@@ -14,10 +14,7 @@ SliderDisplayTypeHandler::SliderDisplayTypeHandler()
 
 juce::Component* SliderDisplayTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    auto* controller = getController();
-    return controller != nullptr
-               ? addBoundComponent (std::make_unique<SliderDisplay> (controller, getParameterIndex (node), 0.01, 100.0), node, parent)
-               : nullptr;
+    return addBoundSlider<SliderDisplay> (node, parent, 0.01, 100.0);
 }
 
 void SliderDisplayTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)

@@ -12,9 +12,7 @@ VUMeterTypeHandler::VUMeterTypeHandler()
 
 juce::Component* VUMeterTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    auto* controller = getController();
-    return controller != nullptr ? addBoundComponent (std::make_unique<VUMeter> (controller, getParameterIndex (node)), node, parent)
-                                 : nullptr;
+    return addBoundSlider<VUMeter> (node, parent);
 }
 
 void VUMeterTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)
