@@ -1,12 +1,19 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "EnablerTypeHandler.h"
+#include "FactoryContentConverterTypeHandler.h"
+#include "LAFDrawableButtonTypeHandler.h"
+#include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
 #include "LabelSliderTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
 #include "SliderDisplayTypeHandler.h"
+#include "SoundSourceTypeHandler.h"
+#include "SpinningWheelTypeHandler.h"
 #include "VUMeterTypeHandler.h"
+#include "VisiblerTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -53,6 +60,13 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::SliderDisplayTypeHandler());
     builder.registerTypeHandler (new corvant::VUMeterTypeHandler());
     builder.registerTypeHandler (new corvant::LEDTypeHandler());
+    builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
+    builder.registerTypeHandler (new corvant::EnablerTypeHandler());
+    builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());
+    builder.registerTypeHandler (new corvant::FactoryContentConverterTypeHandler());
+    builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
