@@ -374,9 +374,9 @@ def write_header(w):
 
     # The instrument's volume: a bar captioned by its name along its bottom (the value text there
     # while hovered), its value over the top.
-    w.leaf("labelslider", name="Volume", bounds=bounds(x, 5, 68, 38), index="Instrument Volume", style="linearBar",
-           font="caption", thumbColour="bar", backgroundColour="slot", textColour="caption", extraLabelHeight=3)
-    w.leaf("label", name="Volume value", bounds=bounds(x, 6, 68, ROW), index="Instrument Volume", font="value",
+    w.leaf("labelslider", name="Volume", bounds=bounds(x, 4, 68, 40), index="Instrument Volume", style="linearBar",
+           font="caption", thumbColour="bar", backgroundColour="slot", textColour="caption", extraLabelHeight=6)
+    w.leaf("label", name="Volume value", bounds=bounds(x, 5, 68, ROW), index="Instrument Volume", font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
     x += 74
 
