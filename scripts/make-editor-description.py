@@ -11,7 +11,10 @@ the sound page (the sections of the selected sound in three columns), the envelo
 preset page. The header's page buttons set it.
 
 A control row holds cells of equal width. A value cell is a caption beside a bar: a slot, the
-bar slider that takes the drags, and a label bound to the same parameter that shows its text.
+parameter slider (a bar that grows from the centre for bipolar rows and stops at the detent
+there) or, for stepped rows, a slider display dragged anywhere that snaps to the steps, and a
+label bound to the same parameter that shows its text over the bar without taking clicks.
+The header carries the output level meters and the voice LEDs.
 Cells that belong to one oscillator, filter or LFO type (or mode) sit in a group with a visibler
 bound to the type; the rows of a switched-off oscillator sit in a group with an enabler.
 
@@ -49,6 +52,9 @@ COLOURS = [
     ("keyBlack", "ff1b1f26"),
     ("keyDown", "ff2ec4f0"),
     ("keyHover", "402ec4f0"),
+    ("meterLow", "ff2ec4a0"),
+    ("meterMid", "fff0d02e"),
+    ("meterHigh", "fff04a2e"),
 ]
 
 # Faces compiled into the module from Resources/fonts.
@@ -93,6 +99,16 @@ def bar(name, caption):
     return ("bar", name, caption)
 
 
+def bipolar(name, caption):
+    """A continuous value around a centre (pan, detune, gains, depths)."""
+    return ("bar", name, caption, {"center": "0.5"})
+
+
+def stepped(name, caption, centred=False):
+    """A whole-number value (octaves, semitones, counts), read as its number."""
+    return ("step", name, caption, {"center": "0.5"} if centred else {})
+
+
 def choice(name, caption):
     return ("choice", name, caption)
 
@@ -131,7 +147,8 @@ def write_cell(w, cell, x, y, width):
     if cell is None:
         return
 
-    kind, name, caption = cell
+    kind, name, caption = cell[:3]
+    options = cell[3] if len(cell) > 3 else {}
 
     if kind == "toggles":
         pairs = name
@@ -165,9 +182,15 @@ def write_cell(w, cell, x, y, width):
         return
 
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
-    w.leaf("slider", name=caption, bounds=bounds(cx + 1, y + 1, cw - 2, ROW - 2), index=name, style="linearBar",
-           trackColour="bar", textBoxTextColour="transparent", textBoxOutlineColour="transparent",
-           textBoxBackgroundColour="transparent")
+    slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
+    look = dict(trackColour="bar", backgroundColour="transparent", thumbColour="bar", neutralThumbColour="bar",
+                textBoxTextColour="transparent", textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
+    if kind == "step":
+        # Dragged anywhere, a full range over 200 pixels; the parameter's steps snap it.
+        w.leaf("sliderdisplay", name=caption, bounds=slider, index=name, style="linearBar", snapToMouse="false",
+               sensitivity=200, **options, **look)
+    else:
+        w.leaf("parameterslider", name=caption, bounds=slider, index=name, style="linearBar", **options, **look)
     w.leaf("label", name=caption + " value", bounds=bounds(cx, y, cw, ROW), index=name, font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
 
@@ -236,8 +259,8 @@ def oscillators():
     for n in range(1, 5):
         rows.append([toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")])
         rows.append(enabled("Sound Osc %d Active" % n, [
-            [bar("Sound Osc %d Level" % n, "Level"), bar("Sound Osc %d Semitone" % n, "Semi")],
-            [bar("Sound Osc %d Detune" % n, "Detune"), oscillator_type_cell(n)]]))
+            [bar("Sound Osc %d Level" % n, "Level"), stepped("Sound Osc %d Semitone" % n, "Semi", True)],
+            [bipolar("Sound Osc %d Detune" % n, "Detune"), oscillator_type_cell(n)]]))
     return rows
 
 
@@ -247,16 +270,16 @@ def mix():
 
 
 def amplifier():
-    return [[bar("Sound Volume", "Volume"), bar("Sound Pan", "Pan")],
-            [bar("Sound Octave", "Octave"), bar("Sound Semitone", "Semi")],
+    return [[bar("Sound Volume", "Volume"), bipolar("Sound Pan", "Pan")],
+            [stepped("Sound Octave", "Octave", True), stepped("Sound Semitone", "Semi", True)],
             [toggle("Sound Glide Active", "GLIDE"), bar("Sound Glide Rate", "Rate")],
-            [choice("Sound Voice Assign", "Voices"), bar("Sound Unison Count", "Unison")]]
+            [choice("Sound Voice Assign", "Voices"), stepped("Sound Unison Count", "Unison")]]
 
 
 def arpeggiator():
     return [[toggle("Sound Arp Active", "ARP"), toggle("Sound Arp Latch", "LATCH")],
             [choice("Sound Arp Direction", "Mode"), choice("Sound Arp Clock", "Clock")],
-            [bar("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
+            [stepped("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
 
 
 # Filter types 0 and 1 are one-pole (no resonance); the state-variable (2 to 9), ladder (12 to 15)
@@ -290,7 +313,7 @@ def modulation():
     rows = []
     for slot in range(1, 5):
         rows.append([choice("Sound Assign %03d Source 1" % slot, "Src %d" % slot),
-                     bar("Sound Assign %03d Depth" % slot, "Depth")])
+                     bipolar("Sound Assign %03d Depth" % slot, "Depth")])
     return rows
 
 
@@ -300,7 +323,7 @@ def lfos():
         lfo = "Sound LFO %d " % n
         rows.append([toggles((lfo + "Active", "LFO %d" % n), (lfo + "Clock Active", "SYNC")), choice(lfo + "Shape 1", "Shape")])
         rows.append([switched(lfo + "Clock Active", (0, 0, bar(lfo + "Rate 1", "Rate")), (1, 1, bar(lfo + "Clock Rate 1", "Clock"))),
-                     bar(lfo + "Depth 1", "Depth")])
+                     bipolar(lfo + "Depth 1", "Depth")])
     return rows
 
 
@@ -313,9 +336,9 @@ def effects():
 
 
 def equaliser():
-    return [[toggle("Sound EQ Active", "EQ"), bar("Sound EQ Low Gain", "Low")],
-            [bar("Sound EQ Mid 1 Gain", "Mid 1"), bar("Sound EQ Mid 2 Gain", "Mid 2")],
-            [bar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")]]
+    return [[toggle("Sound EQ Active", "EQ"), bipolar("Sound EQ Low Gain", "Low")],
+            [bipolar("Sound EQ Mid 1 Gain", "Mid 1"), bipolar("Sound EQ Mid 2 Gain", "Mid 2")],
+            [bipolar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")]]
 
 
 def settings():
@@ -339,16 +362,36 @@ def write_header(w):
         x += 68
     w.leaf("label", name="Instrument caption", bounds=bounds(x + 2, 14, 64, 20), text="Instrument", font="caption",
            textColour="caption", justification="right")
-    w.leaf("texteditor", name="Instrument name", bounds=bounds(x + 70, 12, 150, 24), index="Instrument Name", editable="true",
+    w.leaf("texteditor", name="Instrument name", bounds=bounds(x + 70, 12, 100, 24), index="Instrument Name", editable="true",
            font="header", backgroundColour="slot", textColour="text", outlineColour="outline",
            focusedOutlineColour="accent", justification="left")
-    write_cell(w, choice("Instrument Sound Select", "Sound"), x + 230, 14, 140)
-    x += 380
+    write_cell(w, choice("Instrument Sound Select", "Sound"), x + 176, 14, 116)
+    x += 298
     for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
                           ("Global Save Sound", "SAVE SOUND")):
         write_cell(w, command(name, caption), x, 14, 64)
         x += 68
-    write_cell(w, bar("Instrument Volume", "Volume"), x + 4, 14, WIDTH - PAD - x - 4)
+
+    # The instrument's volume: a bar captioned by its name along its bottom (the value text there
+    # while hovered), its value over the top.
+    w.leaf("labelslider", name="Volume", bounds=bounds(x, 4, 68, 40), index="Instrument Volume", style="linearBar",
+           font="caption", thumbColour="bar", backgroundColour="slot", textColour="caption", extraLabelHeight=6)
+    w.leaf("label", name="Volume value", bounds=bounds(x, 5, 68, ROW), index="Instrument Volume", font="value",
+           textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
+    x += 74
+
+    # Output meters (left channel over right) and the LEDs that light while voices and the shown sound play.
+    meter_width = WIDTH - PAD - x
+    for row, name in enumerate(("Instrument VU Left", "Instrument VU Right")):
+        w.leaf("vumeter", name=name, bounds=bounds(x, 9 + row * 10, meter_width, 6), index=name, style="linearBar", leak=0.02,
+               gradient="0 meterLow 0.9 meterMid 0.975 meterHigh 1 meterHigh", backgroundColour="slot",
+               textBoxOutlineColour="outline")
+    for i, (name, caption) in enumerate((("Global Used Voices", "VOICES"), ("Sound VU Sum", "SOUND"))):
+        lx = x + i * (meter_width // 2 + 2)
+        w.leaf("led", name=caption + " LED", bounds=bounds(lx, 30, 10, 10), index=name, interval=1, lineWidth=1,
+               cornerRadius=2, fillColour="accent", lineColour="outline")
+        w.leaf("label", name=caption, bounds=bounds(lx + 11, 27, meter_width // 2 - 11, 16), text=caption, font="section",
+               textColour="caption", justification="left")
     w.close("group")
 
 

@@ -5,9 +5,14 @@
 #include "FactoryContentConverterTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
+#include "LEDTypeHandler.h"
+#include "LabelSliderTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "ParameterSliderTypeHandler.h"
+#include "SliderDisplayTypeHandler.h"
 #include "SoundSourceTypeHandler.h"
 #include "SpinningWheelTypeHandler.h"
+#include "VUMeterTypeHandler.h"
 #include "VisiblerTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
@@ -50,6 +55,11 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::ParameterSliderTypeHandler());
+    builder.registerTypeHandler (new corvant::LabelSliderTypeHandler());
+    builder.registerTypeHandler (new corvant::SliderDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::VUMeterTypeHandler());
+    builder.registerTypeHandler (new corvant::LEDTypeHandler());
     builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
     builder.registerTypeHandler (new corvant::EnablerTypeHandler());
     builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());

@@ -3,6 +3,8 @@
 #include "GUIPropertyIds.h"
 #include "GeometricAttribute.h"
 
+#include "gui/components/PSlider.h"
+
 #include "controller/Controller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -177,7 +179,16 @@ void SliderTypeHandler::setUpPopupDisplay (juce::Slider& slider, const juce::Val
     const bool onDrag = node.hasProperty (IDs::showOnDrag) ? (bool) node.getProperty (IDs::showOnDrag)
                                                            : (bool) node.getProperty (IDs::showPopup, defaultOnDrag);
 
-    slider.setPopupDisplayEnabled (onDrag, onHover, slider.findParentComponentOfClass<juce::AudioProcessorEditor>(), 2000);
+    if (auto* parameterSlider = dynamic_cast<PSlider*> (&slider))
+    {
+        parameterSlider->setPopupDisplay (onDrag, onHover, 2000);
+        return;
+    }
+
+    // Without a parent the framework puts the popup on the desktop as a window of its own,
+    // which brings down hosts that run without a display: outside an editor there is none.
+    auto* editor = slider.findParentComponentOfClass<juce::AudioProcessorEditor>();
+    slider.setPopupDisplayEnabled (editor != nullptr && onDrag, editor != nullptr && onHover, editor, 2000);
 }
 
 void SliderTypeHandler::updateComponentFromParameter (juce::Component* component, Morvex::Controller*, int parameterId, float value)

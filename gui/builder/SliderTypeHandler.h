@@ -21,7 +21,8 @@ public:
     void updateComponentValueSource (juce::Component* component, Morvex::Controller* controller, int parameterId, juce::Value& value) override;
 
     /** The value popup: `showOnHover`, and `showOnDrag` (or its older name `showPopup`), each
-        with the given default, shown over the plug-in's editor when the slider is inside one. */
+        with the given default, shown over the plug-in's editor when the slider is inside one and
+        never on the desktop (a parameter slider finds its editor when it is put into one). */
     virtual void setUpPopupDisplay (juce::Slider& slider, const juce::ValueTree& node, bool defaultOnDrag, bool defaultOnHover);
 
     /** The parameter and value of the thumb being dragged; false when the slider takes no

@@ -14,6 +14,10 @@
 #include "gui/builder/MyComboBox.h"
 #include "gui/components/CorvantFileBrowserComponent.h"
 #include "gui/components/Enabler.h"
+#include "gui/components/LEDComponent.h"
+#include "gui/components/LabelSlider.h"
+#include "gui/components/SliderDisplay.h"
+#include "gui/components/VUMeter.h"
 #include "gui/components/Visibler.h"
 #include "plugin/CorvantEditor.h"
 
@@ -368,7 +372,12 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
         { "frame", [] (auto* c) { return dynamic_cast<Frame*> (c) != nullptr; } },
         { "group", [] (auto* c) { return dynamic_cast<juce::GroupComponent*> (c) != nullptr; } },
         { "label", [] (auto* c) { return dynamic_cast<juce::Label*> (c) != nullptr; } },
-        { "slider", [] (auto* c) { return dynamic_cast<juce::Slider*> (c) != nullptr; } },
+        { "slider", [] (auto* c) { return dynamic_cast<juce::Slider*> (c) != nullptr && dynamic_cast<corvant::PSlider*> (c) == nullptr; } },
+        { "parameterslider", [] (auto* c) { return typeid (*c) == typeid (corvant::PSlider); } },
+        { "labelslider", [] (auto* c) { return dynamic_cast<corvant::LabelSlider*> (c) != nullptr; } },
+        { "sliderdisplay", [] (auto* c) { return dynamic_cast<corvant::SliderDisplay*> (c) != nullptr; } },
+        { "vumeter", [] (auto* c) { return dynamic_cast<corvant::VUMeter*> (c) != nullptr; } },
+        { "led", [] (auto* c) { return dynamic_cast<corvant::LEDComponent*> (c) != nullptr; } },
         { "combobox", [] (auto* c) { return dynamic_cast<corvant::MyComboBox*> (c) != nullptr; } },
         { "textbutton", [] (auto* c) { return dynamic_cast<juce::TextButton*> (c) != nullptr; } },
         { "texteditor", [] (auto* c) { return dynamic_cast<juce::TextEditor*> (c) != nullptr; } },
