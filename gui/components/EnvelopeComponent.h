@@ -80,6 +80,7 @@ public:
         /** Stores the value; `changed` is raised when it differs (a NaN always differs). */
         virtual void setValue (float newValue);
         virtual float getValue() const { return value; }
+        bool isBound() const noexcept { return parameterIndex != INT_MAX; }
 
         int parameterIndex = INT_MAX;
         bool changed = true;
@@ -351,8 +352,12 @@ public:
         not finite or outside 0..maxStages. */
     static int stageNumberOf (float value) noexcept;
 
+    /** The value held to low..high (low wins when they cross; NaN passes). */
+    static float clampTo (float value, float low, float high) noexcept;
+
 private:
     void timerCallback() override;
+    void layoutIfNeeded (juce::Rectangle<int> area);
 
     Stage* stageAt (size_t stage);
     const Stage* stageAt (size_t stage) const;
