@@ -1,6 +1,7 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "EnvelopeTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
@@ -43,6 +44,7 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::EnvelopeTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
