@@ -1,8 +1,15 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "EnablerTypeHandler.h"
 #include "EnvelopeTypeHandler.h"
+#include "FactoryContentConverterTypeHandler.h"
+#include "LAFDrawableButtonTypeHandler.h"
+#include "LAFTextEditorTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "SoundSourceTypeHandler.h"
+#include "SpinningWheelTypeHandler.h"
+#include "VisiblerTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -44,6 +51,13 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
+    builder.registerTypeHandler (new corvant::EnablerTypeHandler());
+    builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());
+    builder.registerTypeHandler (new corvant::FactoryContentConverterTypeHandler());
+    builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     builder.registerTypeHandler (new corvant::EnvelopeTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);

@@ -1,6 +1,7 @@
 #include "gui/builder/FontManager.h"
 #include "gui/builder/GUIPropertyIds.h"
 #include "gui/components/GUIHelpers.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,15 +22,9 @@ struct TypefaceLookAndFeel : juce::LookAndFeel_V4
 
 struct TemporaryFolder
 {
-    TemporaryFolder() { folder.createDirectory(); }
-    ~TemporaryFolder()
-    {
-        folder.setReadOnly (false, true);
-        folder.deleteRecursively();
-    }
+    ~TemporaryFolder() { folder.setReadOnly (false, true); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("gui-helpers-" + juce::String::toHexString (juce::Random().nextInt64()));
+    juce::File folder = vantor_test::makeTempFolder ("gui-helpers");
 };
 } // namespace
 
