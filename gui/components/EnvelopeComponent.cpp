@@ -205,7 +205,7 @@ float EnvelopeComponent::getParameterDefault (int index) const
     return p != nullptr ? p->defaultValue : 0.0f;
 }
 
-void EnvelopeComponent::setParameterMinimum (int index, float value)
+void EnvelopeComponent::setBoundField (int index, float Parameter::*field, float value)
 {
     if (index == INT_MAX)
         return;
@@ -213,53 +213,30 @@ void EnvelopeComponent::setParameterMinimum (int index, float value)
     for (auto& stage : stages)
         for (auto& d : stage.directions)
             if (d.parameterIndex == index)
-                d.minimum = value;
+                d.*field = value;
 
     for (auto& p : parameters)
         if (p.parameterIndex == index)
-            p.minimum = value;
+            p.*field = value;
 
     setNeedsLayout (true);
 }
 
-float EnvelopeComponent::getParameterMinimum (int index) const
+float EnvelopeComponent::getBoundField (int index, float Parameter::*field, float fallback) const
 {
     if (auto* d = findStageDirection (index))
-        return d->minimum;
+        return d->*field;
 
     if (const int slot = indexOfParameter (index); slot >= 0)
-        return parameters[(size_t) slot].minimum;
+        return parameters[(size_t) slot].*field;
 
-    return 0.0f;
+    return fallback;
 }
 
-void EnvelopeComponent::setParameterMaximum (int index, float value)
-{
-    if (index == INT_MAX)
-        return;
-
-    for (auto& stage : stages)
-        for (auto& d : stage.directions)
-            if (d.parameterIndex == index)
-                d.maximum = value;
-
-    for (auto& p : parameters)
-        if (p.parameterIndex == index)
-            p.maximum = value;
-
-    setNeedsLayout (true);
-}
-
-float EnvelopeComponent::getParameterMaximum (int index) const
-{
-    if (auto* d = findStageDirection (index))
-        return d->maximum;
-
-    if (const int slot = indexOfParameter (index); slot >= 0)
-        return parameters[(size_t) slot].maximum;
-
-    return 1.0f;
-}
+void EnvelopeComponent::setParameterMinimum (int index, float value) { setBoundField (index, &Parameter::minimum, value); }
+float EnvelopeComponent::getParameterMinimum (int index) const { return getBoundField (index, &Parameter::minimum, 0.0f); }
+void EnvelopeComponent::setParameterMaximum (int index, float value) { setBoundField (index, &Parameter::maximum, value); }
+float EnvelopeComponent::getParameterMaximum (int index) const { return getBoundField (index, &Parameter::maximum, 1.0f); }
 
 void EnvelopeComponent::setParameterIndexAt (size_t slot, int index)
 {

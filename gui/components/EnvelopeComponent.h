@@ -374,6 +374,11 @@ private:
     void setNotified (StageDirection& direction, float value);
     void walkSegment (Stage& stage, float zoom, int maxSteps);
 
+    /** Writes the field of every stage direction and slot bound to the index. */
+    void setBoundField (int index, float Parameter::*field, float value);
+    /** The field of the first stage direction bound to the index, else of its slot. */
+    float getBoundField (int index, float Parameter::*field, float fallback) const;
+
     template <typename Value>
     void setStageField (size_t stage, Value Stage::*field, Value value);
 
