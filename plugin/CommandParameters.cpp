@@ -175,6 +175,7 @@ void CommandParameters::runGlobalCommand (int id, int row, float v)
 {
     switch (row)
     {
+        case CatalogueRows::globalZoomSpeedFactor: controller.applyZoomSpeedFactor(); break;
         case CatalogueRows::globalAddSound:       addSound(); break;
         case CatalogueRows::globalDuplicateSound: duplicateActiveSound(); break;
         case CatalogueRows::globalRemoveSound:    removeActiveSound(); break;

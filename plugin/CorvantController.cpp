@@ -1,6 +1,7 @@
 #include "plugin/CorvantController.h"
 
 #include "gui/builder/LookAndFeelManager.h"
+#include "gui/components/EnvelopeComponent.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
 #include "model/PreferencesDocument.h"
 #include "model/SoundSourceDocument.h"
@@ -58,6 +59,7 @@ CorvantController::CorvantController (AudioProcessor2* processorToUse)
                     });
 
     setSideDocument (std::make_unique<PreferencesDocument> (&manager, "com.brackvane.vantor2", "Brackvane", "Vantor 2"));
+    applyZoomSpeedFactor();
 
     registerSampleFormats();
 
@@ -99,6 +101,11 @@ int CorvantController::getNumSounds() const
 bool CorvantController::ownsDocument (const BaseDocument* document) const
 {
     return document == soundSourceDocument.get() || BaseController::ownsDocument (document);
+}
+
+void CorvantController::applyZoomSpeedFactor()
+{
+    corvant::EnvelopeComponent::setMouseWheelSensitivity (getSideDocument()->getRealValue (globalId (CatalogueRows::globalZoomSpeedFactor)));
 }
 
 //==============================================================================

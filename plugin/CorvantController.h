@@ -40,6 +40,10 @@ public:
         search folders; ends with checkPublicLibraries. */
     void registerSampleFormats();
 
+    /** Makes the "Global Zoom Speed Factor" preference the envelope editors' mouse-wheel zoom
+        factor (held to 1..100). */
+    void applyZoomSpeedFactor();
+
     /** "Global Sample Content Missing" := 0 when both public instruments and public samples hold
         a file, else 1. */
     void checkPublicLibraries();

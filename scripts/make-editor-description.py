@@ -421,9 +421,43 @@ def sound_page(w, width, height):
         assert y - 6 <= height, "the %s column runs out of the page (%d > %d)" % (sections[0][0], y - 6, height)
 
 
+# The envelopes of a sound: three modulation envelopes and the amplitude envelope.
+ENVELOPES = [(1, "ENV 1"), (2, "ENV 2"), (3, "ENV 3"), (4, "AMP ENV")]
+ENVELOPE_STAGES = 32
+
+
+def envelope_editor(w, n, caption, x, y, width, height):
+    """An envelope editor of all stages of envelope n: the stage count, loops, sustain stage
+    and zoom come from the envelope's parameters; a double click adds or removes a stage."""
+    env = "Sound Env %d " % n
+    attributes = dict(name=caption + " editor", bounds=bounds(x, y, width, height), stageCount=ENVELOPE_STAGES,
+                      stageCountVariable="true", minStageCount=2, stageCountEditable="true",
+                      stageCountIndex=env + "Stage Count", sustainIndex=env + "Sustain Stage",
+                      sustainLoopActiveIndex=env + "Sustain Loop Active", sustainLoopStartIndex=env + "Sustain Loop Start",
+                      releaseLoopActiveIndex=env + "Release Loop Active", releaseLoopStartIndex=env + "Release Loop Start",
+                      zoomIndex=env + "Zoom", insetTopLeft="8, 10", insetBottomRight="8, 8", lineWidth=1.5, font="value",
+                      lastStageLevelIsAlwaysZero="true" if n == 4 else "false", tintColour="accent", valueTextColour="text",
+                      handleSize00="12, 12", handleRadius00=3, slopeHandleSize00="8, 8", slopeHandleRadius00=4)
+    for stage in range(ENVELOPE_STAGES):
+        for stem, row in (("rate", "Rate"), ("level", "Level"), ("slope", "Slope")):
+            attributes["%s%02d" % (stem, stage)] = env + "%s %02d" % (row, stage)
+    w.leaf("envelope", **attributes)
+
+
 def envelope_page(w, width, height):
-    """The envelope page: one envelope editor per envelope of the selected sound."""
+    """The envelope page: one envelope editor per envelope of the selected sound, one above the
+    other, each on a slot with its caption on the left."""
     titled_region(w, "ENVELOPES", width, height)
+    caption_width, y = 64, TITLE
+    row_height = (height - TITLE - PAD - (len(ENVELOPES) - 1) * GAP) // len(ENVELOPES)
+    for n, caption in ENVELOPES:
+        w.leaf("label", name=caption, bounds=bounds(PAD, y, caption_width, ROW), text=caption, font="caption",
+               textColour="caption", justification="left")
+        x, editor_width = PAD + caption_width, width - 2 * PAD - caption_width
+        w.leaf("label", name=caption + " slot", bounds=bounds(x, y, editor_width, row_height), backgroundColour="slot",
+               outlineColour="outline", allowClicks="false", allowClicksOnChildren="false")
+        envelope_editor(w, n, caption, x + 1, y + 1, editor_width - 2, row_height - 2)
+        y += row_height + GAP
 
 
 def preset_page(w, width, height):

@@ -2,6 +2,7 @@
 
 #include "ComponentTypeHandlerBase.h"
 #include "EnablerTypeHandler.h"
+#include "EnvelopeTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
@@ -67,6 +68,7 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
+    builder.registerTypeHandler (new corvant::EnvelopeTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

@@ -307,6 +307,7 @@ constexpr int globalOpenGl = 7;
 constexpr int globalPublicInstrumentPath = 11;
 constexpr int globalPrivateSamplePath = 16;
 constexpr int globalMpeActive = 19;
+constexpr int globalZoomSpeedFactor = 20;
 constexpr int globalAssignActive = 22;
 constexpr int globalAssignOff = 23;
 constexpr int globalAssignStatusOff = 120;
