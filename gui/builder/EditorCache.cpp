@@ -2,6 +2,8 @@
 
 #include "ComponentTypeHandlerBase.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "PresetBrowserTypeHandler.h"
+#include "PresetTableTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -43,6 +45,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::PresetTableTypeHandler());
+    builder.registerTypeHandler (new corvant::PresetBrowserTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
