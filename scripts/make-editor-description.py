@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Writes Resources/Vantor2Editor.xml, the GUI description compiled into the module.
 
-One 1024 x 768 frame: a header with the instrument, the sound selector and the file commands;
-the instrument and sound file trees and the settings on the left; the sections of the selected
-sound in three columns; the keyboard along the bottom. Every control names its parameter by
-catalogue name (the prototype instance, so it follows the selected sound).
+One 1024 x 768 frame: a header with the page buttons, the instrument, the sound selector and the
+file commands; the instrument and sound file trees and the settings on the left; the page area;
+the keyboard along the bottom. Every control names its parameter by catalogue name (the prototype
+instance, so it follows the selected sound).
+
+The page area shows one page at a time, chosen by PAGE_PARAMETER through a visibler in each page:
+the sound page (the sections of the selected sound in three columns), the envelope page and the
+preset page. The header's page buttons set it.
 
 A control row holds cells of equal width. A value cell is a caption beside a bar: a slot, the
 bar slider that takes the drags, and a label bound to the same parameter that shows its text.
+Cells that belong to one oscillator, filter or LFO type (or mode) sit in a group with a visibler
+bound to the type; the rows of a switched-off oscillator sit in a group with an enabler.
 
 Run from anywhere: scripts/make-editor-description.py [OUTPUT]
 """
@@ -19,6 +25,11 @@ from xml.sax.saxutils import quoteattr
 WIDTH, HEIGHT = 1024, 768
 ROW, GAP, TITLE = 18, 4, 24
 PAD = 8
+
+# The page area's page: its real value picks the page.
+PAGE_PARAMETER = "Global Page Select Mod Matrix"
+SOUND_PAGE, ENVELOPE_PAGE, PRESET_PAGE = 0, 1, 2
+PAGES = [(SOUND_PAGE, "SOUND"), (ENVELOPE_PAGE, "ENVELOPES"), (PRESET_PAGE, "PRESETS")]
 
 COLOURS = [
     ("background", "ff14171c"),
@@ -94,8 +105,48 @@ def command(name, caption):
     return ("command", name, caption)
 
 
+def toggles(*pairs):
+    """Toggle buttons sharing one cell: (parameter name, caption) pairs."""
+    return ("toggles", list(pairs), None)
+
+
+def switched(selector, *alternatives):
+    """A cell whose content depends on the real value of `selector`: (low, high, cell)
+    alternatives, each shown while the value lies in low .. high."""
+    return ("switched", selector, list(alternatives))
+
+
+def enabled(selector, rows):
+    """Rows enabled only while the switch `selector` is on."""
+    return ("enabled", selector, rows)
+
+
+def open_switch_group(w, element, name, selector, x, y, width, height, **range_attributes):
+    """A transparent group at the bounds with a switch element bound to `selector` inside it."""
+    w.open("group", name=name, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
+    w.leaf(element, name=name + " " + element, index=selector, bounds=bounds(0, 0, 0, 0), **range_attributes)
+
+
 def write_cell(w, cell, x, y, width):
+    if cell is None:
+        return
+
     kind, name, caption = cell
+
+    if kind == "toggles":
+        pairs = name
+        each = (width - (len(pairs) - 1) * GAP) // len(pairs)
+        for i, (parameter, text) in enumerate(pairs):
+            write_cell(w, toggle(parameter, text), x + i * (each + GAP), y, each)
+        return
+
+    if kind == "switched":
+        for low, high, alternative in caption:
+            open_switch_group(w, "visibler", "%s %s" % (alternative[2], name), name, x, y, width, ROW,
+                              onMinValue=low - 0.5, onMaxValue=high + 0.5)
+            write_cell(w, alternative, 0, 0, width)
+            w.close("group")
+        return
 
     if kind in ("toggle", "command"):
         w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption,
@@ -128,34 +179,65 @@ def write_panel(w, title, width, height):
 
 def write_section(w, title, x, y, width, rows):
     """A titled panel of rows; returns the y below it."""
-    height = TITLE + len(rows) * (ROW + GAP) + GAP
+    height = TITLE + count_rows(rows) * (ROW + GAP) + GAP
     w.open("group", name=title, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
     write_panel(w, title, width, height)
     w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, width - 2 * PAD, TITLE - 4), text=title,
            font="section", textColour="title", justification="left")
+    write_rows(w, title, rows, TITLE, width)
+    w.close("group")
+    return y + height + 6
 
-    row_y = TITLE
+
+def count_rows(rows):
+    return sum(count_rows(row[2]) if row[0] == "enabled" else 1 for row in rows)
+
+
+def write_rows(w, title, rows, row_y, width):
+    """Writes the rows from row_y on; returns the y below them."""
     for row in rows:
+        if row[0] == "enabled":
+            _, selector, inner_rows = row
+            open_switch_group(w, "enabler", "%s %s" % (title, selector), selector, 0, row_y, width,
+                              count_rows(inner_rows) * (ROW + GAP), onValue=1)
+            write_rows(w, title, inner_rows, 0, width)
+            w.close("group")
+            row_y += count_rows(inner_rows) * (ROW + GAP)
+            continue
+
         inner = width - 2 * PAD
         count = len(row)
         cell_width = (inner - (count - 1) * GAP) // count
         for i, cell in enumerate(row):
             write_cell(w, cell, PAD + i * (cell_width + GAP), row_y, cell_width)
         row_y += ROW + GAP
-
-    w.close("group")
-    return y + height + 6
+    return row_y
 
 
 # ---------------------------------------------------------------------------------------------
 # The sections of the selected sound
 
+# Oscillator types: Sample, Sine, Triangle, Pulse, Saw, White Noise, Pink Noise, Granular, super wave.
+def oscillator_type_cell(n):
+    """The control each oscillator type adds to pitch and level; the noise types add none."""
+    osc = "Sound Osc %d " % n
+    return switched(osc + "Type",
+                    (0, 0, bar(osc + "Sample Start", "Start")),
+                    (1, 1, bar(osc + "Shape", "Shape")),
+                    (2, 2, bar(osc + "Sync Frequency", "Sync")),
+                    (3, 3, bar(osc + "Asymmetry", "Width")),
+                    (4, 4, bar(osc + "Sync Frequency", "Sync")),
+                    (7, 7, bar(osc + "Grain Density", "Density")),
+                    (8, 8, bar(osc + "Super Wave Mix", "Mix")))
+
+
 def oscillators():
     rows = []
     for n in range(1, 5):
         rows.append([toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")])
-        rows.append([bar("Sound Osc %d Level" % n, "Level"), bar("Sound Osc %d Semitone" % n, "Semi")])
-        rows.append([bar("Sound Osc %d Detune" % n, "Detune"), bar("Sound Osc %d Shape" % n, "Shape")])
+        rows.append(enabled("Sound Osc %d Active" % n, [
+            [bar("Sound Osc %d Level" % n, "Level"), bar("Sound Osc %d Semitone" % n, "Semi")],
+            [bar("Sound Osc %d Detune" % n, "Detune"), oscillator_type_cell(n)]]))
     return rows
 
 
@@ -177,11 +259,15 @@ def arpeggiator():
             [bar("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
 
 
+# Filter types 0 and 1 are one-pole (no resonance); the state-variable (2 to 9), ladder (12 to 15)
+# and Sallen-Key (16) types take the FM amount; comb (10) and redux (11) do not.
 def filters():
     rows = []
     for n in (1, 2):
-        rows.append([toggle("Sound Filter %d Active" % n, "FILTER %d" % n), choice("Sound Filter %d Type" % n, "Type")])
-        rows.append([bar("Sound Filter %d Cutoff" % n, "Cutoff"), bar("Sound Filter %d Resonance" % n, "Reso")])
+        f = "Sound Filter %d " % n
+        rows.append([toggle(f + "Active", "FILTER %d" % n), choice(f + "Type", "Type")])
+        rows.append([bar(f + "Cutoff", "Cutoff"), switched(f + "Type", (2, 16, bar(f + "Resonance", "Reso")))])
+        rows.append([switched(f + "Type", (2, 9, bar(f + "FM", "FM")), (12, 16, bar(f + "FM", "FM"))), None])
     return rows
 
 
@@ -211,8 +297,10 @@ def modulation():
 def lfos():
     rows = []
     for n in range(1, 5):
-        rows.append([toggle("Sound LFO %d Active" % n, "LFO %d" % n), choice("Sound LFO %d Shape 1" % n, "Shape")])
-        rows.append([bar("Sound LFO %d Rate 1" % n, "Rate"), bar("Sound LFO %d Depth 1" % n, "Depth")])
+        lfo = "Sound LFO %d " % n
+        rows.append([toggles((lfo + "Active", "LFO %d" % n), (lfo + "Clock Active", "SYNC")), choice(lfo + "Shape 1", "Shape")])
+        rows.append([switched(lfo + "Clock Active", (0, 0, bar(lfo + "Rate 1", "Rate")), (1, 1, bar(lfo + "Clock Rate 1", "Clock"))),
+                     bar(lfo + "Depth 1", "Depth")])
     return rows
 
 
@@ -240,21 +328,64 @@ def settings():
 def write_header(w):
     w.open("group", name="Header", bounds=bounds(0, 0, WIDTH, 48), text="", outlineColour="transparent")
     w.leaf("frame", name="Header panel", bounds=bounds(0, 0, WIDTH, 48), backgroundColour="header")
-    w.leaf("label", name="Logo", bounds=bounds(16, 6, 160, 36), text="VANTOR 2", font="logo", textColour="accent",
+    w.leaf("label", name="Logo", bounds=bounds(16, 6, 104, 36), text="VANTOR 2", font="logo", textColour="accent",
            justification="left")
-    w.leaf("label", name="Instrument caption", bounds=bounds(184, 14, 72, 20), text="Instrument", font="caption",
+    x = 124
+    for value, caption in PAGES:
+        # Taking the focus themselves, they leave it off the instrument name field.
+        w.leaf("textbutton", name=caption + " page", bounds=bounds(x, 14, 64, ROW), index=PAGE_PARAMETER, group="true",
+               onValue=value, text=caption, wantKeyFocus="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn",
+               textOffColour="caption", textOnColour="text")
+        x += 68
+    w.leaf("label", name="Instrument caption", bounds=bounds(x + 2, 14, 64, 20), text="Instrument", font="caption",
            textColour="caption", justification="right")
-    w.leaf("texteditor", name="Instrument name", bounds=bounds(262, 12, 240, 24), index="Instrument Name", editable="true",
+    w.leaf("texteditor", name="Instrument name", bounds=bounds(x + 70, 12, 150, 24), index="Instrument Name", editable="true",
            font="header", backgroundColour="slot", textColour="text", outlineColour="outline",
            focusedOutlineColour="accent", justification="left")
-    write_cell(w, choice("Instrument Sound Select", "Sound"), 516, 14, 150)
-    x = 680
+    write_cell(w, choice("Instrument Sound Select", "Sound"), x + 230, 14, 140)
+    x += 380
     for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
                           ("Global Save Sound", "SAVE SOUND")):
-        write_cell(w, command(name, caption), x, 14, 70)
-        x += 74
-    write_cell(w, bar("Instrument Volume", "Volume"), x + 6, 14, WIDTH - PAD - x - 6)
+        write_cell(w, command(name, caption), x, 14, 64)
+        x += 68
+    write_cell(w, bar("Instrument Volume", "Volume"), x + 4, 14, WIDTH - PAD - x - 4)
     w.close("group")
+
+
+def open_page(w, page, caption, x, y, width, height):
+    """The group of one page of the page area, shown while the page parameter has its value."""
+    open_switch_group(w, "visibler", caption + " page", PAGE_PARAMETER, x, y, width, height, onValue=page)
+
+
+def titled_region(w, title, width, height):
+    write_panel(w, title, width, height)
+    w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, width - 2 * PAD, TITLE - 4), text=title,
+           font="section", textColour="title", justification="left")
+
+
+def sound_page(w, width, height):
+    """The sections of the selected sound in three columns."""
+    column_width = (width - 2 * 6) // 3
+    columns = [
+        [("OSCILLATORS", oscillators()), ("MIX", mix()), ("AMPLIFIER", amplifier())],
+        [("FILTERS", filters()), ("DRIVE", drive()), ("ENVELOPES", envelopes()), ("MODULATION", modulation())],
+        [("LFOS", lfos()), ("EFFECTS", effects()), ("EQUALISER", equaliser()), ("ARPEGGIATOR", arpeggiator())],
+    ]
+    for c, sections in enumerate(columns):
+        y = 0
+        for title, rows in sections:
+            y = write_section(w, title, c * (column_width + 6), y, column_width, rows)
+        assert y - 6 <= height, "the %s column runs out of the page (%d > %d)" % (sections[0][0], y - 6, height)
+
+
+def envelope_page(w, width, height):
+    """The envelope page: one envelope editor per envelope of the selected sound."""
+    titled_region(w, "ENVELOPES", width, height)
+
+
+def preset_page(w, width, height):
+    """The preset page: the preset browser."""
+    titled_region(w, "PRESETS", width, height)
 
 
 def write_description(path):
@@ -291,22 +422,16 @@ def write_description(path):
         w.close("group")
     write_section(w, "SETTINGS", left, top + 274 + 264, left_width, settings())
 
-    # The selected sound in three columns.
-    column_width, x0 = 264, left + left_width + 8
-    columns = [
-        [("OSCILLATORS", oscillators()), ("MIX", mix()), ("AMPLIFIER", amplifier())],
-        [("FILTERS", filters()), ("DRIVE", drive()), ("ENVELOPES", envelopes()), ("MODULATION", modulation())],
-        [("LFOS", lfos()), ("EFFECTS", effects()), ("EQUALISER", equaliser()), ("ARPEGGIATOR", arpeggiator())],
-    ]
-    bottom = 0
-    for c, sections in enumerate(columns):
-        y = top
-        for title, rows in sections:
-            y = write_section(w, title, x0 + c * (column_width + 6), y, column_width, rows)
-        bottom = max(bottom, y)
-
+    # The page area, above the keyboard.
+    x0 = left + left_width + 8
     keyboard_y = HEIGHT - 84
-    assert bottom <= keyboard_y, "the sections run into the keyboard (%d > %d)" % (bottom, keyboard_y)
+    page_width, page_height = WIDTH - x0 - PAD, keyboard_y - 8 - top
+    for page, caption, write_page in ((SOUND_PAGE, "Sound", sound_page), (ENVELOPE_PAGE, "Envelope", envelope_page),
+                                      (PRESET_PAGE, "Preset", preset_page)):
+        open_page(w, page, caption, x0, top, page_width, page_height)
+        write_page(w, page_width, page_height)
+        w.close("group")
+
     keyboard_width = WIDTH - x0 - PAD
     w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,
            initialLowKey=36, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",

@@ -6,10 +6,15 @@
 namespace brackvane_utilities
 {
 
+float getPerceivedBrightness (juce::Colour colour)
+{
+    const auto r = colour.getFloatRed(), g = colour.getFloatGreen(), b = colour.getFloatBlue();
+    return std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
+}
+
 juce::Colour getContrastingColour (juce::Colour background, float alpha)
 {
-    const auto r = background.getFloatRed(), g = background.getFloatGreen(), b = background.getFloatBlue();
-    const auto brightness = std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
+    const auto brightness = getPerceivedBrightness (background);
 
     const juce::uint8 alphaByte = ! (alpha > 0.0f) ? 0
                                 : alpha >= 1.0f    ? 255

@@ -5,10 +5,13 @@
 namespace brackvane_utilities
 {
 
+/** The perceived brightness sqrt (0.241 r^2 + 0.691 g^2 + 0.068 b^2) of the colour's red, green
+    and blue (0..1; its alpha plays no part). */
+float getPerceivedBrightness (juce::Colour colour);
+
 /** Black or white, whichever reads better on `background`, with the given alpha.
 
-    Perceived brightness sqrt (0.241 r^2 + 0.691 g^2 + 0.068 b^2) of the background's red, green
-    and blue (0..1; its alpha plays no part): opaque black from 0.6 up, else opaque white. The
+    By the background's perceived brightness: opaque black from 0.6 up, else opaque white. The
     alpha byte is round (alpha x 255), ties to even; 0 at or below 0, 255 at or above 1.
 */
 juce::Colour getContrastingColour (juce::Colour background, float alpha);

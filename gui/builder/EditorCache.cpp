@@ -1,9 +1,16 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "EnablerTypeHandler.h"
+#include "FactoryContentConverterTypeHandler.h"
+#include "LAFDrawableButtonTypeHandler.h"
+#include "LAFTextEditorTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "PresetBrowserTypeHandler.h"
 #include "PresetTableTypeHandler.h"
+#include "SoundSourceTypeHandler.h"
+#include "SpinningWheelTypeHandler.h"
+#include "VisiblerTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -47,6 +54,13 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
     builder.registerTypeHandler (new corvant::PresetTableTypeHandler());
     builder.registerTypeHandler (new corvant::PresetBrowserTypeHandler());
+    builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
+    builder.registerTypeHandler (new corvant::EnablerTypeHandler());
+    builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());
+    builder.registerTypeHandler (new corvant::FactoryContentConverterTypeHandler());
+    builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
+    builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

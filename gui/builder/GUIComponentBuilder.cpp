@@ -27,6 +27,7 @@
 #include "TextEditorTypeHandler.h"
 
 #include "controller/Controller.h"
+#include "gui/components/GUIHelpers.h"
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/XmlText.h"
@@ -45,16 +46,6 @@ namespace
                            typefaceAttribute ("typeface"), styleAttribute ("style"), sizeAttribute ("size"),
                            kerningAttribute ("kerning"), fileAttribute ("file");
 
-    /** The colour of an `argb` text: its hexadecimal digits, the last eight of more; none is 0. */
-    juce::Colour parseArgb (const juce::String& text)
-    {
-        auto digits = text.retainCharacters ("0123456789abcdefABCDEF");
-
-        if (digits.length() > 8)
-            digits = digits.getLastCharacters (8);
-
-        return juce::Colour ((juce::uint32) digits.getHexValue32());
-    }
 }
 
 GUIComponentBuilder::GUIComponentBuilder()
@@ -192,7 +183,7 @@ void GUIComponentBuilder::parseColours (const juce::ValueTree& node)
 void GUIComponentBuilder::parseColour (const juce::ValueTree& node)
 {
     ColourManager::getInstance()->addColour (node.getProperty (nameAttribute).toString(),
-                                             parseArgb (node.getProperty (argbAttribute).toString()));
+                                             parseHexColour (node.getProperty (argbAttribute).toString()));
 }
 
 void GUIComponentBuilder::parseFonts (const juce::ValueTree& node)

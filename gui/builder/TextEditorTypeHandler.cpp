@@ -3,8 +3,7 @@
 #include "GUIPropertyIds.h"
 
 #include "controller/Controller.h"
-
-#include <cmath>
+#include "gui/components/GUIHelpers.h"
 
 namespace corvant
 {
@@ -23,8 +22,7 @@ TextEditorTypeHandler::TextEditorTypeHandler (const juce::Identifier& elementNam
 
 juce::Colour TextEditorTypeHandler::fadeAlpha (juce::Colour colour, float factor)
 {
-    const float alpha = std::nearbyint ((float) colour.getAlpha() * factor);
-    return colour.withAlpha ((juce::uint8) juce::jlimit (0.0f, 255.0f, alpha));
+    return multiplyAlpha (colour, factor);
 }
 
 juce::Component* TextEditorTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)

@@ -1,5 +1,6 @@
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
 
+#include "gui/components/GUIHelpers.h"
 #include "utilities/GraphicsHelpers.h"
 
 namespace corvant
@@ -96,23 +97,12 @@ void CorvantLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar,
 
 juce::Colour CorvantLookAndFeel::applyDisabledAlpha (juce::Component& component, juce::Colour colour)
 {
-    if (component.isEnabled())
-        return colour;
-
-    return colour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (colour.getAlpha() * 0.5f)));
+    return component.isEnabled() ? colour : multiplyAlpha (colour, 0.5f);
 }
 
 juce::Colour CorvantLookAndFeel::findComponentColour (juce::Component& component, int colourId)
 {
-    if (component.isColourSpecified (colourId))
-        return applyDisabledAlpha (component, component.findColour (colourId));
-
-    // The component's look-and-feel is the first one set on it or a parent, else the default.
-    auto& lookAndFeel = component.getLookAndFeel();
-    const auto colour = lookAndFeel.isColourSpecified (colourId)
-                            ? lookAndFeel.findColour (colourId)
-                            : juce::LookAndFeel::getDefaultLookAndFeel().findColour (colourId);
-    return applyDisabledAlpha (component, colour);
+    return applyDisabledAlpha (component, lookUpComponentColour (&component, colourId));
 }
 
 } // namespace corvant

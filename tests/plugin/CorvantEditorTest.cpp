@@ -13,6 +13,8 @@
 #include "gui/builder/MidiKeyboard2.h"
 #include "gui/builder/MyComboBox.h"
 #include "gui/components/CorvantFileBrowserComponent.h"
+#include "gui/components/Enabler.h"
+#include "gui/components/Visibler.h"
 #include "plugin/CorvantEditor.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +374,8 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
         { "texteditor", [] (auto* c) { return dynamic_cast<juce::TextEditor*> (c) != nullptr; } },
         { "keyboard", [] (auto* c) { return dynamic_cast<corvant::MidiKeyboard2*> (c) != nullptr; } },
         { "filetree", [] (auto* c) { return dynamic_cast<corvant::CorvantFileBrowserComponent*> (c) != nullptr; } },
+        { "visibler", [] (auto* c) { return dynamic_cast<corvant::Visibler*> (c) != nullptr; } },
+        { "enabler", [] (auto* c) { return dynamic_cast<corvant::Enabler*> (c) != nullptr; } },
     };
 
     for (const auto& [type, matches] : types)
@@ -385,6 +389,62 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
 
     EXPECT_EQ (cache->getWidth(), 1024);
     EXPECT_EQ (cache->getHeight(), 768);
+}
+
+// The page buttons set the page parameter through the controller, and the visibler of each page
+// shows its page alone; switches bound to a sound's type follow that type.
+TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheType)
+{
+    EditorFixture f;
+    const int page = idOf ("Global Page Select Mod Matrix");
+    const float pageBefore = f.side()->getRealValue (page);
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    const auto named = [&] (const juce::String& name) -> juce::Component*
+    {
+        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (child->getName() == name)
+                    return child;
+                if (auto* found = find (*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return find (*editor);
+    };
+
+    auto* soundPage = named ("Sound page");
+    auto* envelopePage = named ("Envelope page");
+    auto* presetPage = named ("Preset page");
+    auto* envelopeButton = dynamic_cast<juce::Button*> (named ("ENVELOPES page"));
+    auto* soundButton = dynamic_cast<juce::Button*> (named ("SOUND page"));
+    ASSERT_TRUE (soundPage != nullptr && envelopePage != nullptr && presetPage != nullptr);
+    ASSERT_TRUE (envelopeButton != nullptr && soundButton != nullptr);
+
+    soundButton->triggerClick();
+    vantor_test::runMessageLoopUntil ([&] { return soundPage->isVisible(); }, 1000);
+    EXPECT_TRUE (soundPage->isVisible() && ! envelopePage->isVisible() && ! presetPage->isVisible());
+    EXPECT_TRUE (soundButton->getToggleState());
+
+    envelopeButton->triggerClick();
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return envelopePage->isVisible(); }, 1000));
+    EXPECT_FALSE (soundPage->isVisible() || presetPage->isVisible());
+    EXPECT_FLOAT_EQ (f.side()->getRealValue (page), 1.0f);
+    EXPECT_TRUE (envelopeButton->getToggleState() && ! soundButton->getToggleState());
+
+    // Oscillator 1's type picks the control beside its detune: Shape for Sine, Width for Pulse.
+    auto* shape = named ("Shape Sound Osc 1 Type");
+    auto* width = named ("Width Sound Osc 1 Type");
+    ASSERT_TRUE (shape != nullptr && width != nullptr);
+    f.controller().setParameterValueWithGesture (idOf ("Sound Osc 1 Type"), f.controller().toNormalisedValue (idOf ("Sound Osc 1 Type"), 3.0f));
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return width->isVisible(); }, 1000));
+    EXPECT_FALSE (shape->isVisible());
+
+    f.side()->setRealValue (page, pageBefore);
 }
 
 //==============================================================================

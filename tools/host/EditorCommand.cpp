@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <malloc.h>
 
@@ -173,6 +174,30 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
     return editor;
 }
 
+/** Moves the display's pointer to a point of the window, in the window's own coordinates. */
+void movePointer (Display* display, ::Window window, juce::Point<int> point)
+{
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (display, window, DefaultRootWindow (display), point.x, point.y, &x, &y, &child);
+    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+    XFlush (display);
+}
+
+/** A left click at a point of the window, as the user makes it: the pointer moves there, the
+    button goes down and comes up, and the toolkits get time to answer each step. */
+void clickAt (Display* display, ::Window window, juce::Point<int> point)
+{
+    movePointer (display, window, point);
+    runMessages (150);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XFlush (display);
+    runMessages (100);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XFlush (display);
+    runMessages (400);
+}
+
 bool isUniform (const juce::Image& image)
 {
     const auto first = image.getPixelAt (0, 0);
@@ -221,6 +246,15 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
             report.width = editor->getWidth();
             report.height = editor->getHeight();
             auto window = (::Window) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+            if (! options.clicks.empty())
+            {
+                for (auto point : options.clicks)
+                    clickAt (display, window, point);
+
+                movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
+                runMessages (500);
+            }
 
             for (int scale : { 1, 2 })
             {

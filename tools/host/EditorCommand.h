@@ -15,6 +15,11 @@ struct EditorOptions
     /** The first picture's size (the second is twice it); empty: the size the editor opens at. */
     juce::Rectangle<int> size;
 
+    /** Points of the editor (at the first picture's size) clicked with the left button, in turn,
+        before the pictures are taken: page buttons, switches. The pointer leaves the editor
+        afterwards, so no control is pictured under it. */
+    std::vector<juce::Point<int>> clicks;
+
     /** Openings and closings after the pictures (and ten more to warm up) whose heap growth is
         measured. */
     int cycles = 0;

@@ -8,7 +8,7 @@
 //   vantor_host render MODULE --midi FILE --out FILE.wav [options]
 //   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
 //   vantor_host phrase FILE.mid
-//   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N]   (needs a display: xvfb-run)
+//   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N] [--click X,Y ...]   (needs a display: xvfb-run)
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
 // --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
@@ -19,6 +19,8 @@
 // save automation under) and its group path (a VST3 unit; empty for the root).
 // load times instance loads after one description: the CPU milliseconds of each, their median.
 // phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
+// editor --click X,Y (repeatable) clicks that point of the editor, at the first picture's size,
+// before the pictures: a page button pictures its page.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
@@ -47,6 +49,7 @@ struct Arguments
     juce::String command;
     juce::File module; // the phrase command's output file
     juce::StringPairArray options;
+    juce::StringArray clicks; // every --click, in order
 };
 
 bool parse (int argc, char** argv, Arguments& args)
@@ -64,7 +67,12 @@ bool parse (int argc, char** argv, Arguments& args)
         if (! key.startsWith ("--") || i + 1 >= argc)
             return false;
 
-        args.options.set (key.substring (2), juce::String::fromUTF8 (argv[++i]));
+        const auto value = juce::String::fromUTF8 (argv[++i]);
+
+        if (key == "--click")
+            args.clicks.add (value);
+        else
+            args.options.set (key.substring (2), value);
     }
 
     return true;
@@ -443,6 +451,17 @@ int editorCommand (Host& host, const Arguments& args)
     {
         const auto size = juce::StringArray::fromTokens (args.options["size"], "x", "");
         options.size = { size[0].getIntValue(), size[1].getIntValue() };
+    }
+
+    for (const auto& click : args.clicks)
+    {
+        const auto xy = juce::StringArray::fromTokens (click, ",", "");
+
+        if (xy.size() != 2 || ! xy[0].trim().containsOnly ("0123456789") || ! xy[1].trim().containsOnly ("0123456789")
+            || xy[0].trim().isEmpty() || xy[1].trim().isEmpty())
+            return fail ("--click takes X,Y (two whole numbers): " + click);
+
+        options.clicks.push_back ({ xy[0].trim().getIntValue(), xy[1].trim().getIntValue() });
     }
 
     EditorReport report;
