@@ -52,6 +52,13 @@ struct PresetHandlerTest : ElementTest
         return make<PresetBrowserComponent> (node);
     }
 
+    /** The editor closes: its components go and the cache drops their bindings. */
+    void closeEditor()
+    {
+        owned.clear();
+        cache->clearComponents();
+    }
+
     PresetBrowserTypeHandler& handler() { return handlerFor<PresetBrowserTypeHandler> ("presetbrowser"); }
 
     static juce::StringArray shownNames (PresetBrowserComponent& b)
@@ -135,7 +142,7 @@ TEST_F (PresetHandlerTest, StepParametersMoveTheSelectionAlongTheListAndLoad)
         EXPECT_EQ (handler().getCurrentPreset()[Ids::name].toString(), step.expected);
     }
 
-    owned.clear();
+    closeEditor();
     makeBrowser();
     cache->stepPresetBrowser (down, false);
     EXPECT_EQ (loaded(), std::vector<std::string> { file ("B") }) << "the rebuilt browser goes on from the kept preset";
@@ -145,7 +152,7 @@ TEST_F (PresetHandlerTest, StepParametersMoveTheSelectionAlongTheListAndLoad)
     handler().stepPreset (nullptr, up, true);
     EXPECT_TRUE (loaded().empty());
 
-    owned.clear();
+    closeEditor();
     makeBrowser();
     controller.presetLibrary->getTree().removeAllChildren (nullptr);
     runMessageLoopFor (20);
@@ -180,8 +187,7 @@ TEST_F (PresetHandlerTest, FilterSelectionsAndThePresetComeBackWhenTheEditorOpen
     EXPECT_EQ (handler().getFilterSelections()["Category"], "Pad");
     browser->presetBrowser.getPresetList().getListBox().selectRow (1);
 
-    owned.clear(); // the editor closes
-
+    closeEditor();
     auto* again = makeBrowser();
     EXPECT_EQ (shownNames (*again), juce::StringArray ("A", "C"));
     EXPECT_EQ (again->presetBrowser.getFilterComponent (2)->getSelectedItems(), juce::StringArray ("Pad"));
