@@ -256,6 +256,8 @@ TEST_F (FileTreeTest, ScanThreadsStopWhenTheLastBrowserGoes)
     auto* g = make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", bracketed } });
     EXPECT_TRUE (fileTrees().isScanning());
     EXPECT_TRUE (FilteredFileTreeComponent::isScanThreadRunning());
+    EXPECT_EQ (&f->getDirectoryContentsList().getTimeSliceThread(), &g->getDirectoryContentsList().getTimeSliceThread())
+        << "filtered trees share one thread";
 
     owned.removeObject (a);
     owned.removeObject (f);
