@@ -15,6 +15,7 @@
 namespace corvant
 {
 class GUIComponentBuilder;
+class PresetLibrary;
 }
 
 class EditorCache;
@@ -92,6 +93,13 @@ public:
         juce::ignoreUnused (file, preset);
         return false;
     }
+
+    /** The shared preset library the preset browsers show; none where there is none. */
+    virtual std::shared_ptr<corvant::PresetLibrary> getPresetLibrary() const { return {}; }
+
+    /** The product's user settings file (the preset favourites are kept beside it); none when
+        the product keeps none. */
+    virtual juce::File getProductSettingsFile() const { return {}; }
 
     //==============================================================================
     // State and documents

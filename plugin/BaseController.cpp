@@ -713,7 +713,7 @@ void BaseController::playerCommand2 (int index, double argument) { forwardPlayer
 void BaseController::playerCommand3 (int index, double argument) { forwardPlayerCommand (&Synthesizer::sequencePlayerCommand3, index, argument); }
 
 //==============================================================================
-bool BaseController::fileDoubleClicked (int loadIndex, const juce::File& file)
+bool BaseController::startFileLoad (int loadIndex, const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return false;

@@ -3,6 +3,7 @@
 #include "model/BaseDocument.h"
 #include "model/CorvantParameterManager.h"
 #include "controller/Controller.h"
+#include "gui/components/CorvantFileBrowserComponent.h"
 #include "plugin/RetiredDocuments.h"
 #include "presets/PresetLibrary.h"
 
@@ -42,6 +43,7 @@ class Synthesizer;
     derived controllers give; the destructor waits for a running load before it frees them.
 */
 class BaseController : public Controller,
+                       public corvant::CorvantFileBrowserComponent::Listener,
                        public BaseDocument::Listener,
                        public juce::ChangeListener
 {
@@ -65,7 +67,7 @@ public:
 
     AudioProcessor2* getProcessor() const noexcept { return processor; }
     CorvantParameterManager& getParameterManager() const noexcept { return parameterManager; }
-    std::shared_ptr<corvant::PresetLibrary> getPresetLibrary() const { return presetLibrary; }
+    std::shared_ptr<corvant::PresetLibrary> getPresetLibrary() const override { return presetLibrary; }
 
     BaseDocument* getDocumentForParameter (int id) const override;
     BaseDocument* getCurrentDocument() const override { return std::atomic_load (&published).get(); }
@@ -168,11 +170,12 @@ public:
     juce::Component* getEditorTopLevelComponent();
 
     //==============================================================================
-    // File browsers
-    void fileClicked (int loadIndex, const juce::File& file) { setSelectedFile (loadIndex, file); }
+    // File browsers (the file trees and preset browsers tell the controller)
+    void fileClicked (int loadIndex, const juce::File& file, const juce::MouseEvent&) override { setSelectedFile (loadIndex, file); }
+    void fileDoubleClicked (int loadIndex, const juce::File& file) override { startFileLoad (loadIndex, file); }
 
     /** Starts a background load of the file unless one is running; false when nothing started. */
-    bool fileDoubleClicked (int loadIndex, const juce::File& file);
+    bool startFileLoad (int loadIndex, const juce::File& file);
 
     /** Whether a program load task exists (running, or finished and not polled yet). */
     bool isLoadingProgram() const noexcept { return programLoadTask != nullptr; }

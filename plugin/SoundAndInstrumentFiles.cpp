@@ -296,7 +296,7 @@ void SoundAndInstrumentFiles::showSoundBrowser()
                                                        false, controller.getEditorTopLevelComponent());
     saveChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser)
-                              { controller.fileDoubleClicked (controller.globalId (CatalogueRows::globalLoadSound), chooser.getResult()); });
+                              { controller.startFileLoad (controller.globalId (CatalogueRows::globalLoadSound), chooser.getResult()); });
 }
 
 } // namespace Morvex

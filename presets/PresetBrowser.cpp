@@ -12,13 +12,6 @@ namespace brackvane_utilities
 
 namespace
 {
-using Methods = PresetBrowser::LookAndFeelMethods;
-
-Methods* findMethods (juce::Component* start)
-{
-    return findLookAndFeelMethods<Methods> (start);
-}
-
 const juce::Colour transparentWhite (0x00ffffff);
 
 /** Points `to` at the trees of `from`; `to` does not own them. */
@@ -30,6 +23,18 @@ void referRows (const PresetBrowser::Rows& from, PresetBrowser::Rows& to)
 } // namespace
 
 //==============================================================================
+PresetBrowser::LookAndFeelMethods* PresetBrowser::findMethods (juce::Component* start)
+{
+    if (auto* methods = findLookAndFeelMethods<LookAndFeelMethods> (start))
+        return methods;
+
+    for (auto* c = start; c != nullptr; c = c->getParentComponent())
+        if (auto* browser = dynamic_cast<PresetBrowser*> (c))
+            return browser->defaultMethods;
+
+    return nullptr;
+}
+
 PresetBrowser::PresetBrowser (const juce::ValueTree& presetTree)
     : presets (presetTree)
 {
@@ -482,7 +487,7 @@ PresetBrowser::FilterComponent::FilterComponent (PresetBrowser& o, Filter& f)
     listBox.setColour (juce::ListBox::outlineColourId, transparentWhite);
 
     if (auto* methods = findMethods (this))
-        listBox.setRowHeight (methods->getFilterRowHeight());
+        listBox.setRowHeight (methods->getRowHeight());
 
     addAndMakeVisible (listBox);
     addAndMakeVisible (clearButton);
@@ -577,9 +582,9 @@ void PresetBrowser::FilterComponent::paint (juce::Graphics& g)
 {
     if (auto* methods = findMethods (this))
     {
-        methods->drawFilterBackground (g, *this, filter.colour, getLocalBounds());
-        methods->drawFilterHeader (g, *this, filter.name, filter.colour,
-                                   { 0, 0, getWidth(), std::min (getHeight(), methods->getFilterHeaderHeight()) });
+        methods->drawFilterColumnBackground (g, *this, filter.colour, getLocalBounds());
+        methods->drawFilterColumnHeader (g, *this, filter.name, filter.colour,
+                                   { 0, 0, getWidth(), std::min (getHeight(), methods->getHeaderHeight()) });
     }
 }
 
@@ -596,7 +601,7 @@ void PresetBrowser::FilterComponent::resized()
 {
     if (auto* methods = findMethods (this))
     {
-        const int h = std::min (getHeight(), methods->getFilterHeaderHeight());
+        const int h = std::min (getHeight(), methods->getHeaderHeight());
         const int s = std::min (getWidth(), h);
         clearButton.setBounds (getWidth() - s, 0, s, h);
         listBox.setBounds (0, h, getWidth(), getHeight() - h);
@@ -609,7 +614,7 @@ void PresetBrowser::FilterComponent::resized()
 void PresetBrowser::FilterComponent::lookAndFeelChanged()
 {
     if (auto* methods = findMethods (this))
-        listBox.setRowHeight (methods->getFilterRowHeight());
+        listBox.setRowHeight (methods->getRowHeight());
 
     resized();
 }

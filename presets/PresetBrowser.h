@@ -63,8 +63,8 @@ public:
     {
         virtual ~LookAndFeelMethods() = default;
 
-        virtual int getFilterHeaderHeight() = 0;
-        virtual int getFilterRowHeight() = 0;
+        virtual int getHeaderHeight() = 0;
+        virtual int getRowHeight() = 0;
         virtual void layoutPresetBrowser (PresetBrowser& browser, const juce::Array<FilterComponent*>& columns,
                                           juce::Component* header, juce::Component* list,
                                           juce::Component* search, juce::Component* preview) = 0;
@@ -75,17 +75,33 @@ public:
         virtual void drawPresetListBackground (juce::Graphics& g, juce::Component& list, juce::Rectangle<int> area) = 0;
         virtual void drawPresetListRow (juce::Graphics& g, juce::Component& list, const juce::ValueTree& preset,
                                         juce::Rectangle<int> area, bool selected) = 0;
-        virtual void drawFilterBackground (juce::Graphics& g, FilterComponent& column, juce::Colour colour,
+        virtual void drawFilterColumnBackground (juce::Graphics& g, FilterComponent& column, juce::Colour colour,
                                            juce::Rectangle<int> area) = 0;
-        virtual void drawFilterHeader (juce::Graphics& g, FilterComponent& column, const juce::String& name,
+        virtual void drawFilterColumnHeader (juce::Graphics& g, FilterComponent& column, const juce::String& name,
                                        juce::Colour colour, juce::Rectangle<int> area) = 0;
         virtual void drawFilterRow (juce::Graphics& g, FilterComponent& column, const juce::String& item,
                                     juce::Rectangle<int> area, bool selected) = 0;
-        virtual void drawPresetHeaderBackground (juce::Graphics& g, juce::Component& header, juce::Colour colour,
-                                                 juce::Rectangle<int> area) = 0;
+        /** Fills the whole drawing area (the header's background). */
+        virtual void fillWithColour (juce::Graphics& g, juce::Component& component, juce::Colour colour) = 0;
         virtual void drawSearchBackground (juce::Graphics& g, juce::Component& search, juce::Colour colour,
                                            juce::Rectangle<int> area) = 0;
+
+        /** One row's text of the list or a column; a selected row is drawn on a box of its own. */
+        virtual void drawRowText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, bool selected) = 0;
+
+        /** The box of the list or a column: filled from the colour, outlined. */
+        virtual void drawColumnBox (juce::Graphics& g, juce::Colour fill, juce::Colour outline, juce::Rectangle<int> area) = 0;
     };
+
+    /** The drawing interface for a part of a browser: the first look-and-feel implementing it,
+        looking at `start` and its parents, else the default methods of the nearest browser
+        holding `start` (see setDefaultMethods), else none. */
+    static LookAndFeelMethods* findMethods (juce::Component* start);
+
+    /** What the browser and its parts use when no look-and-feel implements the interface; none
+        (the default) leaves them to their plain built-in layout. The methods must outlive the
+        browser. */
+    void setDefaultMethods (LookAndFeelMethods* methods) noexcept { defaultMethods = methods; }
 
     explicit PresetBrowser (const juce::ValueTree& presets);
     ~PresetBrowser() override;
@@ -175,6 +191,7 @@ private:
     /** Puts allPresets in the list's comparator order. */
     void sortAllPresets();
 
+    LookAndFeelMethods* defaultMethods = nullptr;
     juce::ValueTree presets;
     juce::ValueTree currentPreset;
     std::vector<juce::ValueTree> presetStore; // the presets in tree order

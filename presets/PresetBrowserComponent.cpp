@@ -8,6 +8,7 @@
 #include "utilities/FindLookAndFeelMethods.h"
 #include "utilities/PlaceholderPaths.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -60,6 +61,7 @@ PresetBrowserComponent::PresetBrowserComponent (const juce::ValueTree& tree, juc
 {
     installDefaultPresetBrowserColours (presetBrowser.getLookAndFeel());
 
+    presetBrowser.setDefaultMethods (&getDefaultLookAndFeelMethods());
     presetBrowser.getProperties().set (Ids::showMinimalPresetList, minimal);
     addAndMakeVisible (presetBrowser);
 
@@ -232,57 +234,94 @@ void PresetBrowserComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 //==============================================================================
 // Default drawing and layout.
 
+PresetBrowserComponent::LookAndFeelMethods& PresetBrowserComponent::getDefaultLookAndFeelMethods()
+{
+    static LookAndFeelMethods methods;
+    return methods;
+}
+
 void PresetBrowserComponent::LookAndFeelMethods::layoutPresetBrowser (PresetBrowser& browser,
                                                                      const juce::Array<PresetBrowser::FilterComponent*>& columns,
                                                                      juce::Component* header, juce::Component* list,
                                                                      juce::Component* search, juce::Component* preview)
 {
     const bool minimal = browser.getProperties().getWithDefault (Ids::showMinimalPresetList, false);
-    const bool showImage = browser.getProperties().getWithDefault (Ids::showPreviewImage, false);
-    auto area = browser.getLocalBounds();
+    const bool showImage = browser.getProperties().getWithDefault (Ids::showPreviewImage, true);
+    const int w = browser.getWidth(), h = browser.getHeight(), n = columns.size(), t = getHeaderHeight();
+    const auto inner = [] (int size) { return size >= 3 ? size - 2 : 0; };
+    int g = 0;
 
     if (! minimal)
     {
-        auto columnArea = area.removeFromLeft (std::min (area.getWidth(), juce::roundToInt (0.75 * area.getWidth())));
+        // Three quarters of the width, ties to even; with five columns or more the first two
+        // share the first grid column as upper and lower halves.
+        g = std::min (w, (int) std::nearbyint (w * 0.75));
+        const int gridColumns = n >= 5 ? n - 1 : n;
 
-        if (! columns.isEmpty())
+        juce::Grid grid;
+        grid.templateRows = { juce::Grid::TrackInfo (juce::Grid::Fr (1)), juce::Grid::TrackInfo (juce::Grid::Fr (1)) };
+
+        for (int c = 0; c < gridColumns; ++c)
+            grid.templateColumns.add (juce::Grid::TrackInfo (juce::Grid::Fr (1)));
+
+        for (int i = 0; i < n; ++i)
         {
-            juce::Grid grid;
-            grid.templateRows.add (juce::Grid::TrackInfo (juce::Grid::Fr (1)));
+            auto* column = columns[i];
 
-            for (auto* column : columns)
+            if (column == nullptr)
+                continue;
+
+            using P = juce::GridItem::Property;
+
+            if (n >= 5 && i < 2)
+                grid.items.add (juce::GridItem (column).withArea (P (i + 1), P (1), P (i + 2), P (2)));
+            else
             {
-                grid.templateColumns.add (juce::Grid::TrackInfo (juce::Grid::Fr (1)));
-                grid.items.add (juce::GridItem (column));
+                const int gridColumn = n >= 5 ? i : i + 1;
+                grid.items.add (juce::GridItem (column).withArea (P (1), P (gridColumn), P (3), P (gridColumn + 1)));
             }
-
-            grid.performLayout (columnArea);
         }
+
+        if (gridColumns > 0)
+            grid.performLayout ({ 0, 0, g, h });
     }
 
-    const auto place = [] (juce::Component* c, juce::Rectangle<int> cell)
+    const int r = w - g, width = inner (r);
+    int remaining = h, top = 0;
+
+    if (header != nullptr)
     {
-        if (c != nullptr)
-            c->setBounds (cell.reduced (1));
-    };
-
-    const int headerHeight = getFilterHeaderHeight();
-    place (header, area.removeFromTop (std::min (area.getHeight(), headerHeight)));
-
-    if (minimal)
-        place (search, area.removeFromTop (std::min (area.getHeight(), headerHeight + 8)));
+        top = std::min (h, t);
+        header->setBounds (g + 1, 1, width, inner (top));
+        remaining -= top;
+    }
 
     if (preview != nullptr)
     {
-        const int previewHeight = showImage ? area.getWidth() : area.getWidth() / 2;
-        place (preview, area.removeFromBottom (std::min (area.getHeight(), previewHeight)));
+        const int p = std::min (remaining, showImage ? r : r / 2);
+        remaining -= p;
+        preview->setBounds (g + 1, top + remaining + 1, width, inner (p));
     }
 
-    if (! minimal)
-        place (search, area.removeFromBottom (std::min (area.getHeight(), headerHeight + 8)));
+    int listTop = top;
+
+    if (search != nullptr)
+    {
+        const int s = std::min (remaining, t + 8);
+        int y = top + (remaining - s) + 1;
+
+        if (minimal)
+        {
+            y = top + 1;
+            listTop = top + s;
+        }
+
+        search->setBounds (g + 1, y, width, inner (s));
+        remaining -= s;
+    }
 
     if (list != nullptr)
-        list->setBounds (area);
+        list->setBounds (g, listTop, r, remaining);
 }
 
 void PresetBrowserComponent::LookAndFeelMethods::layoutPresetPreview (PresetBrowser&, PresetBrowser::PreviewComponent& preview,
@@ -329,13 +368,14 @@ void PresetBrowserComponent::LookAndFeelMethods::layoutPresetPreview (PresetBrow
 
     description.applyFontToAllText (juce::Font (12.0f));
     description.applyColourToAllText (white.withAlpha ((juce::uint8) 0xa6));
+    description.setColour (juce::TextEditor::textColourId, white.withAlpha ((juce::uint8) 0xa6));
     description.setColour (juce::TextEditor::backgroundColourId, title.findColour (juce::Label::backgroundColourId));
 }
 
 void PresetBrowserComponent::LookAndFeelMethods::drawPresetListBackground (juce::Graphics& g, juce::Component& list,
                                                                           juce::Rectangle<int> area)
 {
-    drawRowBox (g, list.findColour (presetListBackgroundColourId, true), list.findColour (outlineColourId, true), area);
+    drawColumnBox (g, list.findColour (presetListBackgroundColourId, true), list.findColour (outlineColourId, true), area);
 }
 
 void PresetBrowserComponent::LookAndFeelMethods::drawPresetListRow (juce::Graphics& g, juce::Component&, const juce::ValueTree& preset,
@@ -344,24 +384,25 @@ void PresetBrowserComponent::LookAndFeelMethods::drawPresetListRow (juce::Graphi
     drawRowText (g, preset[Ids::name].toString(), area, selected);
 }
 
-void PresetBrowserComponent::LookAndFeelMethods::drawFilterBackground (juce::Graphics& g, PresetBrowser::FilterComponent& column,
+void PresetBrowserComponent::LookAndFeelMethods::drawFilterColumnBackground (juce::Graphics& g, PresetBrowser::FilterComponent& column,
                                                                       juce::Colour colour, juce::Rectangle<int> area)
 {
-    drawRowBox (g, colour, column.findColour (outlineColourId, true), area);
+    drawColumnBox (g, colour, column.findColour (outlineColourId, true), area);
 }
 
-void PresetBrowserComponent::LookAndFeelMethods::drawFilterHeader (juce::Graphics& g, PresetBrowser::FilterComponent& column,
-                                                                  const juce::String& name, juce::Colour colour,
-                                                                  juce::Rectangle<int> area)
+void PresetBrowserComponent::LookAndFeelMethods::drawFilterColumnHeader (juce::Graphics& g, PresetBrowser::FilterComponent& column,
+                                                                        const juce::String& name, juce::Colour colour,
+                                                                        juce::Rectangle<int> area)
 {
     if (area.isEmpty())
         return;
 
+    g.setFont (juce::Font (14.0f, juce::Font::bold));
     g.setColour (colour);
     g.fillRect (area);
     g.setColour (column.findColour (headerTextColourId, true));
-    g.setFont (juce::Font (14.0f, juce::Font::bold));
-    g.drawText (name, area.reduced (4, 0), juce::Justification::centredLeft, true);
+    g.drawText (name, juce::Rectangle<int> (area.getX() + 4, area.getY(), std::max (0, area.getWidth() - 8), area.getHeight()),
+                juce::Justification::centredLeft, true);
     g.setColour (column.findColour (outlineColourId, true));
     g.drawRect (area, 1);
 }
@@ -372,8 +413,7 @@ void PresetBrowserComponent::LookAndFeelMethods::drawFilterRow (juce::Graphics& 
     drawRowText (g, item.isEmpty() ? juce::String ("[empty]") : item, area, selected);
 }
 
-void PresetBrowserComponent::LookAndFeelMethods::drawPresetHeaderBackground (juce::Graphics& g, juce::Component&, juce::Colour colour,
-                                                                            juce::Rectangle<int>)
+void PresetBrowserComponent::LookAndFeelMethods::fillWithColour (juce::Graphics& g, juce::Component&, juce::Colour colour)
 {
     g.fillAll (colour);
 }
@@ -404,7 +444,7 @@ void PresetBrowserComponent::LookAndFeelMethods::drawRowText (juce::Graphics& g,
                 juce::Justification::centredLeft, true);
 }
 
-void PresetBrowserComponent::LookAndFeelMethods::drawRowBox (juce::Graphics& g, juce::Colour fill, juce::Colour outline,
+void PresetBrowserComponent::LookAndFeelMethods::drawColumnBox (juce::Graphics& g, juce::Colour fill, juce::Colour outline,
                                                             juce::Rectangle<int> r)
 {
     if (r.isEmpty())

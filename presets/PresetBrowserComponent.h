@@ -40,8 +40,8 @@ public:
     {
         using PresetBrowser = brackvane_utilities::PresetBrowser;
 
-        int getFilterHeaderHeight() override { return 22; }
-        int getFilterRowHeight() override { return 22; }
+        int getHeaderHeight() override { return 22; }
+        int getRowHeight() override { return 22; }
         void layoutPresetBrowser (PresetBrowser& browser, const juce::Array<PresetBrowser::FilterComponent*>& columns,
                                   juce::Component* header, juce::Component* list,
                                   juce::Component* search, juce::Component* preview) override;
@@ -52,23 +52,25 @@ public:
         void drawPresetListBackground (juce::Graphics& g, juce::Component& list, juce::Rectangle<int> area) override;
         void drawPresetListRow (juce::Graphics& g, juce::Component& list, const juce::ValueTree& preset,
                                 juce::Rectangle<int> area, bool selected) override;
-        void drawFilterBackground (juce::Graphics& g, PresetBrowser::FilterComponent& column, juce::Colour colour,
-                                   juce::Rectangle<int> area) override;
-        void drawFilterHeader (juce::Graphics& g, PresetBrowser::FilterComponent& column, const juce::String& name,
-                               juce::Colour colour, juce::Rectangle<int> area) override;
+        void drawFilterColumnBackground (juce::Graphics& g, PresetBrowser::FilterComponent& column, juce::Colour colour,
+                                         juce::Rectangle<int> area) override;
+        void drawFilterColumnHeader (juce::Graphics& g, PresetBrowser::FilterComponent& column, const juce::String& name,
+                                     juce::Colour colour, juce::Rectangle<int> area) override;
         void drawFilterRow (juce::Graphics& g, PresetBrowser::FilterComponent& column, const juce::String& item,
                             juce::Rectangle<int> area, bool selected) override;
-        void drawPresetHeaderBackground (juce::Graphics& g, juce::Component& header, juce::Colour colour,
-                                         juce::Rectangle<int> area) override;
+        void fillWithColour (juce::Graphics& g, juce::Component& component, juce::Colour colour) override;
         void drawSearchBackground (juce::Graphics& g, juce::Component& search, juce::Colour colour,
                                    juce::Rectangle<int> area) override;
 
         /** One row's text; a selected row is filled and its text drawn in black. */
-        virtual void drawRowText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, bool selected);
+        void drawRowText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, bool selected) override;
 
         /** A box filled with the colour at a quarter of its brightness, outlined 1 pixel thick. */
-        virtual void drawRowBox (juce::Graphics& g, juce::Colour fill, juce::Colour outline, juce::Rectangle<int> area);
+        void drawColumnBox (juce::Graphics& g, juce::Colour fill, juce::Colour outline, juce::Rectangle<int> area) override;
     };
+
+    /** The bodies above, used by the browser when its look-and-feel does not implement them. */
+    static LookAndFeelMethods& getDefaultLookAndFeelMethods();
 
     PresetBrowserComponent (const juce::ValueTree& libraryTree, juce::Value favouritesOnly,
                             const juce::File& favouritesFile, bool minimal);

@@ -75,7 +75,7 @@ void PresetBrowserSearchComponent::paint (juce::Graphics& g)
 {
     const auto colour = findColour (PresetBrowserComponent::searchBackgroundColourId, true);
 
-    if (auto* methods = findLookAndFeelMethods<PresetBrowser::LookAndFeelMethods> (this))
+    if (auto* methods = PresetBrowser::findMethods (this))
         methods->drawSearchBackground (g, *this, colour, getLocalBounds());
     else
         g.fillAll (colour);

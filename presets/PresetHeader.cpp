@@ -60,8 +60,8 @@ void PresetHeader::paint (juce::Graphics& g)
 {
     const auto colour = findColour (PresetBrowserComponent::presetHeaderBackgroundColourId, true);
 
-    if (auto* methods = findLookAndFeelMethods<PresetBrowser::LookAndFeelMethods> (this))
-        methods->drawPresetHeaderBackground (g, *this, colour, getLocalBounds());
+    if (auto* methods = PresetBrowser::findMethods (this))
+        methods->fillWithColour (g, *this, colour);
     else
         g.fillAll (colour);
 }

@@ -96,7 +96,7 @@ std::unique_ptr<juce::Component> PresetPreview::createImage()
     auto* browser = dynamic_cast<PresetBrowser*> (getParentComponent());
 
     if (browser != nullptr)
-        if (auto* methods = findLookAndFeelMethods<PresetBrowser::LookAndFeelMethods> (this))
+        if (auto* methods = PresetBrowser::findMethods (this))
             if (auto made = methods->createPreviewImage (*browser, *this, currentPreset))
                 return made;
 
@@ -153,7 +153,7 @@ void PresetPreview::resized()
     if (browser == nullptr)
         return;
 
-    if (auto* methods = findLookAndFeelMethods<PresetBrowser::LookAndFeelMethods> (this))
+    if (auto* methods = PresetBrowser::findMethods (this))
         methods->layoutPresetPreview (*browser, *this, image.get(), nameLabel, authorLabel, description);
 }
 

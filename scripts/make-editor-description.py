@@ -460,9 +460,29 @@ def envelope_page(w, width, height):
         y += row_height + GAP
 
 
+def write_file_browser(w, title, library, refresh, area):
+    """A library's file tree with its search field above; the refresh command rescans it."""
+    w.leaf("filteredfiletree", name=title + " files", bounds=area, library=library, index=refresh,
+           itemHeight=18, indentSize=12, searchCornerRadius=3, backgroundColour="panel", linesColour="outline",
+           textColour="text", highlightColour="buttonOn", highlightedTextColour="text",
+           selectedItemBackgroundColour="buttonOn", searchBackgroundColour="slot", searchOutlineColour="outline",
+           searchFocusColour="accent", searchTextColour="text", searchHighlightColour="buttonOn",
+           searchHighlightedTextColour="text")
+
+
+def write_preset_browser(w, x, y, width, height):
+    """The preset browser in the region, stepped by the previous and next instrument commands."""
+    w.leaf("presetbrowser", name="Preset browser", bounds=bounds(x, y, width, height),
+           downIndex="Global Previous Instrument", upIndex="Global Next Instrument", showPreviewImage="false",
+           backgroundColour="panel", outlineColour="outline", headerTextColour="text",
+           presetListBackgroundColour="panel", presetHeaderBackgroundColour="header", searchBackgroundColour="slot",
+           previewBackgroundColour="header", buttonFillColour="text", clearButtonColour="text")
+
+
 def preset_page(w, width, height):
     """The preset page: the preset browser."""
     titled_region(w, "PRESETS", width, height)
+    write_preset_browser(w, 4, TITLE, width - 8, height - TITLE - 4)
 
 
 def write_description(path):
@@ -488,14 +508,13 @@ def write_description(path):
 
     # Browsers and settings on the left.
     left, left_width, top = PAD, 196, 56
-    for title, library, y, h in (("INSTRUMENTS", "[public instruments]", top, 268), ("SOUNDS", "[public sounds]", top + 274, 258)):
+    for title, library, refresh, y, h in (("INSTRUMENTS", "[public instruments]", "Global Refresh Public Instrument Browser", top, 268),
+                                          ("SOUNDS", "[public sounds]", "Global Refresh Public Sound Browser", top + 274, 258)):
         w.open("group", name=title, bounds=bounds(left, y, left_width, h), text="", outlineColour="transparent")
         write_panel(w, title, left_width, h)
         w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, left_width - 2 * PAD, TITLE - 4), text=title,
                font="section", textColour="title", justification="left")
-        w.leaf("filetree", name=title + " files", bounds=bounds(4, TITLE, left_width - 8, h - TITLE - 4), library=library,
-               itemHeight=18, indentSize=12, backgroundColour="panel", linesColour="outline", textColour="text",
-               highlightColour="buttonOn", highlightedTextColour="text", selectedItemBackgroundColour="buttonOn")
+        write_file_browser(w, title, library, refresh, bounds(4, TITLE, left_width - 8, h - TITLE - 4))
         w.close("group")
     write_section(w, "SETTINGS", left, top + 274 + 264, left_width, settings())
 

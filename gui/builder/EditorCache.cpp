@@ -11,6 +11,8 @@
 #include "LookAndFeelGroupTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
 #include "SliderDisplayTypeHandler.h"
+#include "PresetBrowserTypeHandler.h"
+#include "PresetTableTypeHandler.h"
 #include "SoundSourceTypeHandler.h"
 #include "SpinningWheelTypeHandler.h"
 #include "VUMeterTypeHandler.h"
@@ -61,6 +63,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::SliderDisplayTypeHandler());
     builder.registerTypeHandler (new corvant::VUMeterTypeHandler());
     builder.registerTypeHandler (new corvant::LEDTypeHandler());
+    builder.registerTypeHandler (new corvant::PresetTableTypeHandler());
+    builder.registerTypeHandler (new corvant::PresetBrowserTypeHandler());
     builder.registerTypeHandler (new corvant::VisiblerTypeHandler());
     builder.registerTypeHandler (new corvant::EnablerTypeHandler());
     builder.registerTypeHandler (new corvant::SoundSourceTypeHandler());

@@ -4,6 +4,7 @@
 #include "GeometricAttribute.h"
 
 #include "gui/components/CorvantFileBrowserComponent.h"
+#include "gui/components/FileBrowserMemory.h"
 #include "gui/components/LibraryFileFilter.h"
 #include "controller/Controller.h"
 #include "utilities/LibraryRegistry.h"
@@ -32,6 +33,9 @@ FileTreeTypeHandler::FileTreeTypeHandler()
 
 FileTreeTypeHandler::~FileTreeTypeHandler()
 {
+    for (auto* browser : browsers)
+        browser->removeComponentListener (this);
+
     // The lists use the thread: they go first.
     entries.clear();
     thread.reset();
@@ -82,10 +86,35 @@ juce::DirectoryContentsList& FileTreeTypeHandler::getDirectoryContentsList (cons
     return entry->list;
 }
 
+std::shared_ptr<FileBrowserMemory> FileTreeTypeHandler::getMemory (std::map<juce::String, std::shared_ptr<FileBrowserMemory>>& memories,
+                                                                  const juce::String& library)
+{
+    auto& memory = memories[library];
+
+    if (memory == nullptr)
+        memory = std::make_shared<FileBrowserMemory>();
+
+    return memory;
+}
+
 juce::Component* FileTreeTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    auto& list = getDirectoryContentsList (node.getProperty (IDs::library).toString());
-    return addAndUpdate (std::make_unique<CorvantFileBrowserComponent> (list), node, parent);
+    const auto library = node.getProperty (IDs::library).toString();
+    auto browser = std::make_unique<CorvantFileBrowserComponent> (getDirectoryContentsList (library));
+    browser->addComponentListener (this);
+    browsers.insert (browser.get());
+    browser->setMemory (getMemory (memories, library));
+    return addAndUpdate (std::move (browser), node, parent);
+}
+
+void FileTreeTypeHandler::componentBeingDeleted (juce::Component& component)
+{
+    component.removeComponentListener (this);
+    browsers.erase (&component);
+
+    // The last browser gone: nothing is shown until the next editor, which starts the thread again.
+    if (browsers.empty())
+        thread->stopThread (10000);
 }
 
 void FileTreeTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)

@@ -28,7 +28,13 @@ FilteredFileTreeTypeHandler::FilteredFileTreeTypeHandler()
 
 juce::Component* FilteredFileTreeTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    return addAndUpdate (std::make_unique<FilteredFileTreeComponent>(), node, parent);
+    auto* browser = addAndUpdate (std::make_unique<FilteredFileTreeComponent>(), node, parent);
+
+    // Given once the folder and the patterns are set, so the picked file is looked for in that scan.
+    if (auto* filtered = dynamic_cast<FilteredFileTreeComponent*> (browser))
+        filtered->setMemory (FileTreeTypeHandler::getMemory (memories, node.getProperty (IDs::library).toString()));
+
+    return browser;
 }
 
 void FilteredFileTreeTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)

@@ -22,11 +22,25 @@ int CorvantFileBrowserComponent::getLoadIndex (const juce::Component& component)
     return properties.contains ("loadIndex") ? (int) properties["loadIndex"] : INT_MAX;
 }
 
-void CorvantFileBrowserComponent::notify (juce::ListenerList<Listener>& listeners, const juce::Component& source,
+void CorvantFileBrowserComponent::notify (juce::ListenerList<Listener>& listeners, juce::Component& source,
                                           const std::function<void (Listener&, int)>& call)
 {
-    const int loadIndex = getLoadIndex (source);
-    listeners.call ([&] (Listener& l) { call (l, loadIndex); });
+    const juce::Component::BailOutChecker checker (&source);
+    listeners.callChecked (checker, [&] (Listener& l) { call (l, getLoadIndex (source)); });
+}
+
+void CorvantFileBrowserComponent::remember (FileBrowserMemory* memory, const juce::File& file)
+{
+    if (memory != nullptr && file != juce::File() && ! file.isDirectory())
+        memory->pickedFile = file;
+}
+
+void CorvantFileBrowserComponent::setMemory (std::shared_ptr<FileBrowserMemory> newMemory)
+{
+    memory = std::move (newMemory);
+
+    if (memory != nullptr && memory->pickedFile != juce::File())
+        selection.selectAfterRescan (memory->pickedFile);
 }
 
 void CorvantFileBrowserComponent::selectionChanged()
@@ -36,11 +50,13 @@ void CorvantFileBrowserComponent::selectionChanged()
 
 void CorvantFileBrowserComponent::fileClicked (const juce::File& file, const juce::MouseEvent& event)
 {
+    remember (memory.get(), file);
     notify (listeners, *this, [&] (Listener& l, int loadIndex) { l.fileClicked (loadIndex, file, event); });
 }
 
 void CorvantFileBrowserComponent::fileDoubleClicked (const juce::File& file)
 {
+    remember (memory.get(), file);
     notify (listeners, *this, [&] (Listener& l, int loadIndex) { l.fileDoubleClicked (loadIndex, file); });
 }
 

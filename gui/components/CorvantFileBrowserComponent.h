@@ -1,10 +1,12 @@
 #pragma once
 
+#include "FileBrowserMemory.h"
 #include "FileTreeSelection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace corvant
 {
@@ -41,12 +43,21 @@ public:
     /** Keeps a file selected across rescans of the list. */
     FileTreeSelection& getSelection() noexcept { return selection; }
 
+    /** Selects the memory's picked file once the tree lists it, and remembers every file
+        clicked or double-clicked from now on. */
+    void setMemory (std::shared_ptr<FileBrowserMemory> memory);
+
     /** The "loadIndex" property of a component, 2147483647 without one. */
     static int getLoadIndex (const juce::Component& component);
 
-    /** Tells the listeners of an event of the component's tree. */
-    static void notify (juce::ListenerList<Listener>& listeners, const juce::Component& source,
+    /** Tells the listeners of an event of the source's tree, reading the load index afresh for
+        each; a listener removed meanwhile is skipped, and the walk stops once the source has
+        been deleted. */
+    static void notify (juce::ListenerList<Listener>& listeners, juce::Component& source,
                         const std::function<void (Listener&, int)>& call);
+
+    /** Writes a picked file (not a folder) into the memory, when there is one. */
+    static void remember (FileBrowserMemory* memory, const juce::File& file);
 
 private:
     void selectionChanged() override;
@@ -56,6 +67,7 @@ private:
 
     juce::ListenerList<Listener> listeners;
     FileTreeSelection selection { *this };
+    std::shared_ptr<FileBrowserMemory> memory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvantFileBrowserComponent)
 };

@@ -20,7 +20,9 @@ void FileTreeSelection::selectAfterRescan (const juce::File& file)
 {
     stopTimer();
     target = file;
-    listShown = false;
+
+    // A list already scanned (a new tree over a list kept from before) is shown at once.
+    listShown = ! tree.directoryContentsList.isStillLoading();
 
     if (target != juce::File())
     {

@@ -2,6 +2,7 @@
 
 #include "gui/components/CorvantFileBrowserComponent.h"
 #include "controller/Controller.h"
+#include "presets/PresetLibrary.h"
 
 #include <juce_core/juce_core.h>
 
@@ -48,6 +49,17 @@ struct FakeController : Morvex::Controller, corvant::CorvantFileBrowserComponent
     }
 
     juce::MPEInstrument* getMPEInstrument() override { return hasMPEInstrument ? &mpeInstrument : nullptr; }
+
+    std::shared_ptr<corvant::PresetLibrary> presetLibrary; // none unless a test sets one
+    juce::File productSettingsFile;
+
+    std::shared_ptr<corvant::PresetLibrary> getPresetLibrary() const override { return presetLibrary; }
+    juce::File getProductSettingsFile() const override { return productSettingsFile; }
+
+    void setSelectedFile (int loadIndex, const juce::File& file) override
+    {
+        calls.push_back ("select " + std::to_string (loadIndex) + " " + file.getFileName().toStdString());
+    }
 
     void fileDoubleClicked (int loadIndex, const juce::File& file) override
     {

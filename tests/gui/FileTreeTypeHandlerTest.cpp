@@ -217,7 +217,7 @@ TEST_F (FileTreeTest, WildcardsAreParsedIntoLowerCasePatterns)
     };
 
     for (const auto& c : { Case { "*.WAV; *.aif", { "*.wav", "*.aif" } }, Case { "*.wav,*.*", { "*" } },
-                           Case { "\"a;b\" , c", { "a;b", "c" } }, Case { " ;; ,", {} } })
+                           Case { "\"a;b\" , c", { "\"a;b\"", "c" } }, Case { " ;; ,", {} } })
     {
         juce::StringArray patterns { "stale" };
         FilteredFileTreeComponent::parseWildcards (c.text, patterns);
@@ -246,6 +246,82 @@ TEST_F (FileTreeTest, BrowsersTellTheControllerWithTheirLoadIndex)
     const auto id = std::to_string (FakeController::soundId (FakeController::soundPrototype, 40));
     EXPECT_EQ (controller.calls, (std::vector<std::string> { "double " + id + " Drum.wav", "double " + id + " Drum.wav",
                                                             "double 2147483647 Drum.wav" }));
+}
+
+TEST_F (FileTreeTest, ScanThreadsStopWhenTheLastBrowserGoes)
+{
+    auto* a = make<CorvantFileBrowserComponent> ("filetree", { { "library", bracketed } });
+    auto* b = make<CorvantFileBrowserComponent> ("filetree", { { "library", bracketed } });
+    auto* f = make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", bracketed } });
+    auto* g = make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", bracketed } });
+    EXPECT_TRUE (fileTrees().isScanning());
+    EXPECT_TRUE (FilteredFileTreeComponent::isScanThreadRunning());
+    EXPECT_EQ (&f->getDirectoryContentsList().getTimeSliceThread(), &g->getDirectoryContentsList().getTimeSliceThread())
+        << "filtered trees share one thread";
+
+    owned.removeObject (a);
+    owned.removeObject (f);
+    EXPECT_TRUE (fileTrees().isScanning());
+    EXPECT_TRUE (FilteredFileTreeComponent::isScanThreadRunning());
+
+    // The editor closes.
+    owned.removeObject (b);
+    owned.removeObject (g);
+    EXPECT_FALSE (fileTrees().isScanning());
+    EXPECT_FALSE (FilteredFileTreeComponent::isScanThreadRunning());
+
+    // The next editor scans again, with the list kept from before.
+    auto* again = make<CorvantFileBrowserComponent> ("filetree", { { "library", bracketed } });
+    EXPECT_TRUE (fileTrees().isScanning());
+    folder.getChildFile ("Bass.wav").create();
+    fileTrees().updateComponentFromParameter (again, &controller, 0, 0.0f);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! again->directoryContentsList.isStillLoading()
+                                                   && again->directoryContentsList.getNumFiles() == 4; }));
+
+    // Without a browser the handler's thread goes with the handler.
+    owned.clear();
+    EXPECT_FALSE (fileTrees().isScanning());
+}
+
+/** A plain click on the component. */
+juce::MouseEvent clickOn (juce::Component& c)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &c, &c, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+}
+
+TEST_F (FileTreeTest, RecentSearchesAndThePickedFileComeBackInTheNextEditor)
+{
+    const auto violin = folder.getChildFile ("Strings/Violin.aif");
+    const auto drum = folder.getChildFile ("Drum.wav");
+
+    auto* filtered = make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", bracketed } });
+    auto* tree = make<CorvantFileBrowserComponent> ("filetree", { { "library", bracketed } });
+    filtered->getSearchField().addRecentSearch ("vio");
+    filtered->getSearchField().addRecentSearch ("dru");
+    filtered->getTree().sendMouseClickMessage (violin, clickOn (*filtered));
+    tree->sendMouseClickMessage (folder.getChildFile ("Piano"), clickOn (*tree)); // a folder is not a picked file
+    tree->sendDoubleClickMessage (drum);
+
+    // Another library keeps its own.
+    const auto otherFolder = makeTempFolder ("other");
+    const auto other = "[" + name + " other]";
+    brackvane_utilities::getLibraryRegistry().add (name + " other", otherFolder, "Sample", "wav", "*.wav");
+    make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", other } })->getSearchField().addRecentSearch ("x");
+
+    owned.clear(); // the editor closes
+
+    auto* filteredAgain = make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", bracketed }, { "bounds", "0, 0, 200, 300" } });
+    auto* treeAgain = make<CorvantFileBrowserComponent> ("filetree", { { "library", bracketed }, { "bounds", "0, 0, 200, 300" } });
+    EXPECT_EQ (filteredAgain->getSearchField().getRecentSearches(), juce::StringArray ("dru", "vio"));
+    EXPECT_TRUE (filteredAgain->getSearchField().getText().isEmpty()) << "the terms come back, not the search";
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return filteredAgain->getTree().getSelectedFile() == violin
+                                                   && treeAgain->getSelectedFile() == drum; }));
+    EXPECT_TRUE (filteredAgain->getTree().getSelectedItem (0)->getParentItem()->isOpen()) << "its folder is opened";
+
+    auto* otherAgain = make<FilteredFileTreeComponent> ("filteredfiletree", { { "library", other } });
+    EXPECT_EQ (otherAgain->getSearchField().getRecentSearches(), juce::StringArray ("x"));
 }
 
 } // namespace

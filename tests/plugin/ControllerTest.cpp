@@ -422,15 +422,15 @@ TEST (ControllerLoading, DoubleClickLoadsInTheBackgroundAndDropsASecondRequest)
     const int volume = globalId (instrumentPart, 0, 230);
 
     std::unique_lock<std::recursive_mutex> hold (f.controller().getLoadLock());
-    EXPECT_TRUE (f.controller().fileDoubleClicked (0, first));
-    EXPECT_FALSE (f.controller().fileDoubleClicked (0, second)) << "a second load while one runs";
-    EXPECT_FALSE (f.controller().fileDoubleClicked (0, folder)) << "a folder";
+    EXPECT_TRUE (f.controller().startFileLoad (0, first));
+    EXPECT_FALSE (f.controller().startFileLoad (0, second)) << "a second load while one runs";
+    EXPECT_FALSE (f.controller().startFileLoad (0, folder)) << "a folder";
     hold.unlock();
 
     ASSERT_TRUE (vantor_test::runMessageLoopUntil ([&] { return ! f.controller().isLoadingProgram(); }));
     EXPECT_NEAR (f.document()->getValue (volume), 0.11f, 1.0e-6f);
 
-    EXPECT_TRUE (f.controller().fileDoubleClicked (0, second));
+    EXPECT_TRUE (f.controller().startFileLoad (0, second));
     ASSERT_TRUE (vantor_test::runMessageLoopUntil ([&] { return ! f.controller().isLoadingProgram(); }));
     EXPECT_NEAR (f.document()->getValue (volume), 0.22f, 1.0e-6f);
 }
@@ -468,7 +468,7 @@ TEST (ControllerLoading, DestructionWaitsForARunningLoad)
     {
         SlowController slow (nullptr);
         slow.loadEnded = &ended;
-        ASSERT_TRUE (slow.fileDoubleClicked (0, file));
+        ASSERT_TRUE (slow.startFileLoad (0, file));
         while (! slow.loadStarted.load())
             std::this_thread::yield();
     }

@@ -285,7 +285,7 @@ TEST (ControllerThreads, BackgroundLoadWhileTheMessageThreadWritesTheInstrument)
     const int volume = globalId (instrumentPart, 0, 230);
     const int cutoff = globalId (soundPart, 0, 196);
 
-    ASSERT_TRUE (f.controller().fileDoubleClicked (0, file));
+    ASSERT_TRUE (f.controller().startFileLoad (0, file));
 
     // Written into whichever instrument is current while the load builds the new one.
     float x = 0.0f;

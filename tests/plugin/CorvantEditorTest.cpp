@@ -7,12 +7,16 @@
 #include "../gui/GuiTestKit.h"
 #include "../support/AllocationCounter.h"
 #include "../support/MessageLoop.h"
+#include "../support/TestFolders.h"
 
 #include "gui/builder/EditorCache.h"
 #include "gui/builder/Frame.h"
 #include "gui/builder/MidiKeyboard2.h"
 #include "gui/builder/MyComboBox.h"
 #include "gui/components/CorvantFileBrowserComponent.h"
+#include "gui/components/FilteredFileTreeComponent.h"
+#include "presets/PresetBrowserComponent.h"
+#include "presets/PresetIds.h"
 #include "gui/components/Enabler.h"
 #include "gui/components/LEDComponent.h"
 #include "gui/components/LabelSlider.h"
@@ -59,6 +63,23 @@ struct EditorFixture : Fixture
     /** The first paint, as the window would make it. */
     static void paint (CorvantEditor& editor) { editor.createComponentSnapshot (editor.getLocalBounds()); }
 };
+
+/** Lets go of the description's own preset browsers, which are bound to the step commands
+    before any a test binds. */
+void unbindPresetBrowsers (CorvantEditor& editor)
+{
+    std::function<void (juce::Component&)> unbind = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (dynamic_cast<PresetBrowserComponent*> (child) != nullptr)
+                editor.getEditorCache()->unregisterComponentEverywhere (child);
+
+            unbind (*child);
+        }
+    };
+    unbind (editor);
+}
 
 /** The built component of type T bound to the id (its `index`). */
 template <typename T>
@@ -383,6 +404,8 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
         { "texteditor", [] (auto* c) { return dynamic_cast<juce::TextEditor*> (c) != nullptr; } },
         { "keyboard", [] (auto* c) { return dynamic_cast<corvant::MidiKeyboard2*> (c) != nullptr; } },
         { "filetree", [] (auto* c) { return dynamic_cast<corvant::CorvantFileBrowserComponent*> (c) != nullptr; } },
+        { "filteredfiletree", [] (auto* c) { return dynamic_cast<corvant::FilteredFileTreeComponent*> (c) != nullptr; } },
+        { "presetbrowser", [] (auto* c) { return dynamic_cast<PresetBrowserComponent*> (c) != nullptr; } },
         { "visibler", [] (auto* c) { return dynamic_cast<corvant::Visibler*> (c) != nullptr; } },
         { "enabler", [] (auto* c) { return dynamic_cast<corvant::Enabler*> (c) != nullptr; } },
     };
@@ -483,6 +506,7 @@ TEST (CorvantEditor, RenderedBlocksReachTheDisplaysOfTheOpenEditorOnly)
     vantor_test::TestScope scope, onPrototype;
     juce::Component browser;
     auto editor = f.open();
+    unbindPresetBrowsers (*editor);
     auto* cache = editor->getEditorCache();
     auto* handler = addHandler (*editor, new vantor_test::RecordingHandler ("testscope"));
     auto* stepper = addHandler (*editor, new vantor_test::TestStepper());
@@ -561,6 +585,8 @@ TEST (CorvantEditor, PresetStepCommandsReachTheFirstBrowserBoundToTheirIndex)
     ASSERT_EQ (next, globalId (globalPart, 0, 258));
 
     auto editor = f.open();
+    unbindPresetBrowsers (*editor);
+
     auto* stepper = addHandler (*editor, new vantor_test::TestStepper());
     juce::Component browser, secondBrowser;
     editor->getEditorCache()->registerComponent (&browser, stepper, previous);
@@ -576,4 +602,78 @@ TEST (CorvantEditor, PresetStepCommandsReachTheFirstBrowserBoundToTheirIndex)
     f.controller().setParameterValue (next, 1.0f);
     EXPECT_EQ (stepper->steps.size(), 2u) << "no editor open";
     f.controller().setEditor (editor.get());
+}
+
+// The preset page's browser over the shared preset library: the previous and next instrument
+// commands reach it through the open editor and load the preset stepped to; its state outlasts
+// the editor.
+TEST (CorvantEditor, PresetBrowserStepsThroughTheLibraryAndLoads)
+{
+    EditorFixture f;
+    auto library = f.controller().getPresetLibrary();
+    ASSERT_NE (library, nullptr);
+
+    const auto folder = vantor_test::makeTempFolder();
+    const int volume = globalId (instrumentPart, 0, 230);
+    juce::Array<juce::ValueTree> added;
+
+    for (auto [name, level] : { std::pair { "Aaa Step One", 0.31f }, std::pair { "Aaa Step Two", 0.32f } })
+    {
+        const auto file = f.writeInstrument (folder.getChildFile (juce::String (name) + ".vantor2inst"), level);
+        juce::ValueTree preset (corvant::PresetIds::PRESET);
+        preset.setProperty (corvant::PresetIds::name, name, nullptr);
+        preset.setProperty (corvant::PresetIds::path, file.getFullPathName(), nullptr);
+        library->getTree().appendChild (preset, nullptr);
+        added.add (preset);
+    }
+
+    const int previous = idOf ("Global Previous Instrument"), next = idOf ("Global Next Instrument");
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto editor = f.open();
+        EditorFixture::paint (*editor);
+        vantor_test::runMessageLoopFor (50); // the browser reads the added presets
+
+        PresetBrowserComponent* browser = nullptr;
+        std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* b = dynamic_cast<PresetBrowserComponent*> (child))
+                    browser = b;
+                find (*child);
+            }
+        };
+        find (*editor);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ ((int) browser->getProperties()["downIndex"], previous);
+        EXPECT_EQ ((int) browser->getProperties()["upIndex"], next);
+
+        const auto& rows = browser->presetBrowser.getVisiblePresets();
+        ASSERT_GE (rows.size(), 2);
+        ASSERT_EQ ((*rows[0])[corvant::PresetIds::name].toString(), "Aaa Step One") << "names in natural order";
+
+        if (round == 0)
+        {
+            // Nothing selected: next loads the second preset, previous then the first.
+            editor->stepPreset (next, true);
+            ASSERT_TRUE (vantor_test::runMessageLoopUntil ([&] { return ! f.controller().isLoadingProgram(); }));
+            EXPECT_NEAR (f.document()->getValue (volume), 0.32f, 1.0e-6f);
+
+            editor->stepPreset (previous, false);
+            ASSERT_TRUE (vantor_test::runMessageLoopUntil ([&] { return ! f.controller().isLoadingProgram(); }));
+            EXPECT_NEAR (f.document()->getValue (volume), 0.31f, 1.0e-6f);
+            EXPECT_EQ (browser->presetBrowser.getPresetList().getListBox().getSelectedRow (0), 0);
+        }
+        else
+        {
+            // The reopened editor's browser selects the preset stepped to last.
+            EXPECT_EQ (browser->presetBrowser.getPresetList().getListBox().getSelectedRow (0), 0);
+            EXPECT_EQ (f.controller().getSelectedFile(), folder.getChildFile ("Aaa Step One.vantor2inst"));
+        }
+    }
+
+    for (auto& preset : added)
+        library->getTree().removeChild (preset, nullptr);
 }

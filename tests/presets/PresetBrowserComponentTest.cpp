@@ -317,7 +317,7 @@ TEST (PresetBrowserDrawing, EmptyAreasDrawNothing)
 
     for (const auto& area : { juce::Rectangle<int> (5, 5, 0, 10), juce::Rectangle<int> (5, 5, 10, 0) })
     {
-        lookAndFeel.drawRowBox (g, juce::Colours::red, juce::Colours::white, area);
+        lookAndFeel.drawColumnBox (g, juce::Colours::red, juce::Colours::white, area);
         lookAndFeel.drawRowText (g, "text", area, true);
     }
 
