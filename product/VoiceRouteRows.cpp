@@ -1,5 +1,6 @@
 #include "product/VoiceRouteRows.h"
 
+#include "engine/dsp/DspRandom.h"
 #include "model/CorvantParameterManager.h"
 #include "product/CorvantVoice.h"
 #include "product/SoundParameter.h"
@@ -19,6 +20,10 @@ const RouteTable::Layout& VoiceRouteRows::layout (const ParameterManager& manage
 
 std::vector<bool> VoiceRouteRows::carriedRows (const ParameterManager& manager)
 {
+    // The probe's blocks draw random phases: from a generator of its own, so that building the
+    // layout leaves the caller's numbers as they were.
+    DspRandom probeRandom { 1 };
+    const DspRandom::Scope scope (probeRandom);
     CorvantVoice probe (manager, nullptr, CorvantVoice::RouteForm::everyRow);
     const int count = std::max (CorvantVoice::numSoundParameters, manager.getNumParameters (PartNumbers::soundPart));
     std::vector<bool> carried ((std::size_t) count, false);
