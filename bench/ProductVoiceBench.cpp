@@ -1,4 +1,5 @@
 #include "engine/Bus.h"
+#include "product/VoiceRouteRows.h"
 #include "tests/product/VoiceTestKit.h"
 
 #include <benchmark/benchmark.h>
@@ -97,6 +98,21 @@ static void ProductVoiceModulationStepHeavy (benchmark::State& state) { ProductV
 static void ProductVoiceModulationDefault (benchmark::State& state) { renderVoice (state, false, state.range (0) == 0); }
 static void ProductVoiceModulationHeavy (benchmark::State& state) { renderVoice (state, true, state.range (0) == 0); }
 
+/** The modulation step of the heavy sound (only the sources it reads) with the former route
+    table, a route for every sound row (argument 0), or the packed one (1). */
+static void ProductVoiceModulationStepRoutes (benchmark::State& state)
+{
+    VoiceRig rig (state.range (0) == 0 ? CorvantVoice::RouteForm::everyRow : CorvantVoice::RouteForm::packed);
+    setUpVoice (rig, true);
+
+    for (auto _ : state)
+    {
+        rig.voice.updateModulation();
+        benchmark::DoNotOptimize (rig.voice.getPitchNote());
+    }
+}
+
+BENCHMARK (ProductVoiceModulationStepRoutes)->Arg (0)->Arg (1);
 BENCHMARK (ProductVoiceModulationStepDefault)->Arg (0)->Arg (1);
 BENCHMARK (ProductVoiceModulationStepHeavy)->Arg (0)->Arg (1);
 BENCHMARK (ProductVoiceModulationDefault)->Arg (0)->Arg (1);
@@ -212,6 +228,16 @@ static void ProductVoiceMemory (benchmark::State& state)
     state.counters["boundRoutes"] = boundRoutes;
     state.counters["carriedRoutes"] = carriedRoutes;
 }
+
+/** Building the packed route layout, once per process: a probe voice through every oscillator,
+    filter and drive type. */
+static void ProductVoiceRouteLayout (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (VoiceRouteRows::carriedRows (manager()));
+}
+
+BENCHMARK (ProductVoiceRouteLayout)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (ProductVoiceMemory)
     ->Args ({ 0, 0 })
