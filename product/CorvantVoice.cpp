@@ -690,12 +690,15 @@ float CorvantVoice::getRouteValue (int index) const
         return routes[(std::size_t) index].value;
 
     // A row this voice neither reads nor binds: the sound's modulation voice carries every row.
-    if (modulatedSound == nullptr)
+    // Read once: a host may ask from another thread while the voice starts or stops.
+    auto* const playing = modulatedSound;
+
+    if (playing == nullptr)
         return 0.0f;
 
-    const auto* modulationVoice = modulatedSound->getModulationVoice();
+    const auto* modulationVoice = playing->getModulationVoice();
     return modulationVoice != nullptr && modulationVoice != this ? modulationVoice->getRouteValue (index)
-                                                                 : modulatedSound->getParameter (index);
+                                                                 : playing->getParameter (index);
 }
 
 AudioObject* CorvantVoice::getOscillatorBlockInfo (int oscillator) const

@@ -51,8 +51,10 @@ class Sample;
 
 /** One note of a product sound: four oscillators with FM and ring modulation, two filters with a
     drive between them, a four-band equaliser and a stereo amplifier driven by the fourth
-    (amplitude) envelope, with eight LFOs, four envelopes and 32 modifiers, and one parameter route
-    per sound parameter that carries the parameter plus its modulation to one block parameter.
+    (amplitude) envelope, with eight LFOs, four envelopes and 32 modifiers, and parameter routes
+    that carry a sound parameter plus its modulation to one block parameter: one for each sound
+    row a voice can read or bind (a packed RouteTable), or one for every row in the sound's
+    modulation voice.
 
     The voice renders in 16-sample steps; before each step it runs its modulation step
     (updateModulation): sources, modifiers, the sound's assignments, pitch, volume and pan, then

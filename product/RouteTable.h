@@ -35,6 +35,10 @@ public:
         static Layout ofRows (const std::vector<bool>& carried);
     };
 
+    RouteTable() = default;
+    RouteTable (const RouteTable&) = delete; // a full table's rows point into its own slots
+    RouteTable& operator= (const RouteTable&) = delete;
+
     /** A route for every one of rowCount rows. */
     void carryEveryRow (std::size_t rowCount);
 
