@@ -71,12 +71,11 @@ struct PackedAndFull
         forBoth ([&] (VoiceRig& rig) { (&rig == &packed ? a : b) = render (rig.voice, 16, 16); });
 
         for (std::size_t c = 0; c < a.size(); ++c)
-            if (std::memcmp (a[c].data(), b[c].data(), a[c].size() * sizeof (float)) != 0)
-            {
-                std::size_t i = 0;
-                while (std::memcmp (&a[c][i], &b[c][i], sizeof (float)) == 0) ++i;
-                return ::testing::AssertionFailure() << "output channel " << c << " differs at " << i << ": " << a[c][i] << " vs " << b[c][i];
-            }
+        {
+            for (std::size_t i = 0; i < a[c].size(); ++i)
+                if (std::memcmp (&a[c][i], &b[c][i], sizeof (float)) != 0)
+                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": " << a[c][i] << " vs " << b[c][i];
+        }
 
         for (int row = 0; row < (int) carried.size(); ++row)
         {
