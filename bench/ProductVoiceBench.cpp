@@ -1,4 +1,5 @@
 #include "engine/Bus.h"
+#include "product/VoiceRouteRows.h"
 #include "tests/product/VoiceTestKit.h"
 
 #include <benchmark/benchmark.h>
@@ -97,6 +98,21 @@ static void ProductVoiceModulationStepHeavy (benchmark::State& state) { ProductV
 static void ProductVoiceModulationDefault (benchmark::State& state) { renderVoice (state, false, state.range (0) == 0); }
 static void ProductVoiceModulationHeavy (benchmark::State& state) { renderVoice (state, true, state.range (0) == 0); }
 
+/** The modulation step of the heavy sound (only the sources it reads) with the former route
+    table, a route for every sound row (argument 0), or the packed one (1). */
+static void ProductVoiceModulationStepRoutes (benchmark::State& state)
+{
+    VoiceRig rig (state.range (0) == 0 ? CorvantVoice::RouteForm::everyRow : CorvantVoice::RouteForm::packed);
+    setUpVoice (rig, true);
+
+    for (auto _ : state)
+    {
+        rig.voice.updateModulation();
+        benchmark::DoNotOptimize (rig.voice.getPitchNote());
+    }
+}
+
+BENCHMARK (ProductVoiceModulationStepRoutes)->Arg (0)->Arg (1);
 BENCHMARK (ProductVoiceModulationStepDefault)->Arg (0)->Arg (1);
 BENCHMARK (ProductVoiceModulationStepHeavy)->Arg (0)->Arg (1);
 BENCHMARK (ProductVoiceModulationDefault)->Arg (0)->Arg (1);
@@ -157,16 +173,20 @@ std::size_t heapInUse()
 /** The heap a prepared product voice takes, measured over 16 voices: argument 0 the former
     voice, whose two comb filters each owned a 16384-sample line (two such lines made beside
     each voice); 1 a voice whose sound chooses no comb (no lines); 2 one whose sound chooses one
-    comb (one pool line per voice). perVoice in bytes, per256Voices in bytes for an instance;
-    boundRoutes counts the routes of a prepared voice that reach a block. */
+    comb (one pool line per voice). Argument 1: 0 the former route table, a route for every
+    sound row; 1 the packed table, routes only for the rows a voice reads or binds. perVoice in
+    bytes, per256Voices in bytes for an instance; boundRoutes counts the routes of a prepared
+    voice that reach a block, carriedRoutes the routes its table holds. */
 static void ProductVoiceMemory (benchmark::State& state)
 {
     constexpr int voices = 16;
     const auto mode = state.range (0);
+    const auto form = state.range (1) == 0 ? CorvantVoice::RouteForm::everyRow : CorvantVoice::RouteForm::packed;
+    std::make_unique<CorvantVoice> (manager(), nullptr); // the packed layout is built once per process
     TestSynth synth;
     DelayHistoryPool combLines;
     combLines.setHistoryLength (CombFilter::bufferSize);
-    double bytes = 0.0, boundRoutes = 0.0;
+    double bytes = 0.0, boundRoutes = 0.0, carriedRoutes = 0.0;
 
     for (auto _ : state)
     {
@@ -178,7 +198,7 @@ static void ProductVoiceMemory (benchmark::State& state)
 
         for (int v = 0; v < voices; ++v)
         {
-            made.push_back (std::make_unique<CorvantVoice> (manager(), &synth));
+            made.push_back (std::make_unique<CorvantVoice> (manager(), &synth, form));
             made.back()->setCombLinePool (&combLines);
             made.back()->prepare (rate, 16);
 
@@ -192,7 +212,9 @@ static void ProductVoiceMemory (benchmark::State& state)
         boundRoutes = 0.0;
 
         for (int r = 0; r < CorvantVoice::numSoundParameters; ++r)
-            boundRoutes += made.front()->getRoutes()[r].isBound() ? 1.0 : 0.0;
+            boundRoutes += made.front()->getRoute (r).isBound() ? 1.0 : 0.0;
+
+        carriedRoutes = (double) made.front()->getRouteTable().routeCount() - 1.0;
 
         made.clear();
         combLines.setDemand (0);
@@ -203,7 +225,25 @@ static void ProductVoiceMemory (benchmark::State& state)
     state.counters["per256Voices"] = bytes / voices * 256.0;
     state.counters["voiceObject"] = (double) sizeof (CorvantVoice);
     state.counters["routes"] = (double) CorvantVoice::numSoundParameters;
-    state.counters["boundRoutes"] = boundRoutes; // the rest of the route table carries nothing
+    state.counters["boundRoutes"] = boundRoutes;
+    state.counters["carriedRoutes"] = carriedRoutes;
 }
 
-BENCHMARK (ProductVoiceMemory)->Arg (0)->Arg (1)->Arg (2)->Iterations (3)->Unit (benchmark::kMillisecond);
+/** Building the packed route layout, once per process: a probe voice through every oscillator,
+    filter and drive type. */
+static void ProductVoiceRouteLayout (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (VoiceRouteRows::carriedRows (manager()));
+}
+
+BENCHMARK (ProductVoiceRouteLayout)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (ProductVoiceMemory)
+    ->Args ({ 0, 0 })
+    ->Args ({ 1, 0 })
+    ->Args ({ 1, 1 })
+    ->Args ({ 2, 0 })
+    ->Args ({ 2, 1 })
+    ->Iterations (3)
+    ->Unit (benchmark::kMillisecond);

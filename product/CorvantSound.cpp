@@ -47,7 +47,8 @@ CorvantSound::CorvantSound (SoundDocument& soundDocument, Synthesizer* synthesiz
     soundIdBase = document.getGlobalParameterID (document.getDocumentType(), document.getPartIndex(), 0);
     setParameterIdBase (soundIdBase);
 
-    modulationVoice = std::make_unique<CorvantVoice> (*document.getParameterManager(), synthesizerToUse);
+    modulationVoice = std::make_unique<CorvantVoice> (*document.getParameterManager(), synthesizerToUse,
+                                                    CorvantVoice::RouteForm::everyRow);
 
     if (auto* product = dynamic_cast<CorvantSynthesizer*> (synthesizerToUse))
         modulationVoice->setDelayHistoryPool (&product->getDelayHistoryPool());

@@ -6,6 +6,7 @@
 #include "engine/dsp/WaveTableSet.h"
 #include "product/ModulatedSound.h"
 #include "product/SoundParameter.h"
+#include "product/VoiceRouteRows.h"
 #include "model/ParameterManager.h"
 #include "samples/Sample.h"
 
@@ -88,14 +89,20 @@ bool isOdd (int n) noexcept { return (n & 1) != 0; }
 } // namespace
 
 //==============================================================================
-CorvantVoice::CorvantVoice (const ParameterManager& manager, Synthesizer* synthesizerToUse)
+CorvantVoice::CorvantVoice (const ParameterManager& manager, Synthesizer* synthesizerToUse, RouteForm routeForm)
     : Voice (synthesizerToUse), parameterManager (manager)
 {
     setNumParameters (2);
     buffers.setSize (6, stepSize);
 
     const int count = std::max (numSoundParameters, manager.getNumParameters (soundPart));
-    routes.resize ((std::size_t) count);
+
+    if (routeForm == RouteForm::everyRow)
+        routes.carryEveryRow ((std::size_t) count);
+    else
+        routes.carryRowsOf (VoiceRouteRows::layout (manager));
+
+    jassert (routes.size() == (std::size_t) count);
     changedRoutes.setCapacity ((std::size_t) count);
 
     for (int i = 0; i < count; ++i)
@@ -319,6 +326,8 @@ void CorvantVoice::bindFixedRoutes()
             bind (first + 18 + 3 * t, envelope, 27 + 3 * t);
         }
     }
+
+    jassert (routes.inertRouteIsUnbound()); // every bound row is carried
 }
 
 AudioObject* CorvantVoice::converter (int index) const
@@ -581,6 +590,8 @@ void CorvantVoice::setOscillatorType (int k, int type)
     if (type == 7)
         for (int i = firstGrainParameter; i <= lastGrainParameter; ++i)
             forceFromSound (i + offset);
+
+    jassert (routes.inertRouteIsUnbound());
 }
 
 void CorvantVoice::setFilterType (int f, int type)
@@ -621,6 +632,8 @@ void CorvantVoice::setFilterType (int f, int type)
 
     for (int i = 0; i < 3; ++i)
         forceFromSound (cutoff + i);
+
+    jassert (routes.inertRouteIsUnbound());
 }
 
 void CorvantVoice::attachCombLine (int f) noexcept
@@ -665,11 +678,27 @@ void CorvantVoice::setDriveType (int type)
     driveSwitch.setParameter (AudioObjectSwitch::selectorIndex, (float) type);
     routes[(std::size_t) overdrive].setModule (&driveSwitch, 0);
     forceFromSound (overdrive);
+    jassert (routes.inertRouteIsUnbound());
 }
 
 float CorvantVoice::getRouteValue (int index) const
 {
-    return index >= 0 && index < (int) routes.size() ? routes[(std::size_t) index].value : 0.0f;
+    if (index < 0 || index >= (int) routes.size())
+        return 0.0f;
+
+    if (routes.carries ((std::size_t) index))
+        return routes[(std::size_t) index].value;
+
+    // A row this voice neither reads nor binds: the sound's modulation voice carries every row.
+    // Read once: a host may ask from another thread while the voice starts or stops.
+    auto* const playing = modulatedSound;
+
+    if (playing == nullptr)
+        return 0.0f;
+
+    const auto* modulationVoice = playing->getModulationVoice();
+    return modulationVoice != nullptr && modulationVoice != this ? modulationVoice->getRouteValue (index)
+                                                                 : playing->getParameter (index);
 }
 
 AudioObject* CorvantVoice::getOscillatorBlockInfo (int oscillator) const

@@ -32,6 +32,7 @@
 #include "engine/dsp/WhiteBurstNoise.h"
 #include "product/Dest.h"
 #include "product/ModifierSlot.h"
+#include "product/RouteTable.h"
 #include "samples/GrainOscillator.h"
 #include "samples/SampleOscillator.h"
 
@@ -50,8 +51,10 @@ class Sample;
 
 /** One note of a product sound: four oscillators with FM and ring modulation, two filters with a
     drive between them, a four-band equaliser and a stereo amplifier driven by the fourth
-    (amplitude) envelope, with eight LFOs, four envelopes and 32 modifiers, and one parameter route
-    per sound parameter that carries the parameter plus its modulation to one block parameter.
+    (amplitude) envelope, with eight LFOs, four envelopes and 32 modifiers, and parameter routes
+    that carry a sound parameter plus its modulation to one block parameter: one for each sound
+    row a voice can read or bind (a packed RouteTable), or one for every row in the sound's
+    modulation voice.
 
     The voice renders in 16-sample steps; before each step it runs its modulation step
     (updateModulation): sources, modifiers, the sound's assignments, pitch, volume and pan, then
@@ -132,9 +135,14 @@ public:
         sourceMIDIExpression = 98
     };
 
+    /** Which rows the voice's route table carries: the rows a sounding voice reads or binds
+        (VoiceRouteRows), or every row (the sound's modulation voice, which drives sound-level
+        targets through the rest). */
+    enum class RouteForm { packed, everyRow };
+
     /** manager: the parameter catalogue (route steps); synthesizer: converters, kernel table,
         tempo and MPE mode (may be null in tests: no converters). */
-    CorvantVoice (const ParameterManager& manager, Synthesizer* synthesizer);
+    CorvantVoice (const ParameterManager& manager, Synthesizer* synthesizer, RouteForm routeForm = RouteForm::packed);
     ~CorvantVoice() override;
 
     void setNumChannels (std::int64_t count) override;
@@ -182,7 +190,9 @@ public:
     /** Whether filter f holds a comb line (for tests). */
     bool hasCombLine (int f) const noexcept { return combLineOf[(std::size_t) f] != nullptr; }
 
-    /** A route's value (sound value plus this step's modulation); 0 outside the parameters. */
+    /** A route's value (sound value plus this step's modulation); 0 outside the parameters. A
+        row a packed table does not carry answers the sound's modulation voice's value (else the
+        sound's). */
     float getRouteValue (int index) const;
 
     /** Oscillator k plays sample (which gains a reference; the old one loses its own); the
@@ -201,9 +211,13 @@ public:
     void setComputesEverySource (bool everySource) noexcept { computesEverySource = everySource; }
 
     //==============================================================================
-    /** The routes, one per sound parameter (a product sound binds its own targets in them). */
-    Dest* getRoutes() noexcept { return routes.data(); }
+    /** The routes, one per sound parameter, of a voice made with every row (a product sound
+        binds its own targets in them); null for a packed table. */
+    Dest* getRoutes() noexcept { return routes.rowData(); }
+
+    /** Row index's route; in a packed table, a row it does not carry gives the inert route. */
     Dest& getRoute (int index) noexcept { return routes[(std::size_t) index]; }
+    const RouteTable& getRouteTable() const noexcept { return routes; }
 
     float getSource (int index) const noexcept { return sources[(std::size_t) index]; }
     const ModifierSlot& getModifierSlot (int m) const noexcept { return modifiers[(std::size_t) m]; }
@@ -237,7 +251,7 @@ private:
     ModulatedSound* modulatedSound = nullptr;
 
     std::array<float, numSources> sources {};
-    std::vector<Dest> routes;
+    RouteTable routes;
     BoundedIndexSet changedRoutes; // routes set or modulated since the last send, each listed once
     AlignedChannelSet carry;
     std::vector<float*> outputPointers;

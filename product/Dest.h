@@ -23,7 +23,6 @@ struct Dest
         module = newModule;
         parameter = newModule != nullptr ? newParameter : noParameter;
         converter = newModule != nullptr ? newConverter : nullptr;
-        converterParameter = 0;
     }
 
     /** Makes the route inert. */
@@ -38,7 +37,7 @@ struct Dest
             return;
 
         if (converter != nullptr)
-            v = converter->toValue (converterParameter, v);
+            v = converter->toValue (0, v);
 
         if (steps > 0.0f)
             module->setParameter (parameter, v);
@@ -53,14 +52,15 @@ struct Dest
         lastSent = value;
     }
 
-    // Ordered so that a route takes 40 bytes: a voice holds one per sound parameter.
+    // Ordered so that a route takes 32 bytes: a voice holds one per sound row it carries.
     float value = 0.0f;
     float lastSent = 0.0f;
     float steps = 0.0f;
     std::int32_t parameter = noParameter;
-    std::int32_t converterParameter = 0;
     AudioObject* module = nullptr;
     AudioObject* converter = nullptr;
 };
+
+static_assert (sizeof (Dest) == 16 + 2 * sizeof (AudioObject*));
 
 } // namespace Morvex

@@ -19,23 +19,6 @@ double harmonicRatio (const std::vector<float>& x, int h)
 {
     return magnitudeAt (x, 440.0 * h, settle) / magnitudeAt (x, 440.0, settle);
 }
-
-/** A one-channel sample of n frames, root note 60, at the test rate. */
-Sample* makeSample (int n, float value)
-{
-    auto* data = SampleData::getOrCreate ("voice-test-" + std::to_string (n));
-    data->setSize (1, (std::uint64_t) n, 16, true);
-
-    for (int i = 0; i < n; ++i)
-        data->getWritePointer (0)[i] = value * (float) std::sin (0.05 * i);
-
-    auto* sample = new Sample ("voice-test-" + std::to_string (n));
-    sample->setSampleData (data);
-    data->decReferenceCount();
-    sample->setRootNote (60.0f);
-    sample->setSampleRate (rate);
-    return sample;
-}
 } // namespace
 
 TEST (CorvantVoice, PlaysTheNoteAtItsPitchWithTheAmplitudeEnvelope)

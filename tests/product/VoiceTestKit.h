@@ -9,10 +9,13 @@
 #include "product/CorvantVoice.h"
 #include "product/ModulatedSound.h"
 #include "model/CorvantParameterManager.h"
+#include "samples/Sample.h"
+#include "samples/SampleData.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace voice_test
@@ -177,6 +180,23 @@ struct TestSound : ModulatedSound
     int lastKey = -1, lastVelocity = -1;
 };
 
+/** A one-channel sample of n frames, root note 60, at the test rate. */
+inline Sample* makeSample (int n, float value)
+{
+    auto* data = SampleData::getOrCreate ("voice-test-" + std::to_string (n));
+    data->setSize (1, (std::uint64_t) n, 16, true);
+
+    for (int i = 0; i < n; ++i)
+        data->getWritePointer (0)[i] = value * (float) std::sin (0.05 * i);
+
+    auto* sample = new Sample ("voice-test-" + std::to_string (n));
+    sample->setSampleData (data);
+    data->decReferenceCount();
+    sample->setRootNote (60.0f);
+    sample->setSampleRate (rate);
+    return sample;
+}
+
 /** Four output channels of n samples. */
 struct Outputs
 {
@@ -246,7 +266,8 @@ inline double frequencyOfNote (double note) { return 440.0 * std::pow (2.0, (not
     lines. */
 struct VoiceRig
 {
-    VoiceRig()
+    explicit VoiceRig (CorvantVoice::RouteForm routeForm = CorvantVoice::RouteForm::packed)
+        : voice (manager(), &synth, routeForm)
     {
         histories.setStepRate (rate / 16.0f);
         histories.setDemand (4);
@@ -276,7 +297,7 @@ struct VoiceRig
     DelayHistoryPool histories, combLines;
     TestSynth synth;
     TestSound sound { &synth };
-    CorvantVoice voice { manager(), &synth };
+    CorvantVoice voice;
 };
 
 } // namespace voice_test
