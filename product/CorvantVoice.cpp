@@ -350,6 +350,8 @@ void CorvantVoice::setNumChannels (std::int64_t count)
 float CorvantVoice::prepare (float newSampleRate, std::uint64_t newBlockSize)
 {
     carry.setSize ((std::int32_t) numChannels, (std::int32_t) std::max<std::uint64_t> (newBlockSize, stepSize));
+    runCapacity = (std::size_t) (std::max<std::uint64_t> (newBlockSize, stepSize) + stepSize - 1) / stepSize;
+    runBuffers.setSize (numOscillators, (std::int32_t) (runCapacity * stepSize));
     const float duration = Voice::prepare (newSampleRate, newBlockSize);
 
     for (auto& slot : modifiers)

@@ -200,6 +200,10 @@ public:
         reads it or not; for benchmarks and tests that compare the two. */
     void setComputesEverySource (bool everySource) noexcept { computesEverySource = everySource; }
 
+    /** Whether oscillators that hold still render all the steps of a process call in one call
+        (the default) or step by step as before; for benchmarks and tests that compare the two. */
+    void setRendersOscillatorRuns (bool runs) noexcept { rendersOscillatorRuns = runs; }
+
     //==============================================================================
     /** The routes, one per sound parameter (a product sound binds its own targets in them). */
     Dest* getRoutes() noexcept { return routes.data(); }
@@ -227,6 +231,11 @@ private:
 
     void renderOscillators();
     void renderOscillator (int k, const float* fmInput);
+    void startOscillatorRuns (std::size_t steps) noexcept;
+    void enterOscillatorRunStep (int algorithm) noexcept;
+    bool readOscillatorRun (int k, float* output) noexcept;
+    std::uint32_t steadyOscillators (int algorithm) const noexcept;
+    OscillatorBase* runOscillator (int k) noexcept;
     void mixOscillator (int k, float* destination, bool& written);
     bool oscillatorPlays (int k) const noexcept;
     bool canStillSound() const;
@@ -294,6 +303,20 @@ private:
 
     std::array<ModifierSlot, numModifiers> modifiers;
     std::array<int, numOscillators> oscillatorTypes { { 0, 0, 0, 0 } };
+
+    // Oscillator runs. An oscillator whose parameters hold still until the next event, that
+    // takes no FM input and has a one-call render (steadyOscillators) renders all the steps of a
+    // process call at its first step, after that step's modulation, into its channel of
+    // runBuffers; every step then copies its 16 samples from there. The others render step by
+    // step. A run ends with the process call or when the buffers (a prepared block of steps) are
+    // full, and the next one starts at the step after it.
+    AlignedChannelSet runBuffers;
+    std::size_t runCapacity = 0;  // steps the buffers hold
+    std::size_t runStepsLeft = 0; // steps of this process call not yet entered
+    std::size_t runLength = 0;    // steps of the current run; 0 renders step by step
+    std::size_t runStep = 0;      // the current step within the run
+    std::uint32_t runCandidates = 0, runRendered = 0; // oscillator bits
+    bool rendersOscillatorRuns = true;
 
     float pitchNote = 60.0f;
     float timbreBase = 0.0f;

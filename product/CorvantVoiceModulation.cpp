@@ -239,6 +239,10 @@ bool CorvantVoice::oscillatorPlays (int k) const noexcept
 void CorvantVoice::renderOscillator (int k, const float* fmInput)
 {
     float* output = buffers.getChannel (k == 0 ? 0 : 1);
+
+    if (fmInput == nullptr && readOscillatorRun (k, output))
+        return;
+
     oscillatorSwitches[(std::size_t) k].processChannel (fmInput, output, stepSize);
 }
 
@@ -262,6 +266,7 @@ void CorvantVoice::renderOscillators()
     bool carriersWritten = false, modulatorsWritten = false;
 
     const int algorithm = fmAlgorithm >= 0 && fmAlgorithm <= 10 ? fmAlgorithm : 0;
+    enterOscillatorRunStep (algorithm);
 
     for (const auto& stage : fmAlgorithms[algorithm].stages)
     {
@@ -297,6 +302,91 @@ void CorvantVoice::renderOscillators()
     {
         juce::FloatVectorOperations::multiply (modulators, buffers.getChannel (0), buffers.getChannel (1), stepSize);
         ringMixer.processChannel16 (modulators, carriers);
+    }
+}
+
+//==============================================================================
+void CorvantVoice::startOscillatorRuns (std::size_t steps) noexcept
+{
+    runStepsLeft = rendersOscillatorRuns ? steps : 0;
+    runLength = 0;
+    runStep = 0;
+}
+
+void CorvantVoice::enterOscillatorRunStep (int algorithm) noexcept
+{
+    if (runStepsLeft == 0) // outside a process call: step by step
+    {
+        runLength = 0;
+        return;
+    }
+
+    if (++runStep >= runLength) // a new run from this step, with this step's parameters
+    {
+        runStep = 0;
+        runLength = std::min (runStepsLeft, runCapacity);
+        runRendered = 0;
+        runCandidates = runLength > 1 ? steadyOscillators (algorithm) : 0;
+    }
+
+    --runStepsLeft;
+}
+
+std::uint32_t CorvantVoice::steadyOscillators (int algorithm) const noexcept
+{
+    // A gliding pitch moves every step until its ramp rests at 0.
+    if (routes[glideActive].value > 0.0f && ! (glideRamp.getParameter (1) == 0.0f && glideRamp.getParameter (0) <= 0.0f))
+        return 0;
+
+    std::uint32_t steady = ModulationDemand::allOscillators;
+
+    if (modulatedSound != nullptr)
+        steady &= ~modulatedSound->getMovingOscillators();
+
+    // Sine, triangle, pulse, saw and super wave render a run in one call; samples, noise and
+    // grains gain nothing from it.
+    for (const auto& stage : fmAlgorithms[algorithm].stages)
+    {
+        const int type = oscillatorTypes[(std::size_t) stage.oscillator];
+
+        if (stage.fmInput || ! ((type >= 1 && type <= 4) || type == 8))
+            steady &= ~(1u << stage.oscillator);
+    }
+
+    return steady;
+}
+
+bool CorvantVoice::readOscillatorRun (int k, float* output) noexcept
+{
+    const std::uint32_t bit = 1u << k;
+
+    if ((runCandidates & bit) == 0)
+        return false;
+
+    float* run = runBuffers.getChannel (k) + runStep * stepSize;
+
+    if ((runRendered & bit) == 0)
+    {
+        runOscillator (k)->renderSteps (run, (runLength - runStep) * stepSize, stepSize);
+        runRendered |= bit;
+    }
+
+    std::copy (run, run + stepSize, output);
+    return true;
+}
+
+OscillatorBase* CorvantVoice::runOscillator (int k) noexcept
+{
+    const auto uk = (std::size_t) k;
+
+    switch (oscillatorTypes[uk])
+    {
+        case 1: return &sineOscillators[uk];
+        case 2: return &triangleOscillators[uk];
+        case 3: return &pulseOscillators[uk];
+        case 4: return &sawOscillators[uk];
+        case 8: return &superWaveOscillators[uk];
+        default: return nullptr;
     }
 }
 
@@ -422,7 +512,9 @@ void CorvantVoice::process (const float* const* inputs, float* const* outputs, s
         quiet = carrySamples == 0 && getLevel() <= silentLevel;
     }
 
-    // 3. Whole steps.
+    // 3. Whole steps; the oscillators that hold still render them all at the first.
+    startOscillatorRuns ((count - position + stepSize - 1) / stepSize);
+
     for (int c = 0; c < (int) numChannels; ++c)
         outputPointers[(std::size_t) c] = outputs[c] + position;
 

@@ -100,6 +100,16 @@ public:
         }
     }
 
+    /** Call by call while the mix glides (it moves once per call), then the rest in one call. */
+    void renderSteps (float* output, std::size_t count, std::size_t stepLength) override
+    {
+        std::size_t done = 0;
+        for (; done < count && mix.moving && ! needsGainRefresh; done += stepLength)
+            processChannel (nullptr, output + done, std::min (stepLength, count - done));
+        if (done < count)
+            processChannel (nullptr, output + done, count - done);
+    }
+
     /** Stores the shared wavetable set to play (not owned). */
     virtual void setWaveTableSet (const WaveTableSet* set)
     {
