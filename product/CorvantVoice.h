@@ -84,6 +84,7 @@ public:
     static constexpr int numEnvelopes = 4;
     static constexpr int numVoiceBlocks = 30;
     static constexpr int stepSize = 16;
+    static constexpr int maxRunSamples = 256; // the longest oscillator run
 
     /** Indexes of the blocks in the voice's block list. */
     enum BlockIndex

@@ -35,12 +35,11 @@ bool drawsRandoms (float typeRow) noexcept
     const float shape = SharedConverters::lfoType.toValue (0, typeRow);
     return shape == 10.0f || shape == 11.0f;
 }
-// Sources that change from step to step between events: the computed ones and the key, which
-// follows the glide.
+// Sources that change from step to step between events: the computed ones. The key follows the
+// pitch glide, which the voice checks itself.
 bool changesEveryStep (std::uint64_t source) noexcept
 {
-    return source == V::sourceKey || ModulationDemand::ofSource (source) != 0
-           || source == (std::uint64_t) V::firstEnvelopeSource + 3; // the amplitude envelope
+    return ModulationDemand::ofSource (source) != 0 || source == (std::uint64_t) V::firstEnvelopeSource + 3; // the amplitude envelope
 }
 
 // The rows every oscillator's pitch reads in the modulation step.
