@@ -205,6 +205,9 @@ public:
         (the default) or step by step as before; for benchmarks and tests that compare the two. */
     void setRendersOscillatorRuns (bool runs) noexcept { rendersOscillatorRuns = runs; }
 
+    /** The oscillators (bit k) that the current or last run renders in one call; for tests. */
+    std::uint32_t getRunOscillators() const noexcept { return runCandidates & runRendered; }
+
     //==============================================================================
     /** The routes, one per sound parameter (a product sound binds its own targets in them). */
     Dest* getRoutes() noexcept { return routes.data(); }
