@@ -1,5 +1,6 @@
 #include "DspBench.h"
 
+#include "SynthBlocks.h"
 #include "engine/Bus.h"
 #include "engine/dsp/SimdDispatch.h"
 #include "engine/dsp/SuperWaveOscillator.h"
@@ -18,22 +19,17 @@ namespace
 constexpr std::size_t hostBlock = 256;
 constexpr int superWaveMix = 2411, superWaveDetune = 2412;
 
-/** Sets the instruction set for one benchmark and restores the former one. */
-struct ScopedLevel
+/** avx2: the best instruction set of the processor, else the plain one. */
+Morvex::SimdDispatch::Level levelOf (bool avx2)
 {
-    explicit ScopedLevel (bool avx2)
-    {
-        Morvex::SimdDispatch::setLevel (avx2 ? Morvex::SimdDispatch::supported() : Morvex::SimdDispatch::Level::plain);
-    }
-    ~ScopedLevel() { Morvex::SimdDispatch::setLevel (before); }
-    Morvex::SimdDispatch::Level before = Morvex::SimdDispatch::level();
-};
+    return avx2 ? Morvex::SimdDispatch::supported() : Morvex::SimdDispatch::Level::plain;
+}
 
 /** Four super waves at full mix and half detune, nothing after them but the amplifier; with
     playing:0 the same voice with its oscillators off (what the voice costs around them). */
 void superWaveVoice (benchmark::State& state)
 {
-    const ScopedLevel level (state.range (0) != 0);
+    const Morvex::SimdDispatch::ScopedLevel level (levelOf (state.range (0) != 0));
     const bool runs = state.range (1) != 0, playing = state.range (2) != 0;
     VoiceRig rig;
     rig.sound.playOnly (superWave);
@@ -66,7 +62,7 @@ void superWaveVoice (benchmark::State& state)
     calls it (16 samples per call): the kernel's own cost. */
 void superWaveCall (benchmark::State& state)
 {
-    const ScopedLevel level (state.range (0) != 0);
+    const Morvex::SimdDispatch::ScopedLevel level (levelOf (state.range (0) != 0));
     const auto length = (std::size_t) state.range (1);
     static const WaveTableSet set = [] { WaveTableSet s; makeSawWaveTableSet (s); return s; }();
     Morvex::SuperWaveOscillator<> osc;
@@ -95,7 +91,7 @@ void superWaveCall (benchmark::State& state)
     thread, 256-sample host blocks. perVoiceSample: the block's time over its voice samples. */
 void twoSawNotes (benchmark::State& state)
 {
-    const ScopedLevel level (state.range (0) != 0);
+    const Morvex::SimdDispatch::ScopedLevel level (levelOf (state.range (0) != 0));
     const bool runs = state.range (1) != 0;
     TestSynth synth;
     auto* sound = new TestSound (&synth);
@@ -124,17 +120,7 @@ void twoSawNotes (benchmark::State& state)
     for (int n = 0; n < 128; ++n)
         synth.noteOn (0, 0, 20 + n % 88, 0.0f, 0.8f, 0, 0);
 
-    std::vector<float> left (hostBlock), right (hostBlock);
-    float* outs[] = { left.data(), right.data() };
-
-    for (auto _ : state)
-    {
-        synth.processWithMIDI (nullptr, outs, hostBlock, nullptr, nullptr);
-        benchmark::DoNotOptimize (left[0]);
-    }
-
-    const auto voices = (double) synth.getNumActiveVoices();
-    state.counters["voices"] = voices;
+    const auto voices = synth_bench::renderBlocks (state, synth, hostBlock);
     state.counters["perVoiceSample"] = benchmark::Counter ((double) state.iterations() * voices * hostBlock,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

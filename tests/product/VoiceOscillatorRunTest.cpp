@@ -20,13 +20,7 @@ enum : int
     oscDetune = 106, superWaveMix = 2411, superWaveDetune = 2412
 };
 
-/** Restores the instruction set the process started with. */
-struct ScopedLevel
-{
-    explicit ScopedLevel (Level wanted) { Morvex::SimdDispatch::setLevel (wanted); }
-    ~ScopedLevel() { Morvex::SimdDispatch::setLevel (before); }
-    Level before = Morvex::SimdDispatch::level();
-};
+using ScopedLevel = Morvex::SimdDispatch::ScopedLevel;
 
 struct RunCase
 {

@@ -467,7 +467,9 @@ void expectRunMatchesSteps (std::size_t count, const char* name)
 
     EXPECT_TRUE (actual == expected);
     if (count >= 16)
+    {
         EXPECT_GT (rms (actual), 0.1);
+    }
 }
 
 } // namespace
@@ -477,11 +479,9 @@ TEST (Oscillators, RenderStepsGivesTheSamplesOfConsecutiveSteps)
     std::vector<Morvex::SimdDispatch::Level> levels { Morvex::SimdDispatch::Level::plain };
     if (Morvex::SimdDispatch::supported() == Morvex::SimdDispatch::Level::avx2)
         levels.push_back (Morvex::SimdDispatch::Level::avx2);
-    const auto before = Morvex::SimdDispatch::level();
-
     for (const auto level : levels)
     {
-        Morvex::SimdDispatch::setLevel (level);
+        const Morvex::SimdDispatch::ScopedLevel scoped (level);
         for (const std::size_t count : { 1, 15, 16, 17, 1000 })
         {
             expectRunMatchesSteps<Morvex::WaveOscillator> (count, "saw");
@@ -490,6 +490,4 @@ TEST (Oscillators, RenderStepsGivesTheSamplesOfConsecutiveSteps)
             expectRunMatchesSteps<Morvex::SuperWaveOscillator<>> (count, "super wave");
         }
     }
-
-    Morvex::SimdDispatch::setLevel (before);
 }
