@@ -60,7 +60,9 @@ class Sample;
     voice, which the LFO displays show); the others keep their state and their last value. A
     source that becomes read during a note resumes from where it stopped, so only voices started
     after the change play it as the former always-running step did. A host block that does not end on a step boundary
-    leaves the rest of its last step in a carry that the next block plays first.
+    leaves the rest of its last step in a carry that the next block plays first. An oscillator whose
+    parameters hold still until the next event renders all the steps of a process call in one
+    call at the first of them (the oscillator runs below), with the samples of the step render.
 
     Output channels: 0/1 the dry pair, 2/3 the effect-send pair of the sound. Sound parameter
     values are real values; stepped routes deliver them as they are, continuous ones through the
