@@ -54,6 +54,7 @@ const RunCase cases[] = {
       48.0f, 0 },
     { "saw and super wave, LFO on the second's level",
       [] (TestSound& s) { twoOscillators (s, saw, superWave); s.assign (0, lfo1, sourceMax, oscLevel + oscStride, 0.5f); }, 60.0f, 1 },
+    { "saw after a trigger delay", [] (TestSound& s) { s.playOnly (saw); s.setParameter (triggerDelayTime, 0.0021f); }, 60.0f, 1 },
     { "saw with hard sync", [] (TestSound& s) { s.playOnly (saw); s.setParameter (oscSyncFrequency, 0.2f); }, 60.0f, 1 },
     { "super wave with hard sync",
       [] (TestSound& s) { s.playOnly (superWave); s.setParameter (oscSyncFrequency, 0.15f); s.setParameter (superWaveDetune, 0.4f); },
