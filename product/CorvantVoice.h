@@ -240,7 +240,7 @@ private:
     void startOscillatorRuns (std::size_t steps) noexcept;
     void enterOscillatorRunStep (int algorithm) noexcept;
     bool readOscillatorRun (int k, float* output) noexcept;
-    std::uint32_t steadyOscillators (int algorithm) const noexcept;
+    std::uint32_t steadyOscillators (int algorithm) noexcept;
     OscillatorBase* runOscillator (int k) noexcept;
     void mixOscillator (int k, float* destination, bool& written);
     bool oscillatorPlays (int k) const noexcept;

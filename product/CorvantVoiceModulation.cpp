@@ -332,7 +332,7 @@ void CorvantVoice::enterOscillatorRunStep (int algorithm) noexcept
     --runStepsLeft;
 }
 
-std::uint32_t CorvantVoice::steadyOscillators (int algorithm) const noexcept
+std::uint32_t CorvantVoice::steadyOscillators (int algorithm) noexcept
 {
     // A gliding pitch moves every step until its ramp rests at 0.
     if (routes[glideActive].value > 0.0f && ! (glideRamp.getParameter (1) == 0.0f && glideRamp.getParameter (0) <= 0.0f))
@@ -343,15 +343,9 @@ std::uint32_t CorvantVoice::steadyOscillators (int algorithm) const noexcept
     if (modulatedSound != nullptr)
         steady &= ~modulatedSound->getMovingOscillators();
 
-    // Sine, triangle, pulse, saw and super wave render a run in one call; samples, noise and
-    // grains gain nothing from it.
     for (const auto& stage : fmAlgorithms[algorithm].stages)
-    {
-        const int type = oscillatorTypes[(std::size_t) stage.oscillator];
-
-        if (stage.fmInput || ! ((type >= 1 && type <= 4) || type == 8))
+        if (stage.fmInput || runOscillator (stage.oscillator) == nullptr)
             steady &= ~(1u << stage.oscillator);
-    }
 
     return steady;
 }
@@ -377,6 +371,8 @@ bool CorvantVoice::readOscillatorRun (int k, float* output) noexcept
 
 OscillatorBase* CorvantVoice::runOscillator (int k) noexcept
 {
+    // Sine, triangle, pulse, saw and super wave render a run in one call; samples, noise and
+    // grains would gain nothing from it.
     const auto uk = (std::size_t) k;
 
     switch (oscillatorTypes[uk])
