@@ -28,14 +28,15 @@ public:
     /** The phase, normalised. Default: 0. */
     virtual float getPhase() const { return 0.0f; }
 
-    /** Renders count samples without FM input, exactly as consecutive processChannel calls of
-        stepLength samples (the last one shorter) would with no parameter set between them: a voice
-        renders a stretch of unchanging parameters in one call. Oscillators whose calls keep no
-        per-call state render it in one long call; the default makes the calls. */
-    virtual void renderSteps (float* output, std::size_t count, std::size_t stepLength)
+    /** Renders count samples, exactly as consecutive processChannel calls of stepLength samples
+        (the last one shorter) would with no parameter set between them; fmInput holds count
+        samples or is null. A voice renders a stretch of unchanging parameters in one call:
+        oscillators whose calls keep no per-call state render it in one long call; the default
+        makes the calls. */
+    virtual void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t stepLength)
     {
         for (std::size_t done = 0; done < count; done += stepLength)
-            processChannel (nullptr, output + done, std::min (stepLength, count - done));
+            processChannel (fmInput != nullptr ? fmInput + done : nullptr, output + done, std::min (stepLength, count - done));
     }
 };
 

@@ -354,7 +354,7 @@ float CorvantVoice::prepare (float newSampleRate, std::uint64_t newBlockSize)
     // (longer blocks take several runs).
     const auto hostBlock = owner != nullptr ? owner->getBlockSize() : newBlockSize;
     runCapacity = (std::size_t) (std::clamp<std::uint64_t> (hostBlock, stepSize, maxRunSamples) + stepSize - 1) / stepSize;
-    runBuffers.setSize (numOscillators, (std::int32_t) (runCapacity * stepSize));
+    runBuffers.setSize (numRunChannels, (std::int32_t) (runCapacity * stepSize));
     const float duration = Voice::prepare (newSampleRate, newBlockSize);
 
     for (auto& slot : modifiers)

@@ -240,7 +240,12 @@ private:
     void startOscillatorRuns (std::size_t steps) noexcept;
     void enterOscillatorRunStep (int algorithm) noexcept;
     bool readOscillatorRun (int k, float* output) noexcept;
+    bool readOscillatorSectionRun (int algorithm, float* carriers) noexcept;
+    void renderOscillatorSectionRun (int algorithm) noexcept;
+    void mixOscillatorRun (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept;
     std::uint32_t steadyOscillators (int algorithm) noexcept;
+    bool sectionHoldsStill() noexcept;
+    bool pitchGlides() const noexcept;
     OscillatorBase* runOscillator (int k) noexcept;
     void mixOscillator (int k, float* destination, bool& written);
     bool oscillatorPlays (int k) const noexcept;
@@ -314,14 +319,19 @@ private:
     // takes no FM input and has a one-call render (steadyOscillators) renders all the steps of a
     // process call at its first step, after that step's modulation, into its channel of
     // runBuffers; every step then copies its 16 samples from there. The others render step by
-    // step. A run ends with the process call or when the buffers (a prepared block of steps) are
-    // full, and the next one starts at the step after it.
+    // step. When every oscillator holds still and each that plays has a one-call render
+    // (sectionHoldsStill), the whole FM algorithm renders the run at once instead, FM and ring
+    // modulation included, the level mixers step by step, and the steps copy the carriers. A
+    // run ends with the process call or when the buffers (a prepared block of steps) are full,
+    // and the next one starts at the step after it.
+    enum RunChannel { runCarriers = numOscillators, runModulators, runRing, numRunChannels };
     AlignedChannelSet runBuffers;
     std::size_t runCapacity = 0;  // steps the buffers hold
     std::size_t runStepsLeft = 0; // steps of this process call not yet entered
     std::size_t runLength = 0;    // steps of the current run; 0 renders step by step
     std::size_t runStep = 0;      // the current step within the run
     std::uint32_t runCandidates = 0, runRendered = 0; // oscillator bits
+    bool runsSection = false;
     bool rendersOscillatorRuns = true;
 
     float pitchNote = 60.0f;

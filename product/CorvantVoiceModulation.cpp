@@ -248,13 +248,22 @@ void CorvantVoice::renderOscillator (int k, const float* fmInput)
 
 void CorvantVoice::mixOscillator (int k, float* destination, bool& written)
 {
-    const float* signal = buffers.getChannel (k == 0 ? 0 : 1);
+    mixOscillatorRun (k, buffers.getChannel (k == 0 ? 0 : 1), destination, written, 1);
+}
+
+void CorvantVoice::mixOscillatorRun (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept
+{
     auto& mixer = levelMixers[(std::size_t) k];
 
-    if (written)
-        mixer.processChannel16 (signal, destination);
-    else
-        mixer.processChannel16Replacing (signal, destination);
+    for (std::size_t s = 0; s < steps; ++s)
+    {
+        const std::size_t at = s * stepSize;
+
+        if (written)
+            mixer.processChannel16 (signal + at, destination + at);
+        else
+            mixer.processChannel16Replacing (signal + at, destination + at);
+    }
 
     written = true;
 }
@@ -267,6 +276,9 @@ void CorvantVoice::renderOscillators()
 
     const int algorithm = fmAlgorithm >= 0 && fmAlgorithm <= 10 ? fmAlgorithm : 0;
     enterOscillatorRunStep (algorithm);
+
+    if (readOscillatorSectionRun (algorithm, carriers))
+        return;
 
     for (const auto& stage : fmAlgorithms[algorithm].stages)
     {
@@ -326,7 +338,8 @@ void CorvantVoice::enterOscillatorRunStep (int algorithm) noexcept
         runStep = 0;
         runLength = std::min (runStepsLeft, runCapacity);
         runRendered = 0;
-        runCandidates = runLength > 1 ? steadyOscillators (algorithm) : 0;
+        runsSection = runLength > 1 && sectionHoldsStill();
+        runCandidates = runsSection ? ModulationDemand::allOscillators : runLength > 1 ? steadyOscillators (algorithm) : 0;
     }
 
     --runStepsLeft;
@@ -334,8 +347,7 @@ void CorvantVoice::enterOscillatorRunStep (int algorithm) noexcept
 
 std::uint32_t CorvantVoice::steadyOscillators (int algorithm) noexcept
 {
-    // A gliding pitch moves every step until its ramp rests at 0.
-    if (routes[glideActive].value > 0.0f && ! (glideRamp.getParameter (1) == 0.0f && glideRamp.getParameter (0) <= 0.0f))
+    if (pitchGlides())
         return 0;
 
     std::uint32_t steady = ModulationDemand::allOscillators;
@@ -350,6 +362,92 @@ std::uint32_t CorvantVoice::steadyOscillators (int algorithm) noexcept
     return steady;
 }
 
+bool CorvantVoice::sectionHoldsStill() noexcept
+{
+    if (modulatedSound != nullptr && modulatedSound->getMovingOscillators() != 0)
+        return false;
+
+    for (int k = 0; k < numOscillators; ++k)
+        if (oscillatorPlays (k) && runOscillator (k) == nullptr)
+            return false;
+
+    return ! pitchGlides();
+}
+
+bool CorvantVoice::pitchGlides() const noexcept
+{
+    // The glide moves the pitch every step until its ramp rests at 0.
+    return routes[glideActive].value > 0.0f && ! (glideRamp.getParameter (1) == 0.0f && glideRamp.getParameter (0) <= 0.0f);
+}
+
+bool CorvantVoice::readOscillatorSectionRun (int algorithm, float* carriers) noexcept
+{
+    if (! runsSection)
+        return false;
+
+    if (runRendered == 0)
+        renderOscillatorSectionRun (algorithm);
+
+    const float* run = runBuffers.getChannel (runCarriers) + runStep * stepSize;
+    std::copy (run, run + stepSize, carriers);
+    return true;
+}
+
+void CorvantVoice::renderOscillatorSectionRun (int algorithm) noexcept
+{
+    // renderOscillators over all the run's steps: each oscillator and each mixer is called in
+    // the same order with the same samples as step by step.
+    const std::size_t steps = runLength - runStep, from = runStep * stepSize, count = steps * stepSize;
+    float* carriers = runBuffers.getChannel (runCarriers) + from;
+    float* modulators = runBuffers.getChannel (runModulators) + from;
+    bool carriersWritten = false, modulatorsWritten = false;
+    int ringPartner = 1; // the last oscillator after the first to render: channel 1 of a step
+
+    for (const auto& stage : fmAlgorithms[algorithm].stages)
+    {
+        const int k = stage.oscillator;
+
+        if (! oscillatorPlays (k))
+        {
+            if (stage.target == FMStage::replaceModulator)
+                modulatorsWritten = false;
+
+            continue;
+        }
+
+        float* own = runBuffers.getChannel (k) + from;
+        runOscillator (k)->renderSteps (stage.fmInput && modulatorsWritten ? modulators : nullptr, own, count, stepSize);
+        runRendered |= 1u << k;
+        ringPartner = k > 0 ? k : ringPartner;
+
+        if (stage.target == FMStage::carrier)
+        {
+            mixOscillatorRun (k, own, carriers, carriersWritten, steps);
+        }
+        else
+        {
+            if (stage.target == FMStage::replaceModulator)
+                modulatorsWritten = false;
+
+            mixOscillatorRun (k, own, modulators, modulatorsWritten, steps);
+        }
+    }
+
+    if (! carriersWritten)
+        juce::FloatVectorOperations::clear (carriers, (int) count);
+
+    if (routes[ringMod].value > 0.0f)
+    {
+        float* ring = runBuffers.getChannel (runRing);
+
+        for (std::size_t at = from; at < from + count; at += stepSize)
+        {
+            juce::FloatVectorOperations::multiply (ring, runBuffers.getChannel (0) + at, runBuffers.getChannel (ringPartner) + at, stepSize);
+            ringMixer.processChannel16 (ring, runBuffers.getChannel (runCarriers) + at);
+        }
+    }
+}
+
 bool CorvantVoice::readOscillatorRun (int k, float* output) noexcept
 {
     const std::uint32_t bit = 1u << k;
@@ -361,7 +459,7 @@ bool CorvantVoice::readOscillatorRun (int k, float* output) noexcept
 
     if ((runRendered & bit) == 0)
     {
-        runOscillator (k)->renderSteps (run, (runLength - runStep) * stepSize, stepSize);
+        runOscillator (k)->renderSteps (nullptr, run, (runLength - runStep) * stepSize, stepSize);
         runRendered |= bit;
     }
 

@@ -29,7 +29,10 @@ public:
                  std::int32_t legato, std::int32_t voiceNumber) override;
     void processChannel (const float* fmInput, float* output, std::size_t count) override;
     /** One call: a call keeps nothing but its phases. */
-    void renderSteps (float* output, std::size_t count, std::size_t) override { processChannel (nullptr, output, count); }
+    void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t) override
+    {
+        processChannel (fmInput, output, count);
+    }
 
     /** Low 31 bits of trunc(x * 2^30), x in half cycles. */
     static std::uint32_t toPhase (double x) noexcept;

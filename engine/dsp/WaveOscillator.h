@@ -30,7 +30,10 @@ public:
                  std::int32_t legato, std::int32_t voiceNumber) override;
     void processChannel (const float* fmInput, float* output, std::size_t count) override;
     /** One call: a call keeps nothing but its phases. */
-    void renderSteps (float* output, std::size_t count, std::size_t) override { processChannel (nullptr, output, count); }
+    void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t) override
+    {
+        processChannel (fmInput, output, count);
+    }
 
     /** Master phase from 0..1 of a cycle (x 2147483647). */
     void setPhase (float normalisedPhase) override;

@@ -69,8 +69,43 @@ const RunCase cases[] = {
           s.setParameter (fmAlgorithm, 1.0f);
           s.setParameter (oscStartPhase + 3 * oscStride, 0.1f);
       },
-      60.0f, 1u << 3 },
+      60.0f, 0b1100 },
+    { "FM: 2 (sine) into 1 (sine), as algorithm 7 plays with 3 and 4 off",
+      [] (TestSound& s) { twoOscillators (s, sine, sine); s.setParameter (fmAlgorithm, 7.0f); s.setParameter (oscLevel + oscStride, 0.4f); },
+      60.0f, 0b0011 },
+    { "FM: 4 (saw) into 3 (sine), an LFO on 3's pitch",
+      [] (TestSound& s)
+      {
+          s.playOnly (sine, 2);
+          s.setParameter (oscActive + 3 * oscStride, 1.0f);
+          s.setParameter (oscType + 3 * oscStride, (float) saw);
+          s.setParameter (oscLevel + 3 * oscStride, 0.3f);
+          s.setParameter (fmAlgorithm, 1.0f);
+          s.assign (0, lfo1, sourceMax, oscPitch + 2 * oscStride, 0.3f);
+      },
+      60.0f, 0b1000 },
+    { "FM: 4 (sine) into 3 (saw), an LFO on 4's pitch",
+      [] (TestSound& s)
+      {
+          s.playOnly (saw, 2);
+          s.setParameter (oscActive + 3 * oscStride, 1.0f);
+          s.setParameter (oscType + 3 * oscStride, (float) sine);
+          s.setParameter (oscLevel + 3 * oscStride, 0.3f);
+          s.setParameter (fmAlgorithm, 1.0f);
+          s.assign (0, lfo1, sourceMax, oscPitch + 3 * oscStride, 0.3f);
+      },
+      60.0f, 0 },
     { "ring modulation of 1 and 2", [] (TestSound& s) { twoOscillators (s, pulse, sine); s.setParameter (ringMod, 0.7f); }, 60.0f, 3 },
+    { "ring modulation of 1 and 4 (the last to render), algorithm 6",
+      [] (TestSound& s)
+      {
+          twoOscillators (s, saw, sine);
+          s.setParameter (oscActive + 3 * oscStride, 1.0f);
+          s.setParameter (oscType + 3 * oscStride, (float) triangle);
+          s.setParameter (fmAlgorithm, 6.0f);
+          s.setParameter (ringMod, 0.6f);
+      },
+      60.0f, 0b1011 },
     { "ring modulation moved by an LFO",
       [] (TestSound& s) { twoOscillators (s, saw, triangle); s.setParameter (ringMod, 0.5f); s.assign (0, lfo1, sourceMax, ringMod, 0.4f); },
       60.0f, 0 },

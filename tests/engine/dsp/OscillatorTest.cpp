@@ -463,7 +463,7 @@ void expectRunMatchesSteps (std::size_t count, const char* name)
     std::vector<float> expected (count), actual (count);
     for (std::size_t done = 0; done < count; done += 16)
         stepped.processChannel (nullptr, expected.data() + done, std::min<std::size_t> (16, count - done));
-    run.renderSteps (actual.data(), count, 16);
+    run.renderSteps (nullptr, actual.data(), count, 16);
 
     EXPECT_TRUE (actual == expected);
     if (count >= 16)
