@@ -241,13 +241,12 @@ private:
     void enterOscillatorRunStep (int algorithm) noexcept;
     bool readOscillatorRun (int k, float* output) noexcept;
     bool readOscillatorSectionRun (int algorithm, float* carriers) noexcept;
-    void renderOscillatorSectionRun (int algorithm) noexcept;
-    void mixOscillatorRun (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept;
+    void renderAlgorithm (int algorithm, float* carriers, float* modulators, std::size_t steps, bool section) noexcept;
     std::uint32_t steadyOscillators (int algorithm) noexcept;
     bool sectionHoldsStill() noexcept;
     bool pitchGlides() const noexcept;
     OscillatorBase* runOscillator (int k) noexcept;
-    void mixOscillator (int k, float* destination, bool& written);
+    void mixOscillator (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept;
     bool oscillatorPlays (int k) const noexcept;
     bool canStillSound() const;
     void addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from);

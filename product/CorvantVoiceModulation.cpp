@@ -246,12 +246,7 @@ void CorvantVoice::renderOscillator (int k, const float* fmInput)
     oscillatorSwitches[(std::size_t) k].processChannel (fmInput, output, stepSize);
 }
 
-void CorvantVoice::mixOscillator (int k, float* destination, bool& written)
-{
-    mixOscillatorRun (k, buffers.getChannel (k == 0 ? 0 : 1), destination, written, 1);
-}
-
-void CorvantVoice::mixOscillatorRun (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept
+void CorvantVoice::mixOscillator (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept
 {
     auto& mixer = levelMixers[(std::size_t) k];
 
@@ -270,15 +265,20 @@ void CorvantVoice::mixOscillatorRun (int k, const float* signal, float* destinat
 
 void CorvantVoice::renderOscillators()
 {
-    float* carriers = buffers.getChannel (5);
-    float* modulators = buffers.getChannel (3);
-    bool carriersWritten = false, modulatorsWritten = false;
-
     const int algorithm = fmAlgorithm >= 0 && fmAlgorithm <= 10 ? fmAlgorithm : 0;
     enterOscillatorRunStep (algorithm);
 
-    if (readOscillatorSectionRun (algorithm, carriers))
-        return;
+    if (! readOscillatorSectionRun (algorithm, buffers.getChannel (5)))
+        renderAlgorithm (algorithm, buffers.getChannel (5), buffers.getChannel (3), 1, false);
+}
+
+void CorvantVoice::renderAlgorithm (int algorithm, float* carriers, float* modulators, std::size_t steps, bool section) noexcept
+{
+    // A step renders each oscillator into channel 0 (the first) or 1 (the others), a section
+    // run into the oscillator's run channel, `steps` steps at once.
+    const std::size_t from = section ? runStep * stepSize : 0, count = steps * stepSize;
+    bool carriersWritten = false, modulatorsWritten = false;
+    const float *first = nullptr, *last = nullptr; // oscillator 1's samples and the last other's, for the ring
 
     for (const auto& stage : fmAlgorithms[algorithm].stages)
     {
@@ -292,28 +292,46 @@ void CorvantVoice::renderOscillators()
             continue;
         }
 
-        renderOscillator (k, stage.fmInput && modulatorsWritten ? modulators : nullptr);
+        const float* fmInput = stage.fmInput && modulatorsWritten ? modulators : nullptr;
+        float* own = section ? runBuffers.getChannel (k) + from : buffers.getChannel (k == 0 ? 0 : 1);
+
+        if (section)
+        {
+            runOscillator (k)->renderSteps (fmInput, own, count, stepSize);
+            runRendered |= 1u << k;
+        }
+        else
+        {
+            renderOscillator (k, fmInput);
+        }
+
+        (k == 0 ? first : last) = own;
 
         if (stage.target == FMStage::carrier)
         {
-            mixOscillator (k, carriers, carriersWritten);
+            mixOscillator (k, own, carriers, carriersWritten, steps);
         }
         else
         {
             if (stage.target == FMStage::replaceModulator)
                 modulatorsWritten = false;
 
-            mixOscillator (k, modulators, modulatorsWritten);
+            mixOscillator (k, own, modulators, modulatorsWritten, steps);
         }
     }
 
     if (! carriersWritten)
-        juce::FloatVectorOperations::clear (carriers, stepSize);
+        juce::FloatVectorOperations::clear (carriers, (int) count);
 
-    if (routes[ringMod].value > 0.0f)
+    if (routes[ringMod].value > 0.0f && first != nullptr && last != nullptr) // both play while the ring is on
     {
-        juce::FloatVectorOperations::multiply (modulators, buffers.getChannel (0), buffers.getChannel (1), stepSize);
-        ringMixer.processChannel16 (modulators, carriers);
+        float* ring = section ? runBuffers.getChannel (runRing) : modulators;
+
+        for (std::size_t at = 0; at < count; at += stepSize)
+        {
+            juce::FloatVectorOperations::multiply (ring, first + at, last + at, stepSize);
+            ringMixer.processChannel16 (ring, carriers + at);
+        }
     }
 }
 
@@ -385,67 +403,18 @@ bool CorvantVoice::readOscillatorSectionRun (int algorithm, float* carriers) noe
     if (! runsSection)
         return false;
 
-    if (runRendered == 0)
-        renderOscillatorSectionRun (algorithm);
-
+    constexpr std::uint32_t rendered = 1u << numOscillators;
     const float* run = runBuffers.getChannel (runCarriers) + runStep * stepSize;
+
+    if ((runRendered & rendered) == 0) // the first step of the run renders it all
+    {
+        renderAlgorithm (algorithm, runBuffers.getChannel (runCarriers) + runStep * stepSize,
+                         runBuffers.getChannel (runModulators) + runStep * stepSize, runLength - runStep, true);
+        runRendered |= rendered;
+    }
+
     std::copy (run, run + stepSize, carriers);
     return true;
-}
-
-void CorvantVoice::renderOscillatorSectionRun (int algorithm) noexcept
-{
-    // renderOscillators over all the run's steps: each oscillator and each mixer is called in
-    // the same order with the same samples as step by step.
-    const std::size_t steps = runLength - runStep, from = runStep * stepSize, count = steps * stepSize;
-    float* carriers = runBuffers.getChannel (runCarriers) + from;
-    float* modulators = runBuffers.getChannel (runModulators) + from;
-    bool carriersWritten = false, modulatorsWritten = false;
-    int ringPartner = 1; // the last oscillator after the first to render: channel 1 of a step
-
-    for (const auto& stage : fmAlgorithms[algorithm].stages)
-    {
-        const int k = stage.oscillator;
-
-        if (! oscillatorPlays (k))
-        {
-            if (stage.target == FMStage::replaceModulator)
-                modulatorsWritten = false;
-
-            continue;
-        }
-
-        float* own = runBuffers.getChannel (k) + from;
-        runOscillator (k)->renderSteps (stage.fmInput && modulatorsWritten ? modulators : nullptr, own, count, stepSize);
-        runRendered |= 1u << k;
-        ringPartner = k > 0 ? k : ringPartner;
-
-        if (stage.target == FMStage::carrier)
-        {
-            mixOscillatorRun (k, own, carriers, carriersWritten, steps);
-        }
-        else
-        {
-            if (stage.target == FMStage::replaceModulator)
-                modulatorsWritten = false;
-
-            mixOscillatorRun (k, own, modulators, modulatorsWritten, steps);
-        }
-    }
-
-    if (! carriersWritten)
-        juce::FloatVectorOperations::clear (carriers, (int) count);
-
-    if (routes[ringMod].value > 0.0f)
-    {
-        float* ring = runBuffers.getChannel (runRing);
-
-        for (std::size_t at = from; at < from + count; at += stepSize)
-        {
-            juce::FloatVectorOperations::multiply (ring, runBuffers.getChannel (0) + at, runBuffers.getChannel (ringPartner) + at, stepSize);
-            ringMixer.processChannel16 (ring, runBuffers.getChannel (runCarriers) + at);
-        }
-    }
 }
 
 bool CorvantVoice::readOscillatorRun (int k, float* output) noexcept

@@ -38,6 +38,17 @@ void twoOscillators (TestSound& sound, int typeOf1, int typeOf2)
     sound.setParameter (oscStartPhase + oscStride, 0.6f);
 }
 
+// Algorithm 1: oscillator 4 modulates the frequency of oscillator 3.
+void fourIntoThree (TestSound& sound, int modulator, int carrier)
+{
+    sound.playOnly (carrier, 2);
+    sound.setParameter (oscActive + 3 * oscStride, 1.0f);
+    sound.setParameter (oscType + 3 * oscStride, (float) modulator);
+    sound.setParameter (oscLevel + 3 * oscStride, 0.3f);
+    sound.setParameter (oscStartPhase + 3 * oscStride, 0.1f);
+    sound.setParameter (fmAlgorithm, 1.0f);
+}
+
 // Each oscillator type with a still and a moving pitch, plus FM, hard sync, ring modulation and
 // a level that an envelope moves.
 const RunCase cases[] = {
@@ -59,42 +70,14 @@ const RunCase cases[] = {
     { "super wave with hard sync",
       [] (TestSound& s) { s.playOnly (superWave); s.setParameter (oscSyncFrequency, 0.15f); s.setParameter (superWaveDetune, 0.4f); },
       60.0f, 1 },
-    { "FM: 4 (saw) into 3 (triangle)",
-      [] (TestSound& s)
-      {
-          s.playOnly (triangle, 2);
-          s.setParameter (oscActive + 3 * oscStride, 1.0f);
-          s.setParameter (oscType + 3 * oscStride, (float) saw);
-          s.setParameter (oscLevel + 3 * oscStride, 0.3f);
-          s.setParameter (fmAlgorithm, 1.0f);
-          s.setParameter (oscStartPhase + 3 * oscStride, 0.1f);
-      },
-      60.0f, 0b1100 },
+    { "FM: 4 (saw) into 3 (triangle)", [] (TestSound& s) { fourIntoThree (s, saw, triangle); }, 60.0f, 0b1100 },
     { "FM: 2 (sine) into 1 (sine), as algorithm 7 plays with 3 and 4 off",
       [] (TestSound& s) { twoOscillators (s, sine, sine); s.setParameter (fmAlgorithm, 7.0f); s.setParameter (oscLevel + oscStride, 0.4f); },
       60.0f, 0b0011 },
     { "FM: 4 (saw) into 3 (sine), an LFO on 3's pitch",
-      [] (TestSound& s)
-      {
-          s.playOnly (sine, 2);
-          s.setParameter (oscActive + 3 * oscStride, 1.0f);
-          s.setParameter (oscType + 3 * oscStride, (float) saw);
-          s.setParameter (oscLevel + 3 * oscStride, 0.3f);
-          s.setParameter (fmAlgorithm, 1.0f);
-          s.assign (0, lfo1, sourceMax, oscPitch + 2 * oscStride, 0.3f);
-      },
-      60.0f, 0b1000 },
+      [] (TestSound& s) { fourIntoThree (s, saw, sine); s.assign (0, lfo1, sourceMax, oscPitch + 2 * oscStride, 0.3f); }, 60.0f, 0b1000 },
     { "FM: 4 (sine) into 3 (saw), an LFO on 4's pitch",
-      [] (TestSound& s)
-      {
-          s.playOnly (saw, 2);
-          s.setParameter (oscActive + 3 * oscStride, 1.0f);
-          s.setParameter (oscType + 3 * oscStride, (float) sine);
-          s.setParameter (oscLevel + 3 * oscStride, 0.3f);
-          s.setParameter (fmAlgorithm, 1.0f);
-          s.assign (0, lfo1, sourceMax, oscPitch + 3 * oscStride, 0.3f);
-      },
-      60.0f, 0 },
+      [] (TestSound& s) { fourIntoThree (s, sine, saw); s.assign (0, lfo1, sourceMax, oscPitch + 3 * oscStride, 0.3f); }, 60.0f, 0 },
     { "ring modulation of 1 and 2", [] (TestSound& s) { twoOscillators (s, pulse, sine); s.setParameter (ringMod, 0.7f); }, 60.0f, 3 },
     { "ring modulation of 1 and 4 (the last to render), algorithm 6",
       [] (TestSound& s)
