@@ -1,3 +1,4 @@
+#include "SynthBlocks.h"
 #include "engine/Bus.h"
 #include "product/VoiceRouteRows.h"
 #include "tests/product/VoiceTestKit.h"
@@ -144,17 +145,7 @@ static void ProductVoicePoolHeavy (benchmark::State& state)
     for (int note = 40; note < 56; ++note)
         synth.noteOn (0, 0, note, 0.0f, 0.8f, 0, 0);
 
-    std::vector<float> left (hostBlock), right (hostBlock);
-    float* outs[] = { left.data(), right.data() };
-
-    for (auto _ : state)
-    {
-        synth.processWithMIDI (nullptr, outs, hostBlock, nullptr, nullptr);
-        benchmark::DoNotOptimize (left[0]);
-    }
-
-    const auto voices = (double) synth.getNumActiveVoices();
-    state.counters["voices"] = voices;
+    const auto voices = synth_bench::renderBlocks (state, synth, hostBlock);
     state.counters["perVoice"] = benchmark::Counter ((double) state.iterations() * voices,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

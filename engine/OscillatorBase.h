@@ -2,6 +2,8 @@
 
 #include "engine/AudioObject.h"
 
+#include <algorithm>
+
 namespace Morvex
 {
 
@@ -25,6 +27,17 @@ public:
 
     /** The phase, normalised. Default: 0. */
     virtual float getPhase() const { return 0.0f; }
+
+    /** Renders count samples, exactly as consecutive processChannel calls of stepLength samples
+        (the last one shorter) would with no parameter set between them; fmInput holds count
+        samples or is null. A voice renders a stretch of unchanging parameters in one call:
+        oscillators whose calls keep no per-call state render it in one long call; the default
+        makes the calls. */
+    virtual void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t stepLength)
+    {
+        for (std::size_t done = 0; done < count; done += stepLength)
+            processChannel (fmInput != nullptr ? fmInput + done : nullptr, output + done, std::min (stepLength, count - done));
+    }
 };
 
 } // namespace Morvex

@@ -359,6 +359,11 @@ void CorvantVoice::setNumChannels (std::int64_t count)
 float CorvantVoice::prepare (float newSampleRate, std::uint64_t newBlockSize)
 {
     carry.setSize ((std::int32_t) numChannels, (std::int32_t) std::max<std::uint64_t> (newBlockSize, stepSize));
+    // The voice steps in 16 samples; its runs span the synthesizer's blocks, 256 samples at most
+    // (longer blocks take several runs).
+    const auto hostBlock = owner != nullptr ? owner->getBlockSize() : newBlockSize;
+    runCapacity = (std::size_t) (std::clamp<std::uint64_t> (hostBlock, stepSize, maxRunSamples) + stepSize - 1) / stepSize;
+    runBuffers.setSize (numRunChannels, (std::int32_t) (runCapacity * stepSize));
     const float duration = Voice::prepare (newSampleRate, newBlockSize);
 
     for (auto& slot : modifiers)

@@ -63,7 +63,9 @@ class Sample;
     voice, which the LFO displays show); the others keep their state and their last value. A
     source that becomes read during a note resumes from where it stopped, so only voices started
     after the change play it as the former always-running step did. A host block that does not end on a step boundary
-    leaves the rest of its last step in a carry that the next block plays first.
+    leaves the rest of its last step in a carry that the next block plays first. An oscillator whose
+    parameters hold still until the next event renders all the steps of a process call in one
+    call at the first of them (the oscillator runs below), with the samples of the step render.
 
     Output channels: 0/1 the dry pair, 2/3 the effect-send pair of the sound. Sound parameter
     values are real values; stepped routes deliver them as they are, continuous ones through the
@@ -87,6 +89,7 @@ public:
     static constexpr int numEnvelopes = 4;
     static constexpr int numVoiceBlocks = 30;
     static constexpr int stepSize = 16;
+    static constexpr int maxRunSamples = 256; // the longest oscillator run
 
     /** Indexes of the blocks in the voice's block list. */
     enum BlockIndex
@@ -210,6 +213,13 @@ public:
         reads it or not; for benchmarks and tests that compare the two. */
     void setComputesEverySource (bool everySource) noexcept { computesEverySource = everySource; }
 
+    /** Whether oscillators that hold still render all the steps of a process call in one call
+        (the default) or step by step as before; for benchmarks and tests that compare the two. */
+    void setRendersOscillatorRuns (bool runs) noexcept { rendersOscillatorRuns = runs; }
+
+    /** The oscillators (bit k) that the current or last run renders in one call; for tests. */
+    std::uint32_t getRunOscillators() const noexcept { return runCandidates & runRendered; }
+
     //==============================================================================
     /** The routes, one per sound parameter, of a voice made with every row (a product sound
         binds its own targets in them); null for a packed table. */
@@ -241,7 +251,16 @@ private:
 
     void renderOscillators();
     void renderOscillator (int k, const float* fmInput);
-    void mixOscillator (int k, float* destination, bool& written);
+    void startOscillatorRuns (std::size_t steps) noexcept;
+    void enterOscillatorRunStep (int algorithm) noexcept;
+    bool readOscillatorRun (int k, float* output) noexcept;
+    bool readOscillatorSectionRun (int algorithm, float* carriers) noexcept;
+    void renderAlgorithm (int algorithm, float* carriers, float* modulators, std::size_t steps, bool section) noexcept;
+    std::uint32_t steadyOscillators (int algorithm) noexcept;
+    bool sectionHoldsStill() noexcept;
+    bool pitchGlides() const noexcept;
+    OscillatorBase* runOscillator (int k) noexcept;
+    void mixOscillator (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept;
     bool oscillatorPlays (int k) const noexcept;
     bool canStillSound() const;
     void addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from);
@@ -308,6 +327,25 @@ private:
 
     std::array<ModifierSlot, numModifiers> modifiers;
     std::array<int, numOscillators> oscillatorTypes { { 0, 0, 0, 0 } };
+
+    // Oscillator runs. An oscillator whose parameters hold still until the next event, that
+    // takes no FM input and has a one-call render (steadyOscillators) renders all the steps of a
+    // process call at its first step, after that step's modulation, into its channel of
+    // runBuffers; every step then copies its 16 samples from there. The others render step by
+    // step. When every oscillator holds still and each that plays has a one-call render
+    // (sectionHoldsStill), the whole FM algorithm renders the run at once instead, FM and ring
+    // modulation included, the level mixers step by step, and the steps copy the carriers. A
+    // run ends with the process call or when the buffers (a prepared block of steps) are full,
+    // and the next one starts at the step after it.
+    enum RunChannel { runCarriers = numOscillators, runModulators, runRing, numRunChannels };
+    AlignedChannelSet runBuffers;
+    std::size_t runCapacity = 0;  // steps the buffers hold
+    std::size_t runStepsLeft = 0; // steps of this process call not yet entered
+    std::size_t runLength = 0;    // steps of the current run; 0 renders step by step
+    std::size_t runStep = 0;      // the current step within the run
+    std::uint32_t runCandidates = 0, runRendered = 0; // oscillator bits
+    bool runsSection = false;
+    bool rendersOscillatorRuns = true;
 
     float pitchNote = 60.0f;
     float timbreBase = 0.0f;

@@ -239,29 +239,46 @@ bool CorvantVoice::oscillatorPlays (int k) const noexcept
 void CorvantVoice::renderOscillator (int k, const float* fmInput)
 {
     float* output = buffers.getChannel (k == 0 ? 0 : 1);
+
+    if (fmInput == nullptr && readOscillatorRun (k, output))
+        return;
+
     oscillatorSwitches[(std::size_t) k].processChannel (fmInput, output, stepSize);
 }
 
-void CorvantVoice::mixOscillator (int k, float* destination, bool& written)
+void CorvantVoice::mixOscillator (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept
 {
-    const float* signal = buffers.getChannel (k == 0 ? 0 : 1);
     auto& mixer = levelMixers[(std::size_t) k];
 
-    if (written)
-        mixer.processChannel16 (signal, destination);
-    else
-        mixer.processChannel16Replacing (signal, destination);
+    for (std::size_t s = 0; s < steps; ++s)
+    {
+        const std::size_t at = s * stepSize;
+
+        if (written)
+            mixer.processChannel16 (signal + at, destination + at);
+        else
+            mixer.processChannel16Replacing (signal + at, destination + at);
+    }
 
     written = true;
 }
 
 void CorvantVoice::renderOscillators()
 {
-    float* carriers = buffers.getChannel (5);
-    float* modulators = buffers.getChannel (3);
-    bool carriersWritten = false, modulatorsWritten = false;
-
     const int algorithm = fmAlgorithm >= 0 && fmAlgorithm <= 10 ? fmAlgorithm : 0;
+    enterOscillatorRunStep (algorithm);
+
+    if (! readOscillatorSectionRun (algorithm, buffers.getChannel (5)))
+        renderAlgorithm (algorithm, buffers.getChannel (5), buffers.getChannel (3), 1, false);
+}
+
+void CorvantVoice::renderAlgorithm (int algorithm, float* carriers, float* modulators, std::size_t steps, bool section) noexcept
+{
+    // A step renders each oscillator into channel 0 (the first) or 1 (the others), a section
+    // run into the oscillator's run channel, `steps` steps at once.
+    const std::size_t from = section ? runStep * stepSize : 0, count = steps * stepSize;
+    bool carriersWritten = false, modulatorsWritten = false;
+    const float *first = nullptr, *last = nullptr; // oscillator 1's samples and the last other's, for the ring
 
     for (const auto& stage : fmAlgorithms[algorithm].stages)
     {
@@ -275,28 +292,164 @@ void CorvantVoice::renderOscillators()
             continue;
         }
 
-        renderOscillator (k, stage.fmInput && modulatorsWritten ? modulators : nullptr);
+        const float* fmInput = stage.fmInput && modulatorsWritten ? modulators : nullptr;
+        float* own = section ? runBuffers.getChannel (k) + from : buffers.getChannel (k == 0 ? 0 : 1);
+
+        if (section)
+        {
+            runOscillator (k)->renderSteps (fmInput, own, count, stepSize);
+            runRendered |= 1u << k;
+        }
+        else
+        {
+            renderOscillator (k, fmInput);
+        }
+
+        (k == 0 ? first : last) = own;
 
         if (stage.target == FMStage::carrier)
         {
-            mixOscillator (k, carriers, carriersWritten);
+            mixOscillator (k, own, carriers, carriersWritten, steps);
         }
         else
         {
             if (stage.target == FMStage::replaceModulator)
                 modulatorsWritten = false;
 
-            mixOscillator (k, modulators, modulatorsWritten);
+            mixOscillator (k, own, modulators, modulatorsWritten, steps);
         }
     }
 
     if (! carriersWritten)
-        juce::FloatVectorOperations::clear (carriers, stepSize);
+        juce::FloatVectorOperations::clear (carriers, (int) count);
 
-    if (routes[ringMod].value > 0.0f)
+    if (routes[ringMod].value > 0.0f && first != nullptr && last != nullptr) // both play while the ring is on
     {
-        juce::FloatVectorOperations::multiply (modulators, buffers.getChannel (0), buffers.getChannel (1), stepSize);
-        ringMixer.processChannel16 (modulators, carriers);
+        float* ring = section ? runBuffers.getChannel (runRing) : modulators;
+
+        for (std::size_t at = 0; at < count; at += stepSize)
+        {
+            juce::FloatVectorOperations::multiply (ring, first + at, last + at, stepSize);
+            ringMixer.processChannel16 (ring, carriers + at);
+        }
+    }
+}
+
+//==============================================================================
+void CorvantVoice::startOscillatorRuns (std::size_t steps) noexcept
+{
+    runStepsLeft = rendersOscillatorRuns ? steps : 0;
+    runLength = 0;
+    runStep = 0;
+}
+
+void CorvantVoice::enterOscillatorRunStep (int algorithm) noexcept
+{
+    if (runStepsLeft == 0) // outside a process call: step by step
+    {
+        runLength = 0;
+        return;
+    }
+
+    if (++runStep >= runLength) // a new run from this step, with this step's parameters
+    {
+        runStep = 0;
+        runLength = std::min (runStepsLeft, runCapacity);
+        runRendered = 0;
+        runsSection = runLength > 1 && sectionHoldsStill();
+        runCandidates = runsSection ? ModulationDemand::allOscillators : runLength > 1 ? steadyOscillators (algorithm) : 0;
+    }
+
+    --runStepsLeft;
+}
+
+std::uint32_t CorvantVoice::steadyOscillators (int algorithm) noexcept
+{
+    if (pitchGlides())
+        return 0;
+
+    std::uint32_t steady = ModulationDemand::allOscillators;
+
+    if (modulatedSound != nullptr)
+        steady &= ~modulatedSound->getMovingOscillators();
+
+    for (const auto& stage : fmAlgorithms[algorithm].stages)
+        if (stage.fmInput || runOscillator (stage.oscillator) == nullptr)
+            steady &= ~(1u << stage.oscillator);
+
+    return steady;
+}
+
+bool CorvantVoice::sectionHoldsStill() noexcept
+{
+    if (modulatedSound != nullptr && modulatedSound->getMovingOscillators() != 0)
+        return false;
+
+    for (int k = 0; k < numOscillators; ++k)
+        if (oscillatorPlays (k) && runOscillator (k) == nullptr)
+            return false;
+
+    return ! pitchGlides();
+}
+
+bool CorvantVoice::pitchGlides() const noexcept
+{
+    // The glide moves the pitch every step until its ramp rests at 0.
+    return routes[glideActive].value > 0.0f && ! (glideRamp.getParameter (1) == 0.0f && glideRamp.getParameter (0) <= 0.0f);
+}
+
+bool CorvantVoice::readOscillatorSectionRun (int algorithm, float* carriers) noexcept
+{
+    if (! runsSection)
+        return false;
+
+    constexpr std::uint32_t rendered = 1u << numOscillators;
+    const float* run = runBuffers.getChannel (runCarriers) + runStep * stepSize;
+
+    if ((runRendered & rendered) == 0) // the first step of the run renders it all
+    {
+        renderAlgorithm (algorithm, runBuffers.getChannel (runCarriers) + runStep * stepSize,
+                         runBuffers.getChannel (runModulators) + runStep * stepSize, runLength - runStep, true);
+        runRendered |= rendered;
+    }
+
+    std::copy (run, run + stepSize, carriers);
+    return true;
+}
+
+bool CorvantVoice::readOscillatorRun (int k, float* output) noexcept
+{
+    const std::uint32_t bit = 1u << k;
+
+    if ((runCandidates & bit) == 0)
+        return false;
+
+    float* run = runBuffers.getChannel (k) + runStep * stepSize;
+
+    if ((runRendered & bit) == 0)
+    {
+        runOscillator (k)->renderSteps (nullptr, run, (runLength - runStep) * stepSize, stepSize);
+        runRendered |= bit;
+    }
+
+    std::copy (run, run + stepSize, output);
+    return true;
+}
+
+OscillatorBase* CorvantVoice::runOscillator (int k) noexcept
+{
+    // Sine, triangle, pulse, saw and super wave render a run in one call; samples, noise and
+    // grains would gain nothing from it.
+    const auto uk = (std::size_t) k;
+
+    switch (oscillatorTypes[uk])
+    {
+        case 1: return &sineOscillators[uk];
+        case 2: return &triangleOscillators[uk];
+        case 3: return &pulseOscillators[uk];
+        case 4: return &sawOscillators[uk];
+        case 8: return &superWaveOscillators[uk];
+        default: return nullptr;
     }
 }
 
@@ -422,7 +575,9 @@ void CorvantVoice::process (const float* const* inputs, float* const* outputs, s
         quiet = carrySamples == 0 && getLevel() <= silentLevel;
     }
 
-    // 3. Whole steps.
+    // 3. Whole steps; the oscillators that hold still render them all at the first.
+    startOscillatorRuns ((count - position + stepSize - 1) / stepSize);
+
     for (int c = 0; c < (int) numChannels; ++c)
         outputPointers[(std::size_t) c] = outputs[c] + position;
 

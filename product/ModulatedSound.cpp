@@ -20,6 +20,7 @@ void ModulatedSound::markModulationDemandStale() noexcept
 {
     demandStale = true;
     demand.store (ModulationDemand::everything, std::memory_order_release);
+    movingOscillators.store (ModulationDemand::allOscillators, std::memory_order_release);
 }
 
 void ModulatedSound::rebuildModulationDemand() noexcept
@@ -29,6 +30,7 @@ void ModulatedSound::rebuildModulationDemand() noexcept
 
     demandStale = false;
     demand.store (ModulationDemand::of (*this), std::memory_order_release);
+    movingOscillators.store (ModulationDemand::movingOscillators (*this), std::memory_order_release);
 }
 
 } // namespace Morvex

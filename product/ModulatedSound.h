@@ -49,6 +49,10 @@ public:
         source while the set is stale. Any thread. */
     std::uint64_t getModulationDemand() const noexcept { return demand.load (std::memory_order_acquire); }
 
+    /** The oscillators that may change between events (ModulationDemand::movingOscillators);
+        every oscillator while the demand is stale. Any thread. */
+    std::uint32_t getMovingOscillators() const noexcept { return movingOscillators.load (std::memory_order_acquire); }
+
     /** Builds the demand again if an input changed since it was last built; on the thread that
         writes the assignments, between renders. No allocation. */
     void rebuildModulationDemand() noexcept;
@@ -108,6 +112,7 @@ protected:
 
 private:
     std::atomic<std::uint64_t> demand { ModulationDemand::everything };
+    std::atomic<std::uint32_t> movingOscillators { ModulationDemand::allOscillators };
     bool demandStale = true;
 };
 

@@ -35,7 +35,55 @@ bool drawsRandoms (float typeRow) noexcept
     const float shape = SharedConverters::lfoType.toValue (0, typeRow);
     return shape == 10.0f || shape == 11.0f;
 }
+// Sources that change from step to step between events: the computed ones. The key follows the
+// pitch glide, which the voice checks itself.
+bool changesEveryStep (std::uint64_t source) noexcept
+{
+    return ModulationDemand::ofSource (source) != 0 || source == (std::uint64_t) V::firstEnvelopeSource + 3; // the amplitude envelope
+}
+
+// The rows every oscillator's pitch reads in the modulation step.
+bool feedsEveryPitch (int row) noexcept
+{
+    return row == unisonDetune || (row >= uniTranspose && row < uniTranspose + 16) || row == octave
+           || row == semitone || row == detune || row == pitch || row == glideActive || row == glideType
+           || row == pitchBendUp || row == pitchBendDown;
+}
+
+// Whether a row belongs to oscillator k's own rows.
+bool isOscillatorRow (int row, int k) noexcept
+{
+    const int plain = row - (oscActive + oscillatorStride * k);
+    const int grain = row - (firstGrainParameter + oscillatorStride * k);
+    return (plain >= 0 && plain <= oscLastPlain - oscActive) || (grain >= 0 && grain < oscillatorStride);
+}
 } // namespace
+
+std::uint32_t ModulationDemand::movingOscillators (const ModulatedSound& sound) noexcept
+{
+    std::uint32_t moving = 0;
+    const auto* assignments = sound.getAssignments();
+    const auto count = std::min<std::uint64_t> (sound.getAssignmentCount(), ModulatedSound::maxAssignments);
+
+    for (std::uint64_t i = 0; i < count && moving != allOscillators; ++i)
+    {
+        const auto& assignment = assignments[i];
+
+        if (assignment.depth == 0.0f || ! (changesEveryStep (assignment.source1) || changesEveryStep (assignment.source2)))
+            continue;
+
+        const int row = assignment.destination;
+
+        if (feedsEveryPitch (row))
+            return allOscillators;
+
+        for (int k = 0; k < V::numOscillators; ++k)
+            if (isOscillatorRow (row, k) || (k < 2 && row == ringMod))
+                moving |= 1u << k;
+    }
+
+    return moving;
+}
 
 std::uint64_t ModulationDemand::ofSource (std::uint64_t source) noexcept
 {

@@ -38,6 +38,17 @@ public:
 
     /** The demand of a sound's assignments and rows. Bounded work, no allocation. */
     static std::uint64_t of (const ModulatedSound& sound) noexcept;
+
+    /** The oscillators (bit k for oscillator k) whose block parameters, pitch or whether they
+        play may change from one modulation step to the next while no event arrives: an assignment
+        of a depth other than 0 from an LFO, an envelope or a modifier reaches one of the
+        oscillator's rows, a row every oscillator's pitch reads, or the ring modulation that
+        oscillators 1 and 2 feed. The others hold still between events, apart from the pitch
+        glide (and the key source, which follows it), which the voice checks itself. Bounded
+        work, no allocation. */
+    static std::uint32_t movingOscillators (const ModulatedSound& sound) noexcept;
+
+    static constexpr std::uint32_t allOscillators = 0xf;
 };
 
 } // namespace Morvex

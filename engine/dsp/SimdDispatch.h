@@ -25,6 +25,19 @@ struct SimdDispatch
     static Level setLevel (Level wanted) noexcept;
 
     static bool useAvx2() noexcept { return level() == Level::avx2; }
+
+    /** Uses a level until the scope ends, then the one in use before (tests and benchmarks). */
+    class ScopedLevel
+    {
+    public:
+        explicit ScopedLevel (Level wanted) noexcept { setLevel (wanted); }
+        ~ScopedLevel() { setLevel (before); }
+        ScopedLevel (const ScopedLevel&) = delete;
+        ScopedLevel& operator= (const ScopedLevel&) = delete;
+
+    private:
+        Level before = level();
+    };
 };
 
 } // namespace Morvex

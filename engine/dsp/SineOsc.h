@@ -28,6 +28,11 @@ public:
     void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
                  std::int32_t legato, std::int32_t voiceNumber) override;
     void processChannel (const float* fmInput, float* output, std::size_t count) override;
+    /** One call: a call keeps nothing but its phases. */
+    void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t) override
+    {
+        processChannel (fmInput, output, count);
+    }
 
     /** Low 31 bits of trunc(x * 2^30), x in half cycles. */
     static std::uint32_t toPhase (double x) noexcept;

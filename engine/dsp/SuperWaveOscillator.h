@@ -100,6 +100,17 @@ public:
         }
     }
 
+    /** Call by call while the mix glides (it moves once per call), then the rest in one call. */
+    void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t stepLength) override
+    {
+        const auto from = [fmInput] (std::size_t done) { return fmInput != nullptr ? fmInput + done : nullptr; };
+        std::size_t done = 0;
+        for (; done < count && mix.moving && ! needsGainRefresh; done += stepLength)
+            processChannel (from (done), output + done, std::min (stepLength, count - done));
+        if (done < count)
+            processChannel (from (done), output + done, count - done);
+    }
+
     /** Stores the shared wavetable set to play (not owned). */
     virtual void setWaveTableSet (const WaveTableSet* set)
     {

@@ -20,7 +20,7 @@ namespace Morvex
 struct SuperWaveOscillatorKernel
 {
     /** The largest block `render` takes. */
-    static constexpr std::size_t maxBlock = 64;
+    static constexpr std::size_t maxBlock = 256;
 
     /** The copies' state: 31-bit phases (updated), signed increments, slave / master increment
         ratios and gains. */

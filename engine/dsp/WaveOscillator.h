@@ -29,6 +29,11 @@ public:
     void noteOn (std::int64_t time, int channel, int note, float noteOffset, float velocity,
                  std::int32_t legato, std::int32_t voiceNumber) override;
     void processChannel (const float* fmInput, float* output, std::size_t count) override;
+    /** One call: a call keeps nothing but its phases. */
+    void renderSteps (const float* fmInput, float* output, std::size_t count, std::size_t) override
+    {
+        processChannel (fmInput, output, count);
+    }
 
     /** Master phase from 0..1 of a cycle (x 2147483647). */
     void setPhase (float normalisedPhase) override;

@@ -223,3 +223,41 @@ TEST (ModulationDemand, AChangeOfAReaderRunsEverythingUntilTheRebuildWithoutAllo
     EXPECT_EQ (allocations.count(), 0);
     EXPECT_EQ (locks.count(), 0);
 }
+
+TEST (ModulationDemand, OscillatorsMoveOnlyWhenAStepSourceReachesTheirRowsOrEveryPitch)
+{
+    constexpr float key = 2, ampEnvelope = 21;
+    const struct
+    {
+        const char* name;
+        std::function<void (TestSound&)> setUp;
+        std::uint32_t moving;
+    } movingCases[] = {
+        { "key tracking and velocity into levels", [] (TestSound& s) {
+              s.assign (6, key, maximum, oscPitch + oscStride, 0.5f);
+              s.assign (7, velocity, maximum, oscLevel + 2 * oscStride, 0.5f); }, 0 },
+        { "LFO 1 into the cutoff", [] (TestSound& s) { s.assign (6, lfo1, maximum, filter1Cutoff, 0.4f); }, 0 },
+        { "LFO 1 at depth 0 into oscillator 1's pitch", [] (TestSound& s) { s.assign (6, lfo1, maximum, oscPitch, 0.0f); }, 0 },
+        { "LFO 1 into oscillator 2's pitch", [] (TestSound& s) { s.assign (6, lfo1, maximum, oscPitch + oscStride, 0.3f); }, 0b0010 },
+        { "mod wheel x envelope 2 into oscillator 4's level",
+          [] (TestSound& s) { s.assign (6, modWheel, env2, oscLevel + 3 * oscStride, 0.3f); }, 0b1000 },
+        { "amplitude envelope into oscillator 3's super-wave mix",
+          [] (TestSound& s) { s.assign (6, ampEnvelope, maximum, 2411 + 2 * oscStride, 0.3f); }, 0b0100 },
+        { "a modifier into oscillator 1's sync", [] (TestSound& s) { s.assign (6, modifierSource (4), maximum, oscSyncFrequency, 0.3f); }, 0b0001 },
+        { "LFO 5 into the ring modulation", [] (TestSound& s) { s.assign (6, lfo5, maximum, ringMod, 0.3f); }, 0b0011 },
+        { "envelope 1 into the sound's pitch", [] (TestSound& s) { s.assign (6, env1, maximum, 100, 0.3f); }, 0b1111 },
+        { "LFO 2 into a unison transpose", [] (TestSound& s) { s.assign (6, lfo2, maximum, 76 + 3, 0.3f); }, 0b1111 },
+        { "LFO 2 into the glide switch", [] (TestSound& s) { s.assign (6, lfo2, maximum, glideActive, 0.3f); }, 0b1111 },
+    };
+
+    for (const auto& c : movingCases)
+    {
+        TestSynth synth;
+        TestSound sound (&synth);
+        c.setUp (sound);
+        EXPECT_EQ (D::movingOscillators (sound), c.moving) << c.name;
+        EXPECT_EQ (sound.getMovingOscillators(), D::allOscillators) << c.name << ": stale until rebuilt";
+        sound.rebuildModulationDemand();
+        EXPECT_EQ (sound.getMovingOscillators(), c.moving) << c.name;
+    }
+}

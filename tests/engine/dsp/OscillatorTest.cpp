@@ -1,6 +1,8 @@
 #include "DspTestSignals.h"
 
+#include "engine/dsp/DspRandom.h"
 #include "engine/dsp/PulseOscillator.h"
+#include "engine/dsp/SimdDispatch.h"
 #include "engine/dsp/SineOsc.h"
 #include "engine/dsp/SuperWaveOscillator.h"
 #include "engine/dsp/WaveOscillator.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 using namespace dsp_test;
@@ -420,4 +423,71 @@ TEST (SuperWaveOscillator, DetuneSpreadsTheCopiesAroundThePitch)
     const double gain = 1.0 / std::sqrt (11.0), sawFundamental = 2.0 / M_PI;
     EXPECT_NEAR (amplitudeAt (out, 400.0 * (1 + 0.5 * 0.10745242), rate), gain * sawFundamental, 0.02);
     EXPECT_NEAR (amplitudeAt (out, 400.0 * (1 - 0.5 * 0.11002313), rate), gain * sawFundamental, 0.02);
+}
+
+namespace
+{
+
+/** count samples from consecutive 16-sample calls (the last one shorter) and from renderSteps of
+    a twin started alike; with sync and, for the super wave, a mix that glides over the first
+    steps. */
+template <typename Osc>
+void expectRunMatchesSteps (std::size_t count, const char* name)
+{
+    SCOPED_TRACE (testing::Message() << name << ", " << count << " samples");
+    // Random start phases alike: each twin draws them from a generator seeded alike.
+    const auto made = []
+    {
+        Morvex::DspRandom generator (Morvex::DspRandom::seedFor (11));
+        const Morvex::DspRandom::Scope lent (generator);
+        return std::make_unique<Osc>();
+    };
+    const auto steppedOne = made(), runOne = made();
+    Osc& stepped = *steppedOne;
+    Osc& run = *runOne;
+
+    for (auto* osc : { &stepped, &run })
+    {
+        start (*osc, &sawSet(), 71.3f);
+        osc->setParameter (5, 7.0f); // hard sync a fifth up
+        if constexpr (std::is_same_v<Osc, Morvex::SuperWaveOscillator<>>)
+        {
+            osc->setParameter (9, 0.5f);
+            osc->processChannel (nullptr, std::vector<float> (16).data(), 16); // settles the note-on mix
+            osc->setParameter (8, 0.6f); // glides a tenth per call from here
+        }
+        if constexpr (std::is_same_v<Osc, Morvex::PulseOscillator>)
+            osc->setParameter (9, 0.6f);
+    }
+
+    std::vector<float> expected (count), actual (count);
+    for (std::size_t done = 0; done < count; done += 16)
+        stepped.processChannel (nullptr, expected.data() + done, std::min<std::size_t> (16, count - done));
+    run.renderSteps (nullptr, actual.data(), count, 16);
+
+    EXPECT_TRUE (actual == expected);
+    if (count >= 16)
+    {
+        EXPECT_GT (rms (actual), 0.1);
+    }
+}
+
+} // namespace
+
+TEST (Oscillators, RenderStepsGivesTheSamplesOfConsecutiveSteps)
+{
+    std::vector<Morvex::SimdDispatch::Level> levels { Morvex::SimdDispatch::Level::plain };
+    if (Morvex::SimdDispatch::supported() == Morvex::SimdDispatch::Level::avx2)
+        levels.push_back (Morvex::SimdDispatch::Level::avx2);
+    for (const auto level : levels)
+    {
+        const Morvex::SimdDispatch::ScopedLevel scoped (level);
+        for (const std::size_t count : { 1, 15, 16, 17, 1000 })
+        {
+            expectRunMatchesSteps<Morvex::WaveOscillator> (count, "saw");
+            expectRunMatchesSteps<Morvex::PulseOscillator> (count, "pulse");
+            expectRunMatchesSteps<Morvex::SineOsc> (count, "sine");
+            expectRunMatchesSteps<Morvex::SuperWaveOscillator<>> (count, "super wave");
+        }
+    }
 }

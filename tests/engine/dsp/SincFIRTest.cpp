@@ -43,14 +43,7 @@ double ratioOf (int set) { return std::exp2 ((double) set / SincFIRManager::sets
 double flatBand (double s) { return 0.40 - 0.075 * (s - 1.0); }
 
 using Level = SimdDispatch::Level;
-
-/** Restores the instruction set the process started with. */
-struct ScopedLevel
-{
-    explicit ScopedLevel (Level wanted) { SimdDispatch::setLevel (wanted); }
-    ~ScopedLevel() { SimdDispatch::setLevel (before); }
-    Level before = SimdDispatch::level();
-};
+using ScopedLevel = SimdDispatch::ScopedLevel;
 } // namespace
 
 TEST (SincFIRManager, ASpeedTakesTheFirstSetAtOrAboveIt)

@@ -15,20 +15,13 @@ namespace
 {
 
 using Level = Morvex::SimdDispatch::Level;
+using ScopedLevel = Morvex::SimdDispatch::ScopedLevel;
 
 const WaveTableSet& sawSet()
 {
     static const WaveTableSet set = [] { WaveTableSet s; makeSawWaveTableSet (s); return s; }();
     return set;
 }
-
-/** Restores the instruction set the process started with. */
-struct ScopedLevel
-{
-    explicit ScopedLevel (Level wanted) { Morvex::SimdDispatch::setLevel (wanted); }
-    ~ScopedLevel() { Morvex::SimdDispatch::setLevel (before); }
-    Level before = Morvex::SimdDispatch::level();
-};
 
 struct Case
 {
