@@ -1,7 +1,6 @@
 #include "engine/dsp/StateVariableFilterOversample.h"
 
 #include "engine/NanReporter.h"
-#include "engine/dsp/SvfStage.h"
 
 #include "engine/dsp/DspMath.h"
 #include "engine/dsp/FastTrig.h"
@@ -123,36 +122,52 @@ void StateVariableFilterOversample::storeCurrent (const Working& w, float lastMo
     cutoff = (modulationDepth > 0.0f && count > 0) ? lastModulatedCutoff : w.f;
 }
 
-void StateVariableFilterOversample::processChannel (const float* input, float* output, std::size_t count)
+Morvex::SvfBlock<float> StateVariableFilterOversample::blockFrom (const Working& w) const noexcept
 {
-    if (count == 0)
-        return;
+    return { parameters[2], modulationDepth, w.f, w.d, w.g, 0.0f, band + offset, low + offset, 0.0f, 0.0f, w.f };
+}
+
+Morvex::SvfBlock<float> StateVariableFilterOversample::beginBlock()
+{
     if (stale)
         updateCoefficients();
 
-    const Working w = glideAndGuard (false);
-    const float level = parameters[2], m = modulationDepth;
-    float b = band + offset, l = low + offset, fn = w.f;
+    return blockFrom (glideAndGuard (false));
+}
 
-    Morvex::withTapAndModulation (mode, m != 0.0f, [&] (auto tap, auto modulated) {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const float s = level * input[i];
-            if constexpr (modulated)
-                fn = std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
-            output[i] = Morvex::svfThreeSteps<decltype (tap)::value> (s * w.g, fn, w.d, b, l);
-        }
-    });
+void StateVariableFilterOversample::endBlock (const Morvex::SvfBlock<float>& block, float*, std::size_t count)
+{
+    band = block.band - offset;
+    low = block.low - offset;
+    storeCurrent ({ block.f, block.d, block.g }, block.fn, count);
 
-    band = b - offset;
-    low = l - offset;
-    storeCurrent (w, fn, count);
-
-    if (! std::isfinite (l))
+    if (! std::isfinite (block.low))
     {
         reporter().reportNan();
         band = low = 0.0f; // a non-finite value would otherwise stay in the integrators for good
     }
+}
+
+void StateVariableFilterOversample::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+
+    auto block = beginBlock();
+
+    Morvex::withTapAndModulation (mode, block.depth != 0.0f, [&] (auto tap, auto modulated) {
+        constexpr int kind = decltype (tap)::value;
+        constexpr bool follows = decltype (modulated)::value;
+
+        if (twoStages)
+            for (std::size_t i = 0; i < count; ++i)
+                output[i] = Morvex::svfSample<kind, follows, true> (input[i], block);
+        else
+            for (std::size_t i = 0; i < count; ++i)
+                output[i] = Morvex::svfSample<kind, follows, false> (input[i], block);
+    });
+
+    endBlock (block, output, count);
 }
 
 std::complex<float> StateVariableFilterOversample::getResponse (float x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioObject.h"
+#include "engine/dsp/SvfStage.h"
 
 #include <complex>
 
@@ -34,6 +35,23 @@ public:
     /** Recomputes the targets from the parameters (and the current values after a reset). */
     virtual void updateCoefficients();
 
+    /** Starts a block of the sample loop (this filter's or a lanes kernel's): coefficients when
+        stale, one glide step and the guards. Pair it with endBlock. */
+    virtual Morvex::SvfBlock<float> beginBlock();
+
+    /** Ends the block begun by beginBlock: keeps the loop's state and what it glided to; a
+        non-finite state reports and resets (the 24 dB form also silences `output`). */
+    virtual void endBlock (const Morvex::SvfBlock<float>& block, float* output, std::size_t count);
+
+    /** The tap kind of the mode (0 low, 1 band, 2 high, 3 notch). */
+    int getTap() const noexcept { return mode >= 1 && mode <= 3 ? (int) mode : 0; }
+
+    /** Whether the cutoff follows the input signal (a nonzero FM depth). */
+    bool followsSignal() const noexcept { return modulationDepth != 0.0f; }
+
+    /** Whether this is the 24 dB form (two stages per sample). */
+    bool hasTwoStages() const noexcept { return twoStages; }
+
 protected:
     /** Per-block values after glide and guards. */
     struct Working
@@ -41,6 +59,7 @@ protected:
         float f, d, g;
     };
     Working glideAndGuard (bool secondStage);
+    Morvex::SvfBlock<float> blockFrom (const Working& w) const noexcept;
     void storeCurrent (const Working& w, float lastModulatedCutoff, std::size_t count) noexcept;
 
     std::uint64_t mode = 0;
@@ -50,4 +69,5 @@ protected:
     float band = 0.0f, low = 0.0f;
     float gainTarget = 0.0f;
     bool stale = true, snap = true;
+    bool twoStages = false;
 };
