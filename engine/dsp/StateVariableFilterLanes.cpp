@@ -154,6 +154,54 @@ bool StateVariableFilterLanes::canShare (const StateVariableFilterOversample& a,
     return a.hasTwoStages() == b.hasTwoStages() && a.getTap() == b.getTap() && a.followsSignal() == b.followsSignal();
 }
 
+namespace
+{
+
+const float silence[maxBlock] {};
+
+/** Sample i of filter v to signal[i][v] and back, 4 x 4 at a time; filters beyond numFilters read
+    silence (and are not written back). */
+void gather (LaneBlock& lanes, const float* const* inputs, int numFilters) noexcept
+{
+    for (int group = 0; group < maxLanes; group += 4)
+    {
+        const float* rows[4];
+
+        for (int r = 0; r < 4; ++r)
+            rows[r] = group + r < numFilters ? inputs[group + r] : silence;
+
+        for (std::size_t i = 0; i < maxBlock; i += 4)
+        {
+            __m128 a = _mm_loadu_ps (rows[0] + i), b = _mm_loadu_ps (rows[1] + i);
+            __m128 c = _mm_loadu_ps (rows[2] + i), d = _mm_loadu_ps (rows[3] + i);
+            _MM_TRANSPOSE4_PS (a, b, c, d);
+            _mm_store_ps (lanes.signal[i].data() + group, a);
+            _mm_store_ps (lanes.signal[i + 1].data() + group, b);
+            _mm_store_ps (lanes.signal[i + 2].data() + group, c);
+            _mm_store_ps (lanes.signal[i + 3].data() + group, d);
+        }
+    }
+}
+
+void scatter (const LaneBlock& lanes, float* const* outputs, int numFilters) noexcept
+{
+    for (int group = 0; group < numFilters; group += 4)
+    {
+        for (std::size_t i = 0; i < maxBlock; i += 4)
+        {
+            __m128 a = _mm_load_ps (lanes.signal[i].data() + group), b = _mm_load_ps (lanes.signal[i + 1].data() + group);
+            __m128 c = _mm_load_ps (lanes.signal[i + 2].data() + group), d = _mm_load_ps (lanes.signal[i + 3].data() + group);
+            _MM_TRANSPOSE4_PS (a, b, c, d);
+            const __m128 rows[4] = { a, b, c, d };
+
+            for (int r = 0; r < 4 && group + r < numFilters; ++r)
+                _mm_storeu_ps (outputs[group + r] + i, rows[r]);
+        }
+    }
+}
+
+} // namespace
+
 void StateVariableFilterLanes::process (StateVariableFilterOversample* const* filters, int numFilters,
                                         const float* const* inputs, float* const* outputs, std::size_t count) noexcept
 {
@@ -163,14 +211,15 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
     if (n <= 0 || count == 0)
         return;
 
-    LaneBlock lanes {}; // unused lanes run on zeros
+    LaneBlock lanes; // filled below; unused lanes run on zeros
     std::array<SvfBlock<float>, (std::size_t) maxLanes> blocks;
     auto& r = lanes.values;
 
-    for (int v = 0; v < n; ++v)
+    for (int v = 0; v < maxLanes; ++v)
     {
         const auto lane = (std::size_t) v;
-        const auto& b = blocks[lane] = filters[v]->beginBlock();
+        const auto b = v < n ? filters[v]->beginBlock() : SvfBlock<float> {};
+        blocks[lane] = b;
         r.level[lane] = b.level;
         r.depth[lane] = b.depth;
         r.f[lane] = b.f;
@@ -182,9 +231,17 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
         r.band2[lane] = b.band2;
         r.low2[lane] = b.low2;
         r.fn[lane] = b.fn;
+    }
 
+    if (count == maxBlock)
+    {
+        gather (lanes, inputs, n);
+    }
+    else
+    {
         for (std::size_t i = 0; i < count; ++i)
-            lanes.signal[i][lane] = inputs[v][i];
+            for (int v = 0; v < maxLanes; ++v)
+                lanes.signal[i][(std::size_t) v] = v < n ? inputs[v][i] : 0.0f;
     }
 
     const auto& first = *filters[0];
@@ -198,6 +255,17 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
     else
         runPlain8 (lanes, count, tap, modulated, twoStages);
 
+    if (count == maxBlock)
+    {
+        scatter (lanes, outputs, n);
+    }
+    else
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            for (int v = 0; v < n; ++v)
+                outputs[v][i] = lanes.signal[i][(std::size_t) v];
+    }
+
     for (int v = 0; v < n; ++v)
     {
         const auto lane = (std::size_t) v;
@@ -207,10 +275,6 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
         b.band2 = r.band2[lane];
         b.low2 = r.low2[lane];
         b.fn = r.fn[lane];
-
-        for (std::size_t i = 0; i < count; ++i)
-            outputs[v][i] = lanes.signal[i][lane];
-
         filters[v]->endBlock (b, outputs[v], count);
     }
 }
