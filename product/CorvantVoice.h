@@ -157,7 +157,8 @@ public:
         outputs[v], the same samples each voice's process adds. The voices run step by step side
         by side, and the state-variable filters of those whose filter has the same form, tap and
         cutoff mode run together in SIMD lanes (StateVariableFilterLanes); the other filters run
-        as they do alone. Each voice runs inside its own random scope. */
+        as they do alone; so do the ladders without FM (LadderFilterLanes). Each voice runs
+        inside its own random scope. */
     static void processSideBySide (CorvantVoice* const* voices, std::size_t numVoices, const float* const* inputs,
                                    float* const* const* outputs, std::size_t count);
 
@@ -166,6 +167,13 @@ public:
 
     /** The amplitude envelope's level. */
     float getLevel() override;
+
+    /** Filter f's (0, 1) current block when it is a state-variable filter (12 or 24 dB), else
+        null; for the lanes kernels. */
+    StateVariableFilterOversample* stateVariableFilter (int f) noexcept;
+
+    /** Filter f's current block when it is a ladder, else null; for the lanes kernels. */
+    LadderFilter* ladderFilter (int f) noexcept;
 
     /** The oscillator block that oscillator k (0..3) currently plays; null for other k. */
     AudioObject* getOscillatorBlockInfo (int oscillator) const;
@@ -258,8 +266,6 @@ private:
     const float* filterInput (int f) noexcept;
     float* filterOutput (int f) noexcept;
 
-    /** Filter f's current block when it can run in lanes (a state-variable filter), else null. */
-    StateVariableFilterOversample* laneFilter (int f) noexcept;
     static void runFilterSideBySide (CorvantVoice* const* voices, std::size_t numVoices, int f);
 
     struct Piece

@@ -3,12 +3,14 @@
 #include "product/CorvantVoice.h"
 
 #include "engine/Synthesizer.h"
+#include "engine/dsp/LadderFilterLanes.h"
 #include "engine/dsp/StateVariableFilterLanes.h"
 #include "product/ModulatedSound.h"
 #include "product/SoundParameter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Morvex
 {
@@ -316,7 +318,7 @@ float* CorvantVoice::filterOutput (int) noexcept
     return buffers.getChannel (5);
 }
 
-StateVariableFilterOversample* CorvantVoice::laneFilter (int f) noexcept
+StateVariableFilterOversample* CorvantVoice::stateVariableFilter (int f) noexcept
 {
     const int type = filterTypes[(std::size_t) f];
     auto& set = filters[(std::size_t) f];
@@ -328,6 +330,12 @@ StateVariableFilterOversample* CorvantVoice::laneFilter (int f) noexcept
         return &set.svf24[(std::size_t) (type - 6)];
 
     return nullptr;
+}
+
+LadderFilter* CorvantVoice::ladderFilter (int f) noexcept
+{
+    const int type = filterTypes[(std::size_t) f];
+    return type >= 12 && type <= 15 ? &filters[(std::size_t) f].ladder[(std::size_t) (type - 12)] : nullptr;
 }
 
 void CorvantVoice::renderSources()
@@ -532,10 +540,61 @@ void CorvantVoice::process (const float* const* inputs, float* const* outputs, s
     endPiece();
 }
 
+namespace
+{
+/** Runs the filter of voices[first] together with those of the later voices that can share lanes
+    with it (marking them done); answers the number run, 0 when that voice's filter is of another
+    kind. `get` answers a voice's filter of the kind, or null. */
+template <typename Lanes, typename Get>
+int runLaneGroup (CorvantVoice* const* voices, std::size_t numVoices, std::size_t first,
+                  std::array<bool, CorvantVoice::maxSideBySide>& done, Get&& get,
+                  const std::array<const float*, CorvantVoice::maxSideBySide>& inputs,
+                  const std::array<float*, CorvantVoice::maxSideBySide>& outputs)
+{
+    auto* lead = get (*voices[first]);
+
+    if (lead == nullptr)
+        return 0;
+
+    using Filter = std::remove_pointer_t<decltype (lead)>;
+    std::array<Filter*, CorvantVoice::maxSideBySide> group {};
+    std::array<const float*, CorvantVoice::maxSideBySide> groupInputs {};
+    std::array<float*, CorvantVoice::maxSideBySide> groupOutputs {};
+    std::array<std::size_t, CorvantVoice::maxSideBySide> members {};
+    int size = 0;
+
+    for (std::size_t w = first; w < numVoices; ++w)
+    {
+        if (done[w] || voices[w] == nullptr || inputs[w] == nullptr)
+            continue;
+
+        auto* filter = get (*voices[w]);
+
+        if (filter == nullptr || ! Lanes::canShare (*lead, *filter))
+            continue;
+
+        const auto lane = (std::size_t) size++;
+        group[lane] = filter;
+        groupInputs[lane] = inputs[w];
+        groupOutputs[lane] = outputs[w];
+        members[lane] = w;
+    }
+
+    if (size < 2)
+        return 0; // alone: the voice's own path
+
+    Lanes::process (group.data(), size, groupInputs.data(), groupOutputs.data(), CorvantVoice::stepSize);
+
+    for (int m = 0; m < size; ++m)
+        done[members[(std::size_t) m]] = true;
+
+    return size;
+}
+} // namespace
+
 void CorvantVoice::runFilterSideBySide (CorvantVoice* const* voices, std::size_t numVoices, int f)
 {
     std::array<bool, maxSideBySide> done {};
-    std::array<StateVariableFilterOversample*, maxSideBySide> group {};
     std::array<const float*, maxSideBySide> inputs {};
     std::array<float*, maxSideBySide> outputs {};
 
@@ -543,39 +602,25 @@ void CorvantVoice::runFilterSideBySide (CorvantVoice* const* voices, std::size_t
     {
         auto* voice = voices[v];
 
-        if (done[v] || voice == nullptr || ! voice->filterActive (f))
+        if (voice != nullptr && voice->filterActive (f))
+        {
+            inputs[v] = voice->filterInput (f);
+            outputs[v] = voice->filterOutput (f);
+        }
+    }
+
+    for (std::size_t v = 0; v < numVoices; ++v)
+    {
+        if (done[v] || inputs[v] == nullptr)
             continue;
 
-        auto* first = voice->laneFilter (f);
-        int size = 0;
-
-        for (std::size_t w = v; w < numVoices && first != nullptr; ++w)
+        if (runLaneGroup<StateVariableFilterLanes> (voices, numVoices, v, done,
+                                                    [f] (CorvantVoice& voice) { return voice.stateVariableFilter (f); }, inputs, outputs) == 0
+            && runLaneGroup<LadderFilterLanes> (voices, numVoices, v, done,
+                                                [f] (CorvantVoice& voice) { return voice.ladderFilter (f); }, inputs, outputs) == 0)
         {
-            auto* other = voices[w];
-
-            if (done[w] || other == nullptr || ! other->filterActive (f))
-                continue;
-
-            auto* filter = other->laneFilter (f);
-
-            if (filter == nullptr || ! StateVariableFilterLanes::canShare (*first, *filter))
-                continue;
-
-            group[(std::size_t) size] = filter;
-            inputs[(std::size_t) size] = other->filterInput (f);
-            outputs[(std::size_t) size] = other->filterOutput (f);
-            ++size;
-            done[w] = true;
-        }
-
-        if (size > 1)
-        {
-            StateVariableFilterLanes::process (group.data(), size, inputs.data(), outputs.data(), stepSize);
-        }
-        else
-        {
-            const DspRandom::Scope ownRandom (voice->getRandom());
-            voice->renderFilter (f);
+            const DspRandom::Scope ownRandom (voices[v]->getRandom());
+            voices[v]->renderFilter (f);
         }
     }
 }

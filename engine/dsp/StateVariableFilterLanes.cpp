@@ -1,16 +1,10 @@
 #include "engine/dsp/StateVariableFilterLanes.h"
 
-#include "engine/dsp/SimdDispatch.h"
+#include "engine/dsp/SimdLanes.h"
 #include "engine/dsp/SvfStage.h"
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
-
-// The lane types pass AVX vectors between helpers that all end up inlined into one AVX2
-// function, so no call ever crosses the ABI the warning is about.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Morvex
 {
@@ -18,67 +12,9 @@ namespace Morvex
 namespace
 {
 
-constexpr int maxLanes = StateVariableFilterLanes::maxLanes;
-constexpr std::size_t maxBlock = StateVariableFilterLanes::maxBlock;
+using namespace SimdLanes;
 
-/** Four lanes of baseline x86-64 (SSE2). The limit keeps std::clamp's rule: max (lo, x) then
-    min (hi, x) with the bound first, so a NaN lane stays NaN. */
-struct Lanes4
-{
-    __m128 v;
-
-    Lanes4() = default;
-    Lanes4 (float x) noexcept : v (_mm_set1_ps (x)) {}
-    explicit Lanes4 (__m128 x) noexcept : v (x) {}
-    static Lanes4 load (const float* p) noexcept { return Lanes4 (_mm_load_ps (p)); }
-    void store (float* p) const noexcept { _mm_store_ps (p, v); }
-};
-
-inline Lanes4 operator+ (Lanes4 a, Lanes4 b) noexcept { return Lanes4 (_mm_add_ps (a.v, b.v)); }
-inline Lanes4 operator- (Lanes4 a, Lanes4 b) noexcept { return Lanes4 (_mm_sub_ps (a.v, b.v)); }
-inline Lanes4 operator* (Lanes4 a, Lanes4 b) noexcept { return Lanes4 (_mm_mul_ps (a.v, b.v)); }
-inline Lanes4 clampTo (Lanes4 x, float lo, float hi) noexcept
-{
-    return Lanes4 (_mm_min_ps (_mm_set1_ps (hi), _mm_max_ps (_mm_set1_ps (lo), x.v)));
-}
-
-/** Eight lanes of baseline x86-64 as two SSE registers: two independent chains the processor
-    overlaps, since the band integrator's loop is bound by latency. */
-struct Lanes4x2
-{
-    Lanes4 a, b;
-
-    Lanes4x2() = default;
-    Lanes4x2 (float x) noexcept : a (x), b (x) {}
-    Lanes4x2 (Lanes4 first, Lanes4 second) noexcept : a (first), b (second) {}
-    static Lanes4x2 load (const float* p) noexcept { return { Lanes4::load (p), Lanes4::load (p + 4) }; }
-    void store (float* p) const noexcept { a.store (p); b.store (p + 4); }
-};
-
-inline Lanes4x2 operator+ (Lanes4x2 x, Lanes4x2 y) noexcept { return { x.a + y.a, x.b + y.b }; }
-inline Lanes4x2 operator- (Lanes4x2 x, Lanes4x2 y) noexcept { return { x.a - y.a, x.b - y.b }; }
-inline Lanes4x2 operator* (Lanes4x2 x, Lanes4x2 y) noexcept { return { x.a * y.a, x.b * y.b }; }
-inline Lanes4x2 clampTo (Lanes4x2 x, float lo, float hi) noexcept { return { clampTo (x.a, lo, hi), clampTo (x.b, lo, hi) }; }
-
-/** Eight lanes of AVX (compiled for the AVX2 level only; no FMA). */
-struct Lanes8
-{
-    __m256 v;
-
-    Lanes8() = default;
-    VANTOR_TARGET_AVX2 Lanes8 (float x) noexcept : v (_mm256_set1_ps (x)) {}
-    VANTOR_TARGET_AVX2 explicit Lanes8 (__m256 x) noexcept : v (x) {}
-    VANTOR_TARGET_AVX2 static Lanes8 load (const float* p) noexcept { return Lanes8 (_mm256_load_ps (p)); }
-    VANTOR_TARGET_AVX2 void store (float* p) const noexcept { _mm256_store_ps (p, v); }
-};
-
-VANTOR_TARGET_AVX2 inline Lanes8 operator+ (Lanes8 a, Lanes8 b) noexcept { return Lanes8 (_mm256_add_ps (a.v, b.v)); }
-VANTOR_TARGET_AVX2 inline Lanes8 operator- (Lanes8 a, Lanes8 b) noexcept { return Lanes8 (_mm256_sub_ps (a.v, b.v)); }
-VANTOR_TARGET_AVX2 inline Lanes8 operator* (Lanes8 a, Lanes8 b) noexcept { return Lanes8 (_mm256_mul_ps (a.v, b.v)); }
-VANTOR_TARGET_AVX2 inline Lanes8 clampTo (Lanes8 x, float lo, float hi) noexcept
-{
-    return Lanes8 (_mm256_min_ps (_mm256_set1_ps (hi), _mm256_max_ps (_mm256_set1_ps (lo), x.v)));
-}
+static_assert (StateVariableFilterLanes::maxLanes == maxLanes && StateVariableFilterLanes::maxBlock == maxBlock);
 
 /** The filters' blocks as rows of lanes, and their inputs and outputs sample by sample. */
 struct LaneBlock
@@ -87,7 +23,7 @@ struct LaneBlock
     using Row = std::array<T, (std::size_t) maxLanes>;
 
     alignas (32) SvfBlock<Row<float>> values;
-    alignas (32) std::array<Row<float>, maxBlock> signal; // inputs, then outputs in place
+    SignalRows signal; // inputs, then outputs in place
 };
 
 template <typename V>
@@ -105,7 +41,7 @@ inline void runBlock (LaneBlock& lanes, std::size_t count) noexcept
 
     for (std::size_t i = 0; i < count; ++i)
     {
-        float* samples = lanes.signal[i].data();
+        float* samples = lanes.signal.rows[i].data();
         svfSample<tap, modulated, twoStages> (V::load (samples), block).store (samples);
     }
 
@@ -154,54 +90,6 @@ bool StateVariableFilterLanes::canShare (const StateVariableFilterOversample& a,
     return a.hasTwoStages() == b.hasTwoStages() && a.getTap() == b.getTap() && a.followsSignal() == b.followsSignal();
 }
 
-namespace
-{
-
-const float silence[maxBlock] {};
-
-/** Sample i of filter v to signal[i][v] and back, 4 x 4 at a time; filters beyond numFilters read
-    silence (and are not written back). */
-void gather (LaneBlock& lanes, const float* const* inputs, int numFilters) noexcept
-{
-    for (int group = 0; group < maxLanes; group += 4)
-    {
-        const float* rows[4];
-
-        for (int r = 0; r < 4; ++r)
-            rows[r] = group + r < numFilters ? inputs[group + r] : silence;
-
-        for (std::size_t i = 0; i < maxBlock; i += 4)
-        {
-            __m128 a = _mm_loadu_ps (rows[0] + i), b = _mm_loadu_ps (rows[1] + i);
-            __m128 c = _mm_loadu_ps (rows[2] + i), d = _mm_loadu_ps (rows[3] + i);
-            _MM_TRANSPOSE4_PS (a, b, c, d);
-            _mm_store_ps (lanes.signal[i].data() + group, a);
-            _mm_store_ps (lanes.signal[i + 1].data() + group, b);
-            _mm_store_ps (lanes.signal[i + 2].data() + group, c);
-            _mm_store_ps (lanes.signal[i + 3].data() + group, d);
-        }
-    }
-}
-
-void scatter (const LaneBlock& lanes, float* const* outputs, int numFilters) noexcept
-{
-    for (int group = 0; group < numFilters; group += 4)
-    {
-        for (std::size_t i = 0; i < maxBlock; i += 4)
-        {
-            __m128 a = _mm_load_ps (lanes.signal[i].data() + group), b = _mm_load_ps (lanes.signal[i + 1].data() + group);
-            __m128 c = _mm_load_ps (lanes.signal[i + 2].data() + group), d = _mm_load_ps (lanes.signal[i + 3].data() + group);
-            _MM_TRANSPOSE4_PS (a, b, c, d);
-            const __m128 rows[4] = { a, b, c, d };
-
-            for (int r = 0; r < 4 && group + r < numFilters; ++r)
-                _mm_storeu_ps (outputs[group + r] + i, rows[r]);
-        }
-    }
-}
-
-} // namespace
-
 void StateVariableFilterLanes::process (StateVariableFilterOversample* const* filters, int numFilters,
                                         const float* const* inputs, float* const* outputs, std::size_t count) noexcept
 {
@@ -233,16 +121,7 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
         r.fn[lane] = b.fn;
     }
 
-    if (count == maxBlock)
-    {
-        gather (lanes, inputs, n);
-    }
-    else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            for (int v = 0; v < maxLanes; ++v)
-                lanes.signal[i][(std::size_t) v] = v < n ? inputs[v][i] : 0.0f;
-    }
+    lanes.signal.gather (inputs, n, count);
 
     const auto& first = *filters[0];
     const int tap = first.getTap();
@@ -255,16 +134,7 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
     else
         runPlain8 (lanes, count, tap, modulated, twoStages);
 
-    if (count == maxBlock)
-    {
-        scatter (lanes, outputs, n);
-    }
-    else
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            for (int v = 0; v < n; ++v)
-                outputs[v][i] = lanes.signal[i][(std::size_t) v];
-    }
+    lanes.signal.scatter (outputs, n, count);
 
     for (int v = 0; v < n; ++v)
     {

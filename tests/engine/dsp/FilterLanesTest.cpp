@@ -1,3 +1,4 @@
+#include "engine/dsp/LadderFilterLanes.h"
 #include "engine/dsp/SimdDispatch.h"
 #include "engine/dsp/StateVariableFilterLanes.h"
 #include "engine/dsp/StateVariableFilterOversample24.h"
@@ -13,6 +14,7 @@
 namespace
 {
 
+using Morvex::LadderFilterLanes;
 using Morvex::StateVariableFilterLanes;
 using Level = Morvex::SimdDispatch::Level;
 
@@ -26,13 +28,39 @@ struct ScopedLevel
 
 struct Case
 {
-    bool twoStages;
-    int mode; // 0 low, 1 band, 2 high, 3 notch
+    bool twoStages; // the 24 dB form (state-variable filters)
+    int mode;       // the tap (0 low, 1 band, 2 high, 3 notch) or the ladder's output stage
     bool modulated;
     int lanes;
 };
 
-std::unique_ptr<StateVariableFilterOversample> makeFilter (const Case& c, int lane)
+/** The state-variable filters: the filter of lane `lane`, and their lanes kernel. */
+struct StateVariable
+{
+    using Filter = StateVariableFilterOversample;
+    using Lanes = StateVariableFilterLanes;
+    static std::unique_ptr<Filter> make (const Case& c, int lane);
+};
+
+/** The ladder filters (without FM). */
+struct Ladder
+{
+    using Filter = LadderFilter;
+    using Lanes = LadderFilterLanes;
+
+    static std::unique_ptr<Filter> make (const Case& c, int lane)
+    {
+        auto f = std::make_unique<LadderFilter>();
+        f->prepare (48000.0f, 16);
+        f->setParameter (4, (float) c.mode);
+        f->setParameter (0, 0.004f + 0.03f * (float) lane);
+        f->setParameter (1, 0.15f * (float) lane); // past self-oscillation: the clipper works
+        f->setParameter (2, 1.0f - 0.05f * (float) lane);
+        return f;
+    }
+};
+
+std::unique_ptr<StateVariableFilterOversample> StateVariable::make (const Case& c, int lane)
 {
     std::unique_ptr<StateVariableFilterOversample> f;
     if (c.twoStages)
@@ -61,17 +89,25 @@ bool sameBits (float a, float b)
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
 
+std::unique_ptr<StateVariableFilterOversample> makeFilter (const Case& c, int lane)
+{
+    return StateVariable::make (c, lane);
+}
+
 /** Runs lanes filters side by side and a twin set through their own processChannel for blocks of
     count samples, moving cutoff and resonance between blocks (the glide and a reset of the
     coefficients); `poisoned` feeds lane 1 an infinite sample in block 3. Answers the number of
     output samples that differ in any bit. */
+template <typename Kind = StateVariable>
 int mismatches (const Case& c, std::size_t count, bool poisoned = false)
 {
-    std::vector<std::unique_ptr<StateVariableFilterOversample>> side, alone;
+    using Filter = typename Kind::Filter;
+    using Lanes = typename Kind::Lanes;
+    std::vector<std::unique_ptr<Filter>> side, alone;
     for (int v = 0; v < c.lanes; ++v)
     {
-        side.push_back (makeFilter (c, v));
-        alone.push_back (makeFilter (c, v));
+        side.push_back (Kind::make (c, v));
+        alone.push_back (Kind::make (c, v));
     }
 
     int differing = 0;
@@ -81,9 +117,9 @@ int mismatches (const Case& c, std::size_t count, bool poisoned = false)
 
     for (int block = 0; block < 40; ++block, position += count)
     {
-        StateVariableFilterOversample* filters[StateVariableFilterLanes::maxLanes] {};
-        const float* inputs[StateVariableFilterLanes::maxLanes] {};
-        float* outputs[StateVariableFilterLanes::maxLanes] {};
+        Filter* filters[Lanes::maxLanes] {};
+        const float* inputs[Lanes::maxLanes] {};
+        float* outputs[Lanes::maxLanes] {};
 
         for (int v = 0; v < c.lanes; ++v)
         {
@@ -107,9 +143,9 @@ int mismatches (const Case& c, std::size_t count, bool poisoned = false)
         }
 
         for (int v = 0; v < c.lanes; ++v)
-            EXPECT_TRUE (StateVariableFilterLanes::canShare (*filters[0], *filters[v]));
+            EXPECT_TRUE (Lanes::canShare (*filters[0], *filters[v]));
 
-        StateVariableFilterLanes::process (filters, c.lanes, inputs, outputs, count);
+        Lanes::process (filters, c.lanes, inputs, outputs, count);
 
         for (int v = 0; v < c.lanes; ++v)
         {
@@ -183,4 +219,30 @@ TEST (StateVariableFilterLanes, FiltersShareOnlyOneFormTapAndCutoffMode)
     EXPECT_FALSE (StateVariableFilterLanes::canShare (*a, *makeFilter ({ true, 0, false, 1 }, 0)));
     EXPECT_FALSE (StateVariableFilterLanes::canShare (*a, *makeFilter ({ false, 1, false, 1 }, 0)));
     EXPECT_FALSE (StateVariableFilterLanes::canShare (*a, *makeFilter ({ false, 0, true, 1 }, 0)));
+
+    auto ladder = Ladder::make (lowPass, 0);
+    EXPECT_TRUE (LadderFilterLanes::canShare (*ladder, *Ladder::make (lowPass, 5)));
+    EXPECT_FALSE (LadderFilterLanes::canShare (*ladder, *Ladder::make ({ false, 1, false, 1 }, 0)));
+    auto withFm = Ladder::make (lowPass, 0);
+    withFm->setParameter (3, 0.5f);
+    EXPECT_FALSE (LadderFilterLanes::canShare (*ladder, *withFm));
+}
+
+// Every output stage and lane count of the ladder without FM, at every level, in 16-sample and
+// short blocks and with a lane driven to a non-finite state, gives each filter its scalar output
+// bit for bit.
+TEST (LadderFilterLanes, EachLaneMatchesItsScalarFilterBitForBit)
+{
+    for (const Level level : levels())
+    {
+        const ScopedLevel scoped (level);
+
+        for (int stage = 0; stage < 4; ++stage)
+            for (const int lanes : { 1, 3, 4, 5, 8 })
+                EXPECT_EQ (mismatches<Ladder> ({ false, stage, false, lanes }, 16), 0)
+                    << "level " << (int) level << " stage " << stage << " lanes " << lanes;
+
+        EXPECT_EQ (mismatches<Ladder> ({ false, 3, false, 6 }, 7), 0);
+        EXPECT_EQ (mismatches<Ladder> ({ false, 3, false, 8 }, 16, true), 0);
+    }
 }
