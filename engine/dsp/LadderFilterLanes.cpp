@@ -48,34 +48,20 @@ inline void runBlock (LaneBlock& lanes, std::size_t count) noexcept
     block.y4.store (r.y4.data());
 }
 
-template <typename V>
-inline void runWith (LaneBlock& lanes, std::size_t count, int stage) noexcept
+struct Kernel
 {
-    switch (stage)
+    template <typename V>
+    static void run (LaneBlock* lanes, std::size_t count, int stage) noexcept
     {
-        case 1: runBlock<V, 1> (lanes, count); break;
-        case 2: runBlock<V, 2> (lanes, count); break;
-        case 3: runBlock<V, 3> (lanes, count); break;
-        default: runBlock<V, 0> (lanes, count); break;
+        switch (stage)
+        {
+            case 1: runBlock<V, 1> (*lanes, count); break;
+            case 2: runBlock<V, 2> (*lanes, count); break;
+            case 3: runBlock<V, 3> (*lanes, count); break;
+            default: runBlock<V, 0> (*lanes, count); break;
+        }
     }
-}
-
-// One function per instruction set and width, everything inlined into it so the lane helpers
-// compile for it.
-__attribute__ ((flatten)) void runPlain4 (LaneBlock& lanes, std::size_t count, int stage) noexcept
-{
-    runWith<Lanes4> (lanes, count, stage);
-}
-
-__attribute__ ((flatten)) void runPlain8 (LaneBlock& lanes, std::size_t count, int stage) noexcept
-{
-    runWith<Lanes4x2> (lanes, count, stage);
-}
-
-VANTOR_TARGET_AVX2 __attribute__ ((flatten)) void runAvx2 (LaneBlock& lanes, std::size_t count, int stage) noexcept
-{
-    runWith<Lanes8> (lanes, count, stage);
-}
+};
 
 } // namespace
 
@@ -117,14 +103,7 @@ void LadderFilterLanes::process (LadderFilter* const* filters, int numFilters, c
     }
 
     lanes.signal.gather (inputs, n, count);
-    const int stage = filters[0]->getStage();
-
-    if (SimdDispatch::useAvx2())
-        runAvx2 (lanes, count, stage);
-    else if (n <= 4)
-        runPlain4 (lanes, count, stage);
-    else
-        runPlain8 (lanes, count, stage);
+    runLanes<Kernel> (n, &lanes, count, filters[0]->getStage());
 
     lanes.signal.scatter (outputs, n, count);
 

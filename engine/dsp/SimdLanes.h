@@ -183,4 +183,37 @@ struct alignas (32) SignalRows
     }
 };
 
+// One function per instruction set and width, everything inlined into it so the lane helpers
+// compile for it. Kernel::run<V> (arguments...) runs the filters with lane type V.
+template <typename Kernel, typename... Arguments>
+__attribute__ ((flatten)) void runPlain4 (Arguments... arguments) noexcept
+{
+    Kernel::template run<Lanes4> (arguments...);
+}
+
+template <typename Kernel, typename... Arguments>
+__attribute__ ((flatten)) void runPlain8 (Arguments... arguments) noexcept
+{
+    Kernel::template run<Lanes4x2> (arguments...);
+}
+
+template <typename Kernel, typename... Arguments>
+VANTOR_TARGET_AVX2 __attribute__ ((flatten)) void runAvx2 (Arguments... arguments) noexcept
+{
+    Kernel::template run<Lanes8> (arguments...);
+}
+
+/** Runs Kernel::run<V> (arguments...) with the lanes the current level and numFilters call for:
+    eight AVX lanes, or one or two SSE registers. */
+template <typename Kernel, typename... Arguments>
+void runLanes (int numFilters, Arguments... arguments) noexcept
+{
+    if (SimdDispatch::useAvx2())
+        runAvx2<Kernel> (arguments...);
+    else if (numFilters <= 4)
+        runPlain4<Kernel> (arguments...);
+    else
+        runPlain8<Kernel> (arguments...);
+}
+
 } // namespace Morvex::SimdLanes

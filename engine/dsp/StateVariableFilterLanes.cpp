@@ -53,35 +53,21 @@ inline void runBlock (LaneBlock& lanes, std::size_t count) noexcept
     block.fn.store (r.fn.data());
 }
 
-template <typename V>
-inline void runWith (LaneBlock& lanes, std::size_t count, int tap, bool modulated, bool twoStages) noexcept
+struct Kernel
 {
-    withTap ((std::uint64_t) tap, [&] (auto kind) {
-        constexpr int k = decltype (kind)::value;
+    template <typename V>
+    static void run (LaneBlock* lanes, std::size_t count, int tap, bool modulated, bool twoStages) noexcept
+    {
+        withTap ((std::uint64_t) tap, [&] (auto kind) {
+            constexpr int k = decltype (kind)::value;
 
-        if (modulated)
-            twoStages ? runBlock<V, k, true, true> (lanes, count) : runBlock<V, k, true, false> (lanes, count);
-        else
-            twoStages ? runBlock<V, k, false, true> (lanes, count) : runBlock<V, k, false, false> (lanes, count);
-    });
-}
-
-// One function per instruction set and width, everything inlined into it so the lane helpers
-// compile for it.
-__attribute__ ((flatten)) void runPlain4 (LaneBlock& lanes, std::size_t count, int tap, bool modulated, bool twoStages) noexcept
-{
-    runWith<Lanes4> (lanes, count, tap, modulated, twoStages);
-}
-
-__attribute__ ((flatten)) void runPlain8 (LaneBlock& lanes, std::size_t count, int tap, bool modulated, bool twoStages) noexcept
-{
-    runWith<Lanes4x2> (lanes, count, tap, modulated, twoStages);
-}
-
-VANTOR_TARGET_AVX2 __attribute__ ((flatten)) void runAvx2 (LaneBlock& lanes, std::size_t count, int tap, bool modulated, bool twoStages) noexcept
-{
-    runWith<Lanes8> (lanes, count, tap, modulated, twoStages);
-}
+            if (modulated)
+                twoStages ? runBlock<V, k, true, true> (*lanes, count) : runBlock<V, k, true, false> (*lanes, count);
+            else
+                twoStages ? runBlock<V, k, false, true> (*lanes, count) : runBlock<V, k, false, false> (*lanes, count);
+        });
+    }
+};
 
 } // namespace
 
@@ -127,12 +113,7 @@ void StateVariableFilterLanes::process (StateVariableFilterOversample* const* fi
     const int tap = first.getTap();
     const bool modulated = first.followsSignal(), twoStages = first.hasTwoStages();
 
-    if (SimdDispatch::useAvx2())
-        runAvx2 (lanes, count, tap, modulated, twoStages);
-    else if (n <= 4)
-        runPlain4 (lanes, count, tap, modulated, twoStages);
-    else
-        runPlain8 (lanes, count, tap, modulated, twoStages);
+    runLanes<Kernel> (n, &lanes, count, tap, modulated, twoStages);
 
     lanes.signal.scatter (outputs, n, count);
 

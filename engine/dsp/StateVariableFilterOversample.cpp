@@ -20,7 +20,7 @@ Morvex::NanReporter& reporter()
     return reporterSite;
 }
 
-constexpr float offset = 1e-20f;
+constexpr float offset = StateVariableFilterOversample::denormalOffset;
 
 } // namespace
 
@@ -122,12 +122,7 @@ void StateVariableFilterOversample::storeCurrent (const Working& w, float lastMo
     cutoff = (modulationDepth > 0.0f && count > 0) ? lastModulatedCutoff : w.f;
 }
 
-Morvex::SvfBlock<float> StateVariableFilterOversample::blockFrom (const Working& w) const noexcept
-{
-    return { parameters[2], modulationDepth, w.f, w.d, w.g, 0.0f, band + offset, low + offset, 0.0f, 0.0f, w.f };
-}
-
-Morvex::SvfBlock<float> StateVariableFilterOversample::beginBlock()
+inline Morvex::SvfBlock<float> StateVariableFilterOversample::beginOneStage()
 {
     if (stale)
         updateCoefficients();
@@ -135,7 +130,7 @@ Morvex::SvfBlock<float> StateVariableFilterOversample::beginBlock()
     return blockFrom (glideAndGuard (false));
 }
 
-void StateVariableFilterOversample::endBlock (const Morvex::SvfBlock<float>& block, float*, std::size_t count)
+inline void StateVariableFilterOversample::endOneStage (const Morvex::SvfBlock<float>& block, std::size_t count)
 {
     band = block.band - offset;
     low = block.low - offset;
@@ -148,26 +143,24 @@ void StateVariableFilterOversample::endBlock (const Morvex::SvfBlock<float>& blo
     }
 }
 
+Morvex::SvfBlock<float> StateVariableFilterOversample::beginBlock()
+{
+    return beginOneStage();
+}
+
+void StateVariableFilterOversample::endBlock (const Morvex::SvfBlock<float>& block, float*, std::size_t count)
+{
+    endOneStage (block, count);
+}
+
 void StateVariableFilterOversample::processChannel (const float* input, float* output, std::size_t count)
 {
     if (count == 0)
         return;
 
-    auto block = beginBlock();
-
-    Morvex::withTapAndModulation (mode, block.depth != 0.0f, [&] (auto tap, auto modulated) {
-        constexpr int kind = decltype (tap)::value;
-        constexpr bool follows = decltype (modulated)::value;
-
-        if (twoStages)
-            for (std::size_t i = 0; i < count; ++i)
-                output[i] = Morvex::svfSample<kind, follows, true> (input[i], block);
-        else
-            for (std::size_t i = 0; i < count; ++i)
-                output[i] = Morvex::svfSample<kind, follows, false> (input[i], block);
-    });
-
-    endBlock (block, output, count);
+    auto block = beginOneStage();
+    runSamples<false> (block, input, output, count);
+    endOneStage (block, count);
 }
 
 std::complex<float> StateVariableFilterOversample::getResponse (float x)

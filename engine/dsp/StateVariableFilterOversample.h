@@ -20,6 +20,8 @@
 class StateVariableFilterOversample : public Morvex::AudioObject
 {
 public:
+    static constexpr float denormalOffset = 1e-20f; // on the integrators, against denormals
+
     StateVariableFilterOversample();
 
     void reset() override;
@@ -59,7 +61,22 @@ protected:
         float f, d, g;
     };
     Working glideAndGuard (bool secondStage);
-    Morvex::SvfBlock<float> blockFrom (const Working& w) const noexcept;
+    Morvex::SvfBlock<float> blockFrom (const Working& w) const noexcept
+    {
+        return { parameters[2], modulationDepth, w.f, w.d, w.g, 0.0f, band + denormalOffset, low + denormalOffset, 0.0f, 0.0f, w.f };
+    }
+
+    /** The sample loop over one block, the mode's tap and the modulation chosen once. */
+    template <bool secondStage>
+    void runSamples (Morvex::SvfBlock<float>& block, const float* input, float* output, std::size_t count) const noexcept
+    {
+        Morvex::withTapAndModulation (mode, block.depth != 0.0f, [&] (auto tap, auto modulated) {
+            auto state = block; // a local copy: the output cannot alias it, so it stays in registers
+            for (std::size_t i = 0; i < count; ++i)
+                output[i] = Morvex::svfSample<decltype (tap)::value, decltype (modulated)::value, secondStage> (input[i], state);
+            block = state;
+        });
+    }
     void storeCurrent (const Working& w, float lastModulatedCutoff, std::size_t count) noexcept;
 
     std::uint64_t mode = 0;
@@ -70,4 +87,9 @@ protected:
     float gainTarget = 0.0f;
     bool stale = true, snap = true;
     bool twoStages = false;
+
+private:
+    // The 12 dB form's own begin and end, called without a virtual dispatch by processChannel.
+    Morvex::SvfBlock<float> beginOneStage();
+    void endOneStage (const Morvex::SvfBlock<float>& block, std::size_t count);
 };

@@ -16,7 +16,7 @@ Morvex::NanReporter& reporter()
     return reporterSite;
 }
 
-constexpr float offset = 1e-20f;
+constexpr float offset = StateVariableFilterOversample::denormalOffset;
 
 } // namespace
 
@@ -72,4 +72,15 @@ void StateVariableFilterOversample24::endBlock (const Morvex::SvfBlock<float>& b
         reset();
         std::fill (output, output + count, 0.0f);
     }
+}
+
+void StateVariableFilterOversample24::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+
+    // Qualified: this form's own begin and end, without a virtual dispatch.
+    auto block = StateVariableFilterOversample24::beginBlock();
+    runSamples<true> (block, input, output, count);
+    StateVariableFilterOversample24::endBlock (block, output, count);
 }

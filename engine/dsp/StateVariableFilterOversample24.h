@@ -12,6 +12,7 @@ public:
 
     void reset() override;
     void updateCoefficients() override;
+    void processChannel (const float* input, float* output, std::size_t count) override;
     Morvex::SvfBlock<float> beginBlock() override;
     void endBlock (const Morvex::SvfBlock<float>& block, float* output, std::size_t count) override;
 
