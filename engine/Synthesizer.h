@@ -8,6 +8,7 @@
 #include "engine/Voice.h"
 #include "engine/dsp/SincFIRManager.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>

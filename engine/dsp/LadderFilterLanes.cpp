@@ -35,12 +35,7 @@ inline void runBlock (LaneBlock& lanes, std::size_t count) noexcept
                            V::load (r.xp.data()), V::load (r.y1.data()), V::load (r.y2.data()),
                            V::load (r.y3.data()), V::load (r.y4.data()) };
 
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        float* samples = lanes.signal.rows[i].data();
-        ladderSample<stage> (V::load (samples), block).store (samples);
-    }
-
+    runRows<V> (lanes.signal, count, block, [] (V x, LadderBlock<V>& b) { return ladderSample<stage> (x, b); });
     block.xp.store (r.xp.data());
     block.y1.store (r.y1.data());
     block.y2.store (r.y2.data());

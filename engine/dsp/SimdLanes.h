@@ -183,6 +183,18 @@ struct alignas (32) SignalRows
     }
 };
 
+/** Runs every sample row of `signal` in place through sample (V input, block) -> V: one block of
+    a lanes kernel, its state carried in `block`. */
+template <typename V, typename Block, typename Sample>
+inline void runRows (SignalRows& signal, std::size_t count, Block& block, Sample&& sample) noexcept
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        float* samples = signal.rows[i].data();
+        sample (V::load (samples), block).store (samples);
+    }
+}
+
 // One function per instruction set and width, everything inlined into it so the lane helpers
 // compile for it. Kernel::run<V> (arguments...) runs the filters with lane type V.
 template <typename Kernel, typename... Arguments>

@@ -38,13 +38,7 @@ template <typename V, int tap, bool modulated, bool twoStages>
 inline void runBlock (LaneBlock& lanes, std::size_t count) noexcept
 {
     auto block = loadBlock<V> (lanes.values);
-
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        float* samples = lanes.signal.rows[i].data();
-        svfSample<tap, modulated, twoStages> (V::load (samples), block).store (samples);
-    }
-
+    runRows<V> (lanes.signal, count, block, [] (V x, SvfBlock<V>& b) { return svfSample<tap, modulated, twoStages> (x, b); });
     auto& r = lanes.values;
     block.band.store (r.band.data());
     block.low.store (r.low.data());
