@@ -153,7 +153,7 @@ public:
 
     static constexpr int maxSideBySide = 8;
 
-    /** Renders count samples of each of the voices (up to maxSideBySide, none twice) into its own
+    /** Renders count samples of each of the voices (none twice; in groups of maxSideBySide) into its own
         outputs[v], the same samples each voice's process adds. The voices run step by step side
         by side, and the state-variable filters of those whose filter has the same form, tap and
         cutoff mode run together in SIMD lanes (StateVariableFilterLanes); the other filters run

@@ -628,9 +628,11 @@ void CorvantVoice::runFilterSideBySide (CorvantVoice* const* voices, std::size_t
 void CorvantVoice::processSideBySide (CorvantVoice* const* voices, std::size_t numVoices, const float* const* inputs,
                                       float* const* const* outputs, std::size_t count)
 {
-    juce::ignoreUnused (inputs);
     juce::ScopedNoDenormals noDenormals;
-    numVoices = std::min<std::size_t> (numVoices, maxSideBySide);
+
+    // More voices than lanes: in groups.
+    for (; numVoices > maxSideBySide; numVoices -= maxSideBySide, voices += maxSideBySide, outputs += maxSideBySide)
+        processSideBySide (voices, maxSideBySide, inputs, outputs, count);
 
     // Each voice in its own random scope, as when it renders alone.
     auto forEach = [&] (auto&& stage) {
