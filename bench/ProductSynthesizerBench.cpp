@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 using namespace product_test;
 
@@ -93,6 +94,82 @@ std::unique_ptr<ProductRig> makeRig (bool heavy, int threads, int voices, bool d
 
     rig->render (4);
     return rig;
+}
+
+/** A rig holding 128 notes (channel by channel, so no note repeats) of two saws into LP 24, or
+    of the heavy sound, at a voice count of 256 on one thread, its voices rendered up to
+    `together` side by side (1: every voice alone, the former path). */
+std::unique_ptr<ProductRig> makeSideBySideRig (bool heavy, int together)
+{
+    auto rig = std::make_unique<ProductRig>();
+
+    if (heavy)
+    {
+        makeHeavy (*rig);
+    }
+    else
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            rig->setSound (101 + 23 * k, 1.0f);
+            rig->setSound (102 + 23 * k, 4.0f); // saw
+        }
+
+        rig->setSound (194, 1.0f);
+        rig->setSound (195, 6.0f); // LP 24
+    }
+
+    rig->load();
+    rig->set (instrumentPart, 0, CorvantSynthesizer::instrumentVoiceCountRow, 256.0f);
+    rig->set (globalPart, 0, CorvantSynthesizer::globalMultiCpuRow, 0.0f);
+    rig->synth->setVoicesSideBySide (together);
+    rig->render (1);
+
+    for (int n = 0; n < 128; ++n)
+        rig->noteOn (36 + n % 64, 0.8f, n / 64);
+
+    rig->render (4);
+    return rig;
+}
+
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+/** Renders `blocks` blocks and answers the thread's CPU seconds they took. */
+double cpuForBlocks (ProductRig& rig, int blocks)
+{
+    const double start = threadSeconds();
+    rig.render (blocks);
+    return threadSeconds() - start;
+}
+
+/** The 128 notes (argument 1: of the heavy sound) with eight voices of the sound side by side
+    and their filters in SIMD lanes, against the former path (every voice alone), in turns of 8
+    blocks within one run: CPU ns per voice and sample of both and their ratio (new / former). */
+void voicesSideBySide (benchmark::State& state)
+{
+    const bool heavy = state.range (0) == 1;
+    auto former = makeSideBySideRig (heavy, 1);
+    auto together = makeSideBySideRig (heavy, 8);
+    double formerSeconds = 0.0, togetherSeconds = 0.0;
+    int blocks = 0;
+
+    for (auto _ : state)
+    {
+        formerSeconds += cpuForBlocks (*former, 8);
+        togetherSeconds += cpuForBlocks (*together, 8);
+        blocks += 8;
+    }
+
+    const double voiceSamples = (double) blocks * blockSize * 128.0;
+    state.counters["activeVoices"] = (double) together->synth->getNumActiveVoices();
+    state.counters["former_ns"] = formerSeconds / voiceSamples * 1.0e9;
+    state.counters["together_ns"] = togetherSeconds / voiceSamples * 1.0e9;
+    state.counters["ratio"] = togetherSeconds / formerSeconds;
 }
 
 /** CPU time of a 256-sample block at 48 kHz with 32 held voices, per voice. */
@@ -213,6 +290,7 @@ static void ProductSynthDefaultSound (benchmark::State& state) { renderVoices (s
 static void ProductSynthHeavySound (benchmark::State& state) { renderVoices (state, true); }
 static void ProductSynthHeavySoundWithDelays (benchmark::State& state) { renderVoices (state, true, true); }
 
+BENCHMARK (voicesSideBySide)->ArgName ("heavy")->Arg (0)->Arg (1)->Iterations (60)->Unit (benchmark::kMillisecond);
 BENCHMARK (ProductSynthDefaultSound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
 BENCHMARK (ProductSynthHeavySound)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->UseRealTime();
 BENCHMARK (ProductSynthHeavySoundWithDelays)->Arg (1)->Arg (2)->UseRealTime();

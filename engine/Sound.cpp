@@ -398,6 +398,16 @@ void Sound::clearBuffers()
         juce::FloatVectorOperations::clear (buffers.getChannel (c), (std::size_t) buffers.getNumSamples());
 }
 
+void Sound::renderVoices (Voice* const* voicesToRender, std::size_t numVoices, const float* const* inputs,
+                          float* const* const* outputs, std::size_t count)
+{
+    for (std::size_t v = 0; v < numVoices; ++v)
+    {
+        const DspRandom::Scope ownRandom (voicesToRender[v]->getRandom());
+        voicesToRender[v]->process (inputs, outputs[v], count);
+    }
+}
+
 void Sound::addVoiceCostMeasurement (float nanosecondsPerSample) noexcept
 {
     // A running average: voices of one sound differ little, a single measurement may be late.

@@ -190,6 +190,17 @@ public:
     /** Rendering thread: folds one measurement of one of its voices into the estimate. */
     void addVoiceCostMeasurement (float nanosecondsPerSample) noexcept;
 
+    /** Renders count samples of each of the voices, all playing this sound, into outputs[v] (one
+        pointer per channel, cleared by the caller), each voice inside its own random scope; any
+        rendering thread. A sound whose voices can share work overrides it; the default renders
+        them one by one. Every voice's samples must be the ones its own process gives. */
+    virtual void renderVoices (Voice* const* voicesToRender, std::size_t numVoices, const float* const* inputs,
+                               float* const* const* outputs, std::size_t count);
+
+    /** How many voices renderVoices takes at once to some gain; 1: no gain, each voice renders
+        alone (and the voice mixer may hand each to another thread). */
+    virtual int getVoicesRenderedTogether() const noexcept { return 1; }
+
     /** Hook, for every block in which the sound had no audio. */
     virtual void idle (std::size_t sampleCount) { juce::ignoreUnused (sampleCount); }
 

@@ -116,6 +116,7 @@ void Synthesizer::sizeMixBuffers()
 
     mixTargets.resize (mixBuffers.size(), nullptr);
     mixChannels.resize (mixBuffers.size(), 0);
+    batches.resize (mixBuffers.size());
     activeVoices.reserve (voicePool.size());
 }
 
@@ -711,56 +712,107 @@ void Synthesizer::renderPiece (std::size_t offset, std::size_t count)
     }
 
     chunkCount = count;
+    const int numBatches = makeBatches();
 
     if (numActive > 3 && multiCPU)
     {
-        MultiCPU::MixerThreadPool::Job job (*this, (int) numActive, (int) count);
+        MultiCPU::MixerThreadPool::Job job (*this, numBatches, (int) count);
         job.followCaller = mixerFollowsCaller;
         mixerFollowsCaller = false;
         voiceMixer.renderVoices (job);
     }
     else
     {
-        for (std::size_t i = 0; i < numActive; ++i)
-            renderVoice ((int) i);
+        for (int b = 0; b < numBatches; ++b)
+            renderVoice (b);
     }
 
     addMixBuffersToSounds (offset, count);
     dropStoppedVoices();
 }
 
+int Synthesizer::makeBatches()
+{
+    // The batches still taking voices, at most one per sound; a sound beyond these starts
+    // another batch.
+    constexpr std::size_t maxOpen = 16;
+    std::array<int, maxOpen> open {};
+    std::size_t numOpen = 0;
+    int numBatches = 0;
+
+    for (std::size_t i = 0; i < activeVoices.size(); ++i)
+    {
+        auto* sound = mixTargets[i];
+
+        if (sound == nullptr)
+            continue;
+
+        std::size_t slot = 0;
+
+        while (slot < numOpen && batches[(std::size_t) open[slot]].sound != sound)
+            ++slot;
+
+        if (slot == numOpen)
+        {
+            if (numOpen == maxOpen)
+                slot = 0; // that open batch takes no more voices
+            else
+                ++numOpen;
+
+            auto& added = batches[(std::size_t) numBatches];
+            added.sound = sound;
+            added.size = 0;
+            added.limit = std::clamp (std::min (voicesSideBySide, sound->getVoicesRenderedTogether()), 1, maxVoicesSideBySide);
+            open[slot] = numBatches++;
+        }
+
+        auto& batch = batches[(std::size_t) open[slot]];
+        batch.members[(std::size_t) batch.size++] = (int) i;
+
+        if (batch.size == batch.limit) // full: the sound's next voice starts a new batch
+            open[slot] = open[--numOpen];
+    }
+
+    return numBatches;
+}
+
 void Synthesizer::renderVoice (int index)
 {
-    const auto i = (std::size_t) index;
+    const auto& batch = batches[(std::size_t) index];
+    std::array<Voice*, maxVoicesSideBySide> voices {};
+    std::array<float* const*, maxVoicesSideBySide> outputs {};
 
-    if (mixTargets[i] == nullptr)
-        return;
+    for (int v = 0; v < batch.size; ++v)
+    {
+        const auto i = (std::size_t) batch.members[(std::size_t) v];
+        auto& mix = *mixBuffers[i];
 
-    auto& mix = *mixBuffers[i];
+        for (int c = 0; c < mixChannels[i]; ++c)
+            juce::FloatVectorOperations::clear (mix.getChannel (c), chunkCount);
 
-    for (int c = 0; c < mixChannels[i]; ++c)
-        juce::FloatVectorOperations::clear (mix.getChannel (c), chunkCount);
+        voices[(std::size_t) v] = activeVoices[i];
+        outputs[(std::size_t) v] = mix.getChannelPointers();
+    }
 
-    const DspRandom::Scope ownRandom (activeVoices[i]->getRandom());
-    activeVoices[i]->process (chunkInputs, mix.getChannelPointers(), chunkCount);
+    batch.sound->renderVoices (voices.data(), (std::size_t) batch.size, chunkInputs, outputs.data(), chunkCount);
 }
 
 int Synthesizer::getVoiceKey (int index)
 {
-    return activeVoices[(std::size_t) index]->getPoolSlot();
+    const auto& batch = batches[(std::size_t) index];
+    return activeVoices[(std::size_t) batch.members[0]]->getPoolSlot();
 }
 
 float Synthesizer::getVoiceCost (int index)
 {
-    // A voice that no longer plays is skipped: next to nothing.
-    const auto* sound = mixTargets[(std::size_t) index];
-    return sound != nullptr ? sound->getVoiceCostEstimate() : 0.01f;
+    const auto& batch = batches[(std::size_t) index];
+    return batch.sound->getVoiceCostEstimate() * (float) batch.size;
 }
 
 void Synthesizer::voiceMeasured (int index, float nanosecondsPerSample)
 {
-    if (auto* sound = mixTargets[(std::size_t) index])
-        sound->addVoiceCostMeasurement (nanosecondsPerSample);
+    const auto& batch = batches[(std::size_t) index];
+    batch.sound->addVoiceCostMeasurement (nanosecondsPerSample / (float) batch.size);
 }
 
 void Synthesizer::addMixBuffersToSounds (std::size_t offset, std::size_t count)

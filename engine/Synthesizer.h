@@ -8,6 +8,7 @@
 #include "engine/Voice.h"
 #include "engine/dsp/SincFIRManager.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -244,6 +245,13 @@ public:
 
     MultiCPU::MixerThreadPool& getVoiceMixer() noexcept { return voiceMixer; }
 
+    static constexpr int maxVoicesSideBySide = 8;
+
+    /** How many active voices of one sound render together (Sound::renderVoices), 1 ..
+        maxVoicesSideBySide; 1 renders every voice alone, the former path (benchmarks compare the
+        two). The output is the same either way. */
+    void setVoicesSideBySide (int count) noexcept { voicesSideBySide = std::clamp (count, 1, maxVoicesSideBySide); }
+
     /** The random source of the render outside the voices (each voice has its own). */
     DspRandom& getRandom() noexcept { return random; }
 
@@ -276,7 +284,7 @@ protected:
     MultiCPU::MixerThreadPool voiceMixer;
 
 private:
-    /** Renders active voice index into its mix buffer (any thread). */
+    /** Renders batch index (voices of one sound) into their mix buffers (any thread). */
     void renderVoice (int index) override;
     int getVoiceKey (int index) override;
     float getVoiceCost (int index) override;
@@ -293,6 +301,10 @@ private:
         that no longer play. */
     void renderPiece (std::size_t offset, std::size_t count);
     void addMixBuffersToSounds (std::size_t offset, std::size_t count);
+
+    /** Groups the voices that play into batches of up to voicesSideBySide voices of one sound,
+        in the order of the active list; answers the number of batches. */
+    int makeBatches();
     void dropStoppedVoices();
 
     void dispatchDueEvent();
@@ -303,6 +315,17 @@ private:
 
     template <typename Function>
     void forEachSound (Function&& function);
+
+    // Voices rendered together: active-list positions of one sound.
+    struct VoiceBatch
+    {
+        Sound* sound = nullptr;
+        int size = 0, limit = 1;
+        std::array<int, maxVoicesSideBySide> members {};
+    };
+
+    std::vector<VoiceBatch> batches; // one per pool voice at most
+    int voicesSideBySide = maxVoicesSideBySide;
 
     // Mix buffers, one per pool voice, used by active-list position.
     std::vector<std::unique_ptr<AlignedChannelSet>> mixBuffers;

@@ -162,11 +162,29 @@ public:
     /** One 16-sample step added into outputs[0..3]. */
     void process16 (const float* const* inputs, float* const* outputs) override;
 
+    static constexpr int maxSideBySide = 8;
+
+    /** Renders count samples of each of the voices (none twice; in groups of maxSideBySide) into its own
+        outputs[v], the same samples each voice's process adds. The voices run step by step side
+        by side, and the state-variable filters of those whose filter has the same form, tap and
+        cutoff mode run together in SIMD lanes (StateVariableFilterLanes); the other filters run
+        as they do alone; so do the ladders without FM (LadderFilterLanes). Each voice runs
+        inside its own random scope. */
+    static void processSideBySide (CorvantVoice* const* voices, std::size_t numVoices, const float* const* inputs,
+                                   float* const* const* outputs, std::size_t count);
+
     /** The note after glide plus the note offset, as the last modulation step left it. */
     float getPitchNote() const noexcept { return pitchNote; }
 
     /** The amplitude envelope's level. */
     float getLevel() override;
+
+    /** Filter f's (0, 1) current block when it is a state-variable filter (12 or 24 dB), else
+        null; for the lanes kernels. */
+    StateVariableFilterOversample* stateVariableFilter (int f) noexcept;
+
+    /** Filter f's current block when it is a ladder, else null; for the lanes kernels. */
+    LadderFilter* ladderFilter (int f) noexcept;
 
     /** The oscillator block that oscillator k (0..3) currently plays; null for other k. */
     AudioObject* getOscillatorBlockInfo (int oscillator) const;
@@ -264,6 +282,31 @@ private:
     bool oscillatorPlays (int k) const noexcept;
     bool canStillSound() const;
     void addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from);
+
+    // A piece split into 16-sample steps: beginPiece runs the trigger delay and the carry and
+    // answers the steps to render (whole steps, then a remainder into the carry); each step
+    // renders into beginStep's outputs and ends with endStep; endPiece checks for the end of the
+    // note. The step itself is renderSources, filter 1, the drive, filter 2, renderOutputs.
+    std::size_t beginPiece (float* const* outputs, std::size_t count);
+    float* const* beginStep (std::size_t step);
+    void endStep (std::size_t step);
+    void endPiece();
+    void renderSources();
+    void renderFilter (int f);
+    void renderDrive();
+    void renderOutputs (float* const* outputs);
+    bool filterActive (int f) const noexcept;
+    const float* filterInput (int f) noexcept;
+    float* filterOutput (int f) noexcept;
+
+    static void runFilterSideBySide (CorvantVoice* const* voices, std::size_t numVoices, int f);
+
+    struct Piece
+    {
+        float* const* outputs = nullptr;
+        std::size_t count = 0, position = 0, wholeSteps = 0;
+        bool quiet = false, skipped = true;
+    };
     std::uint64_t liveSources (const CorvantVoice* modulationVoice) const noexcept;
 
     const ParameterManager& parameterManager;
@@ -276,6 +319,7 @@ private:
     std::vector<float*> outputPointers;
     std::uint64_t elapsedSamples = 0;
     std::uint64_t carrySamples = 0;
+    Piece piece;
     std::int32_t fmAlgorithm = 0;
     std::array<Sample*, numOscillators> currentSample {};
 

@@ -453,32 +453,69 @@ OscillatorBase* CorvantVoice::runOscillator (int k) noexcept
     }
 }
 
-void CorvantVoice::process16 (const float* const* inputs, float* const* outputs)
+bool CorvantVoice::filterActive (int f) const noexcept
 {
-    juce::ignoreUnused (inputs);
-    auto value = [this] (int index) { return routes[(std::size_t) index].value; };
+    return routes[(std::size_t) (f == 0 ? filter1Active : filter2Active)].value > 0.0f;
+}
 
+const float* CorvantVoice::filterInput (int f) noexcept
+{
+    return buffers.getChannel (f == 1 && routes[driveActive].value > 0.0f ? 1 : 5);
+}
+
+float* CorvantVoice::filterOutput (int) noexcept
+{
+    return buffers.getChannel (5);
+}
+
+StateVariableFilterOversample* CorvantVoice::stateVariableFilter (int f) noexcept
+{
+    const int type = filterTypes[(std::size_t) f];
+    auto& set = filters[(std::size_t) f];
+
+    if (type >= 2 && type <= 5)
+        return &set.svf12[(std::size_t) (type - 2)];
+
+    if (type >= 6 && type <= 9)
+        return &set.svf24[(std::size_t) (type - 6)];
+
+    return nullptr;
+}
+
+LadderFilter* CorvantVoice::ladderFilter (int f) noexcept
+{
+    const int type = filterTypes[(std::size_t) f];
+    return type >= 12 && type <= 15 ? &filters[(std::size_t) f].ladder[(std::size_t) (type - 12)] : nullptr;
+}
+
+void CorvantVoice::renderSources()
+{
     float* envelope = buffers.getChannel (4);
     amplitudeEnvelope.processChannel (envelope, envelope, stepSize);
     updateModulation();
     renderOscillators();
+}
 
-    float* signal = buffers.getChannel (5);
+void CorvantVoice::renderFilter (int f)
+{
+    if (filterActive (f))
+        filterSwitches[(std::size_t) f].processChannel16 (filterInput (f), filterOutput (f));
+}
 
-    if (value (filter1Active) > 0.0f)
-        filterSwitches[0].processChannel16 (signal, signal);
+void CorvantVoice::renderDrive()
+{
+    if (routes[driveActive].value > 0.0f)
+        driveSwitch.processChannel16 (buffers.getChannel (5), buffers.getChannel (1));
+}
 
-    if (value (driveActive) > 0.0f)
-    {
-        driveSwitch.processChannel16 (signal, buffers.getChannel (1));
-        signal = buffers.getChannel (1);
-    }
+void CorvantVoice::renderOutputs (float* const* outputs)
+{
+    auto value = [this] (int index) { return routes[(std::size_t) index].value; };
 
-    if (value (filter2Active) > 0.0f)
-    {
-        filterSwitches[1].processChannel16 (signal, buffers.getChannel (5));
-        signal = buffers.getChannel (5);
-    }
+    // The signal after the filters and the drive.
+    const bool driven = value (driveActive) > 0.0f;
+    float* signal = buffers.getChannel (filterActive (1) || ! driven ? 5 : 1);
+    float* envelope = buffers.getChannel (4);
 
     if (value (eqActive) * (value (eqLowGain) + value (eqMid1Gain) + value (eqMid2Gain) + value (eqHighGain)) != 0.0f)
     {
@@ -507,6 +544,16 @@ void CorvantVoice::process16 (const float* const* inputs, float* const* outputs)
     }
 }
 
+void CorvantVoice::process16 (const float* const* inputs, float* const* outputs)
+{
+    juce::ignoreUnused (inputs);
+    renderSources();
+    renderFilter (0);
+    renderDrive();
+    renderFilter (1);
+    renderOutputs (outputs);
+}
+
 //==============================================================================
 bool CorvantVoice::canStillSound() const
 {
@@ -533,12 +580,12 @@ void CorvantVoice::addIntoOutputs (float* const* outputs, std::size_t offset, st
         juce::FloatVectorOperations::add (outputs[c] + offset, carry.getChannel (c) + from, (int) count);
 }
 
-void CorvantVoice::process (const float* const* inputs, float* const* outputs, std::size_t count)
+std::size_t CorvantVoice::beginPiece (float* const* outputs, std::size_t count)
 {
-    juce::ScopedNoDenormals noDenormals;
+    piece = { outputs, count, 0, 0, false, true };
 
     if (count == 0)
-        return;
+        return 0;
 
     // 1. Trigger delay.
     std::size_t position = 0;
@@ -555,66 +602,95 @@ void CorvantVoice::process (const float* const* inputs, float* const* outputs, s
         if (remaining >= count)
         {
             elapsedSamples += count;
-            return;
+            return 0;
         }
 
         position = (std::size_t) remaining;
     }
 
     elapsedSamples += count - position;
+    piece.skipped = false;
 
     // 2. The rest of the previous block's last step.
-    bool quiet = false;
-
     if (carrySamples > 0)
     {
         const auto used = (std::size_t) std::min<std::uint64_t> (carrySamples, count - position);
         addIntoOutputs (outputs, position, used, (std::size_t) (stepSize - carrySamples));
         carrySamples -= used;
         position += used;
-        quiet = carrySamples == 0 && getLevel() <= silentLevel;
+        piece.quiet = carrySamples == 0 && getLevel() <= silentLevel;
     }
 
-    // 3. Whole steps; the oscillators that hold still render them all at the first.
+    // 3. Whole steps, then a remainder as one step into the carry; the oscillators that hold
+    // still render all the steps at the first.
     startOscillatorRuns ((count - position + stepSize - 1) / stepSize);
 
     for (int c = 0; c < (int) numChannels; ++c)
         outputPointers[(std::size_t) c] = outputs[c] + position;
 
-    while (count - position >= (std::size_t) stepSize)
-    {
-        process16 (inputs, outputPointers.data());
+    piece.position = position;
+    piece.wholeSteps = (count - position) / stepSize;
+    return piece.wholeSteps + (position + piece.wholeSteps * stepSize < count ? 1 : 0);
+}
 
+float* const* CorvantVoice::beginStep (std::size_t step)
+{
+    if (step < piece.wholeSteps)
+        return outputPointers.data();
+
+    for (int c = 0; c < (int) numChannels; ++c)
+        juce::FloatVectorOperations::clear (carry.getChannel (c), stepSize);
+
+    return carry.getChannelPointers();
+}
+
+void CorvantVoice::endStep (std::size_t step)
+{
+    if (step < piece.wholeSteps)
+    {
         for (auto& pointer : outputPointers)
             pointer += stepSize;
 
-        position += stepSize;
+        piece.position += stepSize;
+        return;
     }
 
-    // 4. A remainder: one step into the carry.
-    if (position < count)
-    {
-        const auto rest = count - position;
+    const auto rest = piece.count - piece.position;
+    addIntoOutputs (piece.outputs, piece.position, rest, 0);
+    carrySamples = stepSize - rest;
+}
 
-        for (int c = 0; c < (int) numChannels; ++c)
-            juce::FloatVectorOperations::clear (carry.getChannel (c), stepSize);
+void CorvantVoice::endPiece()
+{
+    if (piece.skipped)
+        return;
 
-        process16 (inputs, carry.getChannelPointers());
-        addIntoOutputs (outputs, position, rest, 0);
-        carrySamples = stepSize - rest;
-    }
-
-    // 5. Finished? A note still in the first stage of its amplitude envelope (a slow attack) is
+    // Finished? A note still in the first stage of its amplitude envelope (a slow attack) is
     // not yet quiet.
     const bool attacking = amplitudeEnvelope.getCurrentStage() == 0 && ! amplitudeEnvelope.isFinished();
-    const bool silent = ! attacking && (quiet || (carrySamples == 0 && getLevel() <= silentLevel));
+    const bool silent = ! attacking && (piece.quiet || (carrySamples == 0 && getLevel() <= silentLevel));
 
     if (! canStillSound() || silent)
         setFinished();
 
-    // 6. The last samples written.
-    parameters[0] = outputs[0][count - 1];
-    parameters[1] = numChannels > 1 ? outputs[1][count - 1] : 0.0f;
+    // The last samples written.
+    const auto last = piece.count - 1;
+    parameters[0] = piece.outputs[0][last];
+    parameters[1] = numChannels > 1 ? piece.outputs[1][last] : 0.0f;
+}
+
+void CorvantVoice::process (const float* const* inputs, float* const* outputs, std::size_t count)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto steps = beginPiece (outputs, count);
+
+    for (std::size_t step = 0; step < steps; ++step)
+    {
+        process16 (inputs, beginStep (step));
+        endStep (step);
+    }
+
+    endPiece();
 }
 
 } // namespace Morvex

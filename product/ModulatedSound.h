@@ -99,6 +99,12 @@ public:
         return which == 0 ? 8192 : 0;
     }
 
+    /** Product voices render side by side (CorvantVoice::processSideBySide), their filters in
+        SIMD lanes; a lone voice, or any other kind, renders alone. */
+    void renderVoices (Voice* const* voicesToRender, std::size_t numVoices, const float* const* inputs,
+                       float* const* const* outputs, std::size_t count) override;
+    int getVoicesRenderedTogether() const noexcept override;
+
     /** The sound's own voice that modulates its sound-level targets and never sounds (it picks
         no samples); null here. */
     virtual CorvantVoice* getModulationVoice() const { return nullptr; }

@@ -80,53 +80,60 @@ void LadderFilter::updateCoefficients()
     }
 }
 
-template <int stage, bool withFm>
-void LadderFilter::run (const float* input, float* output, std::size_t count, float h, float q) noexcept
+Morvex::LadderBlock<float> LadderFilter::beginBlock()
+{
+    if (stale)
+        updateCoefficients();
+
+    const float h = cutoff.next(), q = resonance.next();
+    const LadderCoefficients c (h);
+    const float l = c.resonanceGain (q);
+    const float f1 = c.p * l, f2 = c.p * f1, f3 = c.p * f2, f4 = c.p * f3 + c.k;
+    return { parameters[2], c.p, c.k, 1.0f + inputFeedback * l, l, f1, f2, f3, f4, xp, y1, y2, y3, y4 };
+}
+
+void LadderFilter::endBlock (const Morvex::LadderBlock<float>& block) noexcept
+{
+    resonanceGain = block.l;
+    xp = block.xp;
+    y1 = block.y1;
+    y2 = block.y2;
+    y3 = block.y3;
+    y4 = block.y4;
+    guardState();
+}
+
+void LadderFilter::guardState() noexcept
+{
+    // A non-finite value would otherwise stay in the stages for good.
+    if (! std::isfinite (xp + y1 + y2 + y3 + y4 + resonanceGain))
+    {
+        xp = y1 = y2 = y3 = y4 = 0.0f;
+        resonanceGain = 0.0f;
+    }
+}
+
+template <int stage>
+void LadderFilter::runWithFm (const float* input, float* output, std::size_t count, float h, float q) noexcept
 {
     const float level = parameters[2], m = modulationDepth;
-    LadderCoefficients c (h);
-    float l = withFm ? resonanceGain : c.resonanceGain (q);
+    float l = resonanceGain;
     float sxp = xp, s1 = y1, s2 = y2, s3 = y3, s4 = y4;
-    // Without FM: how the input and the last output reach each stage within one sample.
-    const float inputGain = 1.0f + inputFeedback * l;
-    const float f1 = c.p * l, f2 = c.p * f1, f3 = c.p * f2, f4 = c.p * f3 + c.k;
 
     for (std::size_t i = 0; i < count; ++i)
     {
         const float s = level * input[i];
-        float n1, n2, n3, n4;
-        // Stage states below about 2^-119 are flushed, so a decay ends in zeros, not denormals.
-        if constexpr (withFm)
-        {
-            // The input sets the coefficients, which would magnify any change of rounding: the
-            // straight form.
-            const float x = s - l * (s4 - inputFeedback * s);
-            c = LadderCoefficients (std::clamp (h + x * m * h, 0.0f, 1.0f));
-            n1 = Morvex::flushTiny ((sxp + x) * c.p - c.k * s1);
-            n2 = Morvex::flushTiny ((n1 + s1) * c.p - c.k * s2);
-            n3 = Morvex::flushTiny ((n2 + s2) * c.p - c.k * s3);
-            n4 = (n3 + s3) * c.p - c.k * s4;
-            l = c.resonanceGain (q);
-            sxp = x;
-        }
-        else
-        {
-            // Every stage written as its part without the last output minus that output times a
-            // per-block factor: the loop the last stage carries from sample to sample is one
-            // multiply-subtract and the clipper; the stages' own chain runs beside it.
-            const float u = s * inputGain;
-            const float c1 = c.p * u + (c.p * sxp - c.k * s1);
-            const float c2 = c.p * c1 + (c.p * s1 - c.k * s2);
-            const float c3 = c.p * c2 + (c.p * s2 - c.k * s3);
-            const float c4 = c.p * c3 + c.p * s3;
-            n1 = Morvex::flushTiny (c1 - f1 * s4);
-            n2 = Morvex::flushTiny (c2 - f2 * s4);
-            n3 = Morvex::flushTiny (c3 - f3 * s4);
-            n4 = c4 - f4 * s4;
-            sxp = u - l * s4;
-        }
-        n4 = Morvex::flushTiny (n4 > 1.5f ? 1.0f : (n4 < -1.5f ? -1.0f : n4 - 0.148147f * n4 * n4 * n4));
-        s1 = n1; s2 = n2; s3 = n3; s4 = n4;
+        // The input sets the coefficients, which would magnify any change of rounding: the
+        // straight form.
+        const float x = s - l * (s4 - inputFeedback * s);
+        const LadderCoefficients c (std::clamp (h + x * m * h, 0.0f, 1.0f));
+        const float n1 = Morvex::flushTiny ((sxp + x) * c.p - c.k * s1);
+        const float n2 = Morvex::flushTiny ((n1 + s1) * c.p - c.k * s2);
+        const float n3 = Morvex::flushTiny ((n2 + s2) * c.p - c.k * s3);
+        const float n4 = (n3 + s3) * c.p - c.k * s4;
+        l = c.resonanceGain (q);
+        sxp = x;
+        s1 = n1; s2 = n2; s3 = n3; s4 = Morvex::flushTiny (Morvex::ladderClip (n4));
         output[i] = stage == 0 ? s1 : stage == 1 ? s2 : stage == 2 ? s3 : s4;
     }
 
@@ -138,23 +145,35 @@ void LadderFilter::processChannel (const float* input, float* output, std::size_
 {
     if (count == 0)
         return;
-    if (stale)
-        updateCoefficients();
-    const float h = cutoff.next(), q = resonance.next();
-    const bool fm = modulationDepth > 0.0f;
+
+    if (followsSignal())
+    {
+        if (stale)
+            updateCoefficients();
+
+        const float h = cutoff.next(), q = resonance.next();
+
+        switch (mode)
+        {
+            case 1: runWithFm<1> (input, output, count, h, q); break;
+            case 2: runWithFm<2> (input, output, count, h, q); break;
+            case 3: runWithFm<3> (input, output, count, h, q); break;
+            default: runWithFm<0> (input, output, count, h, q); break;
+        }
+
+        guardState();
+        return;
+    }
+
+    auto block = beginBlock();
 
     switch (mode)
     {
-        case 1: fm ? run<1, true> (input, output, count, h, q) : run<1, false> (input, output, count, h, q); break;
-        case 2: fm ? run<2, true> (input, output, count, h, q) : run<2, false> (input, output, count, h, q); break;
-        case 3: fm ? run<3, true> (input, output, count, h, q) : run<3, false> (input, output, count, h, q); break;
-        default: fm ? run<0, true> (input, output, count, h, q) : run<0, false> (input, output, count, h, q); break;
+        case 1: for (std::size_t i = 0; i < count; ++i) output[i] = Morvex::ladderSample<1> (input[i], block); break;
+        case 2: for (std::size_t i = 0; i < count; ++i) output[i] = Morvex::ladderSample<2> (input[i], block); break;
+        case 3: for (std::size_t i = 0; i < count; ++i) output[i] = Morvex::ladderSample<3> (input[i], block); break;
+        default: for (std::size_t i = 0; i < count; ++i) output[i] = Morvex::ladderSample<0> (input[i], block); break;
     }
 
-    // A non-finite value would otherwise stay in the stages for good.
-    if (! std::isfinite (xp + y1 + y2 + y3 + y4 + resonanceGain))
-    {
-        xp = y1 = y2 = y3 = y4 = 0.0f;
-        resonanceGain = 0.0f;
-    }
+    endBlock (block);
 }

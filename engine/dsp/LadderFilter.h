@@ -3,6 +3,7 @@
 #include "engine/AudioObject.h"
 #include "engine/RampValue.h"
 #include "engine/dsp/FilterValue.h"
+#include "engine/dsp/LadderStage.h"
 
 /** Four-stage ladder low-pass with a selectable output stage (mode 0..3: 6, 12, 18 or 24 dB per
     octave; others 6 dB), resonance feedback with a Pade-approximated gain correction, a soft
@@ -31,9 +32,23 @@ public:
     /** Sets the smoother and ramp targets (and jumps to them after a reset). */
     virtual void updateCoefficients();
 
+    /** Starts a block without FM for a sample loop (this filter's or a lanes kernel's):
+        coefficients when stale, one smoothing step. Pair it with endBlock. */
+    Morvex::LadderBlock<float> beginBlock();
+
+    /** Ends the block begun by beginBlock: keeps the loop's state; a non-finite one resets. */
+    void endBlock (const Morvex::LadderBlock<float>& block) noexcept;
+
+    /** The stage whose output the mode takes (0..3). */
+    int getStage() const noexcept { return mode >= 1 && mode <= 3 ? (int) mode : 0; }
+
+    /** Whether the cutoff follows the input signal (FM); such a block has no LadderBlock form. */
+    bool followsSignal() const noexcept { return modulationDepth > 0.0f; }
+
 private:
-    template <int stage, bool withFm>
-    void run (const float* input, float* output, std::size_t count, float h, float q) noexcept;
+    template <int stage>
+    void runWithFm (const float* input, float* output, std::size_t count, float h, float q) noexcept;
+    void guardState() noexcept;
 
     std::uint64_t mode = 0;
     Morvex::FilterValue cutoff;

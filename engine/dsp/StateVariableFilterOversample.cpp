@@ -1,7 +1,6 @@
 #include "engine/dsp/StateVariableFilterOversample.h"
 
 #include "engine/NanReporter.h"
-#include "engine/dsp/SvfStage.h"
 
 #include "engine/dsp/DspMath.h"
 #include "engine/dsp/FastTrig.h"
@@ -21,7 +20,7 @@ Morvex::NanReporter& reporter()
     return reporterSite;
 }
 
-constexpr float offset = 1e-20f;
+constexpr float offset = StateVariableFilterOversample::denormalOffset;
 
 } // namespace
 
@@ -123,36 +122,45 @@ void StateVariableFilterOversample::storeCurrent (const Working& w, float lastMo
     cutoff = (modulationDepth > 0.0f && count > 0) ? lastModulatedCutoff : w.f;
 }
 
-void StateVariableFilterOversample::processChannel (const float* input, float* output, std::size_t count)
+inline Morvex::SvfBlock<float> StateVariableFilterOversample::beginOneStage()
 {
-    if (count == 0)
-        return;
     if (stale)
         updateCoefficients();
 
-    const Working w = glideAndGuard (false);
-    const float level = parameters[2], m = modulationDepth;
-    float b = band + offset, l = low + offset, fn = w.f;
+    return blockFrom (glideAndGuard (false));
+}
 
-    Morvex::withTapAndModulation (mode, m != 0.0f, [&] (auto tap, auto modulated) {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const float s = level * input[i];
-            if constexpr (modulated)
-                fn = std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
-            output[i] = Morvex::svfThreeSteps<decltype (tap)::value> (s * w.g, fn, w.d, b, l);
-        }
-    });
+inline void StateVariableFilterOversample::endOneStage (const Morvex::SvfBlock<float>& block, std::size_t count)
+{
+    band = block.band - offset;
+    low = block.low - offset;
+    storeCurrent ({ block.f, block.d, block.g }, block.fn, count);
 
-    band = b - offset;
-    low = l - offset;
-    storeCurrent (w, fn, count);
-
-    if (! std::isfinite (l))
+    if (! std::isfinite (block.low))
     {
         reporter().reportNan();
         band = low = 0.0f; // a non-finite value would otherwise stay in the integrators for good
     }
+}
+
+Morvex::SvfBlock<float> StateVariableFilterOversample::beginBlock()
+{
+    return beginOneStage();
+}
+
+void StateVariableFilterOversample::endBlock (const Morvex::SvfBlock<float>& block, float*, std::size_t count)
+{
+    endOneStage (block, count);
+}
+
+void StateVariableFilterOversample::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+
+    auto block = beginOneStage();
+    runSamples<false> (block, input, output, count);
+    endOneStage (block, count);
 }
 
 std::complex<float> StateVariableFilterOversample::getResponse (float x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioObject.h"
+#include "engine/dsp/SvfStage.h"
 
 #include <complex>
 
@@ -19,6 +20,8 @@
 class StateVariableFilterOversample : public Morvex::AudioObject
 {
 public:
+    static constexpr float denormalOffset = 1e-20f; // on the integrators, against denormals
+
     StateVariableFilterOversample();
 
     void reset() override;
@@ -34,6 +37,23 @@ public:
     /** Recomputes the targets from the parameters (and the current values after a reset). */
     virtual void updateCoefficients();
 
+    /** Starts a block of the sample loop (this filter's or a lanes kernel's): coefficients when
+        stale, one glide step and the guards. Pair it with endBlock. */
+    virtual Morvex::SvfBlock<float> beginBlock();
+
+    /** Ends the block begun by beginBlock: keeps the loop's state and what it glided to; a
+        non-finite state reports and resets (the 24 dB form also silences `output`). */
+    virtual void endBlock (const Morvex::SvfBlock<float>& block, float* output, std::size_t count);
+
+    /** The tap kind of the mode (0 low, 1 band, 2 high, 3 notch). */
+    int getTap() const noexcept { return mode >= 1 && mode <= 3 ? (int) mode : 0; }
+
+    /** Whether the cutoff follows the input signal (a nonzero FM depth). */
+    bool followsSignal() const noexcept { return modulationDepth != 0.0f; }
+
+    /** Whether this is the 24 dB form (two stages per sample). */
+    bool hasTwoStages() const noexcept { return twoStages; }
+
 protected:
     /** Per-block values after glide and guards. */
     struct Working
@@ -41,6 +61,22 @@ protected:
         float f, d, g;
     };
     Working glideAndGuard (bool secondStage);
+    Morvex::SvfBlock<float> blockFrom (const Working& w) const noexcept
+    {
+        return { parameters[2], modulationDepth, w.f, w.d, w.g, 0.0f, band + denormalOffset, low + denormalOffset, 0.0f, 0.0f, w.f };
+    }
+
+    /** The sample loop over one block, the mode's tap and the modulation chosen once. */
+    template <bool secondStage>
+    void runSamples (Morvex::SvfBlock<float>& block, const float* input, float* output, std::size_t count) const noexcept
+    {
+        Morvex::withTapAndModulation (mode, block.depth != 0.0f, [&] (auto tap, auto modulated) {
+            auto state = block; // a local copy: the output cannot alias it, so it stays in registers
+            for (std::size_t i = 0; i < count; ++i)
+                output[i] = Morvex::svfSample<decltype (tap)::value, decltype (modulated)::value, secondStage> (input[i], state);
+            block = state;
+        });
+    }
     void storeCurrent (const Working& w, float lastModulatedCutoff, std::size_t count) noexcept;
 
     std::uint64_t mode = 0;
@@ -50,4 +86,10 @@ protected:
     float band = 0.0f, low = 0.0f;
     float gainTarget = 0.0f;
     bool stale = true, snap = true;
+    bool twoStages = false;
+
+private:
+    // The 12 dB form's own begin and end, called without a virtual dispatch by processChannel.
+    Morvex::SvfBlock<float> beginOneStage();
+    void endOneStage (const Morvex::SvfBlock<float>& block, std::size_t count);
 };

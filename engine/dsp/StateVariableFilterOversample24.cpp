@@ -1,7 +1,6 @@
 #include "engine/dsp/StateVariableFilterOversample24.h"
 
 #include "engine/NanReporter.h"
-#include "engine/dsp/SvfStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,7 @@ Morvex::NanReporter& reporter()
     return reporterSite;
 }
 
-constexpr float offset = 1e-20f;
+constexpr float offset = StateVariableFilterOversample::denormalOffset;
 
 } // namespace
 
@@ -37,15 +36,13 @@ void StateVariableFilterOversample24::updateCoefficients()
         damping2 = damping2Target;
 }
 
-void StateVariableFilterOversample24::processChannel (const float* input, float* output, std::size_t count)
+Morvex::SvfBlock<float> StateVariableFilterOversample24::beginBlock()
 {
-    if (count == 0)
-        return;
     if (stale)
         updateCoefficients();
 
     damping2 += (damping2Target - damping2) * parameters[5];
-    const Working w = glideAndGuard (true);
+    auto block = blockFrom (glideAndGuard (true));
     float d2 = std::clamp (damping2, -1.0f, 2.0f);
     if (! std::isfinite (d2))
     {
@@ -54,32 +51,36 @@ void StateVariableFilterOversample24::processChannel (const float* input, float*
         d2 = damping2Target = damping2 = std::min (2.0f, 2.0f / F - 0.6f * F);
     }
 
-    const float level = parameters[2], m = modulationDepth;
-    float b = band + offset, l = low + offset, b2 = band2 + offset, l2 = low2 + offset, fn = w.f;
+    block.d2 = d2;
+    block.band2 = band2 + offset;
+    block.low2 = low2 + offset;
+    return block;
+}
 
-    Morvex::withTapAndModulation (mode, m != 0.0f, [&] (auto tap, auto modulated) {
-        constexpr int kind = decltype (tap)::value;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const float s = level * input[i];
-            if constexpr (modulated)
-                fn = std::clamp (w.f + s * m * w.f, 0.0f, 1.0f);
-            const float s1 = Morvex::svfThreeSteps<kind> (s * w.g, fn, w.d, b, l);
-            output[i] = Morvex::svfThreeSteps<kind> (s1 * w.g, fn, d2, b2, l2);
-        }
-    });
+void StateVariableFilterOversample24::endBlock (const Morvex::SvfBlock<float>& block, float* output, std::size_t count)
+{
+    band = block.band - offset;
+    low = block.low - offset;
+    band2 = block.band2 - offset;
+    low2 = block.low2 - offset;
+    damping2 = block.d2;
+    storeCurrent ({ block.f, block.d, block.g }, block.fn, count);
 
-    band = b - offset;
-    low = l - offset;
-    band2 = b2 - offset;
-    low2 = l2 - offset;
-    damping2 = d2;
-    storeCurrent (w, fn, count);
-
-    if (! std::isfinite (l2))
+    if (! std::isfinite (block.low2))
     {
         reporter().reportNan();
         reset();
         std::fill (output, output + count, 0.0f);
     }
+}
+
+void StateVariableFilterOversample24::processChannel (const float* input, float* output, std::size_t count)
+{
+    if (count == 0)
+        return;
+
+    // Qualified: this form's own begin and end, without a virtual dispatch.
+    auto block = StateVariableFilterOversample24::beginBlock();
+    runSamples<true> (block, input, output, count);
+    StateVariableFilterOversample24::endBlock (block, output, count);
 }

@@ -8,9 +8,13 @@
 class StateVariableFilterOversample24 : public StateVariableFilterOversample
 {
 public:
+    StateVariableFilterOversample24() { twoStages = true; }
+
     void reset() override;
-    void processChannel (const float* input, float* output, std::size_t count) override;
     void updateCoefficients() override;
+    void processChannel (const float* input, float* output, std::size_t count) override;
+    Morvex::SvfBlock<float> beginBlock() override;
+    void endBlock (const Morvex::SvfBlock<float>& block, float* output, std::size_t count) override;
 
 protected:
     float damping2Target = 0.0f, damping2 = 0.0f;

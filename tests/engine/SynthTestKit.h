@@ -133,8 +133,22 @@ public:
         return takeEverything;
     }
 
+    int getVoicesRenderedTogether() const noexcept override { return together; }
+
+    void renderVoices (Morvex::Voice* const* voicesToRender, std::size_t numVoices, const float* const* inputs,
+                       float* const* const* outputs, std::size_t count) override
+    {
+        if (recordingBatches) // any rendering thread: single-threaded tests only
+            batches.emplace_back (voicesToRender, voicesToRender + numVoices);
+
+        Sound::renderVoices (voicesToRender, numVoices, inputs, outputs, count);
+    }
+
     bool mono = false, retrigger = false, soloed = false, muted = false, takeEverything = false;
     bool recording = true; // off where a test counts allocations
+    int together = 1;      // voices it takes at once in renderVoices
+    bool recordingBatches = false;
+    std::vector<std::vector<Morvex::Voice*>> batches;
 
     struct Started
     {

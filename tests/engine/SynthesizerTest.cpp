@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <set>
 
@@ -439,6 +441,74 @@ TEST (Synthesizer, ChannelMessagesReachTheAcceptingSounds)
     EXPECT_EQ (rig.synth.getPolyPressure (4, 60), 33);
     EXPECT_EQ (rig.synth.getPolyPressure (4, 61), 0);
     EXPECT_EQ (rig.sound (1).pressures.size(), 1u);
+}
+
+// The active voices reach their sounds in batches: only voices of one sound, in the order of the
+// active list, at most as many as the sound takes at once (and the synthesizer allows), every
+// voice exactly once; a sound that takes one gets each voice alone.
+TEST (Synthesizer, VoicesReachTheirSoundInBatchesOfItsOwnVoices)
+{
+    struct Case
+    {
+        int firstTakes, secondTakes, allowed, notes;
+    };
+
+    const Case cases[] = { { 3, 8, 8, 7 }, { 8, 1, 8, 10 }, { 8, 8, 2, 5 }, { 4, 4, 8, 8 } };
+
+    for (const auto& c : cases)
+    {
+        TestRig rig (32, false, 48000.0f, 256, 2);
+        rig.sound (0).together = c.firstTakes;
+        rig.sound (1).together = c.secondTakes;
+        rig.sound (0).recordingBatches = rig.sound (1).recordingBatches = true;
+        rig.synth.setVoicesSideBySide (c.allowed);
+
+        for (int n = 0; n < c.notes; ++n)
+            rig.synth.noteOn (0, 0, 60 + n, 0.0f, 1.0f, -1, 0); // both sounds take every note
+
+        rig.render (64);
+        std::vector<Morvex::Voice*> listed;
+
+        for (std::size_t i = 0; i < rig.synth.getNumActiveVoices(); ++i)
+            listed.push_back (rig.synth.getActiveVoice (i));
+
+        ASSERT_EQ (listed.size(), (std::size_t) (2 * c.notes));
+        std::vector<Morvex::Voice*> rendered;
+
+        for (int s = 0; s < 2; ++s)
+        {
+            const int limit = std::min (s == 0 ? c.firstTakes : c.secondTakes, c.allowed);
+            auto& sound = rig.sound (s);
+            std::size_t voices = 0;
+
+            for (const auto& batch : sound.batches)
+            {
+                EXPECT_GE (batch.size(), 1u);
+                EXPECT_LE (batch.size(), (std::size_t) limit);
+                voices += batch.size();
+
+                for (std::size_t v = 0; v < batch.size(); ++v)
+                {
+                    EXPECT_EQ (batch[v]->getSound(), &sound);
+                    rendered.push_back (batch[v]);
+
+                    if (v > 0) // in list order
+                    {
+                        EXPECT_LT (std::find (listed.begin(), listed.end(), batch[v - 1]),
+                                   std::find (listed.begin(), listed.end(), batch[v]));
+                    }
+                }
+            }
+
+            // Full batches but the last.
+            EXPECT_EQ (sound.batches.size(), (voices + (std::size_t) limit - 1) / (std::size_t) limit);
+        }
+
+        std::sort (listed.begin(), listed.end());
+        std::sort (rendered.begin(), rendered.end());
+        EXPECT_EQ (rendered, listed);
+        EXPECT_EQ (rig.left[10], (float) (2 * c.notes));
+    }
 }
 
 TEST (Synthesizer, ThreeVoicesRenderOnTheAudioThreadFourOnThePool)

@@ -655,6 +655,75 @@ TEST (CorvantSynthesizer, SavedAndReloadedInstrumentRendersIdenticallyOnOneThrea
     EXPECT_EQ (single, threaded);
 }
 
+// Voices of one sound rendered side by side (their state-variable filters in SIMD lanes) give
+// every voice the samples it renders alone, on one thread or many: 12 and 24 dB forms of every
+// tap in either filter slot, the ladder and a comb beside them, the drive between, the cutoff
+// following the signal in some voices only (key into FM amount: note 60 has none), and trigger
+// delays that start each voice inside a step (velocity into the delay time) so steps cross the
+// block ends at different places.
+TEST (CorvantSynthesizer, VoicesSideBySideRenderWhatEachVoiceRendersAlone)
+{
+    struct Case
+    {
+        float filter1, filter2, drive;
+    };
+
+    const Case cases[] = {
+        { 6.0f, -1.0f, 0.0f },  // LP 24 alone
+        { 2.0f, 9.0f, 1.0f },   // LP 12, drive, notch 24
+        { 3.0f, 13.0f, 0.0f },  // BP 12, ladder
+        { 8.0f, 4.0f, 1.0f },   // HP 24, drive, HP 12
+        { 7.0f, 10.0f, 0.0f },  // BP 24, comb
+        { 5.0f, 2.0f, 0.0f },   // notch 12, LP 12
+    };
+
+    const auto renderOf = [] (const Case& c, int together, bool multiCpu) {
+        DspRandom::forThisThread() = DspRandom (7);
+        ProductRig rig;
+        rig.playSaw();
+        rig.setSound (124, 1.0f);
+        rig.setSound (125, 3.0f); // a pulse as the second oscillator
+        rig.setSound (194, 1.0f);
+        rig.setSound (195, c.filter1);
+        rig.setSound (197, 0.6f);
+        rig.setSound (213, c.filter2 >= 0.0f ? 1.0f : 0.0f);
+        rig.setSound (214, std::max (c.filter2, 0.0f));
+        rig.setSound (203, c.drive);
+        rig.setSound (205, 0.5f);
+
+        const float assignments[][4] = { { 2, 1, 198, 2.0f }, { 2, 1, 217, 1.5f }, { 3, 1, 12, 0.004f }, { 14, 1, 196, 0.2f } };
+
+        for (int a = 0; a < 4; ++a)
+            for (int field = 0; field < 4; ++field)
+                rig.setSound (CorvantSound::firstAssignmentRow + 4 * a + field, assignments[a][field]);
+
+        rig.load();
+        rig.set (globalPart, 0, CorvantSynthesizer::globalMultiCpuRow, multiCpu ? 1.0f : 0.0f);
+        rig.synth->setVoicesSideBySide (together);
+
+        for (int n = 0; n < 13; ++n)
+            rig.noteOn (48 + 2 * n, 0.3f + 0.05f * (float) n);
+
+        auto out = rig.capture (12);
+
+        for (int n = 0; n < 13; n += 2)
+            rig.noteOff (48 + 2 * n);
+
+        const auto tail = rig.capture (6);
+        out.insert (out.end(), tail.begin(), tail.end());
+        return out;
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto alone = renderOf (c, 1, false);
+        EXPECT_GT (rms (alone), 0.01);
+        EXPECT_EQ (renderOf (c, 8, false), alone) << "filters " << c.filter1 << ", " << c.filter2;
+        EXPECT_EQ (renderOf (c, 3, false), alone) << "filters " << c.filter1 << ", " << c.filter2;
+        EXPECT_EQ (renderOf (c, 8, true), alone) << "filters " << c.filter1 << ", " << c.filter2;
+    }
+}
+
 TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
 {
     ProductRig rig;
@@ -663,6 +732,9 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
     rig.setSound (2372, 1.0f); // arpeggiator on
     rig.setInstrument (2372, 1.0f);
     rig.setSound (CorvantSound::voiceAssignRow, 0.0f);
+    rig.setSound (194, 1.0f); // filter 1 on (its state-variable filters run in lanes)
+    rig.setSound (213, 1.0f); // filter 2: LP 24 in lanes
+    rig.setSound (214, 6.0f);
     rig.load();
     rig.set (instrumentPart, 0, voiceCountRow, 16.0f);
     rig.render (2);
