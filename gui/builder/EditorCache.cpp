@@ -6,6 +6,12 @@
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
+#include "LFODisplayTypeHandler.h"
+#include "PulseDisplayTypeHandler.h"
+#include "SawDownDisplayTypeHandler.h"
+#include "SineDisplayTypeHandler.h"
+#include "SuperSawDisplayTypeHandler.h"
+#include "TriangleDisplayTypeHandler.h"
 #include "LabelSliderTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
@@ -67,6 +73,12 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
+    builder.registerTypeHandler (new corvant::LFODisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::SineDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::PulseDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::TriangleDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::SawDownDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::SuperSawDisplayTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

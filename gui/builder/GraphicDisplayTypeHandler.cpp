@@ -100,6 +100,14 @@ int GraphicDisplayTypeHandler::bindIndex (GraphicDisplayComponent& display, cons
     return id;
 }
 
+void GraphicDisplayTypeHandler::bindPositions (GraphicDisplayComponent& display, const juce::ValueTree& node,
+                                               std::initializer_list<PositionBinding> bindings, int partNumber)
+{
+    for (auto& b : bindings)
+        if (node.hasProperty (b.attribute))
+            display.setParameterIndexAt (b.position, bindIndex (display, node, b.attribute, partNumber));
+}
+
 size_t GraphicDisplayTypeHandler::readStageCount (const juce::ValueTree& node, const juce::Identifier& attribute, int fallback)
 {
     return (size_t) juce::jmax (0, (int) node.getProperty (attribute, fallback));

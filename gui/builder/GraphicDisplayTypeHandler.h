@@ -49,6 +49,17 @@ protected:
         the node lacks the attribute. */
     int bindIndex (GraphicDisplayComponent& display, const juce::ValueTree& node, const juce::Identifier& attribute, int part);
 
+    struct PositionBinding
+    {
+        juce::Identifier attribute;
+        size_t position;
+    };
+
+    /** Binds each index attribute the node has to its plain parameter position (resolved with
+        `part`, registered); absent ones leave their position as it is. */
+    void bindPositions (GraphicDisplayComponent& display, const juce::ValueTree& node, std::initializer_list<PositionBinding> bindings,
+                        int part);
+
     /** A stage count from the description: negative counts give none. */
     static size_t readStageCount (const juce::ValueTree& node, const juce::Identifier& attribute, int fallback);
 

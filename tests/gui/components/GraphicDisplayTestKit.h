@@ -40,6 +40,28 @@ inline std::pair<int, int> litRows (const juce::Image& image, int x, int alphaTh
     return { first, last };
 }
 
+/** The middle row of the lit pixels of an image column, in component pixels (the image painted
+    at `scale`); -1 when nothing is lit there. */
+inline float curveRowAt (const juce::Image& image, float column, float scale, int alphaThreshold = 40)
+{
+    const auto rows = litRows (image, juce::roundToInt (column * scale), alphaThreshold);
+    return rows.first < 0 ? -1.0f : (float) (rows.first + rows.second) * 0.5f / scale;
+}
+
+/** Where the base display draws a curve value in an area (yMin at the bottom, yMax at the top). */
+inline float curveY (juce::Rectangle<float> area, float yMin, float yMax, float v)
+{
+    return area.getBottom() - (v - yMin) * area.getHeight() / (yMax - yMin);
+}
+
+/** Only the outline is drawn: fill and guides transparent. */
+inline void showOutlineOnly (corvant::GraphicDisplayComponent& d)
+{
+    for (int id : { corvant::GraphicDisplayComponent::startColourId, corvant::GraphicDisplayComponent::endColourId,
+                    corvant::GraphicDisplayComponent::guideColourId })
+        d.setDisplayColour (id, juce::Colours::transparentBlack);
+}
+
 /** The points of a path, in order. */
 inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
 {
