@@ -3,6 +3,7 @@
 #include "ComponentTypeHandlerBase.h"
 #include "EnablerTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
+#include "FilterTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
@@ -12,6 +13,8 @@
 #include "SineDisplayTypeHandler.h"
 #include "SuperSawDisplayTypeHandler.h"
 #include "TriangleDisplayTypeHandler.h"
+#include "VantorEqualizerTypeHandler.h"
+#include "VantorFilterTypeHandler.h"
 #include "LabelSliderTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
@@ -79,6 +82,9 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::TriangleDisplayTypeHandler());
     builder.registerTypeHandler (new corvant::SawDownDisplayTypeHandler());
     builder.registerTypeHandler (new corvant::SuperSawDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::FilterTypeHandler());
+    builder.registerTypeHandler (new corvant::VantorFilterTypeHandler());
+    builder.registerTypeHandler (new corvant::VantorEqualizerTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

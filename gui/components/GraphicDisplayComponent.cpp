@@ -588,8 +588,15 @@ float GraphicDisplayComponent::getVerticalScale (float areaHeight) const noexcep
 
 void GraphicDisplayComponent::updatePaths (juce::Rectangle<int> area)
 {
-    fillPath.clear();
-    outlinePath.clear();
+    buildCurve (area, [this] (float t) { return getCurveValueAt (t); }, smoothThreshold > 0.0f ? smoothThreshold : 100.0f, fillPath,
+                outlinePath);
+}
+
+void GraphicDisplayComponent::buildCurve (juce::Rectangle<int> area, const std::function<float (float)>& value, float threshold,
+                                          juce::Path& fill, juce::Path& outline) const
+{
+    fill.clear();
+    outline.clear();
 
     const float E = getVerticalScale ((float) area.getHeight());
 
@@ -605,9 +612,8 @@ void GraphicDisplayComponent::updatePaths (juce::Rectangle<int> area)
     const float bottom = (float) (area.getY() + area.getHeight());
     auto yOf = [&] (float v) { return bottom - (v - yMin) * E; };
     const float zeroY = (yMax - yCenter) * E;
-    const float threshold = smoothThreshold > 0.0f ? smoothThreshold : 100.0f;
 
-    fillPath.startNewSubPath ((float) x0, zeroY);
+    fill.startNewSubPath ((float) x0, zeroY);
 
     float previousV = 0.0f, previousY = zeroY;
     const float step = w > 0 ? 1.0f / (float) w : 0.0f;
@@ -615,26 +621,26 @@ void GraphicDisplayComponent::updatePaths (juce::Rectangle<int> area)
 
     for (int i = 0; i < w; ++i, t += step)
     {
-        const float v = getCurveValueAt (t);
+        const float v = value (t);
         const float y = yOf (v);
 
         if (i == 0 && x0 < 0)
-            fillPath.lineTo ((float) x0, y);
+            fill.lineTo ((float) x0, y);
 
         if (std::abs (v - previousV) > threshold)
-            fillPath.lineTo ((float) i, previousY);
+            fill.lineTo ((float) i, previousY);
 
-        fillPath.lineTo ((float) i, y);
+        fill.lineTo ((float) i, y);
         previousV = v;
         previousY = y;
     }
 
     if (right > getWidth())
-        fillPath.lineTo ((float) right, previousY);
+        fill.lineTo ((float) right, previousY);
 
-    fillPath.lineTo ((float) right, zeroY);
+    fill.lineTo ((float) right, zeroY);
 
-    juce::PathStrokeType (lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::butt).createStrokedPath (outlinePath, fillPath);
+    juce::PathStrokeType (lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::butt).createStrokedPath (outline, fill);
 }
 
 juce::Colour GraphicDisplayComponent::getColourForState (juce::Colour colour) const

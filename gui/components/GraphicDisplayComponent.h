@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 namespace Morvex
@@ -357,6 +358,13 @@ public:
 protected:
     /** The display area shrunk by half the line width on every side. */
     juce::Rectangle<int> getCurveArea() const;
+
+    /** Builds a closed fill path over the area's columns and its stroked outline: the point of
+        column i (x = i, counted from the component's left edge) comes from value (i / w); a jump
+        above the threshold becomes a vertical step; the fill returns to the yCenter line. The
+        columns are clipped to the component. Nothing for an empty vertical range. */
+    void buildCurve (juce::Rectangle<int> area, const std::function<float (float)>& value, float threshold, juce::Path& fill,
+                     juce::Path& outline) const;
 
     Morvex::Controller* controller = nullptr;
     juce::Point<float> insetTopLeft, insetBottomRight;
