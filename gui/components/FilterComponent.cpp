@@ -309,14 +309,18 @@ void FilterComponent::setParameterValue (int parameterIndex, float value)
                 continue;
 
             bands[b]->typeParameter.setValue (value);
-            const auto bits = controller != nullptr ? (juce::int64) controller->getParameterIntegerValue (parameterIndex, value) : 0;
-            setBandType (b, bits);
+            setBandType (b, getBandTypeBits (b, parameterIndex, value));
             bands[b]->changed = true;
             markLayoutChanged();
         }
     }
 
     GraphicDisplayComponent::setParameterValue (parameterIndex, value);
+}
+
+juce::int64 FilterComponent::getBandTypeBits (size_t, int parameterIndex, float value)
+{
+    return controller != nullptr ? (juce::int64) controller->getParameterIntegerValue (parameterIndex, value) : 0;
 }
 
 void FilterComponent::setNumStages (size_t count)

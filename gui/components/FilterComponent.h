@@ -97,6 +97,11 @@ public:
         and doubled for a doubled band, as its path and hit test use it. */
     float getBandValueAt (size_t stage, float proportion) const;
 
+protected:
+    /** The band type bits for a value of the band's type parameter: the controller's integer
+        value. Product displays whose type parameter counts its own list translate it here. */
+    virtual juce::int64 getBandTypeBits (size_t stage, int parameterIndex, float value);
+
 private:
     float clampedBandValue (const Band& band, float magnitude) const;
 

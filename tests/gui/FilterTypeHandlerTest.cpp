@@ -24,7 +24,7 @@ struct FilterHandlerTest : vantor_test::ElementTest
         const char* names[] = { "Sound EQ Freq 1", "Sound EQ Gain 1", "Sound EQ Q 1", "Sound Filter Type", "Sound Filter Cutoff" };
         for (int i = 0; i < (int) std::size (names); ++i)
             controller.names[names[i]] = sound (i);
-        controller.steps[sound (3)] = 8;
+        controller.steps[sound (3)] = 16;
         ColourManager::getInstance()->addColour ("testBandBlue", juce::Colours::blue);
     }
 };
@@ -45,7 +45,7 @@ TEST_F (FilterHandlerTest, ElementsMakeTheirDisplays)
     EXPECT_TRUE (filter->getShowHandles()); // the element's default replaces the constructor's
 
     // the type parameter's changes reach the band's filter
-    cache->parameterChanged (sound (3), 5.0f / 8.0f);
+    cache->parameterChanged (sound (3), 4.0f / 16.0f); // HP 12
     EXPECT_EQ ((int) filter->getBand (0).filter->getParameter (4), 5);
 
     // without stageCount the base count of 3 applies: the high shelf is gone
