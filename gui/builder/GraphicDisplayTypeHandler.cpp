@@ -86,7 +86,19 @@ juce::Component* GraphicDisplayTypeHandler::addNewComponentFromState (const juce
 juce::Component* GraphicDisplayTypeHandler::addDisplay (std::unique_ptr<GraphicDisplayComponent> display, const juce::ValueTree& node,
                                                         juce::Component* parent)
 {
-    return getController() != nullptr ? addAndUpdate (std::move (display), node, parent) : nullptr;
+    auto* controller = getController();
+
+    if (controller == nullptr)
+        return nullptr;
+
+    auto* component = addAndUpdate (std::move (display), node, parent);
+
+    // A new display shows the values as they are; later changes come through the editor cache.
+    if (auto* made = dynamic_cast<GraphicDisplayComponent*> (component))
+        for (int id : made->getBoundParameterIndices())
+            updateComponentFromParameter (made, controller, id, controller->getParameterValue (id));
+
+    return component;
 }
 
 int GraphicDisplayTypeHandler::bindIndex (GraphicDisplayComponent& display, const juce::ValueTree& node, const juce::Identifier& attribute,

@@ -41,8 +41,8 @@ public:
     static const juce::Identifier& stateStageAttribute (const juce::String& stem, int state, int stage);
 
 protected:
-    /** Creates the display (with the controller), adds it and applies the node; nothing
-        without a controller. */
+    /** Adds the display, applies the node and gives it the bound parameters' current values;
+        nothing without a controller. */
     juce::Component* addDisplay (std::unique_ptr<GraphicDisplayComponent> display, const juce::ValueTree& node, juce::Component* parent);
 
     /** Resolves an index attribute with `part`, registers the display under it; unbound when

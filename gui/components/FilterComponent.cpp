@@ -299,6 +299,17 @@ GraphicDisplayComponent::Parameter* FilterComponent::findParameter (int paramete
     return GraphicDisplayComponent::findParameter (parameterIndex);
 }
 
+std::vector<int> FilterComponent::getBoundParameterIndices() const
+{
+    auto ids = GraphicDisplayComponent::getBoundParameterIndices();
+
+    for (auto& band : bands)
+        if (band->typeParameter.parameterIndex != unboundId)
+            ids.push_back (band->typeParameter.parameterIndex);
+
+    return ids;
+}
+
 void FilterComponent::setParameterValue (int parameterIndex, float value)
 {
     if (parameterIndex != unboundId)
@@ -309,18 +320,15 @@ void FilterComponent::setParameterValue (int parameterIndex, float value)
                 continue;
 
             bands[b]->typeParameter.setValue (value);
-            setBandType (b, getBandTypeBits (b, parameterIndex, value));
+            // the controller gives the band's type bits for the parameter's choice
+            const auto bits = controller != nullptr ? (juce::int64) controller->getParameterIntegerValue (parameterIndex, value) : 0;
+            setBandType (b, bits);
             bands[b]->changed = true;
             markLayoutChanged();
         }
     }
 
     GraphicDisplayComponent::setParameterValue (parameterIndex, value);
-}
-
-juce::int64 FilterComponent::getBandTypeBits (size_t, int parameterIndex, float value)
-{
-    return controller != nullptr ? (juce::int64) controller->getParameterIntegerValue (parameterIndex, value) : 0;
 }
 
 void FilterComponent::setNumStages (size_t count)

@@ -73,6 +73,8 @@ public:
     float getStageDirectionValue (size_t stage, int dir) const override;
 
     Parameter* findParameter (int parameterIndex) override;
+    /** The base's, then the bands' type parameters. */
+    std::vector<int> getBoundParameterIndices() const override;
     void setParameterValue (int parameterIndex, float value) override;
     void setNumStages (size_t count) override;
     void setDisplayColour (int colourId, juce::Colour colour) override;
@@ -96,11 +98,6 @@ public:
     /** The band's log10 magnitude at a proportion of the width, clamped to yMin - 1 .. yMax + 1
         and doubled for a doubled band, as its path and hit test use it. */
     float getBandValueAt (size_t stage, float proportion) const;
-
-protected:
-    /** The band type bits for a value of the band's type parameter: the controller's integer
-        value. Product displays whose type parameter counts its own list translate it here. */
-    virtual juce::int64 getBandTypeBits (size_t stage, int parameterIndex, float value);
 
 private:
     float clampedBandValue (const Band& band, float magnitude) const;

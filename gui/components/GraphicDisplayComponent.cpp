@@ -222,6 +222,22 @@ GraphicDisplayComponent::StageDirection* GraphicDisplayComponent::findStageDirec
     return nullptr;
 }
 
+std::vector<int> GraphicDisplayComponent::getBoundParameterIndices() const
+{
+    std::vector<int> ids;
+
+    for (auto& p : parameters)
+        if (p.parameterIndex != unboundId)
+            ids.push_back (p.parameterIndex);
+
+    for (auto& s : stages)
+        for (auto& d : s.directions)
+            if (d.parameterIndex != unboundId)
+                ids.push_back (d.parameterIndex);
+
+    return ids;
+}
+
 void GraphicDisplayComponent::setParameterValueAt (size_t position, float value)
 {
     if (position < parameters.size() && (parameters[position].getValue() != value || std::isnan (value)))

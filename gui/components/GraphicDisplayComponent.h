@@ -172,6 +172,9 @@ public:
     virtual void setParameterValueAt (size_t position, float value);
     virtual float getParameterValueAt (size_t position) const;
 
+    /** Every bound parameter index: the plain list's, then the stages' directions'. */
+    virtual std::vector<int> getBoundParameterIndices() const;
+
     /** Sizes the plain parameter list (new entries unbound, 0). */
     void setNumParameters (size_t count) { parameters.resize (count); }
     size_t getNumParameters() const noexcept { return parameters.size(); }

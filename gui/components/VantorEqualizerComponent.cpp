@@ -15,15 +15,4 @@ VantorEqualizerComponent::VantorEqualizerComponent (Morvex::Controller* c)
     setShowHandles (true);
 }
 
-juce::int64 VantorEqualizerComponent::getBandTypeBits (size_t stage, int parameterIndex, float value)
-{
-    const auto choice = FilterComponent::getBandTypeBits (stage, parameterIndex, value);
-    const juce::int64 low[] = { 0, 2, 5 }, high[] = { 1, 2, 3 };
-
-    if (choice < 0 || choice > 2 || (stage != 0 && stage != 3))
-        return choice;
-
-    return stage == 0 ? low[choice] : high[choice];
-}
-
 } // namespace corvant

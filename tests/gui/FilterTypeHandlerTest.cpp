@@ -24,7 +24,7 @@ struct FilterHandlerTest : vantor_test::ElementTest
         const char* names[] = { "Sound EQ Freq 1", "Sound EQ Gain 1", "Sound EQ Q 1", "Sound Filter Type", "Sound Filter Cutoff" };
         for (int i = 0; i < (int) std::size (names); ++i)
             controller.names[names[i]] = sound (i);
-        controller.steps[sound (3)] = 16;
+        controller.steps[sound (3)] = 511; // the controller gives type bits: 0 .. 511
         ColourManager::getInstance()->addColour ("testBandBlue", juce::Colours::blue);
     }
 };
@@ -36,6 +36,7 @@ TEST_F (FilterHandlerTest, ElementsMakeTheirDisplays)
     ASSERT_NE (handler, nullptr);
     EXPECT_EQ (handler->addNewComponentFromState (juce::ValueTree ("filter"), nullptr), nullptr);
 
+    controller.values[sound (3)] = 259.0f / 511.0f; // a doubled low-pass, before the display is made
     auto* filter = make<VantorFilterComponent> ("vantorfilter", { { "stageCount", 1 }, { "typeIndex00", "Sound Filter Type" },
                                                                   { "typeDefault00", 4 }, { "xIndex00", "Sound Filter Cutoff" } });
     ASSERT_NE (filter, nullptr);
@@ -43,9 +44,11 @@ TEST_F (FilterHandlerTest, ElementsMakeTheirDisplays)
     EXPECT_EQ (filter->getStageDirectionParameterIndex (0, 3), sound (3));
     EXPECT_FLOAT_EQ (filter->getStageDirectionDefault (0, 3), 4.0f);
     EXPECT_TRUE (filter->getShowHandles()); // the element's default replaces the constructor's
+    EXPECT_TRUE (filter->getBand (0).doubled);
+    EXPECT_EQ ((int) filter->getBand (0).filter->getParameter (4), 3);
 
     // the type parameter's changes reach the band's filter
-    cache->parameterChanged (sound (3), 4.0f / 16.0f); // HP 12
+    cache->parameterChanged (sound (3), 5.0f / 511.0f);
     EXPECT_EQ ((int) filter->getBand (0).filter->getParameter (4), 5);
 
     // without stageCount the base count of 3 applies: the high shelf is gone

@@ -66,6 +66,11 @@ TEST_F (PreviewHandlerTest, EachElementMakesItsDisplayWithItsPositionsBound)
 
 TEST_F (PreviewHandlerTest, AutomationReachesTheDisplayAndRebuildsItsCurve)
 {
+    // a new display starts from the values as they are
+    controller.values[sound (4)] = 0.4f;
+    auto* started = make<SineDisplayComponent> ("sinedisplay", { { "startPhaseIndex", "Sound Phase" } });
+    EXPECT_FLOAT_EQ (started->getParameterValueAt (4), 0.4f);
+
     auto* sine = make<SineDisplayComponent> ("sinedisplay", { { "syncPitchIndex", "Sound Sync" } });
     sine->setBounds (0, 0, 64, 32);
     sine->prepareLayout();

@@ -74,8 +74,8 @@ TEST_F (FilterFixture, TheFrequencyAxisIsLogarithmic)
 TEST_F (FilterFixture, TheCurveFollowsTheBandsResponseAtBothScales)
 {
     // a resonant low-pass at the middle of the axis
-    controller.steps[4] = 16;
-    filter.setParameterValue (4, 2.0f / 16.0f); // LP 12: a low-pass biquad
+    controller.steps[4] = 8; // the controller's type bits are the real value here
+    filter.setParameterValue (4, 3.0f / 8.0f); // a low-pass biquad
     filter.setParameterValue (1, 0.5f);
     filter.setParameterValue (3, 0.6f);
     filter.setParameterValue (2, 0.5f);
@@ -221,44 +221,22 @@ TEST (EqualizerDisplay, MultipleBandsPaintTheirOwnFillsAndStageCountChangesDropC
 
 TEST_F (FilterFixture, TheTypeDefaultAloneChangesNothingDrawn)
 {
-    controller.steps[4] = 16;
+    controller.steps[4] = 8;
     filter.setStageDirectionDefault (0, 3, 5.0f);
     EXPECT_FLOAT_EQ (filter.getStageDirectionDefault (0, 3), 5.0f);
     EXPECT_EQ ((int) filter.getBand (0).filter->getParameter (4), 3); // still the default low-pass
     EXPECT_TRUE (filter.isStageDirectionEnabled (0, 3));
 
-    filter.setParameterValue (4, 4.0f / 16.0f); // HP 12
+    filter.setParameterValue (4, 5.0f / 8.0f);
     EXPECT_EQ ((int) filter.getBand (0).filter->getParameter (4), 5);
-    EXPECT_FLOAT_EQ (filter.getParameterValue (4), 4.0f / 16.0f);
+    EXPECT_FLOAT_EQ (filter.getParameterValue (4), 5.0f / 8.0f);
     EXPECT_FALSE (filter.getBand (0).doubled);
 
-    // the sound's filter types: one-pole, 12 dB, 24 dB (two sections), comb and redux flat
-    const std::pair<int, juce::int64> cases[] = { { 0, 7 }, { 1, 8 }, { 3, 4 }, { 5, 6 }, { 6, 0x103 }, { 8, 0x105 }, { 10, 0xff },
-                                                  { 11, 0xff }, { 12, 7 }, { 15, 0x103 }, { 16, 3 }, { 17, 0xff }, { -1, 0xff } };
-    for (auto& [type, bits] : cases)
-        EXPECT_EQ (VantorFilterComponent::bandTypeForFilterType (type), bits) << type;
-
-    filter.setParameterValue (4, 7.0f / 16.0f); // BP 24
+    // the controller's type bits: bit 8 doubles the band
+    controller.steps[4] = 511;
+    filter.setParameterValue (4, 260.0f / 511.0f);
     EXPECT_EQ ((int) filter.getBand (0).filter->getParameter (4), 4);
     EXPECT_TRUE (filter.getBand (0).doubled);
-}
-
-TEST (EqualizerDisplay, OuterBandTypesChooseShelfBellOrCut)
-{
-    vantor_test::FakeController controller;
-    controller.steps[70] = controller.steps[73] = 2;
-    VantorEqualizerComponent eq (&controller);
-    eq.setStageDirectionParameterIndex (0, 3, 70);
-    eq.setStageDirectionParameterIndex (3, 3, 73);
-
-    const int low[] = { 0, 2, 5 }, high[] = { 1, 2, 3 };
-    for (int choice = 2; choice >= 0; --choice)
-    {
-        eq.setParameterValue (70, (float) choice / 2.0f);
-        eq.setParameterValue (73, (float) choice / 2.0f);
-        EXPECT_EQ ((int) eq.getBand (0).filter->getParameter (4), low[choice]) << choice;
-        EXPECT_EQ ((int) eq.getBand (3).filter->getParameter (4), high[choice]) << choice;
-    }
 }
 
 TEST_F (FilterFixture, DegenerateSizesAndRangesNeverDivideByZero)
