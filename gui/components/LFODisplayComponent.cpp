@@ -174,9 +174,8 @@ juce::Point<float> LFODisplayComponent::getPhaseHandleCentre() const
 {
     float a = getParameterValueAt (phasePosition) - getParameterValueAt (startPhasePosition);
 
-    if (std::isfinite (a))
-        while (a < 0.0f)
-            a += 1.0f;
+    if (a < 0.0f && std::isfinite (a))
+        a -= std::floor (a); // behind the start phase: one cycle on
 
     const auto area = getDisplayArea().toFloat();
     return { (float) getWidth() * a, area.getBottom() - getParameterValueAt (outputPosition) * area.getHeight() };
