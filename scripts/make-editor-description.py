@@ -202,7 +202,7 @@ def write_panel(w, title, width, height):
 
 def write_section(w, title, x, y, width, rows):
     """A titled panel of rows; returns the y below it."""
-    height = TITLE + count_rows(rows) * (ROW + GAP) + GAP
+    height = TITLE + rows_height(rows) + GAP
     w.open("group", name=title, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
     write_panel(w, title, width, height)
     w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, width - 2 * PAD, TITLE - 4), text=title,
@@ -212,8 +212,15 @@ def write_section(w, title, x, y, width, rows):
     return y + height + 6
 
 
-def count_rows(rows):
-    return sum(count_rows(row[2]) if row[0] == "enabled" else 1 for row in rows)
+def rows_height(rows):
+    """The height the rows take, each with the gap below it."""
+    def height(row):
+        if row[0] == "enabled":
+            return rows_height(row[2])
+        if row[0] == "displays":
+            return row[1] + GAP
+        return ROW + GAP
+    return sum(height(row) for row in rows)
 
 
 def write_rows(w, title, rows, row_y, width):
@@ -222,10 +229,19 @@ def write_rows(w, title, rows, row_y, width):
         if row[0] == "enabled":
             _, selector, inner_rows = row
             open_switch_group(w, "enabler", "%s %s" % (title, selector), selector, 0, row_y, width,
-                              count_rows(inner_rows) * (ROW + GAP), onValue=1)
+                              rows_height(inner_rows), onValue=1)
             write_rows(w, title, inner_rows, 0, width)
             w.close("group")
-            row_y += count_rows(inner_rows) * (ROW + GAP)
+            row_y += rows_height(inner_rows)
+            continue
+
+        if row[0] == "displays":
+            _, height, writers = row
+            inner = width - 2 * PAD
+            each = (inner - (len(writers) - 1) * GAP) // len(writers)
+            for i, write_display in enumerate(writers):
+                write_display(w, PAD + i * (each + GAP), row_y, each, height)
+            row_y += height + GAP
             continue
 
         inner = width - 2 * PAD
@@ -235,6 +251,122 @@ def write_rows(w, title, rows, row_y, width):
             write_cell(w, cell, PAD + i * (cell_width + GAP), row_y, cell_width)
         row_y += ROW + GAP
     return row_y
+
+
+# ---------------------------------------------------------------------------------------------
+# Displays: a row of displays side by side, each written by a function (w, x, y, width, height)
+
+PREVIEW_HEIGHT, FILTER_HEIGHT, EQ_HEIGHT = 36, 38, 52
+
+
+def display_row(height, *writers):
+    return ("displays", height, list(writers))
+
+
+def display_frame(w, name, x, y, width, height):
+    """The slot behind a display."""
+    w.leaf("label", name=name + " slot", bounds=bounds(x, y, width, height), backgroundColour="slot", outlineColour="outline",
+           allowClicks="false", allowClicksOnChildren="false")
+
+
+def corner_number(w, name, text, x, y, height):
+    """The slot's number at the bottom left, where the waves of every type start above the centre."""
+    w.leaf("label", name=name + " number", bounds=bounds(x + 1, y + height - 16, 20, 16), text=text, font="section",
+           textColour="caption", justification="left", allowClicks="false", allowClicksOnChildren="false")
+
+
+# Oscillator types with a preview: Sine, Triangle, Pulse, Saw, super wave; the others show their kind.
+def oscillator_preview(n):
+    def write(w, x, y, width, height):
+        osc = "Sound Osc %d " % n
+        name = "Osc %d preview" % n
+        display_frame(w, name, x, y, width, height)
+        phase = dict(syncPitchIndex=osc + "Sync Frequency", startPhaseIndex=osc + "Start Phase")
+        look = dict(bounds=bounds(1, 1, width - 2, height - 2), tintColour="accent", lineWidth=1.5, showHandles="false",
+                    stageCount=0)
+        previews = [
+            (1, "sinedisplay", dict(symmetryIndex=osc + "Asymmetry", slopeIndex=osc + "Shape", saturationIndex=osc + "Saturation")),
+            (2, "triangledisplay", {}),
+            (3, "pulsedisplay", dict(pulsewidthIndex=osc + "Asymmetry")),
+            (4, "sawdowndisplay", {}),
+            (8, "supersaw", dict(maxOscCount=7, oscMixIndex=osc + "Super Wave Mix", oscDetuneIndex=osc + "Super Wave Detune")),
+        ]
+        # Dimmed while the oscillator is off.
+        open_switch_group(w, "enabler", name, osc + "Active", x, y, width, height, onValue=1)
+        for value, element, indices in previews:
+            open_switch_group(w, "visibler", "%s %s" % (name, element), osc + "Type", 0, 0, width, height,
+                              onMinValue=value - 0.5, onMaxValue=value + 0.5)
+            w.leaf(element, name=name, **look, **phase, **indices)
+            w.close("group")
+        for low, high, text in ((0, 0, "SAMPLE"), (5, 6, "NOISE"), (7, 7, "GRAIN")):
+            open_switch_group(w, "visibler", "%s %s" % (name, text), osc + "Type", 0, 0, width, height,
+                              onMinValue=low - 0.5, onMaxValue=high + 0.5)
+            w.leaf("label", name=name + " " + text, bounds=bounds(0, 0, width, height), text=text, font="section",
+                   textColour="caption", justification="centred", allowClicks="false", allowClicksOnChildren="false")
+            w.close("group")
+        w.close("group")
+        corner_number(w, name, str(n), x, y, height)
+    return write
+
+
+def lfo_preview(n):
+    def write(w, x, y, width, height):
+        lfo = "Sound LFO %d " % n
+        name = "LFO %d preview" % n
+        display_frame(w, name, x, y, width, height)
+        w.leaf("lfodisplay", name=name, bounds=bounds(x + 1, y + 1, width - 2, height - 2), tintColour="accent", lineWidth=1.5,
+               showHandles="false", stageCount=0, insetTopLeft="0, 2", insetBottomRight="0, 2", handleSize="7, 7",
+               handleRadius=3.5, handleLineWidth=1, handleLineColour="text", handleStartColour="accent", handleEndColour="accent",
+               shapeIndex=lfo + "Shape 1", rateIndex=lfo + "Rate 1", symmetryIndex=lfo + "Symmetry 1",
+               amountIndex=lfo + "Depth 1", startPhaseIndex=lfo + "Start Phase 1", activeIndex=lfo + "Active",
+               activeMinValue=0.5, activeMaxValue=1, phaseIndex=lfo + "Phase", outputIndex=lfo + "Output")
+        corner_number(w, name, str(n), x, y, height)
+    return write
+
+
+def response_look(width, height, bands):
+    """A response display from -20 dB (bottom) to +20 dB (top) with small band handles. The
+    resonance has no handle of its own: Alt and a drag in the band's area set it."""
+    look = dict(bounds=bounds(1, 1, width - 2, height - 2), tintColour="accent", guideColour="outline", lineWidth=1.5,
+                yMin=-1, yMax=1, yCenter=0, handleSize00="9, 9", handleRadius00=4.5, handleLineWidth00=1.5,
+                slopeHandleSize00="0, 0", slopeHandleLineWidth00=0)
+    for b in range(bands):
+        for state, line, fill in (("Normal", "text", "bar"), ("Hovered", "text", "accent"), ("Clicked", "keyWhite", "accent")):
+            look["handleLineColour%s%02d" % (state, b)] = line
+            look["handleStartColour%s%02d" % (state, b)] = fill
+            look["handleEndColour%s%02d" % (state, b)] = fill
+    return look
+
+
+def filter_display(n):
+    """Filter n's response: drag its handle sideways for the cutoff, with Alt up and down for
+    the resonance."""
+    def write(w, x, y, width, height):
+        f = "Sound Filter %d " % n
+        name = "Filter %d response" % n
+        display_frame(w, name, x, y, width, height)
+        open_switch_group(w, "enabler", name, f + "Active", x, y, width, height, onValue=1)
+        w.leaf("vantorfilter", name=name, stageCount=1, typeIndex00=f + "Type", xIndex00=f + "Cutoff",
+               sIndex00=f + "Resonance", yDefault00=0.5, useEditStateColours="true", **response_look(width, height, 1))
+        w.close("group")
+    return write
+
+
+def equaliser_display(w, x, y, width, height):
+    """The four bands: drag a handle for frequency and gain, with Alt for the quality."""
+    name = "EQ response"
+    display_frame(w, name, x, y, width, height)
+    bands = [("Low", "Low Type"), ("Mid 1", None), ("Mid 2", None), ("High", "High Type")]
+    indices = {}
+    for b, (band, band_type) in enumerate(bands):
+        indices["xIndex%02d" % b] = "Sound EQ %s Frequency" % band
+        indices["yIndex%02d" % b] = "Sound EQ %s Gain" % band
+        indices["sIndex%02d" % b] = "Sound EQ %s Quality" % band
+        if band_type:
+            indices["typeIndex%02d" % b] = "Sound EQ " + band_type
+    open_switch_group(w, "enabler", name, "Sound EQ Active", x, y, width, height, onValue=1)
+    w.leaf("vantoreq", name=name, stageCount=4, useEditStateColours="true", **indices, **response_look(width, height, 4))
+    w.close("group")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -255,7 +387,7 @@ def oscillator_type_cell(n):
 
 
 def oscillators():
-    rows = []
+    rows = [display_row(PREVIEW_HEIGHT, *[oscillator_preview(n) for n in range(1, 5)])]
     for n in range(1, 5):
         rows.append([toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")])
         rows.append(enabled("Sound Osc %d Active" % n, [
@@ -284,14 +416,16 @@ def arpeggiator():
 
 # Filter types 0 and 1 are one-pole (no resonance); the state-variable (2 to 9), ladder (12 to 15)
 # and Sallen-Key (16) types take the FM amount; comb (10) and redux (11) do not.
+# The two filters side by side under their responses.
 def filters():
-    rows = []
-    for n in (1, 2):
-        f = "Sound Filter %d " % n
-        rows.append([toggle(f + "Active", "FILTER %d" % n), choice(f + "Type", "Type")])
-        rows.append([bar(f + "Cutoff", "Cutoff"), switched(f + "Type", (2, 16, bar(f + "Resonance", "Reso")))])
-        rows.append([switched(f + "Type", (2, 9, bar(f + "FM", "FM")), (12, 16, bar(f + "FM", "FM"))), None])
-    return rows
+    def each(cell):
+        return [cell("Sound Filter %d " % n, n) for n in (1, 2)]
+    return [display_row(FILTER_HEIGHT, filter_display(1), filter_display(2)),
+            each(lambda f, n: toggle(f + "Active", "FILTER %d" % n)),
+            each(lambda f, n: choice(f + "Type", "Type")),
+            each(lambda f, n: bar(f + "Cutoff", "Cutoff")),
+            each(lambda f, n: switched(f + "Type", (2, 16, bar(f + "Resonance", "Reso")))),
+            each(lambda f, n: switched(f + "Type", (2, 9, bar(f + "FM", "FM")), (12, 16, bar(f + "FM", "FM"))))]
 
 
 def drive():
@@ -318,7 +452,7 @@ def modulation():
 
 
 def lfos():
-    rows = []
+    rows = [display_row(PREVIEW_HEIGHT, *[lfo_preview(n) for n in range(1, 5)])]
     for n in range(1, 5):
         lfo = "Sound LFO %d " % n
         rows.append([toggles((lfo + "Active", "LFO %d" % n), (lfo + "Clock Active", "SYNC")), choice(lfo + "Shape 1", "Shape")])
@@ -338,7 +472,8 @@ def effects():
 def equaliser():
     return [[toggle("Sound EQ Active", "EQ"), bipolar("Sound EQ Low Gain", "Low")],
             [bipolar("Sound EQ Mid 1 Gain", "Mid 1"), bipolar("Sound EQ Mid 2 Gain", "Mid 2")],
-            [bipolar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")]]
+            [bipolar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")],
+            display_row(EQ_HEIGHT, equaliser_display)]
 
 
 def settings():
@@ -409,10 +544,11 @@ def titled_region(w, title, width, height):
 def sound_page(w, width, height):
     """The sections of the selected sound in three columns."""
     column_width = (width - 2 * 6) // 3
+    # The oscillators' mix rows close their section, which leaves room for the previews.
     columns = [
-        [("OSCILLATORS", oscillators()), ("MIX", mix()), ("AMPLIFIER", amplifier())],
+        [("OSCILLATORS", oscillators() + mix()), ("AMPLIFIER", amplifier()), ("ARPEGGIATOR", arpeggiator())],
         [("FILTERS", filters()), ("DRIVE", drive()), ("ENVELOPES", envelopes()), ("MODULATION", modulation())],
-        [("LFOS", lfos()), ("EFFECTS", effects()), ("EQUALISER", equaliser()), ("ARPEGGIATOR", arpeggiator())],
+        [("LFOS", lfos()), ("EFFECTS", effects()), ("EQUALISER", equaliser())],
     ]
     for c, sections in enumerate(columns):
         y = 0

@@ -4,19 +4,28 @@
 #include "EnablerTypeHandler.h"
 #include "EnvelopeTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
+#include "FilterTypeHandler.h"
+#include "LabelSliderTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
-#include "LabelSliderTypeHandler.h"
+#include "LFODisplayTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
-#include "SliderDisplayTypeHandler.h"
 #include "PresetBrowserTypeHandler.h"
 #include "PresetTableTypeHandler.h"
+#include "PulseDisplayTypeHandler.h"
+#include "SawDownDisplayTypeHandler.h"
+#include "SineDisplayTypeHandler.h"
+#include "SliderDisplayTypeHandler.h"
 #include "SoundSourceTypeHandler.h"
 #include "SpinningWheelTypeHandler.h"
-#include "VUMeterTypeHandler.h"
+#include "SuperSawDisplayTypeHandler.h"
+#include "TriangleDisplayTypeHandler.h"
+#include "VantorEqualizerTypeHandler.h"
+#include "VantorFilterTypeHandler.h"
 #include "VisiblerTypeHandler.h"
+#include "VUMeterTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -73,6 +82,15 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     builder.registerTypeHandler (new corvant::EnvelopeTypeHandler());
+    builder.registerTypeHandler (new corvant::LFODisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::SineDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::PulseDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::TriangleDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::SawDownDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::SuperSawDisplayTypeHandler());
+    builder.registerTypeHandler (new corvant::FilterTypeHandler());
+    builder.registerTypeHandler (new corvant::VantorFilterTypeHandler());
+    builder.registerTypeHandler (new corvant::VantorEqualizerTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
