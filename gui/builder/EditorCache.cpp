@@ -3,6 +3,7 @@
 #include "ComponentTypeHandlerBase.h"
 #include "EnablerTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
+#include "FileDropTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
@@ -67,6 +68,7 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::SpinningWheelTypeHandler());
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
+    builder.registerTypeHandler (new corvant::FileDropTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
