@@ -7,6 +7,7 @@
 #include "model/VantorInstrumentDocument.h"
 #include "plugin/AudioProcessor2.h"
 #include "plugin/NamedLibraries.h"
+#include "product/CorvantSynthesizer.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
@@ -509,6 +510,12 @@ void CorvantController::refreshAfterChange (int a, int b, int c)
     modulation.clearAssignSources();
     modulation.updateModulationSummaries();
     commands.updateSoundCount();
+}
+
+GrainDisplayFeed* CorvantController::getGrainDisplayFeed()
+{
+    auto* synthesizer = getProcessor() != nullptr ? dynamic_cast<CorvantSynthesizer*> (getProcessor()->getEngine()) : nullptr;
+    return synthesizer != nullptr ? &synthesizer->getGrainDisplayFeed() : nullptr;
 }
 
 void CorvantController::refreshDisplayForInstance (int part, int instance)

@@ -68,6 +68,9 @@ public:
     void refreshAfterChange (int a = 0, int b = 0, int c = 0) override;
     void refreshDisplayForInstance (int part, int instance) override;
 
+    /** The product synthesizer's grain snapshot; none before the processor has its engine. */
+    GrainDisplayFeed* getGrainDisplayFeed() override;
+
     /** The base commands, with the index -1 standing for the active sound. */
     void playerCommand0 (int index, double argument) override;
     void playerCommand1 (int index, double argument) override;
