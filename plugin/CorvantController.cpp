@@ -1,5 +1,7 @@
 #include "plugin/CorvantController.h"
 
+#include "gui/builder/GUIComponentBuilder.h"
+#include "gui/builder/GranularTypeHandler.h"
 #include "gui/builder/LookAndFeelManager.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
 #include "model/PreferencesDocument.h"
@@ -510,6 +512,11 @@ void CorvantController::refreshAfterChange (int a, int b, int c)
     modulation.clearAssignSources();
     modulation.updateModulationSummaries();
     commands.updateSoundCount();
+}
+
+void CorvantController::registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder)
+{
+    builder.registerTypeHandler (new corvant::GranularTypeHandler());
 }
 
 GrainDisplayFeed* CorvantController::getGrainDisplayFeed()

@@ -28,7 +28,8 @@ public:
 
     //==============================================================================
     juce::String getGuiDescriptionName() override { return {}; }
-    void registerGuiTypeHandlers (corvant::GUIComponentBuilder&) override {}
+    /** The product's own elements: "granular". */
+    void registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder) override;
 
     /** Registers the in-house look-and-feel as the default, once per process. */
     void createLookAndFeels() override;

@@ -3,7 +3,9 @@
 #include "ComponentTypeHandlerBase.h"
 #include "EnablerTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
+#include "CompressorTypeHandler.h"
 #include "FileDropTypeHandler.h"
+#include "OscilloscopeTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
@@ -69,6 +71,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     builder.registerTypeHandler (new corvant::FileDropTypeHandler());
+    builder.registerTypeHandler (new corvant::OscilloscopeTypeHandler());
+    builder.registerTypeHandler (new corvant::CompressorTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
