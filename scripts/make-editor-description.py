@@ -371,12 +371,21 @@ SCOPE_HEIGHT, COMPRESSOR_HEIGHT, GRAIN_HEIGHT = 52, 40, 36
 COMPRESSOR_TYPE, GRANULAR_TYPE = 3, 7
 
 
-def display_slot(w, name, x, y, width, height, caption):
-    """The slot behind a display, captioned in its corner."""
+def display_slot(w, name, x, y, width, height, caption, selector=None, shown=None):
+    """The slot behind a display, captioned in its corner; with a selector, the caption shows
+    only while the selector's value is not `shown` (the display's own type)."""
     w.leaf("label", name=name + " slot", bounds=bounds(x, y, width, height), backgroundColour="slot", outlineColour="outline",
            allowClicks="false", allowClicksOnChildren="false")
-    w.leaf("label", name=name + " caption", bounds=bounds(x + 3, y + 1, width - 6, 12), text=caption, font="section",
-           textColour="caption", justification="left", allowClicks="false", allowClicksOnChildren="false")
+    ranges = [(None, None)] if selector is None else [(-0.5, shown - 0.5), (shown + 0.5, 1000)]
+    for low, high in ranges:
+        if selector is not None:
+            open_switch_group(w, "visibler", "%s caption %g" % (name, low), selector, x, y, width, height,
+                              onMinValue=low, onMaxValue=high)
+        cx, cy = (3, 1) if selector is not None else (x + 3, y + 1)
+        w.leaf("label", name=name + " caption", bounds=bounds(cx, cy, width - 6, 12), text=caption, font="section",
+               textColour="caption", justification="left", allowClicks="false", allowClicksOnChildren="false")
+        if selector is not None:
+            w.close("group")
 
 
 def section_frame(w, title, x, y, width, height):
@@ -405,7 +414,7 @@ def dynamics_section(w, x, y, width):
         fx = "Sound FX%d " % n
         name = "FX %d compressor" % n
         sx = PAD + (n - 1) * (each + GAP)
-        display_slot(w, name, sx, TITLE, each, COMPRESSOR_HEIGHT, "FX %d" % n)
+        display_slot(w, name, sx, TITLE, each, COMPRESSOR_HEIGHT, "FX %d" % n, fx + "Type", COMPRESSOR_TYPE)
         open_switch_group(w, "visibler", name, fx + "Type", sx + 1, TITLE + 1, each - 2, COMPRESSOR_HEIGHT - 2,
                           onMinValue=COMPRESSOR_TYPE - 0.5, onMaxValue=COMPRESSOR_TYPE + 0.5)
         w.leaf("compressor", name=name, bounds=bounds(0, 0, each - 2, COMPRESSOR_HEIGHT - 2), tintColour="accent",
@@ -426,7 +435,7 @@ def grain_section(w, x, y, width):
         osc = "Sound Osc %d " % n
         name = "Osc %d grains" % n
         gx, gy = PAD + ((n - 1) % 2) * (each + GAP), TITLE + ((n - 1) // 2) * (GRAIN_HEIGHT + GAP)
-        display_slot(w, name, gx, gy, each, GRAIN_HEIGHT, "OSC %d" % n)
+        display_slot(w, name, gx, gy, each, GRAIN_HEIGHT, "OSC %d" % n, osc + "Type", GRANULAR_TYPE)
         open_switch_group(w, "visibler", name, osc + "Type", gx + 1, gy + 1, each - 2, GRAIN_HEIGHT - 2,
                           onMinValue=GRANULAR_TYPE - 0.5, onMaxValue=GRANULAR_TYPE + 0.5)
         w.leaf("granular", name=name, bounds=bounds(0, 0, each - 2, GRAIN_HEIGHT - 2), partIndex="Instrument Sound Select",
