@@ -323,16 +323,7 @@ float OscilloscopeComponent::getCurveValueAt (float)
 
         if (zoomStep > 1.001)
         {
-            const int stride = scanStride (zoomStep);
-            float lo = yMax, hi = yMin;
-
-            for (int offset = 0; offset < zoomStep; offset += stride)
-            {
-                const float s = readAt (i + offset);
-                lo = std::min (lo, s);
-                hi = std::max (hi, s);
-            }
-
+            const auto [lo, hi] = scanColumn (i, yMax, yMin);
             value = std::abs (lo) > std::abs (hi) ? lo : hi;
         }
         else if (zoomStep < 0.999 && getParameterValueAt (interpolatePosition) >= 0.5f)
@@ -363,18 +354,22 @@ std::pair<float, float> OscilloscopeComponent::getMinMaxAt()
         return { v, v };
     }
 
-    const int i = (int) readPosition % wrapLength();
+    const auto column = scanColumn ((int) readPosition % wrapLength(), 0.0f, 0.0f);
+    readPosition = std::fmod (readPosition + zoomStep, (double) wrapLength());
+    return column;
+}
+
+std::pair<float, float> OscilloscopeComponent::scanColumn (int first, float lo, float hi) const noexcept
+{
     const int stride = scanStride (zoomStep);
-    float lo = 0.0f, hi = 0.0f;
 
     for (int offset = 0; offset < zoomStep; offset += stride)
     {
-        const float s = readAt (i + offset);
+        const float s = readAt (first + offset);
         lo = std::min (lo, s);
         hi = std::max (hi, s);
     }
 
-    readPosition = std::fmod (readPosition + zoomStep, (double) wrapLength());
     return { lo, hi };
 }
 

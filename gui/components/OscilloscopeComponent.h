@@ -112,6 +112,8 @@ private:
     void writeSample (float sample) noexcept;
     int wrapLength() const noexcept { return activeLength > 0 ? activeLength : (int) ring.size(); }
     float readAt (int index) const noexcept;
+    /** The least and largest of lo, hi and the samples of one column of several samples from first on. */
+    std::pair<float, float> scanColumn (int first, float lo, float hi) const noexcept;
 
     // Message-thread state: the ring the display reads.
     std::vector<float> ring;
