@@ -31,6 +31,7 @@ namespace Morvex
 
 class AudioProcessorEditor2;
 class BaseDocument;
+class GrainDisplayFeed;
 
 /** The controller facade: every GUI component, the processor's host-parameter interface and the
     product controllers read and write parameters only through these operations, addressed by
@@ -262,6 +263,9 @@ public:
     {
         juce::ignoreUnused (source, id, samples, count);
     }
+
+    /** The engine's grain snapshot for the granular displays; none without a product engine. */
+    virtual GrainDisplayFeed* getGrainDisplayFeed() { return nullptr; }
 
     //==============================================================================
     // Keyboards, files and commands

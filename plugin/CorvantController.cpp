@@ -1,5 +1,7 @@
 #include "plugin/CorvantController.h"
 
+#include "gui/builder/GUIComponentBuilder.h"
+#include "gui/builder/GranularTypeHandler.h"
 #include "gui/builder/LookAndFeelManager.h"
 #include "gui/components/EnvelopeComponent.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
@@ -8,6 +10,7 @@
 #include "model/VantorInstrumentDocument.h"
 #include "plugin/AudioProcessor2.h"
 #include "plugin/NamedLibraries.h"
+#include "product/CorvantSynthesizer.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
@@ -516,6 +519,17 @@ void CorvantController::refreshAfterChange (int a, int b, int c)
     modulation.clearAssignSources();
     modulation.updateModulationSummaries();
     commands.updateSoundCount();
+}
+
+void CorvantController::registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder)
+{
+    builder.registerTypeHandler (new corvant::GranularTypeHandler());
+}
+
+GrainDisplayFeed* CorvantController::getGrainDisplayFeed()
+{
+    auto* synthesizer = getProcessor() != nullptr ? dynamic_cast<CorvantSynthesizer*> (getProcessor()->getEngine()) : nullptr;
+    return synthesizer != nullptr ? &synthesizer->getGrainDisplayFeed() : nullptr;
 }
 
 void CorvantController::refreshDisplayForInstance (int part, int instance)

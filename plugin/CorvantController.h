@@ -28,7 +28,8 @@ public:
 
     //==============================================================================
     juce::String getGuiDescriptionName() override { return {}; }
-    void registerGuiTypeHandlers (corvant::GUIComponentBuilder&) override {}
+    /** The product's own elements: "granular". */
+    void registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder) override;
 
     /** Registers the in-house look-and-feel as the default, once per process. */
     void createLookAndFeels() override;
@@ -71,6 +72,9 @@ public:
     int findGlobalAssignment (int sourceId, int targetId) override;
     void refreshAfterChange (int a = 0, int b = 0, int c = 0) override;
     void refreshDisplayForInstance (int part, int instance) override;
+
+    /** The product synthesizer's grain snapshot; none before the processor has its engine. */
+    GrainDisplayFeed* getGrainDisplayFeed() override;
 
     /** The base commands, with the index -1 standing for the active sound. */
     void playerCommand0 (int index, double argument) override;

@@ -184,6 +184,9 @@ public:
     DelayHistoryPool& getDelayHistoryPool() noexcept { return delayHistories; }
     DelayHistoryPool& getCombLinePool() noexcept { return combLines; }
 
+    /** The grain snapshot the granular displays read; lives as long as the synthesizer. */
+    GrainDisplayFeed& getGrainDisplayFeed() noexcept { return reports.getGrainDisplayFeed(); }
+
 
 private:
     using Decoded = ParameterIdDecoder::Decoded;

@@ -8,6 +8,9 @@
 #include "product/CorvantInstrument.h"
 #include "product/CorvantSound.h"
 #include "product/CorvantSynthesizer.h"
+#include "product/CorvantVoice.h"
+#include "samples/GrainOscillator.h"
+#include "samples/Sample.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,8 @@ namespace Morvex
 namespace
 {
 using namespace PartNumbers;
+
+const std::string noPath;
 } // namespace
 
 EngineReports::EngineReports (CorvantSynthesizer& synthesizerToUse, ParameterManager& manager)
@@ -102,6 +107,55 @@ void EngineReports::reportSounds()
                                           slot < 0.0f ? 0.0f : std::min (slot, slots * 0.125f));
         }
     }
+
+    reportGrains();
+}
+
+void EngineReports::reportGrains() noexcept
+{
+    const int soundIndex = grainFeed.getRequestedSound();
+
+    if (soundIndex < 0)
+        return;
+
+    grainFeed.publish ([this, soundIndex] (GrainDisplaySnapshot& snapshot)
+    {
+        // Every voice of the product synthesizer is a product voice.
+        auto* sound = soundIndex < synthesizer.getNumSounds() ? synthesizer.getSound (soundIndex) : nullptr;
+        auto* voice = sound != nullptr ? static_cast<CorvantVoice*> (synthesizer.getLastVoice (soundIndex)) : nullptr;
+
+        snapshot.sound = soundIndex;
+        snapshot.hasVoice = voice != nullptr;
+
+        for (int k = 0; k < GrainDisplaySnapshot::numOscillators; ++k)
+        {
+            auto& shown = snapshot.oscillators[(std::size_t) k];
+            const auto* sample = voice != nullptr ? voice->getCurrentSample (k) : nullptr;
+            const auto* grains = voice != nullptr ? dynamic_cast<const GrainOscillator*> (voice->getOscillatorBlockInfo (k)) : nullptr;
+
+            shown.numSamples = sample != nullptr ? (std::int64_t) sample->getNumSamples() : 0;
+            const std::string& path = sample != nullptr ? sample->getFilePath() : noPath;
+            const auto bytes = path.size() < shown.samplePath.size() ? path.size() : 0;
+            std::copy_n (path.data(), bytes, shown.samplePath.data());
+            shown.samplePath[bytes] = 0;
+
+            shown.granular = grains != nullptr;
+
+            for (int n = 0; n < GrainDisplaySnapshot::maxGrains; ++n)
+            {
+                auto& grain = shown.grains[(std::size_t) n];
+
+                if (grains == nullptr || grains->getGrains()[n].stage == 4)
+                {
+                    grain.active = false;
+                    continue;
+                }
+
+                const auto& live = grains->getGrains()[n];
+                grain = { (float) live.pitchOffset, (float) live.position, live.envelope, true };
+            }
+        }
+    });
 }
 
 void EngineReports::reportLoad (std::size_t count, float duration)

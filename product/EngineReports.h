@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/GrainDisplayFeed.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,8 @@ class ParameterManager;
 
 /** What a product synthesizer reports back every block through its engine: the instrument
     meters with their decaying holds and the oscilloscope feed of the left output, every sound's
-    meters and LFO displays, the used voices, the CPU load and the CPU clip hold. Lays out the
+    meters and LFO displays, the grain snapshot of the sound a granular display asks for, the used
+    voices, the CPU load and the CPU clip hold. Lays out the
     places of these values in the engine's block-value table when it is made.
 
     Audio thread only (but for construction); allocates nothing and takes no lock.
@@ -30,8 +33,14 @@ public:
         block's length in seconds. */
     void reportOutput (const float* const* outputs, std::size_t count, float duration);
 
-    /** Every sound's meters and LFO displays. */
+    /** Every sound's meters and LFO displays, then the grain snapshot. */
     void reportSounds();
+
+    /** The grain snapshot of the requested sound's current voice (nothing when none is asked
+        for). */
+    void reportGrains() noexcept;
+
+    GrainDisplayFeed& getGrainDisplayFeed() noexcept { return grainFeed; }
 
     /** After the render: the used voices, the CPU load every half second of audio, and the CPU
         clip hold that a forward jump of the host position sets. */
@@ -56,6 +65,7 @@ private:
     float meterHoldLeft = 0.0f, meterHoldRight = 0.0f;
     std::int64_t lastTimeInSamples = 0;
     float cpuClipHold = 0.0f;
+    GrainDisplayFeed grainFeed;
 };
 
 } // namespace Morvex

@@ -89,7 +89,7 @@ public:
 
     /** Stores the path and derives the file name (the text after the last '/' or '\'). */
     void setFilePath (const std::string& path);
-    std::string getFilePath() const { return filePath; }
+    const std::string& getFilePath() const { return filePath; }
     std::string getFileName() const { return fileName; }
 
 protected:

@@ -22,6 +22,28 @@ SampleData* SampleData::getOrCreate (const std::string& path)
     return cache().findOrCreate (path, [&path] { return new SampleData (path); });
 }
 
+SampleData* SampleData::findLoaded (const std::string& path)
+{
+    auto* data = cache().find (path);
+
+    if (data == nullptr)
+        return nullptr;
+
+    bool loaded = false;
+    {
+        const std::lock_guard<std::mutex> guard (data->fillLock);
+        loaded = data->isFilled() && data->numChannels > 0 && data->numSamples > 0;
+    }
+
+    if (! loaded)
+    {
+        data->decReferenceCount();
+        return nullptr;
+    }
+
+    return data;
+}
+
 std::size_t SampleData::getCacheSize()
 {
     return cache().size();

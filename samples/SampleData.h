@@ -30,6 +30,10 @@ public:
         entered under the path. The caller owns the returned reference either way. */
     static SampleData* getOrCreate (const std::string& path);
 
+    /** The cached data of the path with one more reference when it has been filled with frames;
+        null otherwise, and nothing is entered. The caller owns the returned reference. */
+    static SampleData* findLoaded (const std::string& path);
+
     /** Number of cache entries, for tests and diagnostics. */
     static std::size_t getCacheSize();
 

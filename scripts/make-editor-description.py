@@ -137,6 +137,12 @@ def enabled(selector, rows):
     return ("enabled", selector, rows)
 
 
+def dropped(index, rows):
+    """Rows inside a drop area: a sample file dropped on them is copied into the private sample
+    library and loaded into the string parameter `index`."""
+    return ("dropped", index, rows)
+
+
 def open_switch_group(w, element, name, selector, x, y, width, height, **range_attributes):
     """A transparent group at the bounds with a switch element bound to `selector` inside it."""
     w.open("group", name=name, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
@@ -215,7 +221,7 @@ def write_section(w, title, x, y, width, rows):
 def rows_height(rows):
     """The height the rows take, each with the gap below it."""
     def height(row):
-        if row[0] == "enabled":
+        if row[0] in ("enabled", "dropped"):
             return rows_height(row[2])
         if row[0] == "displays":
             return row[1] + GAP
@@ -242,6 +248,16 @@ def write_rows(w, title, rows, row_y, width):
             for i, write_display in enumerate(writers):
                 write_display(w, PAD + i * (each + GAP), row_y, each, height)
             row_y += height + GAP
+            continue
+
+        if row[0] == "dropped":
+            _, index, inner_rows = row
+            height = rows_height(inner_rows)
+            w.open("filedrop", name="%s %s drop" % (title, index), bounds=bounds(0, row_y, width, height), index=index,
+                   library="[private samples]", text="", outlineColour="transparent", textColour="accent")
+            write_rows(w, title, inner_rows, 0, width)
+            w.close("filedrop")
+            row_y += height
             continue
 
         inner = width - 2 * PAD
@@ -389,10 +405,11 @@ def oscillator_type_cell(n):
 def oscillators():
     rows = [display_row(PREVIEW_HEIGHT, *[oscillator_preview(n) for n in range(1, 5)])]
     for n in range(1, 5):
-        rows.append([toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")])
-        rows.append(enabled("Sound Osc %d Active" % n, [
-            [bar("Sound Osc %d Level" % n, "Level"), stepped("Sound Osc %d Semitone" % n, "Semi", True)],
-            [bipolar("Sound Osc %d Detune" % n, "Detune"), oscillator_type_cell(n)]]))
+        rows.append(dropped("Sound Osc %d Sample Path" % n, [
+            [toggle("Sound Osc %d Active" % n, "OSC %d" % n), choice("Sound Osc %d Type" % n, "Type")],
+            enabled("Sound Osc %d Active" % n, [
+                [bar("Sound Osc %d Level" % n, "Level"), stepped("Sound Osc %d Semitone" % n, "Semi", True)],
+                [bipolar("Sound Osc %d Detune" % n, "Detune"), oscillator_type_cell(n)]])]))
     return rows
 
 
@@ -482,6 +499,87 @@ def settings():
 
 
 # ---------------------------------------------------------------------------------------------
+# Displays fed by the engine: the output scope, each effect slot's compressor curve and each
+# oscillator's granular view. Each section returns the y below it.
+
+SCOPE_HEIGHT, COMPRESSOR_HEIGHT, GRAIN_HEIGHT = 52, 40, 36
+COMPRESSOR_TYPE, GRANULAR_TYPE = 3, 7
+
+
+def display_slot(w, name, x, y, width, height, caption, selector=None, shown=None):
+    """The slot behind a display, captioned in its corner; with a selector, the caption shows
+    only while the selector's value is not `shown` (the display's own type)."""
+    w.leaf("label", name=name + " slot", bounds=bounds(x, y, width, height), backgroundColour="slot", outlineColour="outline",
+           allowClicks="false", allowClicksOnChildren="false")
+    ranges = [(None, None)] if selector is None else [(-0.5, shown - 0.5), (shown + 0.5, 1000)]
+    for low, high in ranges:
+        if selector is not None:
+            open_switch_group(w, "visibler", "%s caption %g" % (name, low), selector, x, y, width, height,
+                              onMinValue=low, onMaxValue=high)
+        cx, cy = (3, 1) if selector is not None else (x + 3, y + 1)
+        w.leaf("label", name=name + " caption", bounds=bounds(cx, cy, width - 6, 12), text=caption, font="section",
+               textColour="caption", justification="left", allowClicks="false", allowClicksOnChildren="false")
+        if selector is not None:
+            w.close("group")
+
+
+def section_frame(w, title, x, y, width, height):
+    w.open("group", name=title, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
+    titled_region(w, title, width, height)
+
+
+def output_section(w, x, y, width):
+    """The left output as the engine renders it, four samples per column."""
+    height = TITLE + SCOPE_HEIGHT + PAD
+    section_frame(w, "OUTPUT", x, y, width, height)
+    display_slot(w, "Output scope", PAD, TITLE, width - 2 * PAD, SCOPE_HEIGHT, "")
+    w.leaf("oscilloscope", name="Output scope", bounds=bounds(PAD + 1, TITLE + 1, width - 2 * PAD - 2, SCOPE_HEIGHT - 2),
+           bufferIndex="Instrument VU Left", zoom=0.45, tintColour="accent", lineWidth=1.5, stageCount=0, showHandles="false")
+    w.close("group")
+    return y + height + 6
+
+
+def dynamics_section(w, x, y, width):
+    """The curve of every effect slot that holds a compressor (slot rows 00 gain, 01 threshold,
+    02 make-up gain, 03 ratio, 06 knee)."""
+    height = TITLE + COMPRESSOR_HEIGHT + PAD
+    section_frame(w, "DYNAMICS", x, y, width, height)
+    each = (width - 2 * PAD - 3 * GAP) // 4
+    for n in range(1, 5):
+        fx = "Sound FX%d " % n
+        name = "FX %d compressor" % n
+        sx = PAD + (n - 1) * (each + GAP)
+        display_slot(w, name, sx, TITLE, each, COMPRESSOR_HEIGHT, "FX %d" % n, fx + "Type", COMPRESSOR_TYPE)
+        open_switch_group(w, "visibler", name, fx + "Type", sx + 1, TITLE + 1, each - 2, COMPRESSOR_HEIGHT - 2,
+                          onMinValue=COMPRESSOR_TYPE - 0.5, onMaxValue=COMPRESSOR_TYPE + 0.5)
+        w.leaf("compressor", name=name, bounds=bounds(0, 0, each - 2, COMPRESSOR_HEIGHT - 2), tintColour="accent",
+               guideColour="outline", lineWidth=1.5, stageCount=0, showHandles="false", gainIndex=fx + "00",
+               thresholdIndex=fx + "01", makeUpGainIndex=fx + "02", ratioIndex=fx + "03", softKneeIndex=fx + "06")
+        w.close("group")
+    w.close("group")
+    return y + height + 6
+
+
+def grain_section(w, x, y, width):
+    """The sample and the playing grains of every oscillator of the shown sound that plays the
+    granular source, two by two."""
+    height = TITLE + 2 * GRAIN_HEIGHT + GAP + PAD
+    section_frame(w, "GRAINS", x, y, width, height)
+    each = (width - 2 * PAD - GAP) // 2
+    for n in range(1, 5):
+        osc = "Sound Osc %d " % n
+        name = "Osc %d grains" % n
+        gx, gy = PAD + ((n - 1) % 2) * (each + GAP), TITLE + ((n - 1) // 2) * (GRAIN_HEIGHT + GAP)
+        display_slot(w, name, gx, gy, each, GRAIN_HEIGHT, "OSC %d" % n, osc + "Type", GRANULAR_TYPE)
+        open_switch_group(w, "visibler", name, osc + "Type", gx + 1, gy + 1, each - 2, GRAIN_HEIGHT - 2,
+                          onMinValue=GRANULAR_TYPE - 0.5, onMaxValue=GRANULAR_TYPE + 0.5)
+        w.leaf("granular", name=name, bounds=bounds(0, 0, each - 2, GRAIN_HEIGHT - 2), partIndex="Instrument Sound Select",
+               oscillator=n - 1, tintColour="accent", handleStartColour="accent", handleEndColour="bar", valueTextColour="caption",
+               font="caption", stageCount=0)
+        w.close("group")
+    w.close("group")
+    return y + height + 6
+
 
 def write_header(w):
     w.open("group", name="Header", bounds=bounds(0, 0, WIDTH, 48), text="", outlineColour="transparent")
@@ -644,15 +742,19 @@ def write_description(path):
 
     # Browsers and settings on the left.
     left, left_width, top = PAD, 196, 56
-    for title, library, refresh, y, h in (("INSTRUMENTS", "[public instruments]", "Global Refresh Public Instrument Browser", top, 268),
-                                          ("SOUNDS", "[public sounds]", "Global Refresh Public Sound Browser", top + 274, 258)):
+    tree_height = 122
+    for title, library, refresh, y, h in (("INSTRUMENTS", "[public instruments]", "Global Refresh Public Instrument Browser", top, tree_height),
+                                          ("SOUNDS", "[public sounds]", "Global Refresh Public Sound Browser", top + tree_height + 6, tree_height)):
         w.open("group", name=title, bounds=bounds(left, y, left_width, h), text="", outlineColour="transparent")
         write_panel(w, title, left_width, h)
         w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, left_width - 2 * PAD, TITLE - 4), text=title,
                font="section", textColour="title", justification="left")
         write_file_browser(w, title, library, refresh, bounds(4, TITLE, left_width - 8, h - TITLE - 4))
         w.close("group")
-    write_section(w, "SETTINGS", left, top + 274 + 264, left_width, settings())
+    y = top + 2 * (tree_height + 6)
+    for write_feed_section in (output_section, grain_section, dynamics_section):
+        y = write_feed_section(w, left, y, left_width)
+    assert write_section(w, "SETTINGS", left, y, left_width, settings()) - 6 <= HEIGHT - 84 - 8, "the left column runs out"
 
     # The page area, above the keyboard.
     x0 = left + left_width + 8

@@ -1,9 +1,11 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "CompressorTypeHandler.h"
 #include "EnablerTypeHandler.h"
 #include "EnvelopeTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
+#include "FileDropTypeHandler.h"
 #include "FilterTypeHandler.h"
 #include "LabelSliderTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
@@ -11,6 +13,7 @@
 #include "LEDTypeHandler.h"
 #include "LFODisplayTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "OscilloscopeTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
 #include "PresetBrowserTypeHandler.h"
 #include "PresetTableTypeHandler.h"
@@ -91,6 +94,9 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::FilterTypeHandler());
     builder.registerTypeHandler (new corvant::VantorFilterTypeHandler());
     builder.registerTypeHandler (new corvant::VantorEqualizerTypeHandler());
+    builder.registerTypeHandler (new corvant::FileDropTypeHandler());
+    builder.registerTypeHandler (new corvant::OscilloscopeTypeHandler());
+    builder.registerTypeHandler (new corvant::CompressorTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

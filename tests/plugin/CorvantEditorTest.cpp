@@ -9,6 +9,10 @@
 #include "../support/MessageLoop.h"
 #include "../support/TestFolders.h"
 
+#include "gui/components/CompressorComponent.h"
+#include "gui/components/FileDropComponent.h"
+#include "gui/components/GranularOscComponent.h"
+#include "gui/components/OscilloscopeComponent.h"
 #include "gui/builder/EditorCache.h"
 #include "gui/builder/Frame.h"
 #include "gui/builder/MidiKeyboard2.h"
@@ -391,7 +395,11 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
 
     const std::pair<const char*, std::function<bool (juce::Component*)>> types[] = {
         { "frame", [] (auto* c) { return dynamic_cast<Frame*> (c) != nullptr; } },
-        { "group", [] (auto* c) { return dynamic_cast<juce::GroupComponent*> (c) != nullptr; } },
+        { "group", [] (auto* c) { return dynamic_cast<juce::GroupComponent*> (c) != nullptr && dynamic_cast<corvant::FileDropComponent*> (c) == nullptr; } },
+        { "filedrop", [] (auto* c) { return dynamic_cast<corvant::FileDropComponent*> (c) != nullptr; } },
+        { "oscilloscope", [] (auto* c) { return dynamic_cast<corvant::OscilloscopeComponent*> (c) != nullptr; } },
+        { "compressor", [] (auto* c) { return dynamic_cast<corvant::CompressorComponent*> (c) != nullptr; } },
+        { "granular", [] (auto* c) { return dynamic_cast<corvant::GranularOscComponent*> (c) != nullptr; } },
         { "label", [] (auto* c) { return dynamic_cast<juce::Label*> (c) != nullptr; } },
         { "slider", [] (auto* c) { return dynamic_cast<juce::Slider*> (c) != nullptr && dynamic_cast<corvant::PSlider*> (c) == nullptr; } },
         { "parameterslider", [] (auto* c) { return typeid (*c) == typeid (corvant::PSlider); } },
@@ -577,6 +585,55 @@ TEST (CorvantEditor, RenderedBlocksReachTheDisplaysOfTheOpenEditorOnly)
 
 // "Global Previous Instrument" and "Global Next Instrument" step the first browser bound to them,
 // once per write, and only while an editor is open.
+// The description's output scope and granular views are fed by the engine: the scope takes the
+// rendered blocks over on its tick, the granular views ask for the shown sound's grains, and
+// neither feed allocates on the audio thread.
+TEST (CorvantEditor, TheOutputScopeAndTheGranularViewsAreFedWithoutAllocating)
+{
+    EditorFixture f;
+    plugin_test::loadSaw (*f.processor);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    plugin_test::render (*f.processor, 256, midi);
+
+    auto editor = f.open();
+    auto* cache = editor->getEditorCache();
+    corvant::OscilloscopeComponent* scope = nullptr;
+    std::vector<corvant::GranularOscComponent*> grains;
+
+    for (int i = 0; i < cache->getNumBuiltComponents(); ++i)
+    {
+        if (auto* s = dynamic_cast<corvant::OscilloscopeComponent*> (cache->getBuiltComponent (i)))
+            scope = s;
+        if (auto* g = dynamic_cast<corvant::GranularOscComponent*> (cache->getBuiltComponent (i)))
+            grains.push_back (g);
+    }
+
+    ASSERT_NE (scope, nullptr);
+    ASSERT_EQ (grains.size(), 4u);
+
+    for (auto* g : grains)
+        g->sharedTimerCallback(); // asks for the shown sound
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer none;
+    {
+        vantor_test::AllocationCounter counter;
+        f.processor->processBlock (buffer, none);
+        EXPECT_EQ (counter.count(), 0);
+    }
+
+    scope->sharedTimerCallback();
+    const int end = scope->getWritePosition();
+    ASSERT_GE (end, 256);
+    for (int i = 0; i < 256; i += 37)
+        EXPECT_EQ (scope->getRingSample (end - 256 + i), buffer.getSample (0, i)) << i;
+
+    grains.front()->sharedTimerCallback();
+    EXPECT_EQ (grains.front()->getSnapshot().sound, 0);
+    EXPECT_TRUE (grains.front()->getSnapshot().hasVoice);
+}
+
 TEST (CorvantEditor, PresetStepCommandsReachTheFirstBrowserBoundToTheirIndex)
 {
     EditorFixture f;
