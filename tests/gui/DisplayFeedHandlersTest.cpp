@@ -67,9 +67,11 @@ TEST_F (ElementTest, OscilloscopeParametersArriveAsRealValues)
     auto* scope = make<OscilloscopeComponent> ("oscilloscope", { { "sampleIndex", juce::String (sampleId) } });
     auto& handler = handlerFor<corvant::OscilloscopeTypeHandler> ("oscilloscope");
 
+    // A new display may already have taken the parameter's current value: count from there.
+    const int before = scope->getWritePosition();
     handler.updateComponentFromParameter (scope, &controller, sampleId, 0.9f);
-    EXPECT_EQ (scope->getWritePosition(), 1);
-    EXPECT_EQ (scope->getRingSample (0), controller.getParameterRealValue (sampleId));
+    EXPECT_EQ (scope->getWritePosition(), before + 1);
+    EXPECT_EQ (scope->getRingSample (before), controller.getParameterRealValue (sampleId));
 }
 
 TEST_F (ElementTest, CompressorIndicesBindTheirCompressorParameters)
