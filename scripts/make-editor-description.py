@@ -302,7 +302,7 @@ def amplifier():
 def arpeggiator():
     return [[toggle("Sound Arp Active", "ARP"), toggle("Sound Arp Latch", "LATCH")],
             [choice("Sound Arp Direction", "Mode"), choice("Sound Arp Clock", "Clock")],
-            [stepped("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
+            [stepped("Sound Arp Octave Range", "Range"), bar("Sound Arp Swing", "Swing")]]
 
 
 # Filter types 0 and 1 are one-pole (no resonance); the state-variable (2 to 9), ladder (12 to 15)
