@@ -149,6 +149,11 @@ def open_switch_group(w, element, name, selector, x, y, width, height, **range_a
     w.leaf(element, name=name + " " + element, index=selector, bounds=bounds(0, 0, 0, 0), **range_attributes)
 
 
+def write_caption(w, text, x, y, width):
+    w.leaf("label", name=text, bounds=bounds(x, y, width, ROW), text=text, font="caption", textColour="caption",
+           justification="left")
+
+
 def write_cell(w, cell, x, y, width):
     if cell is None:
         return
@@ -161,6 +166,15 @@ def write_cell(w, cell, x, y, width):
         each = (width - (len(pairs) - 1) * GAP) // len(pairs)
         for i, (parameter, text) in enumerate(pairs):
             write_cell(w, toggle(parameter, text), x + i * (each + GAP), y, each)
+        return
+
+    if kind == "slot header":
+        # A whole row: the switch in the caption column of the row below, the choice across the
+        # rest, wide enough for its longest text ("Reverb Non-Linear").
+        switch_width = min(56, (width - GAP) // 2 * 2 // 5)
+        write_cell(w, name, x, y, switch_width - GAP)
+        w.leaf("combobox", name=caption[2], bounds=bounds(x + switch_width, y, width - switch_width, ROW), index=caption[1],
+               font="value", backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
         return
 
     if kind == "switched":
@@ -178,8 +192,17 @@ def write_cell(w, cell, x, y, width):
         return
 
     caption_width = min(56, width * 2 // 5)
-    w.leaf("label", name=caption, bounds=bounds(x, y, caption_width, ROW), text=caption, font="caption",
-           textColour="caption", justification="left")
+    if kind == "captioned":
+        # The caption follows the selector; the value cell is named after the parameter.
+        selector, runs = caption, cell[3]
+        for low, high, text in runs:
+            open_switch_group(w, "visibler", "%s %s %d" % (name, text, low), selector, x, y, caption_width, ROW,
+                              onMinValue=low - 0.5, onMaxValue=high + 0.5)
+            write_caption(w, text, 0, 0, caption_width)
+            w.close("group")
+        kind, caption, options = "bar", name, {}
+    else:
+        write_caption(w, caption, x, y, caption_width)
     cx, cw = x + caption_width, width - caption_width
 
     if kind == "choice":
@@ -428,7 +451,7 @@ def amplifier():
 def arpeggiator():
     return [[toggle("Sound Arp Active", "ARP"), toggle("Sound Arp Latch", "LATCH")],
             [choice("Sound Arp Direction", "Mode"), choice("Sound Arp Clock", "Clock")],
-            [stepped("Sound Arp Octave Range", "Octaves"), bar("Sound Arp Swing", "Swing")]]
+            [stepped("Sound Arp Octave Range", "Range"), bar("Sound Arp Swing", "Swing")]]
 
 
 # Filter types 0 and 1 are one-pole (no resonance); the state-variable (2 to 9), ladder (12 to 15)
@@ -478,11 +501,29 @@ def lfos():
     return rows
 
 
+# What a slot's first two generic rows ("Sound FX1 00", "01") are for each effect type: Distortion,
+# Chorus, Phaser, Compressor, Filter, Delay and the three reverbs (their rows 0 and 1 in the
+# effect parameter tables).
+EFFECT_CAPTIONS = [("Type", "Drive"), ("Mix", "Stages"), ("Mix", "Stages"), ("Gain", "Thresh"), ("Type", "Cutoff"),
+                   ("Mix", "Time"), ("Mix", "Type"), ("Mix", "Type"), ("Mix", "Type")]
+
+
+def effect_parameter(n, row):
+    """Slot n's generic row as a bar captioned by what the row is for the slot's effect type."""
+    runs = []
+    for effect_type, captions in enumerate(EFFECT_CAPTIONS):
+        if runs and runs[-1][2] == captions[row]:
+            runs[-1][1] = effect_type
+        else:
+            runs.append([effect_type, effect_type, captions[row]])
+    return ("captioned", "Sound FX%d %02d" % (n, row), "Sound FX%d Type" % n, [tuple(run) for run in runs])
+
+
 def effects():
     rows = []
     for n in range(1, 5):
-        rows.append([toggle("Sound FX%d Active" % n, "FX %d" % n), choice("Sound FX%d Type" % n, "Type")])
-        rows.append([bar("Sound FX%d 00" % n, "P1"), bar("Sound FX%d 01" % n, "P2")])
+        rows.append([("slot header", toggle("Sound FX%d Active" % n, "FX %d" % n), choice("Sound FX%d Type" % n, "Type"))])
+        rows.append([effect_parameter(n, 0), effect_parameter(n, 1)])
     return rows
 
 

@@ -1,5 +1,6 @@
 #include "EnvelopeTypeHandler.h"
 
+#include "CachedIdentifier.h"
 #include "ColourManager.h"
 #include "GUIPropertyIds.h"
 
@@ -38,10 +39,10 @@ const char* const stateNames[Env::numHandleStates] = { "Normal", "Clicked", "Foc
 const char* const directionStems[3] = { "rate", "level", "slope" };
 
 /** A per-stage attribute: the stem, then the stage in two digits ("rate03"), with a state name
-    between them for per-state colours ("handleLineColourHovered03"). */
-juce::Identifier stageAttribute (const juce::String& stem, int stage, const char* state = "")
+    between them for per-state colours ("handleLineColourHovered03"), from the process-wide cache. */
+const juce::Identifier& stageAttribute (const juce::String& stem, int stage, const char* state = "")
 {
-    return stem + state + juce::String::formatted ("%02i", stage);
+    return getCachedIdentifier (stem + state + juce::String::formatted ("%02i", stage));
 }
 
 juce::Point<float> readPair (const juce::var& value)
@@ -196,7 +197,7 @@ void EnvelopeTypeHandler::applyStage (EnvelopeComponent& envelope, const juce::V
 
     for (int dir = 0; dir < 3; ++dir)
     {
-        const juce::Identifier name = stageAttribute (juce::String (directionStems[dir]) + "Default", stage);
+        const auto& name = stageAttribute (juce::String (directionStems[dir]) + "Default", stage);
 
         if (node.hasProperty (name))
             envelope.setStageDirectionDefault (s, dir, node.getProperty (name));
@@ -204,7 +205,7 @@ void EnvelopeTypeHandler::applyStage (EnvelopeComponent& envelope, const juce::V
 
     const auto bind = [&] (int dir)
     {
-        const juce::Identifier name = stageAttribute (directionStems[dir], stage);
+        const auto& name = stageAttribute (directionStems[dir], stage);
 
         if (node.hasProperty (name))
         {
@@ -224,7 +225,7 @@ void EnvelopeTypeHandler::applyStage (EnvelopeComponent& envelope, const juce::V
     {
         const auto attribute = [&] (const char* what) { return stageAttribute (juce::String (axisStem) + what, stage); };
 
-        if (const auto name = stageAttribute (behaviourStem, stage); node.hasProperty (name))
+        if (const auto& name = stageAttribute (behaviourStem, stage); node.hasProperty (name))
             envelope.setStageDirectionBehaviour (s, dir, behaviour (node.getProperty (name).toString()));
 
         envelope.setStageDirectionOffset (s, dir, node.getProperty (attribute ("Offset"), 0.0f));
@@ -259,7 +260,7 @@ void EnvelopeTypeHandler::applyHandles (EnvelopeComponent& envelope, const juce:
 
         const auto carry = [&] (const char* stem, auto& value)
         {
-            const auto name = stageAttribute (stem, stage);
+            const auto& name = stageAttribute (stem, stage);
 
             if (! node.hasProperty (name))
                 return;

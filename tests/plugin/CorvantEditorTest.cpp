@@ -27,6 +27,7 @@
 #include "gui/components/SliderDisplay.h"
 #include "gui/components/VUMeter.h"
 #include "gui/components/Visibler.h"
+#include "model/catalogue/Catalogue.h"
 #include "plugin/CorvantEditor.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +486,80 @@ TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheTy
     EXPECT_FALSE (shape->isVisible());
 
     f.side()->setRealValue (page, pageBefore);
+}
+
+// Each effect type captions a slot's two rows by what they are for it, named after the rows of
+// the type's parameter table; exactly one caption shows in each row.
+TEST (CorvantEditor, EffectSlotCaptionsNameTheRowsOfTheChosenEffectType)
+{
+    struct Case
+    {
+        int type;
+        const char* rows[2];     // the catalogue names of the type's rows 0 and 1
+        const char* captions[2];
+    };
+    const Case cases[] = {
+        { 0, { "Sound Overdrive Type", "Sound Overdrive Drive" }, { "Type", "Drive" } },
+        { 1, { "Sound Chorus Mix", "Sound Chorus Stage Count" }, { "Mix", "Stages" } },
+        { 2, { "Sound Phaser Mix", "Sound Phaser Stage Count" }, { "Mix", "Stages" } },
+        { 3, { "Sound Compressor Gain", "Sound Compressor Threshold" }, { "Gain", "Thresh" } },
+        { 4, { "Sound Filter Type", "Sound Filter Cutoff" }, { "Type", "Cutoff" } },
+        { 5, { "Sound Delay Mix", "Sound Delay Time" }, { "Mix", "Time" } },
+        { 6, { "Sound Reverb Mix", "Sound Reverb Type" }, { "Mix", "Type" } },
+        { 7, { "Sound Reverb Mix", "Sound Reverb Type" }, { "Mix", "Type" } },
+        { 8, { "Sound Reverb Mix", "Sound Reverb Type" }, { "Mix", "Type" } },
+    };
+
+    EditorFixture f;
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    // The caption groups of slot 2's rows ("Sound FX2 00 Mix 1" ...), each holding one label.
+    std::vector<juce::Component*> groups[2];
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            for (int row = 0; row < 2; ++row)
+                if (child->getName().startsWith ("Sound FX2 0" + juce::String (row) + " ") && dynamic_cast<juce::GroupComponent*> (child) != nullptr)
+                    groups[row].push_back (child);
+
+            collect (*child);
+        }
+    };
+    collect (*editor);
+    ASSERT_FALSE (groups[0].empty() || groups[1].empty());
+
+    const auto shownCaptions = [&] (int row)
+    {
+        juce::StringArray shown;
+        for (auto* group : groups[row])
+            for (auto* child : group->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && group->isVisible())
+                    shown.add (label->getText());
+        return shown;
+    };
+
+    const int typeId = idOf ("Sound FX2 Type");
+    const float typeBefore = f.controller().getParameterRealValue (typeId);
+
+    for (const auto& c : cases)
+    {
+        const auto table = Morvex::catalogue::effectTypeTable (c.type);
+        ASSERT_GE (table.numRows, 2);
+
+        f.controller().setParameterValueWithGesture (typeId, f.controller().toNormalisedValue (typeId, (float) c.type));
+        vantor_test::runMessageLoopUntil ([&] { return shownCaptions (0) == juce::StringArray (c.captions[0])
+                                                        && shownCaptions (1) == juce::StringArray (c.captions[1]); }, 1000);
+
+        for (int row = 0; row < 2; ++row)
+        {
+            EXPECT_STREQ (table.rows[row].name, c.rows[row]) << c.type;
+            EXPECT_EQ (shownCaptions (row), juce::StringArray (c.captions[row])) << "type " << c.type << ", row " << row;
+        }
+    }
+
+    f.controller().setParameterValueWithGesture (typeId, f.controller().toNormalisedValue (typeId, typeBefore));
 }
 
 //==============================================================================
