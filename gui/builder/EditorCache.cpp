@@ -1,12 +1,14 @@
 #include "EditorCache.h"
 
 #include "ComponentTypeHandlerBase.h"
+#include "CustomGroupTypeHandler.h"
 #include "EnablerTypeHandler.h"
 #include "EnvelopeTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
+#include "LineTypeHandler.h"
 #include "LabelSliderTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
@@ -73,6 +75,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     builder.registerTypeHandler (new corvant::EnvelopeTypeHandler());
+    builder.registerTypeHandler (new corvant::CustomGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::LineTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
