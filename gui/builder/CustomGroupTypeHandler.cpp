@@ -3,6 +3,7 @@
 #include "GUIPropertyIds.h"
 #include "GeometricAttribute.h"
 #include "gui/components/CustomGroupComponent.h"
+#include "utilities/TextHelpers.h"
 
 namespace corvant
 {
@@ -36,12 +37,7 @@ void CustomGroupTypeHandler::updateComponentFromState (juce::Component* componen
     group->setConnectedEdges (parseEdgeFlags (node.getProperty (IDs::connectedEdges).toString()));
 
     if (node.hasProperty (titleInset))
-    {
-        juce::StringArray items;
-        items.addTokens (node.getProperty (titleInset).toString(), ",", "");
-        const auto at = [&items] (int i) { return juce::jlimit (-8192, 8192, items[i].trim().getIntValue()); };
-        group->setTitleInset ({ at (0), at (1) });
-    }
+        group->setTitleInset (brackvane_utilities::parseIntPair (node.getProperty (titleInset).toString()));
 }
 
 } // namespace corvant

@@ -3,25 +3,10 @@
 #include "GUIPropertyIds.h"
 #include "GeometricAttribute.h"
 #include "gui/components/LineComponent.h"
+#include "utilities/TextHelpers.h"
 
 namespace corvant
 {
-
-namespace
-{
-/** "x, y": the first two numbers, a missing second read as 0; numbers out of range read as 0. */
-juce::Point<float> parsePoint (const juce::String& text)
-{
-    juce::StringArray items;
-    items.addTokens (text, ",", "");
-    const auto at = [&items] (int i)
-    {
-        const auto v = items[i].trim().getDoubleValue();
-        return GeometricAttribute::isPosition (v) ? (float) v : 0.0f;
-    };
-    return { at (0), at (1) };
-}
-} // namespace
 
 LineTypeHandler::LineTypeHandler()
     : ComponentTypeHandler ("line")
@@ -51,10 +36,10 @@ void LineTypeHandler::updateComponentFromState (juce::Component* component, cons
     line->setDirection (found != directionNames.end() ? found->second : LineComponent::right);
 
     if (node.hasProperty (lineStart))
-        line->setLineStart (parsePoint (node.getProperty (lineStart).toString()));
+        line->setLineStart (brackvane_utilities::parseFloatPair (node.getProperty (lineStart).toString()));
 
     if (node.hasProperty (lineEnd))
-        line->setLineEnd (parsePoint (node.getProperty (lineEnd).toString()));
+        line->setLineEnd (brackvane_utilities::parseFloatPair (node.getProperty (lineEnd).toString()));
 }
 
 } // namespace corvant
