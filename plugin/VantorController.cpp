@@ -2,6 +2,8 @@
 
 #include "model/catalogue/CatalogueRows.h"
 #include "plugin/AudioProcessor2.h"
+#include "plugin/RingTypeHandler.h"
+#include "gui/builder/GUIComponentBuilder.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <mutex>
@@ -36,6 +38,12 @@ std::uint64_t codeOf (const std::uint64_t (&codes)[n], std::uint64_t choice)
     return choice < n ? codes[choice] : choice;
 }
 } // namespace
+
+void VantorController::registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder)
+{
+    CorvantController::registerGuiTypeHandlers (builder);
+    builder.registerTypeHandler (new corvant::RingTypeHandler());
+}
 
 VantorController::VantorController (AudioProcessor2* processorToUse)
     : CorvantController (processorToUse)

@@ -31,6 +31,9 @@ public:
         own prototype. Shared by every instance; only fields that differ are written, so that
         rewriting the same records never races with their readers. */
     virtual void initAutomationParameters();
+
+    /** The framework's handlers, then the ring control ("xyring"). */
+    void registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder) override;
 };
 
 /** The controller the product processor creates. */

@@ -31,8 +31,10 @@ PAD = 8
 
 # The page area's page: its real value picks the page.
 PAGE_PARAMETER = "Global Page Select Mod Matrix"
-SOUND_PAGE, ENVELOPE_PAGE, PRESET_PAGE = 0, 1, 2
-PAGES = [(SOUND_PAGE, "SOUND"), (ENVELOPE_PAGE, "ENVELOPES"), (PRESET_PAGE, "PRESETS")]
+SOUND_PAGE, ENVELOPE_PAGE, PRESET_PAGE, PERFORMANCE_PAGE = 0, 1, 2, 3
+PAGES = [(SOUND_PAGE, "SOUND"), (ENVELOPE_PAGE, "ENVELOPES"), (PRESET_PAGE, "PRESETS"), (PERFORMANCE_PAGE, "PERFORM")]
+# Four page buttons share the room of three: each as wide as its caption needs.
+PAGE_BUTTON_WIDTHS = {"SOUND": 44, "ENVELOPES": 60, "PRESETS": 48, "PERFORM": 50}
 
 COLOURS = [
     ("background", "ff14171c"),
@@ -630,10 +632,10 @@ def write_header(w):
     x = 124
     for value, caption in PAGES:
         # Taking the focus themselves, they leave it off the instrument name field.
-        w.leaf("textbutton", name=caption + " page", bounds=bounds(x, 14, 64, ROW), index=PAGE_PARAMETER, group="true",
+        w.leaf("textbutton", name=caption + " page", bounds=bounds(x, 14, PAGE_BUTTON_WIDTHS[caption], ROW), index=PAGE_PARAMETER, group="true",
                onValue=value, text=caption, wantKeyFocus="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn",
                textOffColour="caption", textOnColour="text")
-        x += 68
+        x += PAGE_BUTTON_WIDTHS[caption] + 2
     w.leaf("label", name="Instrument caption", bounds=bounds(x + 2, 14, 64, 20), text="Instrument", font="caption",
            textColour="caption", justification="right")
     w.leaf("texteditor", name="Instrument name", bounds=bounds(x + 70, 12, 100, 24), index="Instrument Name", editable="true",
@@ -760,6 +762,51 @@ def preset_page(w, width, height):
     write_preset_browser(w, 4, TITLE, width - 8, height - TITLE - 4)
 
 
+# The performance page: the ring moves the first two macros of the instrument's sound.
+RING_X, RING_Y = "Instrument Sound Macro 001", "Instrument Sound Macro 002"
+RING_MODE = "Global Ring Animation"
+PANEL_FILL = "linear 0 0 0 1 0 panel 1 header"
+PANEL_LINE = "linear 0 0 0 1 0 outline 1 outline"
+
+
+def open_panel(w, title, x, y, width, height, edges=""):
+    """A custom group panel with a gradient ground and its title; `edges` name the sides that
+    continue into a neighbouring panel."""
+    attributes = dict(name=title, bounds=bounds(x, y, width, height), text=title, font="section", textColour="title",
+                      roundRadius=6, lineWidth=1, fillGradient=PANEL_FILL, lineGradient=PANEL_LINE,
+                      titleInset="%d, 4" % PAD)
+    if edges:
+        attributes["connectedEdges"] = edges
+    w.open("customgroup", **attributes)
+
+
+def performance_page(w, width, height):
+    """The performance page: the ring in a panel that continues into the panel of the macros it
+    moves, an arrow from the ring to each macro."""
+    ring_panel = min(height, width * 3 // 5)
+    open_panel(w, "RING", 0, 0, ring_panel, height, edges="right")
+    side = min(ring_panel - 2 * PAD, height - TITLE - PAD)
+    w.leaf("xyring", name="Ring", bounds=bounds((ring_panel - side) // 2, TITLE + (height - TITLE - side) // 2, side, side), xIndex=RING_X, yIndex=RING_Y,
+           animationIndex=RING_MODE, text="", outlineColour="transparent")
+    w.close("customgroup")
+
+    macros_width = width - ring_panel
+    open_panel(w, "MACROS", ring_panel, 0, macros_width, height, edges="left")
+    y = TITLE + PAD
+    for axis, name, caption in (("X", RING_X, "Macro 1"), ("Y", RING_Y, "Macro 2")):
+        w.leaf("label", name="Ring " + axis, bounds=bounds(PAD, y, 16, ROW), text=axis, font="section", textColour="accent",
+               justification="centred")
+        w.leaf("line", name="Ring %s arrow" % axis, bounds=bounds(PAD + 18, y, 40, ROW), direction="right", lineWidth=1.5,
+               arrowWidth=8, arrowLength=8, lineColour="accent")
+        write_cell(w, bar(name, caption), PAD + 62, y, macros_width - 2 * PAD - 62)
+        y += ROW + 2 * GAP
+    w.leaf("line", name="Macros rule", bounds=bounds(PAD, y, macros_width - 2 * PAD, 6), direction="right", lineWidth=1,
+           lineColour="outline")
+    y += 6 + GAP
+    write_cell(w, choice(RING_MODE, "Ring"), PAD, y, macros_width - 2 * PAD)
+    w.close("customgroup")
+
+
 def write_description(path):
     w = Writer()
     w.open("juce-ui", productname="Vantor 2", manufacturername="Brackvane", foldername="Brackvane/Vantor",
@@ -802,7 +849,8 @@ def write_description(path):
     keyboard_y = HEIGHT - 84
     page_width, page_height = WIDTH - x0 - PAD, keyboard_y - 8 - top
     for page, caption, write_page in ((SOUND_PAGE, "Sound", sound_page), (ENVELOPE_PAGE, "Envelope", envelope_page),
-                                      (PRESET_PAGE, "Preset", preset_page)):
+                                      (PRESET_PAGE, "Preset", preset_page),
+                                      (PERFORMANCE_PAGE, "Performance", performance_page)):
         open_page(w, page, caption, x0, top, page_width, page_height)
         write_page(w, page_width, page_height)
         w.close("group")

@@ -2,6 +2,7 @@
 
 #include "ComponentTypeHandlerBase.h"
 #include "CompressorTypeHandler.h"
+#include "CustomGroupTypeHandler.h"
 #include "EnablerTypeHandler.h"
 #include "EnvelopeTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
@@ -12,6 +13,7 @@
 #include "LAFTextEditorTypeHandler.h"
 #include "LEDTypeHandler.h"
 #include "LFODisplayTypeHandler.h"
+#include "LineTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
 #include "OscilloscopeTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
@@ -97,6 +99,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::FileDropTypeHandler());
     builder.registerTypeHandler (new corvant::OscilloscopeTypeHandler());
     builder.registerTypeHandler (new corvant::CompressorTypeHandler());
+    builder.registerTypeHandler (new corvant::CustomGroupTypeHandler());
+    builder.registerTypeHandler (new corvant::LineTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

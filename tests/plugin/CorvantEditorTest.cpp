@@ -21,14 +21,17 @@
 #include "gui/components/FilteredFileTreeComponent.h"
 #include "presets/PresetBrowserComponent.h"
 #include "presets/PresetIds.h"
+#include "gui/components/CustomGroupComponent.h"
 #include "gui/components/Enabler.h"
 #include "gui/components/LEDComponent.h"
 #include "gui/components/LabelSlider.h"
+#include "gui/components/LineComponent.h"
 #include "gui/components/SliderDisplay.h"
 #include "gui/components/VUMeter.h"
 #include "gui/components/Visibler.h"
 #include "model/catalogue/Catalogue.h"
 #include "plugin/CorvantEditor.h"
+#include "plugin/RingComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -396,11 +399,15 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
 
     const std::pair<const char*, std::function<bool (juce::Component*)>> types[] = {
         { "frame", [] (auto* c) { return dynamic_cast<Frame*> (c) != nullptr; } },
-        { "group", [] (auto* c) { return dynamic_cast<juce::GroupComponent*> (c) != nullptr && dynamic_cast<corvant::FileDropComponent*> (c) == nullptr; } },
+        { "group", [] (auto* c) { return dynamic_cast<juce::GroupComponent*> (c) != nullptr && dynamic_cast<corvant::FileDropComponent*> (c) == nullptr
+                                         && dynamic_cast<corvant::CustomGroupComponent*> (c) == nullptr && dynamic_cast<Morvex::RingComponent*> (c) == nullptr; } },
         { "filedrop", [] (auto* c) { return dynamic_cast<corvant::FileDropComponent*> (c) != nullptr; } },
         { "oscilloscope", [] (auto* c) { return dynamic_cast<corvant::OscilloscopeComponent*> (c) != nullptr; } },
         { "compressor", [] (auto* c) { return dynamic_cast<corvant::CompressorComponent*> (c) != nullptr; } },
         { "granular", [] (auto* c) { return dynamic_cast<corvant::GranularOscComponent*> (c) != nullptr; } },
+        { "customgroup", [] (auto* c) { return dynamic_cast<corvant::CustomGroupComponent*> (c) != nullptr; } },
+        { "xyring", [] (auto* c) { return dynamic_cast<Morvex::RingComponent*> (c) != nullptr; } },
+        { "line", [] (auto* c) { return dynamic_cast<corvant::LineComponent*> (c) != nullptr; } },
         { "label", [] (auto* c) { return dynamic_cast<juce::Label*> (c) != nullptr; } },
         { "slider", [] (auto* c) { return dynamic_cast<juce::Slider*> (c) != nullptr && dynamic_cast<corvant::PSlider*> (c) == nullptr; } },
         { "parameterslider", [] (auto* c) { return typeid (*c) == typeid (corvant::PSlider); } },

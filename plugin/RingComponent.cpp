@@ -1,0 +1,367 @@
+#include "plugin/RingComponent.h"
+
+#include "plugin/RingArtwork.h"
+
+#include <algorithm>
+
+namespace Morvex
+{
+
+namespace
+{
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+float determinant (const juce::AffineTransform& t) noexcept
+{
+    return t.mat00 * t.mat11 - t.mat01 * t.mat10;
+}
+
+Animation::Setup turning (std::int64_t period)
+{
+    return { 0, period, 0.0f, twoPi, true };
+}
+} // namespace
+
+//==============================================================================
+void RingComponent::RingDrawable::renderAtScale (float scale)
+{
+    if (scale == renderedScale || drawable == nullptr)
+        return;
+
+    scaledBounds = { bounds.getX() * scale, bounds.getY() * scale, bounds.getWidth() * scale, bounds.getHeight() * scale };
+    renderedScale = scale;
+
+    const int w = std::max (1, (int) std::ceil (scaledBounds.getWidth())), h = std::max (1, (int) std::ceil (scaledBounds.getHeight()));
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    drawable->draw (g, 1.0f, juce::AffineTransform::translation (-bounds.getX(), -bounds.getY()).scaled (scale));
+    rendering = image;
+}
+
+//==============================================================================
+void RingComponent::Vantor2XYComp::paint (juce::Graphics& g)
+{
+    const auto thumb = getThumbBounds();
+    g.setColour (juce::Colour (0xffffca00));
+    g.drawEllipse (thumb.withSizeKeepingCentre (thumb.getWidth() * 0.875f, thumb.getHeight() * 0.875f), thumb.getWidth() * 0.125f);
+    g.fillEllipse (thumb.withSizeKeepingCentre (thumb.getWidth() * 0.4f, thumb.getHeight() * 0.4f));
+}
+
+//==============================================================================
+RingComponent::SkewFunction RingComponent::makeSkewFunction (const Ring& ring, SkewType type)
+{
+    const float a = ring.amount;
+    const float x0 = ring.xMin, x1 = std::max (ring.xMax, ring.xMin);
+    const float y0 = ring.yMin, y1 = std::max (ring.yMax, ring.yMin);
+
+    return [a, x0, x1, y0, y1, type] (Skew p) -> Skew
+    {
+        const auto axis = [a, type] (float v, float lo, float hi)
+        {
+            if (lo == hi)
+                return 0.0f;
+
+            const float t = v <= lo ? 0.0f : v >= hi ? 1.0f : (v - lo) / (hi - lo);
+            return type == shrink ? 1.0f - a * t : (1.0f - a) + a * t;
+        };
+
+        return { axis (p.first, x0, x1), axis (p.second, y0, y1) };
+    };
+}
+
+RingComponent::RingComponent()
+    : juce::GroupComponent ({}, {})
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, true);
+
+    const auto art = [] (int index) { return &RingArtwork::getLayer (index); };
+    const Ring rings[RingArtwork::numLayers] {
+        { art (0), 0.15f, true, 0, 1, 0, 0 },     { art (1), 0.15f, true, 0, 0, 0, 1 },   { art (2), 0.4f, true, 0, 0, 0, 1 },
+        { art (3), 0.4f, true, 0, 0, 0, 1 },      { art (4), 0.275f, true, 0, 0, 0.5f, 1 }, { art (5), 0.25f, true, 0, 0, 0, 0.5f },
+        { art (6), 0.3f, false, 0, 1, 0, 0 },     { art (7), 0.15f, false, 0, 1, 0, 0 }, { art (8), 0.15f, false, 0, 0, 0, 1 },
+        { art (9), 0.4f, false, 0, 1, 0, 0 },     { art (10), 0.2f, true, 0, 0, 0, 1 },   { art (11), 0.4f, true, 0, 0, 0, 1 },
+        { art (12), 0.4f, true, 0, 0, 0, 1 },     { art (13), 1.0f, false, 0, 1, 0, 0 },  { art (14), 1.0f, false, 0, 1, 0, 0 },
+        { art (15), 0.7f, true, 0, 1, 0, 0 },     { art (16), 1.0f, false, 0, 0, 0, 1 },  { art (17), 1.0f, false, 0, 0, 0, 1 },
+        { art (18), 1.0f, false, 0, 1, 0, 0 }
+    };
+
+    for (int i = 0; i <= 6; ++i)
+        addRing (rings[i], i == 2 ? Animation::getContinuousRotationAroundCentre (turning (150000), true) : nullptr, shrink, 1.0f);
+
+    for (int i = 7; i <= 12; ++i)
+        addRing (rings[i], i == 11 ? Animation::getContinuousRotationAroundCentre (turning (100000), true)
+                         : i == 12 ? Animation::getContinuousRotationAroundCentre (turning (200000), false)
+                                   : nullptr,
+                 grow, 1.0f);
+
+    addRing (rings[13], Animation::getNoAnimation(), shrink, 1.0f);
+    addRing (rings[14], Animation::getBonzaiAnimation (makeRandomAnimationSetup (false)), shrink, 0.27f);
+    addRing (rings[15], Animation::getBonzaiBirdAnimation (makeRandomAnimationSetup (true)), shrink, 0.27f);
+    addRing (rings[16], Animation::getCircuitAnimation ({}, true), grow, 0.27f);
+    addRing (rings[17], Animation::getCircuitAnimation ({}, false), grow, 0.27f);
+    addRing (rings[18], Animation::getNoAnimation(), shrink, 1.0f);
+
+    xyControl.getXValue().referTo (xValue);
+    xyControl.getYValue().referTo (yValue);
+    addAndMakeVisible (xyControl);
+
+    xValue.addListener (this);
+    yValue.addListener (this);
+
+    updateLayersFromValues();
+    startTimer (83);
+}
+
+RingComponent::~RingComponent()
+{
+    stopTimer();
+    xValue.removeListener (this);
+    yValue.removeListener (this);
+}
+
+void RingComponent::addRing (const Ring& ring, Animation::Function animation, SkewType type, float factor)
+{
+    auto layer = std::make_unique<RingLayer>();
+    layer->animation = animation ? std::move (animation) : Animation::getRotationAroundCentre (makeRandomAnimationSetup (ring.wobble));
+    layer->skewFunction = makeSkewFunction (ring, type);
+    layers.add (layer.release());
+
+    auto drawable = createRingDrawable (*ring.art);
+
+    if (drawable == nullptr)
+        drawable = std::make_unique<RingDrawable>();
+
+    drawable->factor = factor;
+    drawables.add (drawable.release());
+}
+
+std::unique_ptr<RingComponent::RingDrawable> RingComponent::createRingDrawable (const std::string& svg)
+{
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (svg.data(), (int) svg.size()));
+
+    if (xml == nullptr)
+        return nullptr;
+
+    auto parsed = juce::Drawable::createFromSVG (*xml);
+
+    if (parsed == nullptr)
+        return nullptr;
+
+    auto result = std::make_unique<RingDrawable>();
+    result->bounds = parsed->getDrawableBounds();
+
+    if (auto* composite = dynamic_cast<juce::DrawableComposite*> (parsed.get()); composite != nullptr && ! composite->getContentArea().isEmpty())
+        result->bounds = composite->getContentArea();
+
+    // White art on the black ground; the red centre disc becomes a black one.
+    parsed->replaceColour (juce::Colour (0xf7000000), juce::Colours::white);
+    parsed->replaceColour (juce::Colour (0xff000000), juce::Colours::white);
+    parsed->replaceColour (juce::Colour (0xffff0000), juce::Colour (0xff000000));
+    result->drawable = std::move (parsed);
+    return result;
+}
+
+Animation::Setup RingComponent::makeRandomAnimationSetup (bool enabled)
+{
+    thread_local juce::Random random (juce::Random::getSystemRandom().nextInt64());
+    Animation::Setup setup;
+    setup.startTime = 1000 + random.nextInt (3000);
+    setup.period = 3000 + random.nextInt (2000);
+    setup.minAngle = -0.005f - 0.005f * random.nextFloat();
+    setup.maxAngle = 0.005f + 0.005f * random.nextFloat();
+    setup.enabled = enabled;
+    return setup;
+}
+
+//==============================================================================
+void RingComponent::setArtworkLoaded (bool loaded)
+{
+    if (loaded)
+    {
+        if (staticArtwork == nullptr)
+            staticArtwork = createRingDrawable (RingArtwork::getComposition());
+
+        setBufferedToImage (true);
+    }
+    else
+    {
+        staticArtwork.reset();
+        setBufferedToImage (false);
+        timerCallback();
+    }
+
+    repaint();
+}
+
+void RingComponent::setAnimating (bool shouldAnimate)
+{
+    if (shouldAnimate != animating)
+    {
+        animating = shouldAnimate;
+        repaint();
+    }
+}
+
+void RingComponent::updateLayersFromValues()
+{
+    const juce::ScopedValueSetter<bool> guard (updating, true);
+    const float x = juce::jlimit (0.0f, 1.0f, (float) (double) xValue.getValue());
+    const float y = juce::jlimit (0.0f, 1.0f, (float) (double) yValue.getValue());
+
+    for (auto* layer : layers)
+        layer->skew = layer->skewFunction ? layer->skewFunction ({ x, y }) : Skew { x, y };
+
+    listeners.call ([this, x, y] (Listener& l) { l.ringValueChanged (this, x, y); });
+    needsRepaint = true;
+}
+
+void RingComponent::valueChanged (juce::Value&)
+{
+    if (! updating)
+        updateLayersFromValues();
+}
+
+void RingComponent::timerCallback()
+{
+    if (! isShowing())
+        return;
+
+    if (animating || needsRepaint)
+        repaint();
+
+    needsRepaint = false;
+}
+
+//==============================================================================
+juce::Rectangle<float> RingComponent::getArea() const
+{
+    const int side = std::min (getWidth(), getHeight());
+    return { (float) ((getWidth() - side) / 2), (float) ((getHeight() - side) / 2), (float) side, (float) side };
+}
+
+juce::RectangleList<int> RingComponent::getInnerWindow() const
+{
+    const float f = drawables.size() > 14 ? drawables[14]->factor : 1.0f;
+
+    if (f == 1.0f)
+        return juce::RectangleList<int> (getLocalBounds());
+
+    const int m = (int) ((float) std::min (getWidth(), getHeight()) * 2.0f * f);
+    const int o = (int) ((float) m * -0.1f);
+    const int left = (getWidth() - m) / 2, top = (getHeight() - m) / 2;
+    juce::RectangleList<int> window;
+    const juce::Rectangle<int> across (left - o, top, std::max (0, m + 2 * o), std::max (0, m));
+    const juce::Rectangle<int> upright (left, top - o, std::max (0, m), std::max (0, m + 2 * o));
+
+    if (! across.isEmpty())
+        window.addWithoutMerging (across);
+
+    window.add (upright);
+    return window;
+}
+
+juce::AffineTransform RingComponent::getLayerTransform (int index, std::int64_t time) const
+{
+    auto* drawable = drawables[index];
+    auto* layer = layers[index];
+
+    if (drawable == nullptr || layer == nullptr)
+        return {};
+
+    const auto area = getArea();
+    const auto b = drawable->scaledBounds;
+
+    Animation::Context context;
+    context.time = time;
+    context.x = area.getX();
+    context.y = area.getY();
+    context.width = area.getWidth();
+    context.height = area.getHeight();
+    context.xValue = layer->skew.first;
+    context.yValue = layer->skew.second;
+    context.animating = animating;
+
+    const auto animation = layer->animation ? layer->animation (context) : juce::AffineTransform();
+
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
+        return animation;
+
+    // Centred across, standing on the bottom.
+    const float v = std::min (area.getWidth() / b.getWidth(), area.getHeight() / b.getHeight());
+    const auto fit = juce::AffineTransform::scale (v).translated (area.getX() + (area.getWidth() - v * b.getWidth()) / 2 - v * b.getX(),
+                                                                  area.getY() + (area.getHeight() - v * b.getHeight()) - v * b.getY());
+    return fit.followedBy (animation);
+}
+
+void RingComponent::drawLayer (juce::Graphics& g, RingDrawable& drawable, const RingLayer* layer, std::int64_t time)
+{
+    drawable.renderAtScale (g.getInternalContext().getPhysicalPixelScaleFactor());
+
+    if (! drawable.rendering.isValid())
+        return;
+
+    const auto transform = layer != nullptr ? getLayerTransform (layers.indexOf (layer), time)
+                                            : juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                                                  .getTransformToFit (drawable.scaledBounds, getArea());
+
+    if (determinant (transform) == 0.0f)
+        return;
+
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (drawable.rendering,
+                            juce::AffineTransform::translation (drawable.scaledBounds.getX(), drawable.scaledBounds.getY()).followedBy (transform));
+}
+
+void RingComponent::paint (juce::Graphics& g)
+{
+    const auto t = (std::int64_t) juce::Time::getMillisecondCounter();
+
+    g.fillAll (juce::Colours::black);
+    juce::GroupComponent::paint (g);
+
+    if (staticArtwork != nullptr)
+    {
+        drawLayer (g, *staticArtwork, nullptr, t);
+    }
+    else
+    {
+        for (int i = 0; i <= 13; ++i)
+            drawLayer (g, *drawables[i], layers[i], t);
+
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (getInnerWindow());
+
+        for (int i = 14; i <= 17; ++i)
+            drawLayer (g, *drawables[i], layers[i], t);
+    }
+
+    drawLayer (g, *drawables[18], layers[18], t);
+}
+
+void RingComponent::resized()
+{
+    xyControl.setBounds (getLocalBounds());
+}
+
+void RingComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.originalComponent != &xyControl)
+        return;
+
+    dragging = true;
+    listeners.call ([this] (Listener& l) { l.ringDragStarted (this); });
+}
+
+void RingComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.originalComponent != &xyControl)
+        return;
+
+    // The release position has been set but not yet delivered: hand it on while still dragging.
+    updateLayersFromValues();
+    dragging = false;
+    listeners.call ([this] (Listener& l) { l.ringDragEnded (this); });
+}
+
+} // namespace Morvex

@@ -1,0 +1,194 @@
+#include "plugin/RingComponent.h"
+
+#include "tests/gui/components/ControlTestKit.h"
+
+#include <gtest/gtest.h>
+
+using Morvex::RingComponent;
+
+namespace
+{
+struct RecordingListener : RingComponent::Listener
+{
+    void ringValueChanged (RingComponent*, float x, float y) override { events.add ("value " + juce::String (x, 2) + " " + juce::String (y, 2)); }
+    void ringDragStarted (RingComponent*) override { events.add ("start"); }
+    void ringDragEnded (RingComponent*) override { events.add ("end"); }
+    juce::StringArray events;
+};
+
+/** Writes the values and delivers them as the message loop would. */
+void moveTo (RingComponent& ring, double x, double y)
+{
+    ring.getXValue() = x;
+    ring.getYValue() = y;
+    ring.valueChanged (ring.getXValue());
+}
+
+float determinant (const juce::AffineTransform& t) { return t.mat00 * t.mat11 - t.mat01 * t.mat10; }
+
+juce::Image paintRing (RingComponent& ring)
+{
+    juce::Image image (juce::Image::ARGB, ring.getWidth(), ring.getHeight(), true);
+    juce::Graphics g (image);
+    ring.paint (g);
+    return image;
+}
+} // namespace
+
+TEST (RingComponent, SkewFunctionsFollowTheirAxisRange)
+{
+    struct Case { float amount, x0, x1, y0, y1; RingComponent::SkewType type; float px, py, sx, sy; };
+    const Case cases[] {
+        { 0.15f, 0, 1, 0, 0, RingComponent::shrink, 0.0f, 0.7f, 1.0f, 0.0f },    // empty y range gives 0
+        { 0.15f, 0, 1, 0, 0, RingComponent::shrink, 1.0f, 0.7f, 0.85f, 0.0f },
+        { 0.4f, 0, 0, 0, 1, RingComponent::grow, 0.3f, 0.0f, 0.0f, 0.6f },
+        { 0.4f, 0, 0, 0, 1, RingComponent::grow, 0.3f, 1.0f, 0.0f, 1.0f },
+        { 0.275f, 0, 0, 0.5f, 1, RingComponent::shrink, 0.0f, 0.4f, 0.0f, 1.0f },  // below the range: t = 0
+        { 0.275f, 0, 0, 0.5f, 1, RingComponent::shrink, 0.0f, 0.75f, 0.0f, 0.8625f },
+        { 0.25f, 0, 0, 0, 0.5f, RingComponent::shrink, 0.0f, 0.9f, 0.0f, 0.75f },   // above the range: t = 1
+        { 1.0f, 0, 1, 0, 0, RingComponent::shrink, 0.85f, 0.0f, 0.15f, 0.0f },
+        { 0.5f, 0.8f, 0.2f, 0, 0, RingComponent::shrink, 0.5f, 0.0f, 0.0f, 0.0f }, // max below min: empty
+    };
+
+    for (auto c : cases)
+    {
+        const RingComponent::Ring ring { nullptr, c.amount, false, c.x0, c.x1, c.y0, c.y1 };
+        const auto skew = RingComponent::makeSkewFunction (ring, c.type) ({ c.px, c.py });
+        EXPECT_NEAR (skew.first, c.sx, 1e-6f) << c.amount << " at " << c.px << ", " << c.py;
+        EXPECT_NEAR (skew.second, c.sy, 1e-6f) << c.amount << " at " << c.px << ", " << c.py;
+    }
+}
+
+TEST (RingComponent, ValuesAreClampedBeforeLayersAndListenersUseThem)
+{
+    RingComponent ring;
+    ASSERT_EQ (ring.getLayers().size(), 19);
+    ASSERT_EQ (ring.getDrawables().size(), 19);
+
+    RecordingListener listener;
+    ring.addListener (&listener);
+    moveTo (ring, 1.5, -0.25);
+    EXPECT_EQ (listener.events, juce::StringArray ("value 1.00 0.00"));
+
+    const auto& layers = ring.getLayers();
+    EXPECT_FLOAT_EQ (layers[0]->skew.first, 0.85f);  // grass, shrinking with x
+    EXPECT_FLOAT_EQ (layers[9]->skew.first, 1.0f);   // city, growing with x
+    EXPECT_FLOAT_EQ (layers[13]->skew.first, 0.0f);  // the centre disc is gone at x = 1
+    EXPECT_FLOAT_EQ (layers[16]->skew.second, 0.0f); // circuits at y = 0
+    EXPECT_FLOAT_EQ (ring.getDrawables()[14]->factor, 0.27f);
+    EXPECT_FLOAT_EQ (ring.getDrawables()[13]->factor, 1.0f);
+    ring.removeListener (&listener);
+}
+
+TEST (RingComponent, CircuitsHideAtTheBottomAndSitUnshiftedAtTheTop)
+{
+    RingComponent ring;
+    ring.setBounds (0, 0, 300, 300);
+    paintRing (ring); // renders the art at scale 1
+
+    moveTo (ring, 0.5, 0.0);
+    EXPECT_EQ (determinant (ring.getLayerTransform (16, 0)), 0.0f);
+    EXPECT_EQ (determinant (ring.getLayerTransform (17, 0)), 0.0f);
+
+    moveTo (ring, 0.5, 1.0);
+    const auto fit = juce::AffineTransform::scale (300.0f / 465.0f);
+    for (int layer : { 16, 17 })
+    {
+        const auto t = ring.getLayerTransform (layer, 0);
+        EXPECT_NEAR (t.mat02, fit.mat02, 1e-3f);
+        EXPECT_NEAR (t.mat12, fit.mat12, 1e-3f);
+        EXPECT_NEAR (t.mat00, fit.mat00, 1e-5f);
+    }
+}
+
+TEST (RingComponent, WobblingLayersMoveOnlyWhileAnimatingButAlwaysScale)
+{
+    RingComponent ring;
+    ring.setBounds (0, 0, 200, 200);
+    paintRing (ring);
+    moveTo (ring, 1.0, 0.0);
+
+    ring.setAnimating (false);
+    const auto still = ring.getLayerTransform (0, 1000);
+    EXPECT_TRUE (still == ring.getLayerTransform (0, 2500));
+    EXPECT_NEAR (still.mat00, 0.85f * 200.0f / 465.0f, 1e-5f) << "scaled by its skew";
+    EXPECT_EQ (still.mat01, 0.0f);
+
+    ring.setAnimating (true);
+    bool moved = false;
+    for (std::int64_t t = 0; t < 5000 && ! moved; t += 250)
+        moved = ! (ring.getLayerTransform (0, t) == ring.getLayerTransform (0, t + 1000));
+    EXPECT_TRUE (moved);
+}
+
+TEST (RingComponent, TheInnerWindowIsASquareWithCutCorners)
+{
+    RingComponent ring;
+    ring.setBounds (0, 0, 200, 240);
+    // m = (int) (200 * 0.54) = 108, o = -10, left = 46, top = 66.
+    const auto window = ring.getInnerWindow();
+    EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (46, 66, 108, 108));
+    EXPECT_TRUE (window.containsPoint ({ 100, 67 }));
+    EXPECT_FALSE (window.containsPoint ({ 47, 67 })) << "a cut corner";
+    EXPECT_TRUE (window.containsPoint ({ 56, 76 }));
+    EXPECT_EQ (ring.getArea(), juce::Rectangle<float> (0, 20, 200, 200));
+}
+
+TEST (RingComponent, PressesOnTheThumbKeepItAndElsewhereJumpIt)
+{
+    RingComponent ring;
+    ring.setBounds (0, 0, 224, 224); // a 200-pixel travel inside the 12-pixel insets
+    auto& xy = ring.getXYControl();
+    RecordingListener listener;
+    ring.addListener (&listener);
+    moveTo (ring, 0.5, 0.5);
+    listener.events.clear();
+
+    xy.mouseDown (vantor_test::mouseAt (xy, { 115, 109 })); // inside the thumb at (112, 112)
+    EXPECT_DOUBLE_EQ ((double) ring.getXValue().getValue(), 0.5);
+    EXPECT_DOUBLE_EQ ((double) ring.getYValue().getValue(), 0.5);
+    EXPECT_TRUE (ring.isDragging());
+    xy.mouseDrag (vantor_test::mouseAt (xy, { 65, 59 }));
+    EXPECT_DOUBLE_EQ ((double) ring.getXValue().getValue(), 0.25) << "moved by the grab offset";
+    EXPECT_DOUBLE_EQ ((double) ring.getYValue().getValue(), 0.75);
+    xy.mouseUp (vantor_test::mouseAt (xy, { 65, 59 }));
+    EXPECT_FALSE (ring.isDragging());
+    EXPECT_EQ (listener.events, juce::StringArray ({ "start", "value 0.25 0.75", "end" }))
+        << "the release position is told before the drag ends";
+
+    xy.mouseDown (vantor_test::mouseAt (xy, { 212, 500 }));
+    EXPECT_DOUBLE_EQ ((double) ring.getXValue().getValue(), 1.0) << "jumps, clamped to the travel";
+    EXPECT_DOUBLE_EQ ((double) ring.getYValue().getValue(), 0.0);
+    xy.mouseUp (vantor_test::mouseAt (xy, { 212, 500 }));
+
+    ring.setSize (23, 100);
+    xy.mouseDown (vantor_test::mouseAt (xy, { 5, 5 }));
+    EXPECT_DOUBLE_EQ ((double) ring.getXValue().getValue(), 1.0) << "narrower than both insets: no move";
+    xy.mouseUp (vantor_test::mouseAt (xy, { 5, 5 }));
+    ring.removeListener (&listener);
+}
+
+TEST (RingComponent, TheBandIsDrawnOverTheStaticCompositionToo)
+{
+    RingComponent ring;
+    ring.setBounds (0, 0, 465, 465);
+    moveTo (ring, 0.0, 0.0);
+
+    // The band lies between radius 119 and 162.9 around (232.7, 233.2); the centre disc is black.
+    const juce::Point<int> band (233, 233 - 140), centre (233, 233);
+    auto image = paintRing (ring);
+    EXPECT_EQ (image.getPixelAt (band.x, band.y).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (centre.x, centre.y - 100).getARGB(), 0xff000000u);
+
+    ring.setArtworkLoaded (true);
+    EXPECT_TRUE (ring.isArtworkLoaded());
+    image = paintRing (ring);
+    EXPECT_EQ (image.getPixelAt (band.x, band.y).getARGB(), 0xffffffffu);
+
+    ring.setArtworkLoaded (false);
+    EXPECT_FALSE (ring.isArtworkLoaded());
+    moveTo (ring, 1.0, 0.0);
+    EXPECT_TRUE (ring.getLayerTransform (18, 0).isIdentity()) << "the band and the disc ignore the thumb";
+    EXPECT_TRUE (ring.getLayerTransform (13, 0).isIdentity());
+    EXPECT_NEAR (determinant (ring.getLayerTransform (0, 0)), 0.85f * 0.85f, 1e-5f);
+}
