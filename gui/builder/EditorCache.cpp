@@ -17,6 +17,9 @@
 #include "SpinningWheelTypeHandler.h"
 #include "VUMeterTypeHandler.h"
 #include "VisiblerTypeHandler.h"
+#include "WheelTypeHandler.h"
+#include "ImageSliderTypeHandler.h"
+#include "XYPadTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -73,6 +76,9 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::LAFTextEditorTypeHandler());
     builder.registerTypeHandler (new corvant::LAFDrawableButtonTypeHandler());
     builder.registerTypeHandler (new corvant::EnvelopeTypeHandler());
+    builder.registerTypeHandler (new corvant::WheelTypeHandler());
+    builder.registerTypeHandler (new corvant::ImageSliderTypeHandler());
+    builder.registerTypeHandler (new corvant::XYPadTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
