@@ -2,6 +2,7 @@
 
 #include "gui/builder/XYPadTypeHandler.h"
 #include "gui/components/XYPad.h"
+#include "gui/lookandfeel/CorvantLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,29 @@ TEST (XYPadTypeHandler, WithoutAControllerNoPadIsBuilt)
     juce::Component parent;
     EXPECT_EQ (handler.addNewComponentFromState (vantor_test::element ("xypad", { { "xIndex", "60" } }), &parent), nullptr);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
+}
+
+TEST (XYPad, TheProductLookAndFeelDrawsTheGridAndTheDotAtThePoint)
+{
+    CorvantLookAndFeel look;
+    XYPad pad (1, 2);
+    pad.setLookAndFeel (&look);
+    pad.setBounds (0, 0, 110, 60); // area (5, 5, 100, 50)
+    pad.getProperties().set ("xDivisions", 2);
+    pad.setColour (brackvane_utilities::XYComponent::backgroundColourId, juce::Colours::black);
+    pad.setColour (brackvane_utilities::XYComponent::gridColourId, juce::Colours::green);
+    pad.setColour (brackvane_utilities::XYComponent::thumbColourId, juce::Colours::red);
+    pad.setXValue (0.75f);
+    pad.setYValue (0.2f);
+
+    juce::Image image (juce::Image::ARGB, 110, 60, true);
+    {
+        juce::Graphics g (image);
+        pad.paintEntireComponent (g, false);
+    }
+    EXPECT_EQ (image.getPixelAt (80, 45), juce::Colours::red) << "the dot at (5 + 75, 5 + 40)";
+    EXPECT_EQ (image.getPixelAt (30, 22), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (55, 22), juce::Colours::green) << "the one vertical line of two columns";
+    EXPECT_EQ (image.getPixelAt (30, 10), juce::Colours::green) << "ten rows by default";
+    pad.setLookAndFeel (nullptr);
 }
