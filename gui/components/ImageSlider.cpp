@@ -8,6 +8,8 @@ namespace corvant
 ImageSlider::ImageSlider (Morvex::Controller* controllerToUse, int parameterIndex)
     : PSlider (controllerToUse, parameterIndex)
 {
+    // The hovered and pressed strips show as soon as the mouse arrives or a button goes down.
+    setRepaintsOnMouseActivity (true);
 }
 
 void ImageSlider::setImages (const juce::Image& normalImage, float normalOpacity, juce::Colour normalOverlay,

@@ -27,58 +27,25 @@ Wheel::Wheel (Morvex::Controller* controllerToUse, int parameterIndex)
 
 void Wheel::setInset (float newInset)
 {
-    if (newInset == inset)
-        return;
+    if (setAndRepaint (inset, newInset))
+        resized();
+}
 
-    inset = newInset;
-    resized();
+bool Wheel::setAndRepaint (float& member, float value)
+{
+    if (value == member)
+        return false;
+
+    member = value;
     repaint();
+    return true;
 }
 
-void Wheel::setCornerRadius (float value)
-{
-    if (value != cornerRadius)
-    {
-        cornerRadius = value;
-        repaint();
-    }
-}
-
-void Wheel::setWheelProportion (float value)
-{
-    if (value != wheelProportion)
-    {
-        wheelProportion = value;
-        repaint();
-    }
-}
-
-void Wheel::setIndicatorProportion (float value)
-{
-    if (value != indicatorProportion)
-    {
-        indicatorProportion = value;
-        repaint();
-    }
-}
-
-void Wheel::setTickProportion (float value)
-{
-    if (value != tickProportion)
-    {
-        tickProportion = value;
-        repaint();
-    }
-}
-
-void Wheel::setTickSpacing (float value)
-{
-    if (value != tickSpacing)
-    {
-        tickSpacing = value;
-        repaint();
-    }
-}
+void Wheel::setCornerRadius (float value) { setAndRepaint (cornerRadius, value); }
+void Wheel::setWheelProportion (float value) { setAndRepaint (wheelProportion, value); }
+void Wheel::setIndicatorProportion (float value) { setAndRepaint (indicatorProportion, value); }
+void Wheel::setTickProportion (float value) { setAndRepaint (tickProportion, value); }
+void Wheel::setTickSpacing (float value) { setAndRepaint (tickSpacing, value); }
 
 float Wheel::project (float u, float proportion, float length)
 {

@@ -66,6 +66,8 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    /** Stores a changed value and repaints; true when it changed. */
+    bool setAndRepaint (float& member, float value);
     void rebuildWell();
     void paintBand (juce::Graphics& g, juce::Rectangle<float> body, float lo, float hi, juce::Colour start,
                     juce::Colour middle, juce::Colour end, bool withMiddle);
