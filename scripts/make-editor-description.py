@@ -57,6 +57,7 @@ COLOURS = [
     ("meterLow", "ff2ec4a0"),
     ("meterMid", "fff0d02e"),
     ("meterHigh", "fff04a2e"),
+    ("wheel", "ff5a6472"),
 ]
 
 # Faces compiled into the module from Resources/fonts.
@@ -807,6 +808,44 @@ def performance_page(w, width, height):
     w.close("customgroup")
 
 
+# Our own knob film strips (scripts/make-film-strips.py), compiled in.
+IMAGES = [("Knob", "Knob.png"), ("Knob Over", "Knob Over.png")]
+
+
+def performance_panel(w, x, y, width, height):
+    """The performance controls beside the keyboard: the pitch wheel (springing back to its
+    centre) and the modulation wheel, an XY pad for macros 1 and 2, and knobs drawn from our film
+    strip for macros 3 and 4."""
+    w.open("group", name="PERFORMANCE", bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
+    write_panel(w, "PERFORMANCE", width, height)
+    caption_y, wheel_height = height - 18, height - 26
+    look = dict(style="linearBarVertical", trackColour="wheel", thumbColour="accent", inset=2, cornerRadius=3,
+                tickSpacing=0.12, tickProportion=0.02, showPopup="false")
+    for i, (name, caption, extra) in enumerate((("Instrument Sound Pitch Bend", "PB", {"center": "0.5", "spring": "true"}),
+                                                ("Instrument Sound Mod Wheel", "MOD", {}))):
+        wx = 6 + i * 26
+        w.leaf("wheel", name=caption + " wheel", bounds=bounds(wx, 6, 22, wheel_height), index=name, **look, **extra)
+        w.leaf("label", name=caption, bounds=bounds(wx - 7, caption_y, 36, 14), text=caption, font="section",
+               textColour="caption", justification="centred")
+
+    pad = wheel_height
+    w.leaf("xypad", name="Macro pad", bounds=bounds(60, 6, pad, pad), xIndex="Instrument Sound Macro 001",
+           yIndex="Instrument Sound Macro 002", dotRadius=10, xDivisions=4, yDivisions=4, backgroundColour="slot",
+           outlineColour="outline", gridColour="panel", thumbColour="accent")
+    w.leaf("label", name="Macro pad caption", bounds=bounds(60, caption_y, pad, 14), text="M1 / M2", font="section",
+           textColour="caption", justification="centred")
+
+    knob = (width - 66 - pad - 8) // 2
+    for i, number in enumerate((3, 4)):
+        kx = 66 + pad + i * (knob + 4)
+        w.leaf("imageslider", name="Macro %d knob" % number, bounds=bounds(kx, 14, knob, knob),
+               index="Instrument Sound Macro %03d" % number, style="rotaryVerticalDrag", normalImage="Knob",
+               overImage="Knob Over", downImage="Knob Over", hitTestAlphaThreshold=0.1, showValueText="false")
+        w.leaf("label", name="M%d" % number, bounds=bounds(kx, caption_y, knob, 14), text="M%d" % number,
+               font="section", textColour="caption", justification="centred")
+    w.close("group")
+
+
 def write_description(path):
     w = Writer()
     w.open("juce-ui", productname="Vantor 2", manufacturername="Brackvane", foldername="Brackvane/Vantor",
@@ -822,7 +861,10 @@ def write_description(path):
         w.leaf("font", name=name, typeface=typeface, style=style, size=size, kerning=0)
     w.close("fonts")
 
-    w.leaf("images")
+    w.open("images")
+    for name, file in IMAGES:
+        w.leaf("image", name=name, file=file)
+    w.close("images")
 
     w.open("frames")
     w.open("frame", name="Vantor 2", bounds=bounds(0, 0, WIDTH, HEIGHT), backgroundColour="background")
@@ -842,7 +884,8 @@ def write_description(path):
     y = top + 2 * (tree_height + 6)
     for write_feed_section in (output_section, grain_section, dynamics_section):
         y = write_feed_section(w, left, y, left_width)
-    assert write_section(w, "SETTINGS", left, y, left_width, settings()) - 6 <= HEIGHT - 84 - 8, "the left column runs out"
+    settings_end = write_section(w, "SETTINGS", left, y, left_width, settings())
+    assert settings_end - 6 <= HEIGHT - 84 - 8, "the left column runs out"
 
     # The page area, above the keyboard.
     x0 = left + left_width + 8
@@ -854,6 +897,9 @@ def write_description(path):
         open_page(w, page, caption, x0, top, page_width, page_height)
         write_page(w, page_width, page_height)
         w.close("group")
+
+    performance_y = settings_end
+    performance_panel(w, left, performance_y, left_width, HEIGHT - PAD - performance_y)
 
     keyboard_width = WIDTH - x0 - PAD
     w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,

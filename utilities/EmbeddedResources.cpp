@@ -28,6 +28,7 @@ constexpr std::uint32_t nameHash (const char* name) noexcept
     X (PoppinsRegular_ttf) X (OpenSansSemibold_ttf) X (TitilliumWebLight_ttf) X (TitilliumWebRegular_ttf) \
     X (TitilliumWebBold_ttf) X (KnockoutHTF51Middleweight_otf) X (Days_otf) X (NumansRegular_otf) \
     X (Algorithms_png) X (Algorithms_2_png) \
+    X (Knob_png) X (Knob_Over_png) \
     X (vantor2_bin) X (scramble_bin) X (tessarine_bin) \
     X (IconBass_svg) X (IconBell_svg) X (IconBrass_svg) X (IconEGuitar_svg) X (IconEOrgan_svg) \
     X (IconEPiano_svg) X (IconEthnic_svg) X (IconFlute_svg) X (IconGuitar_svg) X (IconKeys_svg) \

@@ -8,6 +8,7 @@
 #include "FactoryContentConverterTypeHandler.h"
 #include "FileDropTypeHandler.h"
 #include "FilterTypeHandler.h"
+#include "ImageSliderTypeHandler.h"
 #include "LabelSliderTypeHandler.h"
 #include "LAFDrawableButtonTypeHandler.h"
 #include "LAFTextEditorTypeHandler.h"
@@ -31,6 +32,8 @@
 #include "VantorFilterTypeHandler.h"
 #include "VisiblerTypeHandler.h"
 #include "VUMeterTypeHandler.h"
+#include "WheelTypeHandler.h"
+#include "XYPadTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -101,6 +104,9 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::CompressorTypeHandler());
     builder.registerTypeHandler (new corvant::CustomGroupTypeHandler());
     builder.registerTypeHandler (new corvant::LineTypeHandler());
+    builder.registerTypeHandler (new corvant::WheelTypeHandler());
+    builder.registerTypeHandler (new corvant::ImageSliderTypeHandler());
+    builder.registerTypeHandler (new corvant::XYPadTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

@@ -27,7 +27,7 @@ const char* const ringArt[] = { "airplanes_svg", "barbed_wire_1_svg", "barbed_wi
 const char* const drawables[] = { "VantorLogo_svg", "MorvexLogo_svg", "brackvane_svg", "BrackvaneCog_svg", "bonzai_button_svg" };
 
 const char* const others[] = { "Vantor2Editor_xml", "Vantor2PiEditor_xml", "Algorithms_png", "Algorithms_2_png",
-                               "vantor2_bin", "scramble_bin", "tessarine_bin" };
+                               "Knob_png", "Knob_Over_png", "vantor2_bin", "scramble_bin", "tessarine_bin" };
 
 std::vector<const char*> allNames()
 {
@@ -59,10 +59,10 @@ juce::MemoryBlock resource (const char* name)
 }
 } // namespace
 
-TEST (EmbeddedResources, EverySixtySixNamesAreFoundWithTheirOwnBytes)
+TEST (EmbeddedResources, EverySixtyEightNamesAreFoundWithTheirOwnBytes)
 {
     const auto names = allNames();
-    ASSERT_EQ (names.size(), 66u);
+    ASSERT_EQ (names.size(), 68u);
 
     std::set<const char*> distinctData;
 
@@ -75,7 +75,7 @@ TEST (EmbeddedResources, EverySixtySixNamesAreFoundWithTheirOwnBytes)
         distinctData.insert (data);
     }
 
-    EXPECT_EQ (distinctData.size(), 66u);
+    EXPECT_EQ (distinctData.size(), 68u);
 }
 
 TEST (EmbeddedResources, MissesGiveNullAndSizeZero)
@@ -167,6 +167,19 @@ TEST (EmbeddedResources, ImagesDecode)
         const auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
         EXPECT_TRUE (image.isValid()) << name;
         EXPECT_GT (image.getWidth(), 100) << name;
+    }
+}
+
+TEST (EmbeddedResources, KnobStripsAreRunsOfSquareFrames)
+{
+    for (const auto* name : { "Knob_png", "Knob_Over_png" })
+    {
+        const auto bytes = resource (name);
+        const auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        ASSERT_TRUE (image.isValid()) << name;
+        EXPECT_EQ (image.getHeight() % image.getWidth(), 0) << name;
+        EXPECT_GE (image.getHeight() / image.getWidth(), 32) << name;
+        EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "the corners are see-through: " << name;
     }
 }
 
