@@ -3,16 +3,11 @@
 #include "engine/NanReporter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-
-/** The denormal-guard noise generator shared by every biquad; read at the start of a block and
-    written back at its end (the sequence need not be reproducible, only the size of its values). */
-std::atomic<std::uint32_t> noiseState { 1 };
 
 Morvex::NanReporter reporterSite ("BFilter"); // built as the module loads, never on the audio path
 
@@ -48,6 +43,7 @@ void BiQuadFilter::clearState() noexcept
 void BiQuadFilter::reset()
 {
     clearState();
+    noiseState = 1;
     parameters[5] = 0.0f;
 }
 
@@ -180,7 +176,7 @@ void BiQuadFilter::processChannel (const float* input, float* output, std::size_
         computeCoefficients();
     }
 
-    std::uint32_t state = noiseState.load (std::memory_order_relaxed);
+    std::uint32_t state = noiseState;
     float sx1 = x1, sx2 = x2, sy1 = y1, sy2 = y2, y = 0.0f;
     const float c0 = b0, c1 = b1, c2 = b2, f1 = feedback1, f2 = feedback2;
     for (std::size_t i = 0; i < count; ++i)
@@ -194,7 +190,7 @@ void BiQuadFilter::processChannel (const float* input, float* output, std::size_
         sy2 = sy1;
         sy1 = std::clamp (y, -40.0f, 40.0f);
     }
-    noiseState.store (state, std::memory_order_relaxed);
+    noiseState = state;
     x1 = sx1; x2 = sx2; y1 = sy1; y2 = sy2;
     parameters[5] = y;
 

@@ -11,8 +11,9 @@
 
     Cutoff, resonance and gain glide in linear ramps of 100 units per second of audio, one step per
     block; a new filter, a note-on and a type change jump to the targets. Types 3 to 5 have a fixed
-    Butterworth Q unless resonance is switched on. A tiny noise added to every input keeps the
-    recursion out of denormals; the stored output is limited to +-40. Processing allocates nothing.
+    Butterworth Q unless resonance is switched on. A tiny noise from the filter's own generator,
+    added to every input, keeps the recursion out of denormals; the stored output is limited to
+    +-40. Processing allocates nothing.
 
     Parameters: 0 cutoff angle pi f / fs (1.0; set normalised at most 1.5), 1 resonance 0..1, 2 gain -1..1 (20 |g| dB),
     4 type (3), 5 last output sample (written by the block).
@@ -52,5 +53,8 @@ protected:
     Morvex::RampValue cutoff, resonance, gain;
     float feedback1 = 0.0f, feedback2 = 0.0f, b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
     float y1 = 0.0f, y2 = 0.0f, x1 = 0.0f, x2 = 0.0f;
+    /** The denormal-guard noise generator, each filter's own (voices render on several threads);
+        restarts with reset(), so a note's output does not depend on what the filter played before. */
+    std::uint32_t noiseState = 1;
     bool updatePending = true, stale = true, useResonance = false;
 };

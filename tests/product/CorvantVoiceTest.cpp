@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace voice_test;
 
 namespace
@@ -255,6 +257,50 @@ TEST (CorvantVoice, EqualiserGainsThatCancelLeaveItBypassed)
     const auto bypassed = renderWithGains (0.0f, 0.0f);
     EXPECT_EQ (renderWithGains (0.5f, -0.5f), bypassed);
     EXPECT_NE (renderWithGains (0.5f, 0.0f), bypassed);
+}
+
+TEST (CorvantVoice, TwoVoicesPlayedAlikeRenderTheSameBitsWhicheverRendersFirst)
+{
+    // Each voice's output depends on its own state only: voices render on the mixer's threads
+    // in any order. Silent oscillators leave the equaliser's own tiny values in the output, where
+    // a state shared between voices shows in every bit.
+    for (int silentOscillators : { 0, 1 })
+    {
+        VoiceRig a, b;
+
+        for (auto* rig : { &a, &b })
+        {
+            rig->sound.playOnly (saw);
+            rig->set (oscLevel, silentOscillators != 0 ? 0.0f : 0.5f);
+            rig->set (eqActive, 1.0f);
+            rig->set (eqMid1Gain, 0.4f);
+        }
+
+        for (int round = 0; round < 3; ++round)
+        {
+            for (auto* rig : { &a, &b })
+            {
+                rig->set (eqLowGain, 0.1f * (float) (round + 1)); // changed just before the start
+                rig->start (57);
+            }
+
+            for (int step = 0; step < 4; ++step)
+            {
+                // a first, then b; in the next step b first.
+                auto* first = step % 2 == 0 ? &a : &b;
+                auto* second = first == &a ? &b : &a;
+                const auto x = render (first->voice, 16, 16);
+                const auto y = render (second->voice, 16, 16);
+
+                for (std::size_t c = 0; c < 2; ++c)
+                {
+                    ASSERT_EQ (std::memcmp (x[c].data(), y[c].data(), 16 * sizeof (float)), 0)
+                        << "silent " << silentOscillators << " round " << round << " step " << step << " channel " << c
+                        << ": " << x[c][0] << " vs " << y[c][0];
+                }
+            }
+        }
+    }
 }
 
 TEST (CorvantVoice, OscillatorTypeChangeRebindsItsRoutes)

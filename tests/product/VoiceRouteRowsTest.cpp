@@ -172,10 +172,7 @@ TEST (VoiceRouteRows, APackedVoicePlaysEveryRowAsAFullTableDoes)
 
         for (int row = 0; row < CorvantVoice::numSoundParameters; ++row)
         {
-            // Two voices rendered one after the other part at the first step after a start when
-            // an equaliser gain changes (in the equaliser's own path, with every row carried
-            // too): those rows keep their values.
-            if (row == inertRow || row == eqLowGain || row == eqMid1Gain || row == eqMid2Gain || row == eqHighGain)
+            if (row == inertRow)
                 continue;
 
             const float base = voices.packed.sound.getParameter (row);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace dsp_test;
 
@@ -235,6 +236,33 @@ TEST (BiQuadFilter, NonFiniteInputIsReportedAndDoesNotStick)
     EXPECT_GT (rms (clean), 0.3);
 }
 
+TEST (BiQuadFilter, EachFilterOwnsItsDenormalGuardNoise)
+{
+    // Silence in: the output is the guard noise alone. Filters run on several threads, so one
+    // filter's output must not depend on what another rendered in between; a reset (a note-on)
+    // starts its noise afresh, so a note plays the same whatever the filter played before.
+    BiQuadFilter alone, interleaved, other;
+    for (auto* f : { &alone, &interleaved, &other })
+        configure (*f, 0, 200.0, 0.0f, 0.5f);
+
+    const std::vector<float> silence (16, 0.0f);
+    std::vector<std::vector<float>> expected;
+    for (int block = 0; block < 8; ++block)
+        expected.push_back (filter (alone, silence));
+
+    ASSERT_NE (expected[0][0], 0.0f);
+    for (int block = 0; block < 8; ++block)
+    {
+        filter (other, silence);
+        const auto out = filter (interleaved, silence);
+        ASSERT_EQ (std::memcmp (out.data(), expected[(std::size_t) block].data(), 16 * sizeof (float)), 0) << "block " << block;
+    }
+
+    interleaved.noteOn (0, 0, 60, 0.0f, 1.0f, 0, 0);
+    const auto restarted = filter (interleaved, silence);
+    EXPECT_EQ (std::memcmp (restarted.data(), expected[0].data(), 16 * sizeof (float)), 0);
+}
+
 TEST (StereoBiQuadFilter, FiltersBothChannelsAndRestartsBoth)
 {
     StereoBiQuadFilter f;
@@ -250,7 +278,7 @@ TEST (StereoBiQuadFilter, FiltersBothChannelsAndRestartsBoth)
     }
     EXPECT_LT (rms (left, 2400), 0.03);
     for (size_t i = 0; i < left.size(); ++i)
-        ASSERT_NEAR (left[i], right[i], 1e-12f); // they differ only by the denormal-guard noise
+        ASSERT_EQ (left[i], right[i]); // each channel's filter has its own noise, alike
     f.noteOn (0, 0, 60, 0.0f, 1.0f, 0, 0);
     EXPECT_EQ (f.getParameter (5), 0.0f);
     EXPECT_EQ (f.right().getParameter (5), 0.0f);
