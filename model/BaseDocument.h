@@ -327,7 +327,7 @@ private:
 
     /** The document's stored form (see createValueTree) as a value tree or as XML. */
     template <typename Form>
-    typename Form::Node buildStoredForm();
+    typename Form::Node buildStoredForm (Form& form);
 
     /** Applies the "params" element of a tree to the rows; see loadFromValueTree. */
     void loadParameters (const juce::ValueTree& params);

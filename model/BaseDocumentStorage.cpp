@@ -7,6 +7,8 @@
 #include "utilities/platform/AtomicFileWriter.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace Morvex
 {
@@ -52,20 +54,21 @@ struct TreeForm
 {
     using Node = juce::ValueTree;
 
-    static Node element (const juce::Identifier& type) { return Node (type); }
+    Node element (const juce::Identifier& type) { return Node (type); }
 
     template <typename Value>
-    static void set (Node& node, const juce::Identifier& name, const Value& value)
+    void set (Node& node, const juce::Identifier& name, const Value& value)
     {
         node.setProperty (name, value, nullptr);
     }
 
-    static void append (Node& parent, Node child) { parent.appendChild (child, nullptr); }
+    void append (Node& parent, Node child) { parent.appendChild (child, nullptr); }
 };
 
 /** The same form straight as XML: each attribute the text the tree's createXml gives its property
-    (an int as String (int), a double by the same serialisation), the children in order. The
-    children wait in a list and are prepended in reverse at the end, as appending walks the list. */
+    (an int as String (int), a double by the same serialisation, made once per distinct value and
+    shared), the children in order. The children wait in a list and are prepended in reverse at
+    the end, as appending walks the list. */
 struct XmlForm
 {
     struct Node
@@ -83,15 +86,29 @@ struct XmlForm
         }
     };
 
-    static Node element (const juce::Identifier& type) { return { std::make_unique<juce::XmlElement> (type), {} }; }
+    Node element (const juce::Identifier& type) { return { std::make_unique<juce::XmlElement> (type), {} }; }
 
     template <typename Value>
-    static void set (Node& node, const juce::Identifier& name, const Value& value)
+    void set (Node& node, const juce::Identifier& name, const Value& value)
     {
         node.element->setAttribute (name, value);
     }
 
-    static void append (Node& parent, Node child) { parent.children.push_back (child.finish()); }
+    void set (Node& node, const juce::Identifier& name, double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        auto [text, isNew] = doubleTexts.try_emplace (bits);
+
+        if (isNew)
+            text->second = juce::var (value).toString();
+
+        node.element->setAttribute (name, text->second);
+    }
+
+    void append (Node& parent, Node child) { parent.children.push_back (child.finish()); }
+
+    std::unordered_map<std::uint64_t, juce::String> doubleTexts;
 };
 } // namespace
 
@@ -181,46 +198,48 @@ void BaseDocument::applyMetaDataFromTree (const juce::ValueTree& tree)
 
 juce::ValueTree BaseDocument::createValueTree()
 {
-    return buildStoredForm<TreeForm>();
+    TreeForm form;
+    return buildStoredForm (form);
 }
 
 std::unique_ptr<juce::XmlElement> BaseDocument::createXml()
 {
-    return buildStoredForm<XmlForm>().finish();
+    XmlForm form;
+    return buildStoredForm (form).finish();
 }
 
 template <typename Form>
-typename Form::Node BaseDocument::buildStoredForm()
+typename Form::Node BaseDocument::buildStoredForm (Form& form)
 {
-    auto tree = Form::element (manager->getPartName (documentType));
-    Form::set (tree, partProperty, partIndex);
+    auto tree = form.element (manager->getPartName (documentType));
+    form.set (tree, partProperty, partIndex);
 
     for (const auto& [key, row] : manager->getNamedIndexMap (documentType))
-        Form::set (tree, key, getStringValueInternal (row));
+        form.set (tree, key, getStringValueInternal (row));
 
-    auto params = Form::element (paramsTag);
+    auto params = form.element (paramsTag);
 
     for (int i = 0; i < static_cast<int> (values.size()); ++i)
     {
         if (manager->isInternalIndex (documentType, partIndex, i) || manager->isPlaceholder (documentType, partIndex, i))
             continue;
 
-        auto param = Form::element (paramTag);
-        Form::set (param, hashProperty, static_cast<int> (manager->getParameterHash (documentType, partIndex, i)));
+        auto param = form.element (paramTag);
+        form.set (param, hashProperty, static_cast<int> (manager->getParameterHash (documentType, partIndex, i)));
 
         if (manager->isStringParameter (documentType, partIndex, i) || manager->isTextParameter (documentType, partIndex, i))
-            Form::set (param, valueProperty, getStringValueInternal (i));
+            form.set (param, valueProperty, getStringValueInternal (i));
         else
-            Form::set (param, valueProperty, realValueForFile (manager->getParameterInfo (documentType, partIndex, i), values[static_cast<std::size_t> (i)].load (std::memory_order_relaxed)));
+            form.set (param, valueProperty, realValueForFile (manager->getParameterInfo (documentType, partIndex, i), values[static_cast<std::size_t> (i)].load (std::memory_order_relaxed)));
 
-        Form::append (params, std::move (param));
+        form.append (params, std::move (param));
     }
 
-    Form::append (tree, std::move (params));
+    form.append (tree, std::move (params));
 
     for (auto& child : children)
         if (child->isPersistent())
-            Form::append (tree, child->template buildStoredForm<Form>());
+            form.append (tree, child->buildStoredForm (form));
 
     return tree;
 }
