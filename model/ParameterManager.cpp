@@ -266,13 +266,6 @@ int ParameterManager::getSelectorParameter (int) const { return noParameter; }
 //==================================================================================================
 // Global ids
 
-ParameterManager::DecodedId ParameterManager::decodeGlobalId (int id) const
-{
-    DecodedId d;
-    decodeGlobalId (id, d.part, d.instance, d.index);
-    return d;
-}
-
 bool ParameterManager::decodeGlobalId (int id, int& part, int& instance, int& index) const
 {
     if (id >= 0 && id < static_cast<int> (lowIds.size()))

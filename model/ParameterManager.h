@@ -118,15 +118,26 @@ public:
     //==============================================================================================
     // Global ids
 
-    /** Takes an id apart; see the other form. */
-    DecodedId decodeGlobalId (int id) const;
+    /** Takes an id apart; see the other form. Inline for the ids of the table. */
+    DecodedId decodeGlobalId (int id) const
+    {
+        if (id >= 0 && id < static_cast<int> (lowIds.size()))
+        {
+            const auto& low = lowIds[static_cast<std::size_t> (id)];
+            return { low.part, low.instance, low.index };
+        }
+
+        DecodedId d;
+        decodeGlobalId (id, d.part, d.instance, d.index);
+        return d;
+    }
 
     /** Takes an id apart: an id below lowIdLimit from the table addPart fills; any other, trying the
         last matched part first, then every registered part in order.
         Returns true only when the id decoded inside a part with two or more instances; a valid id of
         a single-instance part decodes (part >= 0) but returns false. An id that belongs to no
         parameter gives -1, -1, noParameter. */
-    virtual bool decodeGlobalId (int id, int& part, int& instance, int& index) const;
+    bool decodeGlobalId (int id, int& part, int& instance, int& index) const;
 
     /** The test of one part: leaves the outputs untouched when the id lies outside the part's range;
         otherwise sets them (to -1, -1, noParameter when the index is past the rows) and sets found. */
