@@ -268,13 +268,12 @@ int ParameterManager::getSelectorParameter (int) const { return noParameter; }
 
 bool ParameterManager::decodeGlobalId (int id, int& part, int& instance, int& index) const
 {
-    if (id >= 0 && id < static_cast<int> (lowIds.size()))
+    if (const auto* low = findLowId (id))
     {
-        const auto& low = lowIds[static_cast<std::size_t> (id)];
-        part = low.part;
-        instance = low.instance;
-        index = low.index;
-        return low.part >= 0 && parts[static_cast<std::size_t> (low.part)].maxInstances >= 2;
+        part = low->part;
+        instance = low->instance;
+        index = low->index;
+        return low->part >= 0 && parts[static_cast<std::size_t> (low->part)].maxInstances >= 2;
     }
 
     bool several = false, found = false;

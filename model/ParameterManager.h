@@ -121,11 +121,8 @@ public:
     /** Takes an id apart; see the other form. Inline for the ids of the table. */
     DecodedId decodeGlobalId (int id) const
     {
-        if (id >= 0 && id < static_cast<int> (lowIds.size()))
-        {
-            const auto& low = lowIds[static_cast<std::size_t> (id)];
-            return { low.part, low.instance, low.index };
-        }
+        if (const auto* low = findLowId (id))
+            return { low->part, low->instance, low->index };
 
         DecodedId d;
         decodeGlobalId (id, d.part, d.instance, d.index);
@@ -299,6 +296,12 @@ private:
         std::int16_t instance = -1;
         int index = noParameter;
     };
+
+    /** The table's entry of an id, or null for an id outside it. */
+    const LowId* findLowId (int id) const noexcept
+    {
+        return id >= 0 && id < static_cast<int> (lowIds.size()) ? &lowIds[static_cast<std::size_t> (id)] : nullptr;
+    }
 
     /** Enters the part's ids below lowIdLimit into the table, where no lower part has them. */
     void addLowIds (const ParameterPart& record);
