@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Morvex
 {
@@ -49,6 +50,11 @@ void SampleEnvelope::processChannel (const float*, float* output, std::size_t co
     // non-finite value) takes the full step, which may change the stage and its curve.
     loadCurve();
     float level = parameters[0];
+    if (holds (level)) // the step below would reach the target and stay
+    {
+        std::fill (output, output + count, std::clamp (level, 0.0f, 1.0f));
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
     {
         float r = (level - curve.target) * curve.m + curve.target + curve.l;
@@ -84,6 +90,82 @@ void SampleEnvelope::processChannel (const float*, float* output, std::size_t co
         }
     }
     parameters[0] = level;
+}
+
+bool SampleEnvelope::stepsInStage() noexcept
+{
+    if (currentStage > endStage() || currentStage >= stageCount() || currentStage < 0 || needsRecompute())
+        return false;
+
+    loadCurve();
+    return ! holds (parameters[0]);
+}
+
+void SampleEnvelope::processSideBySide (SampleEnvelope* const* envelopes, float* const* outputs, std::size_t numEnvelopes,
+                                        std::size_t count)
+{
+    jassert (numEnvelopes <= maxSideBySide);
+    constexpr std::size_t lanes = maxSideBySide;
+    constexpr std::size_t chunk = 16;
+
+    // Lanes that are not stepped stay out (running false) and keep harmless values.
+    alignas (32) float level[lanes] {}, target[lanes] {}, m[lanes] {}, l[lanes] {};
+    alignas (32) float rising[lanes] {}, falling[lanes] {}, running[lanes] {};
+    alignas (32) float out[chunk][lanes];
+    std::size_t stepped = 0;
+
+    for (std::size_t v = 0; v < numEnvelopes; ++v)
+    {
+        auto* envelope = envelopes[v];
+
+        if (envelope == nullptr || count > chunk || ! envelope->stepsInStage())
+            continue;
+
+        const auto& curve = envelope->curve;
+        level[v] = envelope->parameters[0];
+        target[v] = curve.target;
+        m[v] = curve.m;
+        l[v] = curve.l;
+        rising[v] = curve.rising ? 1.0f : 0.0f;
+        falling[v] = curve.falling ? 1.0f : 0.0f;
+        running[v] = 1.0f;
+        ++stepped;
+    }
+
+    if (stepped > 1)
+    {
+        // A lane that reaches its target or leaves the finite range stops and renders alone below.
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            for (std::size_t v = 0; v < lanes; ++v)
+            {
+                const float r = (level[v] - target[v]) * m[v] + target[v] + l[v];
+                const bool reached = (rising[v] != 0.0f && r >= target[v]) || (falling[v] != 0.0f && r <= target[v]);
+                const bool steps = running[v] != 0.0f && ! reached && std::abs (r) <= std::numeric_limits<float>::max();
+                running[v] = steps ? 1.0f : 0.0f;
+                level[v] = steps ? r : level[v];
+                out[i][v] = std::clamp (r, 0.0f, 1.0f);
+            }
+        }
+    }
+
+    for (std::size_t v = 0; v < numEnvelopes; ++v)
+    {
+        if (envelopes[v] == nullptr)
+            continue;
+
+        if (stepped > 1 && running[v] != 0.0f)
+        {
+            envelopes[v]->parameters[0] = level[v];
+
+            for (std::size_t i = 0; i < count; ++i)
+                outputs[v][i] = out[i][v];
+        }
+        else
+        {
+            envelopes[v]->processChannel (nullptr, outputs[v], count);
+        }
+    }
 }
 
 } // namespace Morvex
