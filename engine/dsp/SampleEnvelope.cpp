@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 
 namespace Morvex
@@ -134,18 +135,32 @@ void SampleEnvelope::processSideBySide (SampleEnvelope* const* envelopes, float*
 
     if (stepped > 1)
     {
-        // A lane that reaches its target or leaves the finite range stops and renders alone below.
-        for (std::size_t i = 0; i < count; ++i)
+        // The scalar step in four lanes per register: the same operations in the same order. A lane
+        // that reaches its target or leaves the finite range stops and renders alone below.
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+        const __m128 largest = _mm_set1_ps (std::numeric_limits<float>::max());
+        const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+
+        for (std::size_t g = 0; g < lanes; g += 4)
         {
-            for (std::size_t v = 0; v < lanes; ++v)
+            const __m128 t = _mm_load_ps (target + g), mul = _mm_load_ps (m + g), add = _mm_load_ps (l + g);
+            const __m128 up = _mm_cmpneq_ps (_mm_load_ps (rising + g), zero);
+            const __m128 down = _mm_cmpneq_ps (_mm_load_ps (falling + g), zero);
+            __m128 on = _mm_cmpneq_ps (_mm_load_ps (running + g), zero);
+            __m128 lv = _mm_load_ps (level + g);
+
+            for (std::size_t i = 0; i < count; ++i)
             {
-                const float r = (level[v] - target[v]) * m[v] + target[v] + l[v];
-                const bool reached = (rising[v] != 0.0f && r >= target[v]) || (falling[v] != 0.0f && r <= target[v]);
-                const bool steps = running[v] != 0.0f && ! reached && std::abs (r) <= std::numeric_limits<float>::max();
-                running[v] = steps ? 1.0f : 0.0f;
-                level[v] = steps ? r : level[v];
-                out[i][v] = std::clamp (r, 0.0f, 1.0f);
+                const __m128 r = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_sub_ps (lv, t), mul), t), add);
+                const __m128 reached = _mm_or_ps (_mm_and_ps (up, _mm_cmpge_ps (r, t)), _mm_and_ps (down, _mm_cmple_ps (r, t)));
+                const __m128 finite = _mm_cmple_ps (_mm_and_ps (r, absMask), largest);
+                on = _mm_andnot_ps (reached, _mm_and_ps (on, finite));
+                lv = _mm_or_ps (_mm_and_ps (on, r), _mm_andnot_ps (on, lv));
+                _mm_store_ps (out[i] + g, _mm_min_ps (one, _mm_max_ps (zero, r))); // as std::clamp, -0 kept
             }
+
+            _mm_store_ps (level + g, lv);
+            _mm_store_ps (running + g, _mm_and_ps (on, one));
         }
     }
 
