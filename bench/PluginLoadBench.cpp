@@ -5,6 +5,8 @@
 // The whole load through the built module is timed by `vantor_host load MODULE`.
 
 #include "model/ValueTreeReader.h"
+#include "model/VantorInstrumentDocument.h"
+#include "model/CorvantParameterManager.h"
 #include "plugin/CorvantAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -77,9 +79,41 @@ void DefaultInstrumentRead (benchmark::State& state)
 
     state.counters["bytes"] = (double) bytes.getSize();
 }
+
+/** The state a host asks of a new instance: the default instrument's XML text. 0: the former form,
+    through a value tree; 1: the document's writer, straight as XML. */
+void DefaultInstrumentState (benchmark::State& state)
+{
+    Morvex::VantorInstrumentDocument document (Morvex::CorvantParameterManager::getInstance());
+    juce::FileInputStream in (juce::File (VANTOR_FACTORY_FOLDER "/Instruments/Default.vantor2inst"));
+
+    if (! in.openedOk() || ! document.readFromStream (in))
+    {
+        state.SkipWithError ("the default instrument does not load");
+        return;
+    }
+
+    std::size_t bytes = 0;
+
+    for (auto _ : state)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+
+        if (state.range (0) == 0)
+            document.createValueTree().createXml()->writeTo (out);
+        else
+            document.writeToStream (out);
+
+        bytes = out.getDataSize();
+    }
+
+    state.counters["bytes"] = (double) bytes;
+}
 } // namespace
 
 BENCHMARK (DefaultInstrumentRead)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (DefaultInstrumentState)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (ProcessorConstruction)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 // 0: the former form, 1: the processor's.
 BENCHMARK (WrapperUnitLookup)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

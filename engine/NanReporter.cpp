@@ -2,6 +2,7 @@
 
 #include "engine/dsp/PitchLaw.h"
 
+#include <emmintrin.h>
 #include <mutex>
 
 namespace Morvex
@@ -109,9 +110,20 @@ NanReporter::TimerRemover::~TimerRemover()
 
 bool NanReporter::repairNonFinite (float* samples, std::size_t count) noexcept
 {
-    bool found = false;
+    // Four samples at a time: a non-finite float has every exponent bit set.
+    const __m128i exponent = _mm_set1_epi32 (0x7f800000);
+    __m128i any = _mm_setzero_si128();
+    std::size_t i = 0;
 
-    for (std::size_t i = 0; i < count; ++i)
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i bits = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (samples + i));
+        any = _mm_or_si128 (any, _mm_cmpeq_epi32 (_mm_and_si128 (bits, exponent), exponent));
+    }
+
+    bool found = _mm_movemask_epi8 (any) != 0;
+
+    for (; i < count; ++i)
         found |= isNonFinite (samples[i]);
 
     if (found)

@@ -413,8 +413,7 @@ void BaseDocument::copyAllValuesFrom (BaseDocument& other)
 
 juce::String BaseDocument::getRecordUnit (int indexOrId)
 {
-    const auto* unit = getParameterInfo (indexOrId).unit;
-    return unit != nullptr ? juce::String::fromUTF8 (unit) : juce::String();
+    return manager->getUnit (getParameterInfo (indexOrId));
 }
 
 const ParameterInfo& BaseDocument::getParameterInfo (int index)

@@ -160,8 +160,12 @@ public:
     virtual bool readFromMemory (const void* data, int size);
 
     /** Writes the document's XML text: declaration, "\r\n" line ends, attributes wrapped at 60
-        columns. Stream errors are not reported (use writeToFile for that). */
+        columns. The element is what createValueTree gives, built straight as XML. Stream errors
+        are not reported (use writeToFile for that). */
     virtual void writeToStream (juce::OutputStream& stream);
+
+    /** The document as the XML element of its createValueTree, built without the tree. */
+    std::unique_ptr<juce::XmlElement> createXml();
 
     /** Loads the document from XML text (starting with "<?xml") or the framework's binary value
         tree. False, and the document unchanged, when the input is neither or names another part. */
@@ -173,15 +177,12 @@ public:
         then answers false). Invalid for a part without metadata keys or input that is not XML. */
     virtual juce::ValueTree readMetaData (juce::InputStream& stream);
 
-    /** Sets one property per metadata key of the part to the text of its row. */
-    virtual void addMetaDataToTree (juce::ValueTree& tree);
-
     /** Sets the text row of every metadata key that the tree has as a property. */
     virtual void applyMetaDataFromTree (const juce::ValueTree& tree);
 
     /** The document as a tree: the part name as its type, "part", the metadata keys, a "params"
         child with a "param" {hash, value} per stored row, then the persistent children. */
-    virtual juce::ValueTree createValueTree();
+    juce::ValueTree createValueTree();
 
     /** Replaces the document with the tree's content; see BaseDocumentStorage.cpp for the rules.
         False, and nothing changed, for an invalid tree or one of another part. */
@@ -323,6 +324,10 @@ private:
     /** The highest part index a document of the type may have: instances above it are out of
         the part's id range or stand for the instance being edited. */
     int highestPartIndex (int type) const;
+
+    /** The document's stored form (see createValueTree) as a value tree or as XML. */
+    template <typename Form>
+    typename Form::Node buildStoredForm (Form& form);
 
     /** Applies the "params" element of a tree to the rows; see loadFromValueTree. */
     void loadParameters (const juce::ValueTree& params);

@@ -7,6 +7,8 @@
 #include "utilities/platform/AtomicFileWriter.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace Morvex
 {
@@ -47,6 +49,67 @@ double normalisedValueFromFile (const ParameterInfo& r, double v)
     const auto span = static_cast<double> (r.maximum) - minimum;
     return span != 0.0 ? (v - minimum) / span : 0.0;
 }
+/** A document's stored form as a value tree. */
+struct TreeForm
+{
+    using Node = juce::ValueTree;
+
+    Node element (const juce::Identifier& type) { return Node (type); }
+
+    template <typename Value>
+    void set (Node& node, const juce::Identifier& name, const Value& value)
+    {
+        node.setProperty (name, value, nullptr);
+    }
+
+    void append (Node& parent, Node child) { parent.appendChild (child, nullptr); }
+};
+
+/** The same form straight as XML: each attribute the text the tree's createXml gives its property
+    (an int as String (int), a double by the same serialisation, made once per distinct value and
+    shared), the children in order. The children wait in a list and are prepended in reverse at
+    the end, as appending walks the list. */
+struct XmlForm
+{
+    struct Node
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+
+        std::unique_ptr<juce::XmlElement> finish()
+        {
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                element->prependChildElement (child->release());
+
+            children.clear();
+            return std::move (element);
+        }
+    };
+
+    Node element (const juce::Identifier& type) { return { std::make_unique<juce::XmlElement> (type), {} }; }
+
+    template <typename Value>
+    void set (Node& node, const juce::Identifier& name, const Value& value)
+    {
+        node.element->setAttribute (name, value);
+    }
+
+    void set (Node& node, const juce::Identifier& name, double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        auto [text, isNew] = doubleTexts.try_emplace (bits);
+
+        if (isNew)
+            text->second = juce::var (value).toString();
+
+        node.element->setAttribute (name, text->second);
+    }
+
+    void append (Node& parent, Node child) { parent.children.push_back (child.finish()); }
+
+    std::unordered_map<std::uint64_t, juce::String> doubleTexts;
+};
 } // namespace
 
 int BaseDocument::highestPartIndex (int type) const
@@ -75,8 +138,7 @@ bool BaseDocument::readFromMemory (const void* data, int size)
 
 void BaseDocument::writeToStream (juce::OutputStream& stream)
 {
-    if (auto xml = createValueTree().createXml())
-        xml->writeTo (stream);
+    createXml()->writeTo (stream);
 }
 
 bool BaseDocument::readFromStream (juce::InputStream& stream)
@@ -127,12 +189,6 @@ juce::ValueTree BaseDocument::readMetaData (juce::InputStream& stream)
     return result;
 }
 
-void BaseDocument::addMetaDataToTree (juce::ValueTree& tree)
-{
-    for (const auto& [key, row] : manager->getNamedIndexMap (documentType))
-        tree.setProperty (key, getStringValueInternal (row), nullptr);
-}
-
 void BaseDocument::applyMetaDataFromTree (const juce::ValueTree& tree)
 {
     for (const auto& [key, row] : manager->getNamedIndexMap (documentType))
@@ -142,33 +198,48 @@ void BaseDocument::applyMetaDataFromTree (const juce::ValueTree& tree)
 
 juce::ValueTree BaseDocument::createValueTree()
 {
-    juce::ValueTree tree (manager->getPartName (documentType));
-    tree.setProperty (partProperty, partIndex, nullptr);
-    addMetaDataToTree (tree);
+    TreeForm form;
+    return buildStoredForm (form);
+}
 
-    juce::ValueTree params (paramsTag);
+std::unique_ptr<juce::XmlElement> BaseDocument::createXml()
+{
+    XmlForm form;
+    return buildStoredForm (form).finish();
+}
+
+template <typename Form>
+typename Form::Node BaseDocument::buildStoredForm (Form& form)
+{
+    auto tree = form.element (manager->getPartName (documentType));
+    form.set (tree, partProperty, partIndex);
+
+    for (const auto& [key, row] : manager->getNamedIndexMap (documentType))
+        form.set (tree, key, getStringValueInternal (row));
+
+    auto params = form.element (paramsTag);
 
     for (int i = 0; i < static_cast<int> (values.size()); ++i)
     {
         if (manager->isInternalIndex (documentType, partIndex, i) || manager->isPlaceholder (documentType, partIndex, i))
             continue;
 
-        juce::ValueTree param (paramTag);
-        param.setProperty (hashProperty, manager->getParameterHash (documentType, partIndex, i), nullptr);
+        auto param = form.element (paramTag);
+        form.set (param, hashProperty, static_cast<int> (manager->getParameterHash (documentType, partIndex, i)));
 
         if (manager->isStringParameter (documentType, partIndex, i) || manager->isTextParameter (documentType, partIndex, i))
-            param.setProperty (valueProperty, getStringValueInternal (i), nullptr);
+            form.set (param, valueProperty, getStringValueInternal (i));
         else
-            param.setProperty (valueProperty, realValueForFile (manager->getParameterInfo (documentType, partIndex, i), values[static_cast<std::size_t> (i)].load (std::memory_order_relaxed)), nullptr);
+            form.set (param, valueProperty, realValueForFile (manager->getParameterInfo (documentType, partIndex, i), values[static_cast<std::size_t> (i)].load (std::memory_order_relaxed)));
 
-        params.appendChild (param, nullptr);
+        form.append (params, std::move (param));
     }
 
-    tree.appendChild (params, nullptr);
+    form.append (tree, std::move (params));
 
     for (auto& child : children)
         if (child->isPersistent())
-            tree.appendChild (child->createValueTree(), nullptr);
+            form.append (tree, child->buildStoredForm (form));
 
     return tree;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -49,12 +51,36 @@ void ParameterManager::addPart (ParameterInfo* table, int count, int partNumber,
     p.name = name;
     p.heading = heading;
     p.hashes.assign (static_cast<std::size_t> (count), 0);
+    p.names.resize (static_cast<std::size_t> (count));
+    p.units.resize (static_cast<std::size_t> (count));
     p.hashToIndex.clear();
     p.hashToIndex.reserve (static_cast<std::size_t> (count));
     idsByName.reserve (idsByName.size() + static_cast<std::size_t> (count));
 
     // Names map to the edited instance; a single-instance part has only instance 0.
     const auto namedBase = getPartBaseId (partNumber, std::max (0, p.currentInstance));
+
+    addLowIds (p);
+
+    // Hosts ask every row's name and unit as an instance loads: the texts are made here, once, and
+    // each distinct unit shares one string.
+    std::map<std::string_view, juce::String> unitTexts;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto row = static_cast<std::size_t> (i);
+        p.names[row] = juce::String::fromUTF8 (table[i].name);
+
+        if (const char* unit = table[i].unit; unit != nullptr && *unit != 0)
+        {
+            auto& text = unitTexts[std::string_view (unit)];
+
+            if (text.isEmpty())
+                text = juce::String::fromUTF8 (unit);
+
+            p.units[row] = text;
+        }
+    }
 
     for (int i = 0; i < count; ++i)
     {
@@ -69,6 +95,31 @@ void ParameterManager::addPart (ParameterInfo* table, int count, int partNumber,
         const auto hash = hashName (rowName);
         p.hashes[static_cast<std::size_t> (i)] = hash;
         p.hashToIndex[hash] = i;
+    }
+}
+
+void ParameterManager::addLowIds (const ParameterPart& record)
+{
+    jassert (record.partNumber <= std::numeric_limits<std::int16_t>::max());
+    lowIds.resize (static_cast<std::size_t> (lowIdLimit));
+
+    // A part registered again leaves its former rows.
+    for (auto& low : lowIds)
+        if (low.part == record.partNumber)
+            low = {};
+
+    const auto end = std::min (static_cast<std::int64_t> (lowIdLimit), static_cast<std::int64_t> (record.idBase) + record.idRange);
+
+    for (auto id = std::max (static_cast<std::int64_t> (0), static_cast<std::int64_t> (record.idBase)); id < end; ++id)
+    {
+        int part = -1, instance = -1, index = noParameter;
+        bool several = false, found = false;
+        decodeInPart (record, static_cast<int> (id), part, instance, index, several, found);
+        auto& low = lowIds[static_cast<std::size_t> (id)];
+
+        // As the search in part order finds it: the lowest part with a row there.
+        if (found && (low.part < 0 || low.part > part))
+            low = { static_cast<std::int16_t> (part), static_cast<std::int16_t> (instance), index };
     }
 }
 
@@ -156,15 +207,6 @@ void ParameterManager::addNamedIndex (int part, const juce::String& key, int ind
 void ParameterManager::setNumHostParameters (int n) { numHostParameters = n; }
 int ParameterManager::getNumHostParameters() const { return numHostParameters; }
 
-const ParameterPart* ParameterManager::findPart (int part) const noexcept
-{
-    if (part < 0 || part >= numParts)
-        return nullptr;
-
-    const auto& p = parts[static_cast<std::size_t> (part)];
-    return p.isRegistered() ? &p : nullptr;
-}
-
 juce::String ParameterManager::getPartName (int part) const
 {
     const auto* p = findPart (part);
@@ -224,15 +266,16 @@ int ParameterManager::getSelectorParameter (int) const { return noParameter; }
 //==================================================================================================
 // Global ids
 
-ParameterManager::DecodedId ParameterManager::decodeGlobalId (int id) const
-{
-    DecodedId d;
-    decodeGlobalId (id, d.part, d.instance, d.index);
-    return d;
-}
-
 bool ParameterManager::decodeGlobalId (int id, int& part, int& instance, int& index) const
 {
+    if (const auto* low = findLowId (id))
+    {
+        part = low->part;
+        instance = low->instance;
+        index = low->index;
+        return low->part >= 0 && parts[static_cast<std::size_t> (low->part)].maxInstances >= 2;
+    }
+
     bool several = false, found = false;
     const auto cached = lastMatchedPart.load (std::memory_order_relaxed);
 
@@ -331,16 +374,6 @@ const ParameterInfo& ParameterManager::invalidParameter() noexcept
     return record;
 }
 
-const ParameterInfo* ParameterManager::findParameterInfo (int part, int index) const noexcept
-{
-    const auto* p = findPart (part);
-
-    if (p == nullptr || index < 0 || index >= p->count)
-        return nullptr;
-
-    return p->table + index;
-}
-
 const ParameterInfo& ParameterManager::getParameterInfo (int part, int, int index) const
 {
     const auto* record = findParameterInfo (part, index);
@@ -360,9 +393,14 @@ ParameterInfo* ParameterManager::editParameterInfo (int part, int index)
     return const_cast<ParameterInfo*> (findParameterInfo (part, index));
 }
 
-juce::String ParameterManager::getName (int part, int instance, int index) const
+juce::String ParameterManager::getName (int part, int, int index) const
 {
-    return juce::String::fromUTF8 (getParameterInfo (part, instance, index).name);
+    const auto* p = findPart (part);
+
+    if (p == nullptr || index < 0 || index >= p->count)
+        return juce::String::fromUTF8 (invalidParameter().name);
+
+    return p->names[static_cast<std::size_t> (index)];
 }
 
 juce::String ParameterManager::getName (int id) const
@@ -370,9 +408,29 @@ juce::String ParameterManager::getName (int id) const
     return byId (id, [this] (int p, int i, int x) { return getName (p, i, x); });
 }
 
-juce::String ParameterManager::getUnit (int part, int instance, int index) const
+juce::String ParameterManager::getUnit (int part, int, int index) const
 {
-    return juce::String::fromUTF8 (getParameterInfo (part, instance, index).unit);
+    const auto* p = findPart (part);
+
+    if (p == nullptr || index < 0 || index >= p->count)
+        return juce::String::fromUTF8 (invalidParameter().unit);
+
+    return p->units[static_cast<std::size_t> (index)];
+}
+
+juce::String ParameterManager::getUnit (const ParameterInfo& record) const
+{
+    for (int i = 0; i < numParts; ++i)
+    {
+        const auto& p = parts[static_cast<std::size_t> (i)];
+
+        const std::less<const ParameterInfo*> before;
+
+        if (p.isRegistered() && ! before (&record, p.table) && before (&record, p.table + p.count))
+            return p.units[static_cast<std::size_t> (&record - p.table)];
+    }
+
+    return juce::String::fromUTF8 (record.unit);
 }
 
 juce::String ParameterManager::getUnit (int id) const

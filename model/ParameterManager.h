@@ -118,14 +118,23 @@ public:
     //==============================================================================================
     // Global ids
 
-    /** Takes an id apart; see the other form. */
-    DecodedId decodeGlobalId (int id) const;
+    /** Takes an id apart; see the other form. Inline for the ids of the table. */
+    DecodedId decodeGlobalId (int id) const
+    {
+        if (const auto* low = findLowId (id))
+            return { low->part, low->instance, low->index };
 
-    /** Takes an id apart, trying the last matched part first, then every registered part in order.
+        DecodedId d;
+        decodeGlobalId (id, d.part, d.instance, d.index);
+        return d;
+    }
+
+    /** Takes an id apart: an id below lowIdLimit from the table addPart fills; any other, trying the
+        last matched part first, then every registered part in order.
         Returns true only when the id decoded inside a part with two or more instances; a valid id of
         a single-instance part decodes (part >= 0) but returns false. An id that belongs to no
         parameter gives -1, -1, noParameter. */
-    virtual bool decodeGlobalId (int id, int& part, int& instance, int& index) const;
+    bool decodeGlobalId (int id, int& part, int& instance, int& index) const;
 
     /** The test of one part: leaves the outputs untouched when the id lies outside the part's range;
         otherwise sets them (to -1, -1, noParameter when the index is past the rows) and sets found. */
@@ -158,6 +167,9 @@ public:
     juce::String getName (int id) const;
     virtual juce::String getUnit (int part, int instance, int index) const;
     juce::String getUnit (int id) const;
+
+    /** The unit text of a record of a registered table (or of invalidParameter()). */
+    juce::String getUnit (const ParameterInfo& record) const;
 
     /** Display text of a normalised value; empty without a record. The base prints the real value
         with two decimals. */
@@ -238,11 +250,26 @@ public:
     juce::String reportDuplicateHashes() const;
 
 protected:
-    /** The registered part with this number, or null. */
-    const ParameterPart* findPart (int part) const noexcept;
+    /** The registered part with this number, or null. Inline: every record lookup starts here. */
+    const ParameterPart* findPart (int part) const noexcept
+    {
+        if (part < 0 || part >= numParts)
+            return nullptr;
+
+        const auto& p = parts[static_cast<std::size_t> (part)];
+        return p.isRegistered() ? &p : nullptr;
+    }
 
     /** The row's record, or null when there is no such row. */
-    const ParameterInfo* findParameterInfo (int part, int index) const noexcept;
+    const ParameterInfo* findParameterInfo (int part, int index) const noexcept
+    {
+        const auto* p = findPart (part);
+
+        if (p == nullptr || index < 0 || index >= p->count)
+            return nullptr;
+
+        return p->table + index;
+    }
 
 private:
     struct NameHash
@@ -259,7 +286,28 @@ private:
 
     bool isHostParameterThatDecodes (int id, DecodedId& decoded) const;
 
+    /** Ids below this decode from a table: the host parameters, which hosts ask about one by one. */
+    static constexpr int lowIdLimit = 1 << 15;
+
+    /** A decoded id below lowIdLimit; part -1 where no registered part has a row. */
+    struct LowId
+    {
+        std::int16_t part = -1;
+        std::int16_t instance = -1;
+        int index = noParameter;
+    };
+
+    /** The table's entry of an id, or null for an id outside it. */
+    const LowId* findLowId (int id) const noexcept
+    {
+        return id >= 0 && id < static_cast<int> (lowIds.size()) ? &lowIds[static_cast<std::size_t> (id)] : nullptr;
+    }
+
+    /** Enters the part's ids below lowIdLimit into the table, where no lower part has them. */
+    void addLowIds (const ParameterPart& record);
+
     int numHostParameters = 0;
+    std::vector<LowId> lowIds;
     std::vector<ParameterPart> parts;
     int numParts = 0;
     mutable std::atomic<int> lastMatchedPart { -1 };

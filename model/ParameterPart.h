@@ -46,6 +46,7 @@ struct ParameterPart
     NamedIndexMap namedIndexes;
     std::vector<std::int32_t> hashes;               // name hash per row, 0 for rows without one
     std::unordered_map<std::int32_t, int> hashToIndex;
+    std::vector<juce::String> names, units;         // the rows' name and unit texts, made once
 
     bool isRegistered() const noexcept { return table != nullptr; }
 };

@@ -256,10 +256,10 @@ bool CorvantController::resolveAutomationTarget (int& id) const
     id = mapToEditedInstance (id);
     const auto decoded = getParameterManager().decodeGlobalId (id);
     auto& manager = getParameterManager();
-    const int active = const_cast<CorvantController*> (this)->getActiveInstance (soundPart);
 
     if (decoded.part == soundDestPart)
     {
+        const int active = const_cast<CorvantController*> (this)->getActiveInstance (soundPart);
         const auto picked = modulation.getAssignSources();
         int slot = 0;
 

@@ -292,6 +292,8 @@ private:
     void endStep (std::size_t step);
     void endPiece();
     void renderSources();
+    /** renderSources once the amplitude envelope has stepped (side by side with other voices'). */
+    void renderSourcesAfterEnvelope();
     void renderFilter (int f);
     void renderDrive();
     void renderOutputs (float* const* outputs);

@@ -492,6 +492,11 @@ void CorvantVoice::renderSources()
 {
     float* envelope = buffers.getChannel (4);
     amplitudeEnvelope.processChannel (envelope, envelope, stepSize);
+    renderSourcesAfterEnvelope();
+}
+
+void CorvantVoice::renderSourcesAfterEnvelope()
+{
     updateModulation();
     renderOscillators();
 }

@@ -97,6 +97,8 @@ void CorvantVoice::runFilterSideBySide (CorvantVoice* const* voices, std::size_t
     }
 }
 
+static_assert (CorvantVoice::maxSideBySide <= SampleEnvelope::maxSideBySide);
+
 void CorvantVoice::processSideBySide (CorvantVoice* const* voices, std::size_t numVoices, const float* const* inputs,
                                       float* const* const* outputs, std::size_t count)
 {
@@ -131,7 +133,20 @@ void CorvantVoice::processSideBySide (CorvantVoice* const* voices, std::size_t n
         for (std::size_t v = 0; v < numVoices; ++v)
             stepping[v] = step < steps[v] ? voices[v] : nullptr;
 
-        forEach ([&] (CorvantVoice& voice, std::size_t v) { if (stepping[v] != nullptr) voice.renderSources(); });
+        std::array<SampleEnvelope*, maxSideBySide> envelopes {};
+        std::array<float*, maxSideBySide> envelopeOutputs {};
+
+        for (std::size_t v = 0; v < numVoices; ++v)
+        {
+            if (stepping[v] != nullptr)
+            {
+                envelopes[v] = &stepping[v]->amplitudeEnvelope;
+                envelopeOutputs[v] = stepping[v]->buffers.getChannel (4);
+            }
+        }
+
+        SampleEnvelope::processSideBySide (envelopes.data(), envelopeOutputs.data(), numVoices, stepSize);
+        forEach ([&] (CorvantVoice& voice, std::size_t v) { if (stepping[v] != nullptr) voice.renderSourcesAfterEnvelope(); });
         runFilterSideBySide (stepping.data(), numVoices, 0);
         forEach ([&] (CorvantVoice& voice, std::size_t v) { if (stepping[v] != nullptr) voice.renderDrive(); });
         runFilterSideBySide (stepping.data(), numVoices, 1);

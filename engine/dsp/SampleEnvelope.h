@@ -15,6 +15,14 @@ public:
 
     void processChannel (const float* input, float* output, std::size_t count) override;
 
+    static constexpr std::size_t maxSideBySide = 8;
+
+    /** processChannel for up to maxSideBySide envelopes at once (null ones skipped): the ones inside
+        a stage for the whole block step side by side, each with its own arithmetic, so the output is
+        the one processChannel gives; any other runs processChannel itself. */
+    static void processSideBySide (SampleEnvelope* const* envelopes, float* const* outputs, std::size_t numEnvelopes,
+                                   std::size_t count);
+
 protected:
     float stepRate() const override { return sampleRate; }
 
@@ -26,6 +34,10 @@ private:
         the sustain stage with its target reached, and no loop or end follows. The rest of the
         block is then a fill. */
     bool holds (float level) const noexcept;
+
+    /** Whether the block can step inside the current stage from the loaded curve: the envelope is
+        running, needs no recompute and does not hold. Loads the curve. */
+    bool stepsInStage() noexcept;
 
     struct Curve
     {

@@ -195,6 +195,30 @@ TEST_F (CorvantParameterManagerTest, SoundDestPitchRowsReadInSemitones)
     EXPECT_NE (m.getParameterInfo (7, 0, 1311).kind, 83);
 }
 
+TEST_F (CorvantParameterManagerTest, NameAndUnitTextsAreTheRecords)
+{
+    // The texts are made once at registration; they must stay the records' (the Sound Dest pitch
+    // rows' unit included, which the manager sets before registering the table).
+    auto& m = product();
+
+    for (const auto part : { 0, 3, 4, 5, 6, 7, 8 })
+        for (int i = 0; i < m.getNumParameters (part); ++i)
+        {
+            const auto& r = m.getParameterInfo (part, 0, i);
+            ASSERT_EQ (m.getName (part, 1, i), juce::String::fromUTF8 (r.name)) << part << " " << i;
+            ASSERT_EQ (m.getUnit (part, 1, i), juce::String::fromUTF8 (r.unit)) << part << " " << i;
+            ASSERT_EQ (m.getUnit (r), juce::String::fromUTF8 (r.unit)) << part << " " << i;
+        }
+
+    EXPECT_EQ (m.getUnit (7, 0, 108), "s.c");
+    EXPECT_EQ (m.getName (2, 0, 0), "Invalid Parameter"); // no such part
+    EXPECT_EQ (m.getUnit (ParameterManager::invalidParameter()), "Invalid");
+
+    ParameterInfo unregistered = ParameterManager::invalidParameter();
+    unregistered.unit = "ms";
+    EXPECT_EQ (m.getUnit (unregistered), "ms");
+}
+
 TEST_F (CorvantParameterManagerTest, EveryNamedRowIsFoundByNameAndHash)
 {
     auto& m = product();

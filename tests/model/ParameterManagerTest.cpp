@@ -41,6 +41,9 @@ TEST_F (ParameterManagerLayout, DecodesIdsOfEveryPart)
         { 6801, -1, -1, none, false },                // past the Instrument rows
         { 8192, 5, 0, 0, true },
         { 8192 + 4096 * 3 + 17, 5, 3, 17, true },
+        { 8192 + 4096 * 5 + 2602, 5, 5, 2602, true }, // the last row below 32768: ids below decode from a table
+        { 32767, -1, -1, none, false },
+        { 32768, 5, 6, 0, true },                     // the first id past the table
         { 8192 + 4096 * 4093 + 2602, 5, 4093, 2602, true },
         { 16777215, -1, -1, none, false },            // Sound instance 4093, index 4095: past the rows
         { 0x1000000, 6, 0, 0, false },                // one instance although the stride is 4096

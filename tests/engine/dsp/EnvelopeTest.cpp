@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -396,4 +398,73 @@ TEST (SampleEnvelope, MatchesTheFormerParameterArrayForm)
         }
         EXPECT_TRUE (product.isFinished() || c.sustainLoop > 0.0f) << c.name << ": still in stage " << product.getCurrentStage();
     }
+}
+
+TEST (SampleEnvelope, SideBySideMatchesOneAtATime)
+{
+    // Eight lanes in different shapes and stages (one empty, one never started, one turning
+    // non-finite, notes starting and ending at different blocks): each lane's samples and state
+    // must be those of the same envelope rendered alone, bit for bit.
+    constexpr std::size_t lanes = Morvex::SampleEnvelope::maxSideBySide;
+    struct Lane
+    {
+        float slope;
+        int noteOnBlock, noteOffBlock, fastReleaseBlock = -1;
+        bool nanLevel = false;
+    };
+    const Lane shapes[lanes] = {
+        { 0.0f, 0, 60 }, { 0.7f, 0, 150 }, { -0.8f, 3, 40 }, { 0.3f, 5, 200, 90 },
+        { 0.5f, 1, 120, -1, true }, { 0.0f, -1, -1 }, { 0.2f, 7, 80 }, { -0.4f, 0, 300 },
+    };
+    std::vector<Morvex::SampleEnvelope> together (lanes), alone (lanes);
+    for (auto* set : { &together, &alone })
+        for (std::size_t v = 0; v < lanes; ++v)
+        {
+            auto& e = (*set)[v];
+            e.prepare (rate, 16);
+            e.setParameter (2, 4.0f);
+            e.setParameter (10, 2.0f);
+            e.setParameter (12, 3.0f);
+            setStage (e, 0, 0.05f + 0.01f * (float) v, shapes[v].slope, 1.0f);
+            setStage (e, 1, 0.08f, -shapes[v].slope, 0.4f);
+            setStage (e, 2, 0.1f, shapes[v].slope, 0.6f);
+            setStage (e, 3, 0.1f, shapes[v].slope, 0.0f);
+        }
+
+    std::vector<float> a (lanes * 16), b (16);
+    for (int block = 0; block < 600; ++block)
+    {
+        std::array<Morvex::SampleEnvelope*, lanes> envelopes {};
+        std::array<float*, lanes> outputs {};
+        for (std::size_t v = 0; v < lanes; ++v)
+        {
+            for (auto* e : { &together[v], &alone[v] })
+            {
+                if (block == shapes[v].noteOnBlock)
+                    noteOn (*e);
+                if (block == shapes[v].noteOffBlock)
+                    noteOff (*e);
+                if (block == shapes[v].fastReleaseBlock)
+                    e->fastRelease();
+                if (shapes[v].nanLevel && block == 30)
+                    e->setParameter (0, std::nanf (""));
+            }
+            envelopes[v] = v == 6 && block % 3 == 0 ? nullptr : &together[v]; // sits out some blocks
+            outputs[v] = a.data() + 16 * v;
+        }
+        Morvex::SampleEnvelope::processSideBySide (envelopes.data(), outputs.data(), lanes, 16);
+
+        for (std::size_t v = 0; v < lanes; ++v)
+        {
+            if (envelopes[v] == nullptr)
+                continue;
+            alone[v].processChannel (nullptr, b.data(), b.size());
+            ASSERT_EQ (0, std::memcmp (outputs[v], b.data(), sizeof (float) * b.size())) << "lane " << v << ", block " << block;
+            const float x = together[v].getParameter (0), y = alone[v].getParameter (0);
+            ASSERT_TRUE (std::memcmp (&x, &y, sizeof x) == 0) << "lane " << v << ", block " << block;
+            ASSERT_EQ (together[v].getCurrentStage(), alone[v].getCurrentStage()) << "lane " << v << ", block " << block;
+        }
+    }
+    for (std::size_t v = 0; v < lanes; ++v)
+        EXPECT_TRUE (together[v].isFinished() || shapes[v].noteOnBlock < 0) << "lane " << v;
 }

@@ -203,6 +203,22 @@ TEST (DocumentStorage, TheBinaryValueTreeFormReadsLikeTheXml)
     EXPECT_EQ (xmlOf (fromBinary), xmlOf (*source));
 }
 
+TEST (DocumentStorage, TheTextIsTheValueTreesXml)
+{
+    // The text is built straight as XML: byte for byte what the tree's own XML writes, for random
+    // values and texts (characters that need escaping, control characters), with one to three sounds.
+    for (const auto& [sounds, seed] : { std::pair { 1, 7 }, std::pair { 3, 8 }, std::pair { 2, 9 } })
+    {
+        auto doc = randomInstrument (sounds, seed);
+        juce::MemoryOutputStream direct, viaTree;
+        doc->writeToStream (direct);
+        doc->createValueTree().createXml()->writeTo (viaTree);
+
+        ASSERT_GT (direct.getDataSize(), 100000u);
+        EXPECT_TRUE (direct.getMemoryBlock() == viaTree.getMemoryBlock()) << "seed " << seed;
+    }
+}
+
 TEST (DocumentStorage, TheTextFormHasTheFileLayout)
 {
     VantorInstrumentDocument doc (manager());
