@@ -3,7 +3,7 @@
 
 A file may include its own folder and the folders below it, never one above:
 
-    utilities, model, engine, samples, product, presets, controller, gui, plugin, tools
+    utilities, model, engine, samples, product, presets, content, controller, gui, frame, plugin, tools
 
 The tests mirror the folders and keep the same order (tests/gui may use tests/samples, not
 tests/plugin). Each folder's library declares, in its CMakeLists.txt, exactly the libraries of the
@@ -18,8 +18,8 @@ import re
 import sys
 import tempfile
 
-LAYERS = ["utilities", "model", "engine", "samples", "product", "presets", "controller", "gui",
-          "plugin", "tools"]
+LAYERS = ["utilities", "model", "engine", "samples", "product", "presets", "content", "controller",
+          "gui", "frame", "plugin", "tools"]
 RANK = {name: rank for rank, name in enumerate(LAYERS)}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
