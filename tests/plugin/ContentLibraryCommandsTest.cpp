@@ -127,6 +127,8 @@ TEST (ContentCommands, WritableFoldersGiveOneInstallerPerProcessWithoutAsking)
 
 TEST (ContentCommands, UnwritableFoldersAskOnceAndCreateTheInstallerOnlyAfterAccessWasGiven)
 {
+    ContentFixture f;
+
     // The maker folder is taken by a file: nothing below it can be created.
     const auto root = vantor_test::makeTempFolder();
     const auto maker = root.getChildFile ("Maker");
@@ -134,7 +136,6 @@ TEST (ContentCommands, UnwritableFoldersAskOnceAndCreateTheInstallerOnlyAfterAcc
     const auto instruments = maker.getChildFile ("Product/Instruments");
     MovedLibrary moved ("public instruments", instruments);
 
-    ContentFixture f;
     f.controller().initializeContentInstaller();
     f.controller().initializeContentInstaller(); // the box is open: no second one
     EXPECT_EQ (f.shown->questions, juce::StringArray ({ askedText }));
