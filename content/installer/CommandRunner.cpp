@@ -1,17 +1,13 @@
 #include "CommandRunner.h"
 
+#include "utilities/platform/ChildProgram.h"
+
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace brackvane_utilities
 {
@@ -23,28 +19,6 @@ int millisecondsLeft (Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
     return (int) juce::jlimit<long long> (0, 1000000, left);
-}
-
-/** Waits for the child until the deadline, then kills it; the child is always reaped. */
-void reap (pid_t pid, Clock::time_point deadline)
-{
-    for (;;)
-    {
-        int status = 0;
-        const auto done = ::waitpid (pid, &status, WNOHANG);
-
-        if (done == pid || (done < 0 && errno != EINTR))
-            return;
-
-        if (Clock::now() >= deadline)
-        {
-            ::kill (pid, SIGKILL);
-            while (::waitpid (pid, &status, 0) < 0 && errno == EINTR) {}
-            return;
-        }
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
 }
 } // namespace
 
@@ -65,21 +39,11 @@ juce::String runCommandCapturingOutput (const juce::StringArray& arguments, int 
     posix_spawn_file_actions_adddup2 (&actions, fds[1], 1);
     posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    std::vector<std::string> storage;
-    for (const auto& a : arguments)
-        storage.push_back (a.toStdString());
-
-    std::vector<char*> argv;
-    for (auto& s : storage)
-        argv.push_back (s.data());
-    argv.push_back (nullptr);
-
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = ChildProgram::start (arguments, &actions);
     posix_spawn_file_actions_destroy (&actions);
     ::close (fds[1]);
 
-    if (spawned != 0)
+    if (pid < 0)
     {
         ::close (fds[0]);
         return {};
@@ -112,7 +76,7 @@ juce::String runCommandCapturingOutput (const juce::StringArray& arguments, int 
     }
 
     ::close (fds[0]);
-    reap (pid, deadline);
+    ChildProgram::reap (pid, deadline);
     return output.toUTF8();
 }
 
