@@ -182,9 +182,30 @@ TEST (ContentCommands, APickedPackInstallsAndStaysAndProgressFollowsThePass)
                                                { { "$Vantor 2$/Samples/" + unique + "/p.wav", "p" } });
     const auto installed = library ("public samples").getChildFile (unique + "/p.wav");
 
+    // The open editor sees the progress go on and off again.
+    struct Editor : TestEditor
+    {
+        Editor (AudioProcessor2& p, int id) : TestEditor (p), progressId (id) {}
+        void parameterChanged (void* source, int id, float value) override
+        {
+            TestEditor::parameterChanged (source, id, value);
+            if (id == progressId)
+                progress.add (value);
+        }
+        int progressId;
+        juce::Array<float> progress;
+    };
+
+    Editor editor (*f.processor, f.global (ContentLibraryCommands::installInProgressRow));
     f.shown->choice (pack);
-    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return installed.existsAsFile(); }));
-    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return f.inProgress() == 0.0f; }));
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&]
+                                                   {
+                                                       const int on = editor.progress.indexOf (1.0f);
+                                                       return installed.existsAsFile() && on >= 0 && editor.progress.size() - on >= 3;
+                                                   }));
+    vantor_test::runMessageLoopFor (50);
+    EXPECT_EQ (editor.progress.getLast(), 0.0f);
+    EXPECT_EQ (f.inProgress(), 0.0f);
     EXPECT_TRUE (pack.existsAsFile());
     installed.getParentDirectory().deleteRecursively();
 }
@@ -223,12 +244,22 @@ TEST (ContentCommands, ChoosingAndResettingALibraryLocation)
     EXPECT_EQ (library ("private sounds"), chosen);
     EXPECT_FALSE (f.commands().hasInstaller()); // made again for the new folders at the next opening
 
+    // With an editor open, resetting tells it, so that it asks for the installer again.
+    struct Editor : TestEditor
+    {
+        using TestEditor::TestEditor;
+        void parentHierarchyChanged() override { ++told; }
+        int told = 0;
+    };
+
+    Editor editor (*f.processor);
     const int refreshId = f.global (ContentLibraryCommands::firstRefreshRow + 3);
     f.controller().setParameterValue (refreshId, 1.0f);
     f.runCommand (287);
     EXPECT_EQ (f.controller().getParameterStringValue (pathId), "");
     EXPECT_EQ (library ("private sounds"), defaultFolder);
     EXPECT_EQ (f.controller().getParameterValue (refreshId), 0.0f);
+    EXPECT_EQ (editor.told, 1);
 
     EXPECT_FALSE (f.commands().selectContentPath (251));
 }

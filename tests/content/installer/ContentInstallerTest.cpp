@@ -340,3 +340,41 @@ TEST (ContentInstaller, CallbacksPostedBeforeTheInstallerWasDeletedAreDropped)
     vantor_test::runMessageLoopFor (100);
     EXPECT_FALSE (called);
 }
+
+TEST (ContentInstaller, PacksMadeByInfoZipInstallInBothLayouts)
+{
+    Installer f;
+    const auto tree = f.root.getChildFile ("tree");
+    const auto write = [&] (const juce::String& path, const juce::String& text)
+    {
+        tree.getChildFile (path).getParentDirectory().createDirectory();
+        tree.getChildFile (path).replaceWithText (text);
+    };
+
+    write ("keys/$Vantor 2$/Samples/Piano/C3.wav", "c3");
+    write ("keys/$Vantor 2$/Instruments/Piano.vantor2inst", "inst");
+    write ("manifest/manifest.txt", "$Vantor 2$/Samples: Strings\n");
+    write ("manifest/Strings/Violin/A4.wav", "a4");
+
+    // zip run from inside the folder, so the stored names start below it (folder entries included).
+    const auto zipFolder = [&] (const juce::String& folder, const juce::File& pack)
+    {
+        juce::ChildProcess zip;
+        return zip.start (juce::StringArray { "sh", "-c", "cd \"$0\" && zip -qr \"$1\" .", tree.getChildFile (folder).getFullPathName(),
+                                              pack.getFullPathName() })
+               && zip.waitForProcessToFinish (20000) && zip.getExitCode() == 0;
+    };
+
+    const auto keys = f.root.getChildFile ("Vantor 2 Keys.content");
+    const auto manifest = f.root.getChildFile ("Vantor 2 Manifest.content");
+    ASSERT_TRUE (zipFolder ("keys", keys));
+    ASSERT_TRUE (zipFolder ("manifest", manifest));
+
+    EXPECT_EQ (f.installer.installContentFile (keys), Outcome::installed);
+    EXPECT_EQ (f.installer.installContentFile (manifest), Outcome::installed);
+
+    EXPECT_EQ (f.samples.getChildFile ("Piano/C3.wav").loadFileAsString(), "c3");
+    EXPECT_EQ (f.instruments.getChildFile ("Piano.vantor2inst").loadFileAsString(), "inst");
+    EXPECT_EQ (f.samples.getChildFile ("Strings/Violin/A4.wav").loadFileAsString(), "a4");
+    EXPECT_FALSE (f.samples.getChildFile ("manifest.txt").exists());
+}
