@@ -320,6 +320,30 @@ TEST (ContentInstaller, APassWaitsForTheContentFoldersLockHolder)
     EXPECT_FALSE (pack.exists());
 }
 
+TEST (ContentInstaller, APassWaitsForAnotherProcessHoldingTheContentFolder)
+{
+    Installer f;
+    f.installer.setSettleTimeMs (0);
+    const auto pack = writePack (f.content.getChildFile ("Vantor 2 Shared.content"), { { "$Vantor 2$/Samples/s.wav", "s" } });
+
+    // Another process holds the lock file until this test lets it go.
+    const auto go = f.root.getChildFile ("go");
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (juce::StringArray { "flock", f.content.getChildFile (".install.lock").getFullPathName(), "sh", "-c",
+                                                  "echo held; while [ ! -e \"$0\" ]; do sleep 0.02; done", go.getFullPathName() }));
+    char held[5] {};
+    ASSERT_EQ (other.readProcessOutput (held, 4), 4);
+
+    f.installer.startWorker();
+    vantor_test::runMessageLoopFor (300);
+    EXPECT_TRUE (pack.existsAsFile());
+
+    go.create();
+    ASSERT_TRUE (f.waitForPasses (1));
+    EXPECT_FALSE (pack.exists());
+    other.waitForProcessToFinish (5000);
+}
+
 TEST (ContentInstaller, CallbacksPostedBeforeTheInstallerWasDeletedAreDropped)
 {
     auto f = std::make_unique<Installer>();
