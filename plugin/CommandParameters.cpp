@@ -212,7 +212,17 @@ void CommandParameters::runGlobalCommand (int id, int row, float v)
                                    { editor.stepPreset (id, next); });
             break;
 
+        case ContentLibraryCommands::selectContentFileRow:
+            controller.getContentCommands().selectContentFile();
+            break;
+
+        case ContentLibraryCommands::cancelContentInstallRow:
+            controller.getContentCommands().cancelContentInstall();
+            break;
+
         default:
+            if (controller.getContentCommands().selectContentPath (row))
+                controller.checkPublicLibraries();
             break;
     }
 }

@@ -44,7 +44,7 @@ const char* const libraryOfPathRow[] = { "public instruments", "private instrume
 
 //==============================================================================
 CorvantController::CorvantController (AudioProcessor2* processorToUse)
-    : BaseController (processorToUse), modulation (*this), files (*this), commands (*this, modulation, files)
+    : BaseController (processorToUse), modulation (*this), files (*this), commands (*this, modulation, files), content (*this)
 {
     auto& manager = getParameterManager();
 

@@ -3,6 +3,7 @@
 #include "model/SoundSourceDocument.h"
 #include "plugin/BaseController.h"
 #include "plugin/CommandParameters.h"
+#include "plugin/ContentLibraryCommands.h"
 #include "plugin/ModulationAssignmentEditor.h"
 #include "plugin/SoundAndInstrumentFiles.h"
 
@@ -48,6 +49,13 @@ public:
     /** "Global Sample Content Missing" := 0 when both public instruments and public samples hold
         a file, else 1. */
     void checkPublicLibraries();
+
+    /** Content packs and library locations. */
+    void initializeContentInstaller() override { content.initializeContentInstaller(); }
+    juce::StringArray getContentProductNames() const { return content.getContentProductNames(); }
+    void selectContentFile() { content.selectContentFile(); }
+    bool selectContentPath (int command) { return content.selectContentPath (command); }
+    ContentLibraryCommands& getContentCommands() noexcept { return content; }
 
     SoundSourceDocument* getSoundSourceDocument() const noexcept { return soundSourceDocument.get(); }
 
@@ -158,6 +166,7 @@ private:
     ModulationAssignmentEditor modulation;
     SoundAndInstrumentFiles files;
     CommandParameters commands;
+    ContentLibraryCommands content;
 };
 
 } // namespace Morvex

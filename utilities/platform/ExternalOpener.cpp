@@ -1,5 +1,7 @@
 #include "ExternalOpener.h"
 
+#include "ChildProgram.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -10,8 +12,6 @@
 
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace brackvane_utilities
 {
@@ -44,24 +44,6 @@ std::chrono::milliseconds openerTimeOut()
     return opener().timeOut;
 }
 
-/** Waits for the child; one still running at the deadline is killed, and reaped either way. */
-void reap (pid_t pid, std::chrono::milliseconds timeOut)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeOut;
-    int status = 0;
-
-    while (::waitpid (pid, &status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-        {
-            ::kill (pid, SIGKILL);
-            ::waitpid (pid, &status, 0);
-            return;
-        }
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    }
-}
 } // namespace
 
 void ExternalOpener::setOpener (const juce::StringArray& programAndArguments, std::chrono::milliseconds timeOut)
@@ -129,27 +111,12 @@ bool ExternalOpener::revealFolder (const juce::File& folder)
 
 bool ExternalOpener::startDetached (const juce::StringArray& arguments)
 {
-    if (arguments.isEmpty())
+    const pid_t pid = ChildProgram::start (arguments);
+
+    if (pid < 0)
         return false;
 
-    std::vector<std::string> texts;
-
-    for (auto& a : arguments)
-        texts.push_back (a.toStdString());
-
-    std::vector<char*> argv;
-
-    for (auto& t : texts)
-        argv.push_back (t.data());
-
-    argv.push_back (nullptr);
-
-    pid_t pid = 0;
-
-    if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-
-    std::thread ([pid, timeOut = openerTimeOut()] { reap (pid, timeOut); }).detach();
+    std::thread ([pid, deadline = std::chrono::steady_clock::now() + openerTimeOut()] { ChildProgram::reap (pid, deadline); }).detach();
     return true;
 }
 
