@@ -98,6 +98,9 @@ public:
         moved. */
     bool moveSampleFiles (const juce::String& from, const juce::String& to);
 
+    /** The libraries the converter resolves placeholders with. */
+    brackvane_utilities::LibraryRegistry& getRegistry() const noexcept { return registry; }
+
     /** Claims the converter for one long operation; false while another holds it. Any thread. */
     bool tryStartTask() noexcept;
     void finishTask() noexcept;
