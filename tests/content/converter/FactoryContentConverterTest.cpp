@@ -1,6 +1,7 @@
 #include "ConverterLibrary.h"
 
 #include "content/converter/ReportFiles.h"
+#include "samples/MultiSampleManager.h"
 #include "tests/samples/SetFileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,16 @@ TEST_F (FactoryContentConverterTest, NotedFilesCountEveryReferenceAndListEachIns
     converter.notePayloadFile ("[public samples]/s.wav", folder.getChildFile ("Grand Piano"));
     converter.notePayloadFile ("[public samples]/s.wav", folder.getChildFile ("Piano"));
     EXPECT_EQ (converter.usedBy["[public samples]/s.wav"], "Grand Piano, ");
+}
+
+TEST_F (FactoryContentConverterTest, ARunReportsItsProgressAfterEveryInstrument)
+{
+    for (const auto* name : { "A", "B", "C" })
+        library.addInstrumentPlaying (name, {});
+
+    std::vector<double> fractions;
+    converter.convertFolder (library.folder ("public instruments"), [&fractions] (double f) { fractions.push_back (f); });
+    EXPECT_EQ (fractions, (std::vector<double> { 1.0 / 3.0, 2.0 / 3.0, 1.0 }));
 }
 
 TEST_F (FactoryContentConverterTest, TwoRunsInOneSecondKeepTheirOwnReportFiles)
@@ -300,6 +311,58 @@ TEST_F (FactoryContentConverterTest, MultisampleReportsAreUtf16AndOnlyForFailing
     EXPECT_FALSE (text.contains ("Set #0"));
     EXPECT_TRUE (text.endsWith ("\r\n"));
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+}
+
+// Debian's General MIDI SoundFonts, where installed: every report written is UTF-16 with one
+// "Set #" line per failing set.
+TEST_F (FactoryContentConverterTest, RealSoundFontsGiveWellFormedReports)
+{
+    const juce::File shipped ("/usr/share/sounds/sf2");
+    int checked = 0;
+
+    for (const auto* name : { "TimGM6mb.sf2", "sf_GMbank.sf2" })
+    {
+        const auto source = shipped.getChildFile (name);
+
+        if (! source.existsAsFile())
+            continue;
+
+        const auto copy = library.folder ("public samples").getChildFile (name);
+        ASSERT_TRUE (source.copyFileTo (copy));
+        converter.checkMultiSampleFile (copy);
+        ++checked;
+
+        int result = 0;
+        const auto sets = Morvex::MultiSampleManager::getInstance()->loadMultiSamples (copy.getFullPathName(), result, false);
+        EXPECT_GT (sets.size(), 1u) << name << " reads as sets (result " << result << ")";
+        int failing = 0;
+
+        for (auto* set : sets)
+        {
+            failing += set->validate().isNotEmpty() ? 1 : 0;
+            set->decReferenceCount();
+        }
+
+        EXPECT_EQ (copy.withFileExtension ("txt").exists(), failing > 0) << name;
+
+        const auto report = copy.withFileExtension ("txt");
+
+        if (! report.exists())
+            continue;
+
+        juce::MemoryBlock bytes;
+        report.loadFileAsData (bytes);
+        ASSERT_GT (bytes.getSize(), 2u);
+        EXPECT_EQ ((std::uint8_t) bytes[0], 0xff);
+        EXPECT_EQ ((std::uint8_t) bytes[1], 0xfe);
+        const auto text = juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) bytes.begin() + 1),
+                                        juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) bytes.end()));
+        EXPECT_TRUE (text.startsWith ("Set #")) << name;
+        EXPECT_TRUE (text.endsWith ("\r\n")) << name;
+    }
+
+    if (checked == 0)
+        GTEST_SKIP() << "no SoundFont installed in " << shipped.getFullPathName();
 }
 
 TEST (ReportFiles, LineEndsAreConvertedWithoutDoublingAndShellQuotesSurviveAnyText)
