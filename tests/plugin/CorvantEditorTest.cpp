@@ -442,6 +442,21 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
     EXPECT_EQ (cache->getHeight(), 768);
 }
 
+/** The first component below root (depth first) with that name; null when none. */
+static juce::Component* findNamed (juce::Component& root, const juce::String& name)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (child->getName() == name)
+            return child;
+
+        if (auto* found = findNamed (*child, name))
+            return found;
+    }
+
+    return nullptr;
+}
+
 // The page buttons set the page parameter through the controller, and the visibler of each page
 // shows its page alone; switches bound to a sound's type follow that type.
 TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheType)
@@ -452,21 +467,7 @@ TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheTy
     auto editor = f.open();
     EditorFixture::paint (*editor);
 
-    const auto named = [&] (const juce::String& name) -> juce::Component*
-    {
-        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
-        {
-            for (auto* child : c.getChildren())
-            {
-                if (child->getName() == name)
-                    return child;
-                if (auto* found = find (*child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return find (*editor);
-    };
+    const auto named = [&] (const juce::String& name) { return findNamed (*editor, name); };
 
     auto* soundPage = named ("Sound page");
     auto* envelopePage = named ("Envelope page");
@@ -509,21 +510,7 @@ TEST (CorvantEditor, TheConverterButtonShowsOnlyWhereAvailableAndOpensTheConvert
     auto editor = f.open();
     EditorFixture::paint (*editor);
 
-    const auto named = [&] (const juce::String& name) -> juce::Component*
-    {
-        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
-        {
-            for (auto* child : c.getChildren())
-            {
-                if (child->getName() == name)
-                    return child;
-                if (auto* found = find (*child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return find (*editor);
-    };
+    const auto named = [&] (const juce::String& name) { return findNamed (*editor, name); };
 
     auto* buttonGroup = named ("Factory Content Converter button");
     auto* button = dynamic_cast<juce::Button*> (named ("Factory Content Converter"));

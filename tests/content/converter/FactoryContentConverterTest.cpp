@@ -13,6 +13,21 @@ namespace
 
 const juce::String separator = "\r\n\r\n" + juce::String::repeatedString ("=", 80) + "\r\n";
 
+/** A report's text after checking its byte-order mark FF FE; empty when it is missing. */
+static juce::String readUtf16Report (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || bytes.getSize() < 2 || (std::uint8_t) bytes[0] != 0xff || (std::uint8_t) bytes[1] != 0xfe)
+    {
+        ADD_FAILURE() << file.getFullPathName() << " is no UTF-16 file with a byte-order mark";
+        return {};
+    }
+
+    using Unit = juce::CharPointer_UTF16::CharType;
+    return juce::String (juce::CharPointer_UTF16 ((const Unit*) bytes.begin() + 1), juce::CharPointer_UTF16 ((const Unit*) bytes.end()));
+}
+
 struct FactoryContentConverterTest : ::testing::Test
 {
     ConverterLibrary library;
@@ -169,6 +184,18 @@ TEST_F (FactoryContentConverterTest, PayloadCopiesUsedFilesOfRecognisedLibraries
     EXPECT_TRUE (readBytes (converter.logFile).contains ("[public sounds]/outside.wav"));
 }
 
+TEST_F (FactoryContentConverterTest, ParameterHashReportLiesBesideTheLogWithLineFeedsOnly)
+{
+    converter.prepareConversion();
+    converter.writeParameterHashReport();
+
+    const auto report = converter.logFile.getSiblingFile (converter.logFile.getFileName().replace ("Converted ", "Parameter Hashes "));
+    const auto text = readBytes (report);
+    EXPECT_FALSE (text.containsChar ('\r'));
+    EXPECT_EQ (text, Morvex::CorvantParameterManager::getInstance()->reportDuplicateHashes().removeCharacters ("\r"));
+    EXPECT_TRUE (text.isNotEmpty());
+}
+
 TEST_F (FactoryContentConverterTest, CopyScriptQuotesPathsAndClearsOnlyWithConsent)
 {
     library.addSample ("public samples", "It's here/kick $HOME.wav");
@@ -300,13 +327,7 @@ TEST_F (FactoryContentConverterTest, MultisampleReportsAreUtf16AndOnlyForFailing
     converter.checkMultiSampleFolder (gap.getParentDirectory());
 
     EXPECT_FALSE (full.withFileExtension ("txt").exists());
-    juce::MemoryBlock report;
-    ASSERT_TRUE (gap.withFileExtension ("txt").loadFileAsData (report));
-    ASSERT_GT (report.getSize(), 2u);
-    EXPECT_EQ ((std::uint8_t) report[0], 0xff);
-    EXPECT_EQ ((std::uint8_t) report[1], 0xfe);
-    const auto text = juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) report.begin() + 1),
-                                    juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) report.end()));
+    const auto text = readUtf16Report (gap.withFileExtension ("txt"));
     EXPECT_TRUE (text.startsWith ("Set #1 of Multisample ")) << text;
     EXPECT_FALSE (text.contains ("Set #0"));
     EXPECT_TRUE (text.endsWith ("\r\n"));
@@ -350,13 +371,7 @@ TEST_F (FactoryContentConverterTest, RealSoundFontsGiveWellFormedReports)
         if (! report.exists())
             continue;
 
-        juce::MemoryBlock bytes;
-        report.loadFileAsData (bytes);
-        ASSERT_GT (bytes.getSize(), 2u);
-        EXPECT_EQ ((std::uint8_t) bytes[0], 0xff);
-        EXPECT_EQ ((std::uint8_t) bytes[1], 0xfe);
-        const auto text = juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) bytes.begin() + 1),
-                                        juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) bytes.end()));
+        const auto text = readUtf16Report (report);
         EXPECT_TRUE (text.startsWith ("Set #")) << name;
         EXPECT_TRUE (text.endsWith ("\r\n")) << name;
     }
