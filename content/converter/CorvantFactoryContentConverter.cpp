@@ -44,10 +44,11 @@ namespace
                 visit (*child);
     }
 
-    /** Files that may stand in for a missing sample: audio files and sample containers. */
+    /** Files that may stand in for a missing sample: audio files and sample containers (the
+        container types registered now). */
     bool isReplacementCandidate (const juce::File& file)
     {
-        static const auto patterns = juce::StringArray::fromTokens (
+        const auto patterns = juce::StringArray::fromTokens (
             Morvex::SampleManager::getInstance().getWildcardForAllFormats() + ";*.exs;*.sf2", ";", {});
 
         for (const auto& pattern : patterns)

@@ -142,15 +142,20 @@ bool FactoryContentConverterComponent::runConversion (bool perform)
         backup = getInstrumentsBackupFolder (folder, getTimestampString());
     }
 
-    converter->setPackName (setPackToggle.getToggleState(), packEditor.getText());
-    converter->setAuthorName (setAuthorToggle.getToggleState(), authorEditor.getText());
-    converter->setPackImagesEnabled (setPackImagesToggle.getToggleState() && packEditor.getText().isNotEmpty());
-
+    // The settings reach the shared converter only once this panel holds it.
+    const bool setPack = setPackToggle.getToggleState(), setAuthor = setAuthorToggle.getToggleState();
+    const auto pack = packEditor.getText(), author = authorEditor.getText();
+    const bool setImages = setPackImagesToggle.getToggleState() && pack.isNotEmpty();
     auto refusal = std::make_shared<juce::String>();
 
     return startTask (
-        [folder, backup, perform, refusal] (FactoryContentConverter& c, const std::function<void (double)>& progress)
+        [folder, backup, perform, refusal, setPack, setAuthor, setImages, pack, author] (FactoryContentConverter& c,
+                                                                                        const std::function<void (double)>& progress)
         {
+            c.setPackName (setPack, pack);
+            c.setAuthorName (setAuthor, author);
+            c.setPackImagesEnabled (setImages);
+
             // A conversion rewrites instruments in place: it starts only once all of them are safe.
             if (perform && ! (backup.createDirectory() && folder.copyDirectoryTo (backup) && isCompleteCopy (folder, backup)))
             {
