@@ -14,6 +14,7 @@
 
 namespace corvant
 {
+class FactoryContentConverter;
 class GUIComponentBuilder;
 class PresetLibrary;
 }
@@ -235,6 +236,10 @@ public:
         int part = -1, instance = -1, index = INT_MAX;
         return decodeParameterIndex (id, part, instance, index) ? index : INT_MAX;
     }
+
+    /** The factory-content converter of the process, made at the first call; none in a
+        controller without one. Message thread. */
+    virtual corvant::FactoryContentConverter* getFactoryContentConverter() { return nullptr; }
 
     /** The plug-in's name, as its description record gives it. */
     virtual juce::String getPluginName() const { return "Vantor 2"; }

@@ -1,5 +1,6 @@
 #include "plugin/CorvantController.h"
 
+#include "content/converter/CorvantFactoryContentConverter.h"
 #include "gui/builder/GUIComponentBuilder.h"
 #include "gui/builder/GranularTypeHandler.h"
 #include "gui/builder/LookAndFeelManager.h"
@@ -90,6 +91,12 @@ void CorvantController::createLookAndFeels()
     if (registry->getLookAndFeel (corvant::CorvantLookAndFeel::registeredName) == nullptr)
         registry->registerAndMakeDefault (corvant::CorvantLookAndFeel::registeredName,
                                           std::make_unique<corvant::CorvantLookAndFeel>());
+}
+
+corvant::FactoryContentConverter* CorvantController::getFactoryContentConverter()
+{
+    static corvant::CorvantFactoryContentConverter converter;
+    return &converter;
 }
 
 int CorvantController::globalId (int row) const { return getParameterManager().getGlobalId (globalPart, 0, row); }

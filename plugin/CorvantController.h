@@ -35,6 +35,10 @@ public:
     /** Registers the in-house look-and-feel as the default, once per process. */
     void createLookAndFeels() override;
 
+    /** The one converter of the process, shared by every instance; it lives until the module
+        is unloaded. */
+    corvant::FactoryContentConverter* getFactoryContentConverter() override;
+
     /** The file of a library-path preference; moves the library there when it is a folder. */
     juce::File getPreferenceText (const juce::String& libraryName, int globalRow);
 

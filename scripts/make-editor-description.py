@@ -846,6 +846,31 @@ def performance_panel(w, x, y, width, height):
     w.close("group")
 
 
+# The maker's factory-content converter: a page over the page area, opened by a button that
+# shows only where a "designer.txt" marker lies beside the module.
+CONVERTER_PAGE = "Global Page Convert"
+CONVERTER_AVAILABLE = "Global Convert Available"
+
+
+def converter_button(w, x, y, width, height):
+    open_switch_group(w, "visibler", "Factory Content Converter button", CONVERTER_AVAILABLE, x, y, width, height, onValue=1)
+    w.leaf("textbutton", name="Factory Content Converter", bounds=bounds(0, 0, width, height), index=CONVERTER_PAGE,
+           text="CONVERTER", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
+           textOnColour="text")
+    w.close("group")
+
+
+def converter_page(w, x, y, width, height):
+    """The converter panel in a titled region, shown over the pages while CONVERTER_PAGE is 1."""
+    open_switch_group(w, "visibler", "Converter page", CONVERTER_PAGE, x, y, width, height, onValue=1)
+    titled_region(w, "FACTORY CONTENT CONVERTER", width, height)
+    w.leaf("factorycontentconverter", name="Factory Content Converter panel",
+           bounds=bounds(PAD, TITLE, width - 2 * PAD, height - TITLE - PAD), backgroundColour="slot", textColour="text",
+           highlightColour="bar", highlightedTextColour="text", outlineColour="outline", focusedOutlineColour="accent",
+           shadowColour="transparent", emptyTextColour="caption")
+    w.close("group")
+
+
 def write_description(path):
     w = Writer()
     w.open("juce-ui", productname="Vantor 2", manufacturername="Brackvane", foldername="Brackvane/Vantor",
@@ -880,6 +905,8 @@ def write_description(path):
         w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, left_width - 2 * PAD, TITLE - 4), text=title,
                font="section", textColour="title", justification="left")
         write_file_browser(w, title, library, refresh, bounds(4, TITLE, left_width - 8, h - TITLE - 4))
+        if title == "INSTRUMENTS":
+            converter_button(w, left_width - PAD - 84, 3, 84, TITLE - 6)
         w.close("group")
     y = top + 2 * (tree_height + 6)
     for write_feed_section in (output_section, grain_section, dynamics_section):
@@ -897,6 +924,8 @@ def write_description(path):
         open_page(w, page, caption, x0, top, page_width, page_height)
         write_page(w, page_width, page_height)
         w.close("group")
+
+    converter_page(w, x0, top, page_width, page_height)
 
     performance_y = settings_end
     performance_panel(w, left, performance_y, left_width, HEIGHT - PAD - performance_y)

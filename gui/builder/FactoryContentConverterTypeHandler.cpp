@@ -25,9 +25,9 @@ FactoryContentConverterTypeHandler::FactoryContentConverterTypeHandler()
         addColourId (c.id, c.idName, c.displayName, c.attribute);
 }
 
-juce::Component* FactoryContentConverterTypeHandler::addNewComponentFromState (const juce::ValueTree&, juce::Component*)
+juce::Component* FactoryContentConverterTypeHandler::addNewComponentFromState (const juce::ValueTree& node, juce::Component* parent)
 {
-    return nullptr;
+    return addAndUpdate (std::make_unique<FactoryContentConverterComponent> (getController()), node, parent);
 }
 
 } // namespace corvant

@@ -1,25 +1,26 @@
 #pragma once
 
 #include "ComponentTypeHandler.h"
+#include "gui/components/FactoryContentConverterComponent.h"
 
 namespace corvant
 {
 
-/** Handler of `factorycontentconverter`: registers the colour ids of the factory-content converter
-    panel and builds no component. */
+/** Handler of `factorycontentconverter`: builds the factory-content converter panel for the
+    builder's controller and registers the panel's colour ids. */
 class FactoryContentConverterTypeHandler : public ComponentTypeHandler
 {
 public:
     enum ColourIds
     {
-        backgroundColourId = 0x7654300,
-        textColourId = 0x7654301,
-        highlightColourId = 0x7654302,
-        highlightedTextColourId = 0x7654303,
-        outlineColourId = 0x7654304,
-        focusedOutlineColourId = 0x7654305,
-        shadowColourId = 0x7654306,
-        emptyTextColourId = 0x7654307
+        backgroundColourId = FactoryContentConverterComponent::backgroundColourId,
+        textColourId = FactoryContentConverterComponent::textColourId,
+        highlightColourId = FactoryContentConverterComponent::highlightColourId,
+        highlightedTextColourId = FactoryContentConverterComponent::highlightedTextColourId,
+        outlineColourId = FactoryContentConverterComponent::outlineColourId,
+        focusedOutlineColourId = FactoryContentConverterComponent::focusedOutlineColourId,
+        shadowColourId = FactoryContentConverterComponent::shadowColourId,
+        emptyTextColourId = FactoryContentConverterComponent::emptyTextColourId
     };
 
     FactoryContentConverterTypeHandler();

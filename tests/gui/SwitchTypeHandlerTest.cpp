@@ -121,14 +121,15 @@ TEST_F (SwitchElementTest, ASoundSourceButtonIsEnabledWhileItsParameterHasAText)
     EXPECT_TRUE (button->isEnabled());
 }
 
-TEST_F (SwitchElementTest, TheConverterElementIsRegisteredWithItsColoursAndBuildsNothing)
+TEST_F (SwitchElementTest, TheConverterElementIsRegisteredWithItsColoursAndBuildsThePanel)
 {
     auto& handler = handlerFor<corvant::FactoryContentConverterTypeHandler> ("factorycontentconverter");
     ASSERT_EQ (handler.getColourIds().size(), 8u);
     EXPECT_EQ (handler.getColourIds().front().colourId, 0x7654300);
     EXPECT_EQ (handler.getColourIds().back().idName, "FactoryContentConverterComponent::emptyTextColourId");
-    EXPECT_EQ (handler.addNewComponentFromState (element ("factorycontentconverter", {}), &page), nullptr);
-    EXPECT_EQ (page.getNumChildComponents(), 0);
+    std::unique_ptr<juce::Component> panel (handler.addNewComponentFromState (element ("factorycontentconverter", {}), &page));
+    EXPECT_NE (dynamic_cast<corvant::FactoryContentConverterComponent*> (panel.get()), nullptr);
+    EXPECT_EQ (page.getNumChildComponents(), 1);
 }
 
 TEST_F (SwitchElementTest, ASwitchBoundToTheSoundPrototypeFollowsTheSelectedSound)

@@ -9,6 +9,8 @@
 #include "../support/TestFolders.h"
 #include "gui/builder/LookAndFeelManager.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
+#include "content/converter/FactoryContentConverter.h"
+#include "utilities/platform/SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,26 @@ TEST (CorvantSetup, ContentCheckAndLibraryPreferences)
     EXPECT_EQ (f.controller().getLibraryFolderName (globalId (globalPart, 0, 14)),
                brackvane_utilities::getLibraryRegistry().find ("private sounds")->defaultFolder.getFullPathName());
     EXPECT_EQ (f.controller().getLibraryFolderName (globalId (globalPart, 0, 17)), "");
+}
+
+// The converter is offered where a "designer.txt" marker lies beside the module, and one
+// converter serves every instance.
+TEST (CorvantSetup, ConverterIsAvailableBesideADesignerMarkerAndSharedByAllInstances)
+{
+    const int available = manager().findGlobalIdByName ("Global Convert Available");
+    const auto marker = brackvane_utilities::SpecialFolders::moduleFolder().getChildFile ("designer.txt");
+    ASSERT_FALSE (marker.exists());
+
+    Fixture plain;
+    EXPECT_EQ (plain.controller().getSideDocument()->getRealValue (available), 0.0f);
+
+    ASSERT_TRUE (marker.create());
+    Fixture designer;
+    EXPECT_EQ (designer.controller().getSideDocument()->getRealValue (available), 1.0f);
+    marker.deleteFile();
+
+    EXPECT_NE (plain.controller().getFactoryContentConverter(), nullptr);
+    EXPECT_EQ (plain.controller().getFactoryContentConverter(), designer.controller().getFactoryContentConverter());
 }
 
 //==============================================================================

@@ -10,6 +10,8 @@
 #include "../support/TestFolders.h"
 
 #include "gui/components/CompressorComponent.h"
+#include "content/converter/FactoryContentConverter.h"
+#include "gui/components/FactoryContentConverterComponent.h"
 #include "gui/components/FileDropComponent.h"
 #include "gui/components/GranularOscComponent.h"
 #include "gui/components/OscilloscopeComponent.h"
@@ -424,6 +426,7 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
         { "presetbrowser", [] (auto* c) { return dynamic_cast<PresetBrowserComponent*> (c) != nullptr; } },
         { "visibler", [] (auto* c) { return dynamic_cast<corvant::Visibler*> (c) != nullptr; } },
         { "enabler", [] (auto* c) { return dynamic_cast<corvant::Enabler*> (c) != nullptr; } },
+        { "factorycontentconverter", [] (auto* c) { return dynamic_cast<corvant::FactoryContentConverterComponent*> (c) != nullptr; } },
     };
 
     for (const auto& [type, matches] : types)
@@ -439,6 +442,21 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
     EXPECT_EQ (cache->getHeight(), 768);
 }
 
+/** The first component below root (depth first) with that name; null when none. */
+static juce::Component* findNamed (juce::Component& root, const juce::String& name)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (child->getName() == name)
+            return child;
+
+        if (auto* found = findNamed (*child, name))
+            return found;
+    }
+
+    return nullptr;
+}
+
 // The page buttons set the page parameter through the controller, and the visibler of each page
 // shows its page alone; switches bound to a sound's type follow that type.
 TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheType)
@@ -449,21 +467,7 @@ TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheTy
     auto editor = f.open();
     EditorFixture::paint (*editor);
 
-    const auto named = [&] (const juce::String& name) -> juce::Component*
-    {
-        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
-        {
-            for (auto* child : c.getChildren())
-            {
-                if (child->getName() == name)
-                    return child;
-                if (auto* found = find (*child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return find (*editor);
-    };
+    const auto named = [&] (const juce::String& name) { return findNamed (*editor, name); };
 
     auto* soundPage = named ("Sound page");
     auto* envelopePage = named ("Envelope page");
@@ -493,6 +497,47 @@ TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheTy
     EXPECT_FALSE (shape->isVisible());
 
     f.side()->setRealValue (page, pageBefore);
+}
+
+// The converter's button shows only while the converter is available; it opens the converter
+// page, whose panel works on the process's converter.
+TEST (CorvantEditor, TheConverterButtonShowsOnlyWhereAvailableAndOpensTheConverterPage)
+{
+    EditorFixture f;
+    const int available = idOf ("Global Convert Available"), page = idOf ("Global Page Convert");
+    f.side()->setRealValue (available, 0.0f);
+    f.side()->setRealValue (page, 0.0f);
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    const auto named = [&] (const juce::String& name) { return findNamed (*editor, name); };
+
+    auto* buttonGroup = named ("Factory Content Converter button");
+    auto* button = dynamic_cast<juce::Button*> (named ("Factory Content Converter"));
+    auto* converterPage = named ("Converter page");
+    auto* panel = dynamic_cast<corvant::FactoryContentConverterComponent*> (named ("Factory Content Converter panel"));
+    ASSERT_TRUE (buttonGroup != nullptr && button != nullptr && converterPage != nullptr && panel != nullptr);
+    EXPECT_FALSE (buttonGroup->isVisible());
+    EXPECT_FALSE (converterPage->isVisible());
+
+    f.side()->setRealValue (available, 1.0f);
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return buttonGroup->isVisible(); }, 1000));
+
+    button->triggerClick();
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return converterPage->isVisible(); }, 1000));
+    EXPECT_FLOAT_EQ (f.side()->getRealValue (page), 1.0f);
+
+    // Its dry run reports through the process's converter.
+    bool finished = false;
+    panel->onTaskFinished = [&finished] { finished = true; };
+    panel->instrumentsSelector.setPath (vantor_test::makeTempFolder ("empty").getFullPathName());
+    ASSERT_TRUE (panel->runConversion (false));
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return finished; }, 20000));
+    EXPECT_TRUE (panel->logEditor.getText().startsWith ("Conversions"));
+    EXPECT_TRUE (f.controller().getFactoryContentConverter()->logFile.existsAsFile());
+
+    f.side()->setRealValue (page, 0.0f);
+    f.side()->setRealValue (available, 0.0f);
 }
 
 // Each effect type captions a slot's two rows by what they are for it, named after the rows of
