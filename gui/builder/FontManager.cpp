@@ -3,6 +3,8 @@
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace corvant
 {
 
@@ -52,6 +54,14 @@ juce::Typeface::Ptr FontManager::findEmbeddedTypeface (const juce::String& typef
             typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
             break;
         }
+    }
+
+    if (typeface == nullptr)
+    {
+        // Not kept: the default look-and-feel may change.
+        const juce::Font font (typefaceName, styleName.isNotEmpty() ? styleName : juce::String ("Regular"), 14.0f);
+        auto face = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (font);
+        return face != nullptr && face->getName() == typefaceName ? face : nullptr;
     }
 
     loaded[stem] = typeface;

@@ -1,5 +1,6 @@
 #include "ProductLookAndFeelTestKit.h"
 
+#include "gui/builder/FontManager.h"
 #include "gui/lookandfeel/LookAndFeelDrawing.h"
 
 using namespace corvant;
@@ -97,6 +98,23 @@ TEST (ProductTypefaces, SubstitutesKeepTheirOwnFamilyNames)
         names.add (face->getName());
 
     EXPECT_EQ (names.joinIntoString ("|"), "Cantarell|Bebas Neue|Lato|Lato|Lato|League Spartan|Open Sans|Quicksand");
+}
+
+// The description names the free faces by their own families; the builder finds them through the
+// default look-and-feel.
+TEST (ProductTypefaces, TheBuilderFindsSubstitutesByFamily)
+{
+    Vantor2LookAndFeel lf;
+    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+
+    const auto& faces = lf.getTypefaces();
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Bebas Neue", "Regular"), faces[0]);
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Lato", "Bold"), faces[2]);
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Lato", faces[3]->getStyle()), faces[3]);
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("No Such Face", "Regular"), nullptr);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
 }
 
 //==============================================================================
