@@ -3,8 +3,6 @@
 #include "utilities/EmbeddedResources.h"
 #include "utilities/TextHelpers.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 namespace corvant
 {
 
@@ -58,10 +56,27 @@ juce::Typeface::Ptr FontManager::findEmbeddedTypeface (const juce::String& typef
 
     if (typeface == nullptr)
     {
-        // Not kept: the default look-and-feel may change.
-        const juce::Font font (typefaceName, styleName.isNotEmpty() ? styleName : juce::String ("Regular"), 14.0f);
-        auto face = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (font);
-        return face != nullptr && face->getName() == typefaceName ? face : nullptr;
+        // The free faces that stand in for the named ones go by their own family names.
+        static const char* const fontResources[] = { "NumansRegular_otf", "KnockoutHTF51Middleweight_otf", "TitilliumWebRegular_ttf",
+                                                     "TitilliumWebBold_ttf", "TitilliumWebLight_ttf", "Days_otf",
+                                                     "OpenSansSemibold_ttf", "PoppinsRegular_ttf" };
+        const auto style = styleName.isNotEmpty() ? styleName : juce::String ("Regular");
+
+        for (const auto* resource : fontResources)
+        {
+            int size = 0;
+
+            if (const char* data = brackvane_utilities::lookUpEmbeddedResource (resource, size); data != nullptr && size > 0)
+            {
+                auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+
+                if (face != nullptr && face->getName() == typefaceName && face->getStyle() == style)
+                {
+                    typeface = face;
+                    break;
+                }
+            }
+        }
     }
 
     loaded[stem] = typeface;

@@ -37,8 +37,8 @@ public:
     void clear() { fonts.clear(); }
 
     /** The embedded typeface of that name and style: a font file compiled in under that name, else
-        a face the default look-and-feel gives for the family it reports itself (the free faces that
-        stand in for the named ones go by their own family names); null when there is none. */
+        a compiled-in face whose own family and style are those (the free faces that stand in for
+        the named ones go by their own names); null when there is none. */
     static juce::Typeface::Ptr findEmbeddedTypeface (const juce::String& typefaceName, const juce::String& styleName);
 
     JUCE_DECLARE_SINGLETON (FontManager, false)

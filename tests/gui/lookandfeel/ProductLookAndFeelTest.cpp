@@ -100,21 +100,20 @@ TEST (ProductTypefaces, SubstitutesKeepTheirOwnFamilyNames)
     EXPECT_EQ (names.joinIntoString ("|"), "Cantarell|Bebas Neue|Lato|Lato|Lato|League Spartan|Open Sans|Quicksand");
 }
 
-// The description names the free faces by their own families; the builder finds them through the
-// default look-and-feel.
+// The description names the free faces by their own families, and the builder finds those.
 TEST (ProductTypefaces, TheBuilderFindsSubstitutesByFamily)
 {
     Vantor2LookAndFeel lf;
-    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
-    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
-
     const auto& faces = lf.getTypefaces();
-    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Bebas Neue", "Regular"), faces[0]);
-    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Lato", "Bold"), faces[2]);
-    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Lato", faces[3]->getStyle()), faces[3]);
-    EXPECT_EQ (FontManager::findEmbeddedTypeface ("No Such Face", "Regular"), nullptr);
 
-    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+    const auto sameFace = [] (const juce::Typeface::Ptr& a, const juce::Typeface::Ptr& b)
+    { return a != nullptr && b != nullptr && a->getName() == b->getName() && a->getStyle() == b->getStyle(); };
+
+    EXPECT_TRUE (sameFace (FontManager::findEmbeddedTypeface ("Bebas Neue", "Regular"), faces[0]));
+    EXPECT_TRUE (sameFace (FontManager::findEmbeddedTypeface ("Lato", ""), faces[1]));
+    EXPECT_TRUE (sameFace (FontManager::findEmbeddedTypeface ("Lato", "Bold"), faces[2]));
+    EXPECT_TRUE (sameFace (FontManager::findEmbeddedTypeface ("Lato", faces[3]->getStyle()), faces[3]));
+    EXPECT_EQ (FontManager::findEmbeddedTypeface ("Lato", "Black"), nullptr);
 }
 
 //==============================================================================
