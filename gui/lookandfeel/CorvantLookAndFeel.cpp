@@ -32,48 +32,25 @@ CorvantLookAndFeel::CorvantLookAndFeel()
     set (juce::TextButton::buttonOnColourId, copy (paletteAccentColourId));
     set (juce::TextButton::textColourOffId, copy (paletteTextColourId));
     set (juce::TextButton::textColourOnId, getContrastingColour (copy (juce::TextButton::buttonOnColourId), 1.0f));
-    set (juce::Label::textColourId, copy (paletteTextColourId));
-    set (juce::Label::backgroundWhenEditingColourId, copy (paletteFieldBackgroundColourId));
-    set (juce::Label::textWhenEditingColourId, copy (paletteTextColourId));
-    set (juce::Label::outlineWhenEditingColourId, copy (juce::Label::outlineColourId));
-    set (juce::TextEditor::backgroundColourId, copy (paletteFieldBackgroundColourId));
-    set (juce::TextEditor::textColourId, copy (paletteTextColourId));
+    lookandfeel::setPaletteTextColours (*this);
     set (juce::TextEditor::highlightColourId, copy (paletteAccentColourId));
     set (juce::TextEditor::highlightedTextColourId, copy (paletteTextColourId));
     set (juce::CaretComponent::caretColourId, copy (paletteTextColourId));
-    set (juce::PopupMenu::textColourId, copy (juce::TextButton::textColourOffId));
-    set (juce::PopupMenu::backgroundColourId, copy (juce::TextButton::buttonColourId));
-    set (juce::PopupMenu::highlightedBackgroundColourId, copy (juce::TextButton::buttonOnColourId));
-    set (juce::PopupMenu::highlightedTextColourId, copy (juce::TextButton::textColourOnId));
     set (juce::Slider::backgroundColourId, copy (paletteControlColourId));
     set (juce::Slider::rotarySliderFillColourId, copy (paletteAccentColourId));
     set (juce::Slider::trackColourId, copy (paletteControlColourId));
     set (juce::Slider::thumbColourId, juce::Colours::white);
     set (neutralThumbColourId, juce::Colours::black);
     set (juce::Slider::textBoxOutlineColourId, juce::Colours::white.withAlpha (0.3f));
-    set (ledLineColourId, juce::Colours::white.withMultipliedBrightness (0.75f));
-    set (ledFillColourId, juce::Colours::white.withMultipliedBrightness (0.75f));
-    set (juce::GroupComponent::outlineColourId, copy (paletteFrameColourId));
-    set (juce::GroupComponent::textColourId, copy (paletteTextColourId));
-    set (juce::BubbleComponent::backgroundColourId, copy (paletteBackgroundColourId).darker (0.4f));
-    set (juce::BubbleComponent::outlineColourId, getContrastingColour (copy (juce::BubbleComponent::backgroundColourId), 0.2f));
-    set (juce::TooltipWindow::textColourId, getContrastingColour (copy (juce::BubbleComponent::backgroundColourId), 0.75f));
     set (juce::ScrollBar::thumbColourId, Colour (0xff414042));
     set (brackvane_utilities::XYComponent::backgroundColourId, copy (paletteFieldBackgroundColourId));
     set (brackvane_utilities::XYComponent::outlineColourId, copy (paletteFrameColourId));
     set (brackvane_utilities::XYComponent::gridColourId, juce::Colours::white.withAlpha (0.08f));
     set (brackvane_utilities::XYComponent::thumbColourId, copy (paletteAccentColourId));
-    set (juce::ListBox::backgroundColourId, Colour (0xff151518));
-    set (juce::ListBox::textColourId, copy (paletteTextColourId));
-    set (juce::TreeView::backgroundColourId, Colour (0xff151518));
-    set (juce::TreeView::selectedItemBackgroundColourId, copy (juce::PopupMenu::highlightedBackgroundColourId));
     set (meterLowColourId, Colour (0xff008000));
     set (meterMidColourId, Colour (0xffffff00));
     set (meterHighColourId, Colour (0xffff0000));
-    set (juce::ComboBox::backgroundColourId, copy (juce::TextButton::buttonColourId));
-    set (juce::ComboBox::outlineColourId, getContrastingColour (copy (juce::ComboBox::backgroundColourId), 0.3f));
-    set (juce::ComboBox::textColourId, copy (juce::Label::textColourId));
-    set (juce::ComboBox::arrowColourId, copy (paletteArrowColourId));
+    lookandfeel::setDerivedControlColours (*this);
 
     juce::Typeface::clearTypefaceCache();
 
@@ -464,13 +441,7 @@ void CorvantLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHe
 void CorvantLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int w, int h, const juce::String& text,
                                                     const juce::Justification& position, juce::GroupComponent& group)
 {
-    if (w <= 0 || h <= 0)
-        return;
-
-    if (group.findColour (juce::GroupComponent::outlineColourId).getAlpha() == 0)
-        paintGroupOutline (g, w, h, text, position, group);
-    else
-        getOrCreateGroupCache<CachedGroup> (group).draw (g, w, h, text, position, group);
+    drawGroupOutlineCached<CachedGroup> (g, w, h, text, position, group, &paintGroupOutline);
 }
 
 void CorvantLookAndFeel::CachedGroup::draw (juce::Graphics& g, int w, int h, const juce::String& title,

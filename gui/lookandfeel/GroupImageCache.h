@@ -47,4 +47,19 @@ T& getOrCreateGroupCache (juce::Component& group)
     return *created;
 }
 
+/** A group's frame: nothing at zero size; painted directly when the outline colour is fully
+    transparent (no cache is made); else through the group's cache of type T (its `draw`). */
+template <typename T, typename Paint>
+void drawGroupOutlineCached (juce::Graphics& g, int w, int h, const juce::String& text, const juce::Justification& position,
+                             juce::GroupComponent& group, Paint&& paint)
+{
+    if (w <= 0 || h <= 0)
+        return;
+
+    if (group.findColour (juce::GroupComponent::outlineColourId).getAlpha() == 0)
+        paint (g, w, h, text, position, group);
+    else
+        getOrCreateGroupCache<T> (group).draw (g, w, h, text, position, group);
+}
+
 } // namespace corvant

@@ -2,6 +2,7 @@
 
 #include "gui/builder/GUIPropertyIds.h"
 #include "gui/components/WindowsBugfixLabel.h"
+#include "gui/lookandfeel/CorvantLookAndFeel.h"
 #include "utilities/EmbeddedResources.h"
 #include "utilities/GraphicsHelpers.h"
 
@@ -9,6 +10,49 @@
 
 namespace corvant::lookandfeel
 {
+
+//==============================================================================
+void setPaletteTextColours (juce::LookAndFeel& lookAndFeel)
+{
+    const auto copy = [&] (int id) { return lookAndFeel.findColour (id); };
+    const auto set = [&] (int id, juce::Colour c) { lookAndFeel.setColour (id, c); };
+
+    set (juce::Label::textColourId, copy (paletteTextColourId));
+    set (juce::Label::backgroundWhenEditingColourId, copy (paletteFieldBackgroundColourId));
+    set (juce::Label::textWhenEditingColourId, copy (paletteTextColourId));
+    set (juce::Label::outlineWhenEditingColourId, copy (juce::Label::outlineColourId));
+    set (juce::TextEditor::backgroundColourId, copy (paletteFieldBackgroundColourId));
+    set (juce::TextEditor::textColourId, copy (paletteTextColourId));
+}
+
+void setDerivedControlColours (juce::LookAndFeel& lookAndFeel)
+{
+    using brackvane_utilities::getContrastingColour;
+    using juce::Colour;
+
+    const auto copy = [&] (int id) { return lookAndFeel.findColour (id); };
+    const auto set = [&] (int id, juce::Colour c) { lookAndFeel.setColour (id, c); };
+
+    set (juce::PopupMenu::textColourId, copy (juce::TextButton::textColourOffId));
+    set (juce::PopupMenu::backgroundColourId, copy (juce::TextButton::buttonColourId));
+    set (juce::PopupMenu::highlightedBackgroundColourId, copy (juce::TextButton::buttonOnColourId));
+    set (juce::PopupMenu::highlightedTextColourId, copy (juce::TextButton::textColourOnId));
+    set (ledLineColourId, juce::Colours::white.withMultipliedBrightness (0.75f));
+    set (ledFillColourId, juce::Colours::white.withMultipliedBrightness (0.75f));
+    set (juce::GroupComponent::outlineColourId, copy (paletteFrameColourId));
+    set (juce::GroupComponent::textColourId, copy (paletteTextColourId));
+    set (juce::BubbleComponent::backgroundColourId, copy (paletteBackgroundColourId).darker (0.4f));
+    set (juce::BubbleComponent::outlineColourId, getContrastingColour (copy (juce::BubbleComponent::backgroundColourId), 0.2f));
+    set (juce::TooltipWindow::textColourId, getContrastingColour (copy (juce::BubbleComponent::backgroundColourId), 0.75f));
+    set (juce::ListBox::backgroundColourId, Colour (0xff151518));
+    set (juce::ListBox::textColourId, copy (paletteTextColourId));
+    set (juce::TreeView::backgroundColourId, Colour (0xff151518));
+    set (juce::TreeView::selectedItemBackgroundColourId, copy (juce::PopupMenu::highlightedBackgroundColourId));
+    set (juce::ComboBox::backgroundColourId, copy (juce::TextButton::buttonColourId));
+    set (juce::ComboBox::outlineColourId, getContrastingColour (copy (juce::ComboBox::backgroundColourId), 0.3f));
+    set (juce::ComboBox::textColourId, copy (juce::Label::textColourId));
+    set (juce::ComboBox::arrowColourId, copy (paletteArrowColourId));
+}
 
 //==============================================================================
 juce::Typeface::Ptr createEmbeddedTypeface (const char* resourceName)

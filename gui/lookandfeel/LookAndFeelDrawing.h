@@ -15,6 +15,18 @@ namespace corvant::lookandfeel
 {
 
 //==============================================================================
+// Colour tables
+
+/** Label and text editor text and field colours copied from the palette (text and field
+    background). */
+void setPaletteTextColours (juce::LookAndFeel& lookAndFeel);
+
+/** The entries both product tables derive alike, in this order: pop-up menus from the button
+    colours, LEDs, groups, bubbles and tooltips, lists and trees, combo boxes from the button and
+    label colours. Called once the palette and the button colours are set. */
+void setDerivedControlColours (juce::LookAndFeel& lookAndFeel);
+
+//==============================================================================
 // Typefaces
 
 /** A typeface made from a font compiled into the module, by its resource name; null when the

@@ -44,19 +44,10 @@ Vantor2LookAndFeel::Vantor2LookAndFeel()
          copy (juce::TextButton::buttonColourId).withMultipliedSaturation (0.2f).withMultipliedBrightness (2.3f));
     set (juce::TextButton::textColourOnId,
          copy (juce::TextButton::buttonOnColourId).withMultipliedSaturation (0.2f).withMultipliedBrightness (2.3f));
-    set (juce::Label::textColourId, copy (paletteTextColourId));
-    set (juce::Label::backgroundWhenEditingColourId, copy (paletteFieldBackgroundColourId));
-    set (juce::Label::textWhenEditingColourId, copy (paletteTextColourId));
-    set (juce::Label::outlineWhenEditingColourId, copy (juce::Label::outlineColourId));
-    set (juce::TextEditor::backgroundColourId, copy (paletteFieldBackgroundColourId));
-    set (juce::TextEditor::textColourId, copy (paletteTextColourId));
+    drawing::setPaletteTextColours (*this);
     set (juce::TextEditor::highlightColourId, orange);
     set (juce::TextEditor::highlightedTextColourId, copy (paletteTextColourId));
     set (juce::CaretComponent::caretColourId, copy (paletteTextColourId));
-    set (juce::PopupMenu::textColourId, copy (juce::TextButton::textColourOffId));
-    set (juce::PopupMenu::backgroundColourId, copy (juce::TextButton::buttonColourId));
-    set (juce::PopupMenu::highlightedBackgroundColourId, copy (juce::TextButton::buttonOnColourId));
-    set (juce::PopupMenu::highlightedTextColourId, copy (juce::TextButton::textColourOnId));
     set (juce::Slider::backgroundColourId, copy (paletteControlColourId));
     set (juce::Slider::rotarySliderFillColourId, orange);
     set (juce::Slider::trackColourId, Colour (0x18ffffff));
@@ -65,22 +56,8 @@ Vantor2LookAndFeel::Vantor2LookAndFeel()
     set (juce::Slider::textBoxBackgroundColourId, Colour (0x00000000));
     set (juce::Slider::textBoxOutlineColourId, Colour (0x38ffffff));
     set (juce::Slider::textBoxTextColourId, juce::Colours::black);
-    set (ledLineColourId, juce::Colours::white.withMultipliedBrightness (0.75f));
-    set (ledFillColourId, juce::Colours::white.withMultipliedBrightness (0.75f));
-    set (juce::GroupComponent::outlineColourId, copy (paletteFrameColourId));
-    set (juce::GroupComponent::textColourId, copy (paletteTextColourId));
-    set (juce::BubbleComponent::backgroundColourId, copy (paletteBackgroundColourId).darker (0.4f));
-    set (juce::BubbleComponent::outlineColourId, getContrastingColour (copy (juce::BubbleComponent::backgroundColourId), 0.2f));
-    set (juce::TooltipWindow::textColourId, getContrastingColour (copy (juce::BubbleComponent::backgroundColourId), 0.75f));
-    set (juce::ListBox::backgroundColourId, Colour (0xff151518));
-    set (juce::ListBox::textColourId, copy (paletteTextColourId));
-    set (juce::TreeView::backgroundColourId, Colour (0xff151518));
-    set (juce::TreeView::selectedItemBackgroundColourId, copy (juce::PopupMenu::highlightedBackgroundColourId));
     set (juce::ScrollBar::thumbColourId, Colour (0xff414042));
-    set (juce::ComboBox::backgroundColourId, copy (juce::TextButton::buttonColourId));
-    set (juce::ComboBox::outlineColourId, getContrastingColour (copy (juce::ComboBox::backgroundColourId), 0.3f));
-    set (juce::ComboBox::textColourId, copy (juce::Label::textColourId));
-    set (juce::ComboBox::arrowColourId, copy (paletteArrowColourId));
+    drawing::setDerivedControlColours (*this);
 
     juce::Typeface::clearTypefaceCache();
     setDefaultSansSerifTypeface (drawing::createEmbeddedTypeface ("NumansRegular_otf"));
@@ -441,13 +418,7 @@ void Vantor2LookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHe
 void Vantor2LookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int w, int h, const juce::String& text,
                                                     const juce::Justification& position, juce::GroupComponent& group)
 {
-    if (w <= 0 || h <= 0)
-        return;
-
-    if (group.findColour (juce::GroupComponent::outlineColourId).getAlpha() == 0)
-        paintGroupOutline (g, w, h, text, position, group);
-    else
-        corvant::getOrCreateGroupCache<CachedGroup> (group).draw (g, w, h, text, position, group);
+    corvant::drawGroupOutlineCached<CachedGroup> (g, w, h, text, position, group, &paintGroupOutline);
 }
 
 void Vantor2LookAndFeel::CachedGroup::draw (juce::Graphics& g, int w, int h, const juce::String& title,
