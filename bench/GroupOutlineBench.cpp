@@ -1,4 +1,4 @@
-// A group frame of the product look drawn through its cached image against painting it afresh,
+// A group frame of each product look drawn through its cached image against painting it afresh,
 // at 1x and 2x: a repaint of an unchanged group should cost one image draw.
 
 #include "gui/lookandfeel/Vantor2LookAndFeel.h"
@@ -7,13 +7,13 @@
 
 namespace
 {
-template <bool cached>
+template <typename LookAndFeel, bool cached>
 void GroupOutline (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const float scale = (float) state.range (0);
 
-    Vantor2LookAndFeel lf;
+    LookAndFeel lf;
     juce::GroupComponent group ("g", "OSCILLATOR 1");
     group.setLookAndFeel (&lf);
     group.setSize (400, 220);
@@ -28,7 +28,7 @@ void GroupOutline (benchmark::State& state)
         if constexpr (cached)
             lf.drawGroupComponentOutline (g, 400, 220, group.getText(), group.getTextLabelPosition(), group);
         else
-            Vantor2LookAndFeel::paintGroupOutline (g, 400, 220, group.getText(), group.getTextLabelPosition(), group);
+            LookAndFeel::paintGroupOutline (g, 400, 220, group.getText(), group.getTextLabelPosition(), group);
 
         benchmark::DoNotOptimize (image.getPixelData());
     }
@@ -37,5 +37,7 @@ void GroupOutline (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK_TEMPLATE (GroupOutline, true)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE (GroupOutline, false)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (GroupOutline, Vantor2LookAndFeel, true)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (GroupOutline, Vantor2LookAndFeel, false)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (GroupOutline, corvant::CorvantLookAndFeel, true)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (GroupOutline, corvant::CorvantLookAndFeel, false)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #include "ProductLookAndFeelTestKit.h"
 
+#include "../FakeController.h"
 #include "gui/builder/FontManager.h"
+#include "gui/components/LabelSlider.h"
 #include "gui/lookandfeel/LookAndFeelDrawing.h"
 
 using namespace corvant;
@@ -152,6 +154,29 @@ TEST (Vantor2LookAndFeel, RotaryPointerColourFollowsCentreAndState)
     EXPECT_GT (wide.getPixelAt (52, 50).getAlpha(), 0) << "track at the left of the ring";
     EXPECT_EQ (maxAlpha (wide, { 0, 0, 45, 100 }), 0) << "nothing beyond the ring";
     slider.setLookAndFeel (nullptr);
+}
+
+// A label slider's knob stays above its labels.
+TEST (Vantor2LookAndFeel, LabelSliderKnobFitsAboveTheLabels)
+{
+    Vantor2LookAndFeel lf;
+    vantor_test::FakeController controller;
+    LabelSlider slider (&controller, 60);
+    slider.setBounds (0, 0, 80, 60);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::white);
+
+    const int labelTop = slider.getNameLabel().getY();
+    ASSERT_GT (labelTop, 20);
+    ASSERT_LT (labelTop, 60);
+
+    const auto image = paintImage (80, 60, [&] (juce::Graphics& g)
+                                   { lf.drawRotarySlider (g, 0, 0, 80, 60, 0.0f, -2.5f, 2.5f, slider, ComponentState::normal); });
+
+    // Diameter labelTop about (40, labelTop / 2): the left of the ring, not that of a 60-pixel one.
+    const float r = (float) labelTop * 0.5f;
+    EXPECT_GT (image.getPixelAt ((int) (40.0f - 0.93f * r), (int) r).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (12, 30).getAlpha(), 0);
+    EXPECT_EQ (maxAlpha (image, { 0, labelTop + 1, 80, 60 - labelTop - 1 }), 0);
 }
 
 // The in-house rings come from the width alone; the dot is neutral at the centre, and a disabled
