@@ -4,6 +4,8 @@
 #include "plugin/AudioProcessor2.h"
 #include "plugin/RingTypeHandler.h"
 #include "gui/builder/GUIComponentBuilder.h"
+#include "gui/builder/LookAndFeelManager.h"
+#include "gui/lookandfeel/Vantor2LookAndFeel.h"
 #include "utilities/platform/SpecialFolders.h"
 
 #include <mutex>
@@ -38,6 +40,16 @@ std::uint64_t codeOf (const std::uint64_t (&codes)[n], std::uint64_t choice)
     return choice < n ? codes[choice] : choice;
 }
 } // namespace
+
+void VantorController::createLookAndFeels()
+{
+    CorvantController::createLookAndFeels();
+
+    auto* registry = corvant::LookAndFeelManager::getInstance();
+
+    if (registry->getLookAndFeel (Vantor2LookAndFeel::registeredName) == nullptr)
+        registry->registerAndMakeDefault (Vantor2LookAndFeel::registeredName, std::make_unique<Vantor2LookAndFeel>());
+}
 
 void VantorController::registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder)
 {

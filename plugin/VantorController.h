@@ -32,6 +32,11 @@ public:
         rewriting the same records never races with their readers. */
     virtual void initAutomationParameters();
 
+    /** The in-house look-and-feel, then the product's ("Vantor2LookAndFeel"), each created and
+        made the default only when its name is not yet registered: the product's ends up the
+        default, one of each per process. */
+    void createLookAndFeels() override;
+
     /** The framework's handlers, then the ring control ("xyring"). */
     void registerGuiTypeHandlers (corvant::GUIComponentBuilder& builder) override;
 };

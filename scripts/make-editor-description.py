@@ -60,13 +60,13 @@ COLOURS = [
     ("wheel", "ff5a6472"),
 ]
 
-# Faces compiled into the module from Resources/fonts.
+# Faces compiled into the module from Resources/fonts, by the family names the free faces report.
 FONTS = [
-    ("logo", "Knockout HTF51", "Middleweight", 30),
-    ("section", "Titillium Web", "Bold", 12),
-    ("caption", "Titillium Web", "Regular", 13),
-    ("value", "Titillium Web", "Regular", 13),
-    ("header", "Titillium Web", "Regular", 14),
+    ("logo", "Bebas Neue", "Regular", 30),
+    ("section", "Lato", "Bold", 12),
+    ("caption", "Lato", "Regular", 13),
+    ("value", "Lato", "Regular", 13),
+    ("header", "Lato", "Regular", 14),
 ]
 
 
@@ -881,7 +881,7 @@ def write_description(path):
         w.leaf("colour", name=name, argb=argb)
     w.close("colours")
 
-    w.open("fonts", defaultTypeface="Titillium Web")
+    w.open("fonts", defaultTypeface="Lato")
     for name, typeface, style, size in FONTS:
         w.leaf("font", name=name, typeface=typeface, style=style, size=size, kerning=0)
     w.close("fonts")
@@ -892,7 +892,8 @@ def write_description(path):
     w.close("images")
 
     w.open("frames")
-    w.open("frame", name="Vantor 2", bounds=bounds(0, 0, WIDTH, HEIGHT), backgroundColour="background")
+    w.open("frame", name="Vantor 2", bounds=bounds(0, 0, WIDTH, HEIGHT), backgroundColour="background",
+           look="Vantor2LookAndFeel")
     write_header(w)
 
     # Browsers and settings on the left.

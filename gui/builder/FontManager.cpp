@@ -54,6 +54,31 @@ juce::Typeface::Ptr FontManager::findEmbeddedTypeface (const juce::String& typef
         }
     }
 
+    if (typeface == nullptr)
+    {
+        // The free faces that stand in for the named ones go by their own family names.
+        static const char* const fontResources[] = { "NumansRegular_otf", "KnockoutHTF51Middleweight_otf", "TitilliumWebRegular_ttf",
+                                                     "TitilliumWebBold_ttf", "TitilliumWebLight_ttf", "Days_otf",
+                                                     "OpenSansSemibold_ttf", "PoppinsRegular_ttf" };
+        const auto style = styleName.isNotEmpty() ? styleName : juce::String ("Regular");
+
+        for (const auto* resource : fontResources)
+        {
+            int size = 0;
+
+            if (const char* data = brackvane_utilities::lookUpEmbeddedResource (resource, size); data != nullptr && size > 0)
+            {
+                auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+
+                if (face != nullptr && face->getName() == typefaceName && face->getStyle() == style)
+                {
+                    typeface = face;
+                    break;
+                }
+            }
+        }
+    }
+
     loaded[stem] = typeface;
     return typeface;
 }

@@ -36,7 +36,9 @@ public:
     /** Drops every named font; the default font stays. */
     void clear() { fonts.clear(); }
 
-    /** The embedded typeface of that name and style; null when the module carries none. */
+    /** The embedded typeface of that name and style: a font file compiled in under that name, else
+        a compiled-in face whose own family and style are those (the free faces that stand in for
+        the named ones go by their own names); null when there is none. */
     static juce::Typeface::Ptr findEmbeddedTypeface (const juce::String& typefaceName, const juce::String& styleName);
 
     JUCE_DECLARE_SINGLETON (FontManager, false)

@@ -9,6 +9,7 @@
 #include "../support/TestFolders.h"
 #include "gui/builder/LookAndFeelManager.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
+#include "gui/lookandfeel/Vantor2LookAndFeel.h"
 #include "content/converter/FactoryContentConverter.h"
 #include "utilities/platform/SpecialFolders.h"
 
@@ -726,15 +727,24 @@ TEST (CorvantCommands, AddedAndDuplicatedSoundsPlayAndReportTheirChanges)
     EXPECT_LT (heldNotePeak (f), silent);
 }
 
-// Every instance of the process shares the one in-house look-and-feel, the default.
-TEST (CorvantSetup, InstancesShareOneDefaultLookAndFeel)
+// Every instance of the process shares one in-house and one product look-and-feel; the product's,
+// registered last, is the default.
+TEST (CorvantSetup, InstancesShareOneOfEachLookAndFeelWithTheProductsTheDefault)
 {
     Fixture first, second;
     auto* registry = corvant::LookAndFeelManager::getInstance();
-    auto* lookAndFeel = registry->getLookAndFeel ("CorvantLookAndFeel");
-    ASSERT_NE (dynamic_cast<corvant::CorvantLookAndFeel*> (lookAndFeel), nullptr);
-    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookAndFeel);
+    auto* inHouse = registry->getLookAndFeel ("CorvantLookAndFeel");
+    auto* product = registry->getLookAndFeel ("Vantor2LookAndFeel");
+    ASSERT_NE (dynamic_cast<corvant::CorvantLookAndFeel*> (inHouse), nullptr);
+    ASSERT_NE (dynamic_cast<Vantor2LookAndFeel*> (product), nullptr);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), product);
 
+    // A name already registered is left alone, and nothing becomes the default again.
+    juce::LookAndFeel_V4 other;
+    juce::LookAndFeel::setDefaultLookAndFeel (&other);
     second.controller().createLookAndFeels();
-    EXPECT_EQ (registry->getLookAndFeel ("CorvantLookAndFeel"), lookAndFeel);
+    EXPECT_EQ (registry->getLookAndFeel ("CorvantLookAndFeel"), inHouse);
+    EXPECT_EQ (registry->getLookAndFeel ("Vantor2LookAndFeel"), product);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &other);
+    juce::LookAndFeel::setDefaultLookAndFeel (product);
 }

@@ -1,4 +1,4 @@
-#include "gui/lookandfeel/CorvantLookAndFeel.h"
+#include "ProductLookAndFeelTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +82,76 @@ TEST (CorvantLookAndFeel, DisabledComponentsFindTheirColoursAtHalfAlpha)
     EXPECT_EQ (lf.findComponentColour (child, juce::TextButton::buttonOnColourId).getAlpha(), 128);
     EXPECT_EQ (lf.applyDisabledAlpha (child, juce::Colour (0x80000000)).getAlpha(), 64);
     parent.setLookAndFeel (nullptr);
+}
+
+// Linear sliders keep room for the thumb at both ends and never get a text box; a label child
+// shortens a horizontal one. Other styles keep the framework's layout.
+TEST (CorvantLookAndFeel, LinearSliderLayoutLeavesNoTextBox)
+{
+    CorvantLookAndFeel lf;
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    slider.setSize (100, 40);
+    EXPECT_EQ (lf.getSliderLayout (slider).sliderBounds, juce::Rectangle<int> (8, 0, 84, 40));
+
+    juce::Label label;
+    label.setSize (100, 10);
+    slider.addChildComponent (label, 0);
+    EXPECT_EQ (lf.getSliderLayout (slider).sliderBounds, juce::Rectangle<int> (8, 0, 84, 30));
+    slider.removeChildComponent (&label);
+
+    slider.setSliderStyle (juce::Slider::LinearVertical);
+    EXPECT_EQ (lf.getSliderLayout (slider).sliderBounds, juce::Rectangle<int> (0, 8, 100, 24));
+
+    juce::Slider withBox (juce::Slider::LinearHorizontal, juce::Slider::TextBoxBelow);
+    withBox.setSize (100, 40);
+    EXPECT_TRUE (lf.getSliderLayout (withBox).textBoxBounds.isEmpty());
+
+    withBox.setSliderStyle (juce::Slider::Rotary);
+    EXPECT_FALSE (lf.getSliderLayout (withBox).textBoxBounds.isEmpty());
+}
+
+// The value box edits on double-click only; the arrow buttons point up and down.
+TEST (CorvantLookAndFeel, SliderValueBoxAndArrowButtons)
+{
+    CorvantLookAndFeel lf;
+    juce::Slider slider;
+    slider.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+
+    std::unique_ptr<juce::Label> box (lf.createSliderTextBox (slider));
+    EXPECT_TRUE (box->isEditableOnDoubleClick());
+    EXPECT_FALSE (box->isEditableOnSingleClick());
+    EXPECT_FALSE (box->doesLossOfFocusDiscardChanges());
+    EXPECT_EQ (box->getJustificationType(), juce::Justification::centred);
+
+    const auto arrowRows = [&] (bool increment)
+    {
+        std::unique_ptr<juce::Button> button (lf.createSliderButton (slider, increment));
+        auto* drawable = dynamic_cast<juce::DrawableButton*> (button.get());
+        EXPECT_NE (drawable, nullptr);
+        const auto image = corvant::testing::paintImage (20, 20, [&] (juce::Graphics& g)
+                                                          { drawable->getNormalImage()->drawWithin (g, { 0, 0, 20, 20 },
+                                                                                                     juce::RectanglePlacement::stretchToFit, 1.0f); });
+        return std::make_pair (corvant::testing::maxAlpha (image, { 2, 2, 4, 4 }), corvant::testing::maxAlpha (image, { 2, 14, 4, 4 }));
+    };
+
+    const auto [upTop, upBottom] = arrowRows (true);
+    EXPECT_EQ (upTop, 0);
+    EXPECT_GT (upBottom, 0) << "the increment arrow's base is at the bottom";
+
+    const auto [downTop, downBottom] = arrowRows (false);
+    EXPECT_GT (downTop, 0);
+    EXPECT_EQ (downBottom, 0);
+}
+
+TEST (CorvantLookAndFeel, ScrollBarWithoutThumbDrawsNothing)
+{
+    CorvantLookAndFeel lf;
+    juce::ScrollBar bar (false);
+
+    for (int thumbSize : { 0, -5 })
+    {
+        const auto image = corvant::testing::paintImage (100, 20, [&] (juce::Graphics& g)
+                                                          { lf.drawScrollbar (g, bar, 0, 0, 100, 20, false, 10, thumbSize, true, false); });
+        EXPECT_EQ (corvant::testing::maxAlpha (image), 0);
+    }
 }
