@@ -45,8 +45,7 @@ enum ControlColourIds
     whole process, registered as "CorvantLookAndFeel" (see the look-and-feel registry).
 */
 class CorvantLookAndFeel : public juce::LookAndFeel_V3,
-                           public PresetBrowserComponent::LookAndFeelMethods,
-                           public brackvane_utilities::XYComponent::LookAndFeelMethods
+                           public PresetBrowserComponent::LookAndFeelMethods
 {
 public:
     CorvantLookAndFeel();
@@ -55,11 +54,6 @@ public:
         under the mouse. */
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
-
-    /** The pad's background and outline, a grid of its "xDivisions" x "yDivisions" cells (10
-        each when absent) over the area, and a dot of its "dotRadius" (10) at the point. */
-    void drawXYComponent (juce::Graphics& g, brackvane_utilities::XYComponent& pad, juce::Rectangle<float> area, float x,
-                          float y) override;
 
     /** Alerts make no sound. */
     void playAlertSound() override {}
