@@ -236,6 +236,35 @@ void drawVariantButtonBody (juce::Graphics& g, VrekVariant variant, const VrekPa
     }
 }
 
+void drawVariantButtonBackground (juce::Graphics& g, VrekVariant variant, const VrekPalette& palette, const juce::Button& button,
+                                  bool highlighted, bool down)
+{
+    const auto area = getButtonBodyArea (variant, (float) button.getWidth(), (float) button.getHeight());
+    drawVariantButtonBody (g, variant, palette, button, area, highlighted, down);
+}
+
+void drawVariantToggleButton (juce::Graphics& g, VrekVariant variant, const VrekPalette& palette, const juce::Button& button,
+                              bool highlighted, bool down)
+{
+    // Faded as a whole: an opacity set on the context would be lost at the next colour.
+    const bool faded = ! button.isEnabled();
+    if (faded)
+        g.beginTransparencyLayer (0.5f);
+
+    if (variant == VrekVariant::E)
+        drawToggleIndicator (g, variant, palette, button);
+
+    drawVariantButtonBackground (g, variant, palette, button, highlighted, down);
+
+    if (variant == VrekVariant::D)
+        drawToggleIndicator (g, variant, palette, button);
+
+    drawButtonText (g, variant, button, palette.componentColour (juce::ToggleButton::textColourId));
+
+    if (faded)
+        g.endTransparencyLayer();
+}
+
 void drawToggleIndicator (juce::Graphics& g, VrekVariant variant, const VrekPalette& palette, const juce::Button& button)
 {
     const float w = (float) button.getWidth(), h = (float) button.getHeight();

@@ -50,6 +50,15 @@ namespace VrekControlDrawing
     /** The text-button text colour of B, D and E: textColourOnId when toggled, else textColourOffId. */
     juce::Colour getOnOffTextColour (const VrekPalette& palette, const juce::Button& button);
 
+    /** A variant's body in its body area (the button background of the further looks). */
+    void drawVariantButtonBackground (juce::Graphics& g, VrekVariant variant, const VrekPalette& palette, const juce::Button& button,
+                                      bool highlighted, bool down);
+
+    /** A variant's toggle button: body, D's and E's indicator, and the text in the toggle text
+        colour; the whole at half opacity when the button is disabled. */
+    void drawVariantToggleButton (juce::Graphics& g, VrekVariant variant, const VrekPalette& palette, const juce::Button& button,
+                                  bool highlighted, bool down);
+
     /** The round indicator of D's and E's toggle buttons, above or in the body. */
     void drawToggleIndicator (juce::Graphics& g, VrekVariant variant, const VrekPalette& palette, const juce::Button& button);
 

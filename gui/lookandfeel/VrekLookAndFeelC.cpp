@@ -1,0 +1,106 @@
+#include "gui/lookandfeel/VrekLookAndFeelC.h"
+
+#include "gui/lookandfeel/VrekTypefaces.h"
+#include "gui/lookandfeel/VrekVariantSliderDrawing.h"
+
+namespace brackvane_utilities
+{
+
+namespace Controls = VrekControlDrawing;
+namespace Sliders = VrekVariantSliderDrawing;
+
+namespace
+{
+    constexpr auto variant = VrekVariant::C;
+}
+
+VrekLookAndFeelC::VrekLookAndFeelC()
+{
+    VrekPalette::applyColourTable (*this);
+}
+
+VrekLookAndFeelC::~VrekLookAndFeelC()
+{
+    typefaces.clear();
+}
+
+juce::Typeface::Ptr VrekLookAndFeelC::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto typeface = VrekTypefaces::matchNameAndStyle (typefaces, font))
+        return typeface;
+
+    return juce::LookAndFeel::getTypefaceForFont (font);
+}
+
+void VrekLookAndFeelC::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
+{
+    Controls::drawVariantButtonBackground (g, variant, VrekPalette::forComponent (*this, button), button, highlighted, down);
+}
+
+void VrekLookAndFeelC::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    Controls::drawButtonText (g, variant, button, button.findColour (juce::ToggleButton::textColourId));
+}
+
+void VrekLookAndFeelC::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
+{
+    Controls::drawVariantToggleButton (g, variant, VrekPalette::forComponent (*this, button), button, highlighted, down);
+}
+
+juce::Font VrekLookAndFeelC::getPopupMenuFont()
+{
+    return corvant::makeDefaultFont (17.0f);
+}
+
+void VrekLookAndFeelC::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
+{
+    Controls::drawVariantComboBox (g, variant, VrekPalette::forComponent (*this, box), width, height);
+}
+
+void VrekLookAndFeelC::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setBounds (4, 2, box.getWidth() - 8, box.getHeight() - 2);
+    label.setFont (getComboBoxFont (box));
+}
+
+juce::Font VrekLookAndFeelC::getComboBoxFont (juce::ComboBox& box)
+{
+    return corvant::getComponentFont (&box, (float) juce::jmin (17, (int) ((float) box.getHeight() * 0.9f)));
+}
+
+void VrekLookAndFeelC::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                                         float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    Sliders::drawLinear (g, variant, *this, VrekPalette::forComponent (*this, slider), slider, x, y, width, height, sliderPos,
+                         minSliderPos, maxSliderPos, style);
+}
+
+int VrekLookAndFeelC::getSliderThumbRadius (juce::Slider& slider)
+{
+    return Sliders::getThumbRadius (variant, slider);
+}
+
+void VrekLookAndFeelC::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float rotaryStartAngle,
+                                         float rotaryEndAngle, juce::Slider& slider)
+{
+    Sliders::drawRotary (g, variant, VrekPalette::forComponent (*this, slider), slider, x, y, width, height, sliderPos, rotaryStartAngle,
+                         rotaryEndAngle);
+}
+
+juce::Slider::SliderLayout VrekLookAndFeelC::getSliderLayout (juce::Slider& slider)
+{
+    return Sliders::getLayout (variant, *this, slider);
+}
+
+void VrekLookAndFeelC::drawGroupComponentOutline (juce::Graphics& g, int width, int height, const juce::String& text,
+                                                  const juce::Justification& justification, juce::GroupComponent& group)
+{
+    Controls::drawGroupOutline (g, variant, width, height, text, justification, group);
+}
+
+void VrekLookAndFeelC::drawXYComponent (juce::Graphics& g, XYComponent& pad, juce::Rectangle<float> area, float x, float y)
+{
+    Controls::drawXYPad (g, variant, VrekPalette::forComponent (*this, pad), pad, area, x, y);
+}
+
+} // namespace brackvane_utilities
