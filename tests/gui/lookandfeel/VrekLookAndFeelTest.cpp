@@ -382,6 +382,18 @@ TEST (VrekLookAndFeel, FaderThumbGrooveAndBars)
     EXPECT_EQ (image.getPixelAt (50, 5).getAlpha(), 0x1a) << "the background";
     EXPECT_EQ (image.getPixelAt (5, 15).getAlpha(), 0) << "outside the background";
 
+    // Two- and three-value sliders keep the framework's drawing (with this look's colours).
+    Styled<juce::Slider> range (lf, 200, 30, juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox);
+    const auto ours = renderImage (200, 30, [&] (juce::Graphics& g) {
+        lf.drawLinearSlider (g, 10, 5, 180, 20, 100.0f, 40.0f, 150.0f, juce::Slider::TwoValueHorizontal, range);
+    });
+    const auto framework = renderImage (200, 30, [&] (juce::Graphics& g) {
+        lf.juce::LookAndFeel_V4::drawLinearSlider (g, 10, 5, 180, 20, 100.0f, 40.0f, 150.0f, juce::Slider::TwoValueHorizontal, range);
+    });
+    for (int x = 0; x < 200; x += 7)
+        ASSERT_EQ (ours.getPixelAt (x, 15), framework.getPixelAt (x, 15)) << x;
+    EXPECT_GT (vantor_test::countPaintedPixels (ours), 0);
+
     // Bars: the value shows only without a text box.
     for (bool textBox : { false, true })
     {
