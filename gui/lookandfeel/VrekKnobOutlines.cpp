@@ -51,52 +51,55 @@ namespace
     };
 } // namespace
 
+namespace
+{
+    /** A closed outline of `count` equal sectors from 0 degrees: it starts at start (spacing), and
+        addSector (path, sector centre angle, spacing) adds each sector's segments. */
+    template <typename Start, typename AddSector>
+    juce::Path makeSectors (int count, Start&& start, AddSector&& addSector)
+    {
+        juce::Path path;
+        path.setUsingNonZeroWinding (true);
+
+        if (count <= 0)
+            return path;
+
+        const float spacing = 360.0f / (float) count;
+        path.startNewSubPath (start (spacing));
+
+        for (int k = 0; k < count; ++k)
+            addSector (path, spacing * (float) k, spacing);
+
+        path.closeSubPath();
+        return path;
+    }
+} // namespace
+
 juce::Path makeNotchedRim (int notches, float outerRadius, float innerRadius, float outerHalfAngle, float innerHalfAngle)
 {
-    juce::Path path;
-    path.setUsingNonZeroWinding (true);
-
-    if (notches <= 0)
-        return path;
-
-    const float spacing = 360.0f / (float) notches;
-    path.startNewSubPath (polar (outerRadius, -spacing + outerHalfAngle));
-
-    for (int k = 0; k < notches; ++k)
-    {
-        const float centre = spacing * (float) k;
-        addArc (path, outerRadius, centre - spacing + outerHalfAngle, centre - outerHalfAngle);
-        path.lineTo (polar (innerRadius, centre - innerHalfAngle));
-        addArc (path, innerRadius, centre - innerHalfAngle, centre + innerHalfAngle);
-        path.lineTo (polar (outerRadius, centre + outerHalfAngle));
-    }
-
-    path.closeSubPath();
-    return path;
+    return makeSectors (
+        notches, [&] (float spacing) { return polar (outerRadius, -spacing + outerHalfAngle); },
+        [&] (juce::Path& path, float centre, float spacing)
+        {
+            addArc (path, outerRadius, centre - spacing + outerHalfAngle, centre - outerHalfAngle);
+            path.lineTo (polar (innerRadius, centre - innerHalfAngle));
+            addArc (path, innerRadius, centre - innerHalfAngle, centre + innerHalfAngle);
+            path.lineTo (polar (outerRadius, centre + outerHalfAngle));
+        });
 }
 
 juce::Path makeGear (int teeth, float tipRadius, float tipHalfAngle, float rootRadius, float rootHalfAngle)
 {
-    juce::Path path;
-    path.setUsingNonZeroWinding (true);
-
-    if (teeth <= 0)
-        return path;
-
-    const float spacing = 360.0f / (float) teeth;
-    path.startNewSubPath (polar (rootRadius, -rootHalfAngle));
-
-    for (int k = 0; k < teeth; ++k)
-    {
-        const float root = spacing * (float) k, tip = root + spacing / 2.0f;
-        path.lineTo (polar (rootRadius, root + rootHalfAngle));
-        path.lineTo (polar (tipRadius, tip - tipHalfAngle));
-        path.lineTo (polar (tipRadius, tip + tipHalfAngle));
-        path.lineTo (polar (rootRadius, root + spacing - rootHalfAngle));
-    }
-
-    path.closeSubPath();
-    return path;
+    return makeSectors (
+        teeth, [&] (float) { return polar (rootRadius, -rootHalfAngle); },
+        [&] (juce::Path& path, float root, float spacing)
+        {
+            const float tip = root + spacing / 2.0f;
+            path.lineTo (polar (rootRadius, root + rootHalfAngle));
+            path.lineTo (polar (tipRadius, tip - tipHalfAngle));
+            path.lineTo (polar (tipRadius, tip + tipHalfAngle));
+            path.lineTo (polar (rootRadius, root + spacing - rootHalfAngle));
+        });
 }
 
 const juce::Path& getFlutedCap()

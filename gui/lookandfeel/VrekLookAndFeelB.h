@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/lookandfeel/VrekControlDrawing.h"
+#include "gui/lookandfeel/VrekLookAndFeelBase.h"
 
 namespace brackvane_utilities
 {
@@ -11,49 +11,12 @@ namespace brackvane_utilities
     a gripped thumb; square combo boxes whose font also serves their popup menus; framed keys; pads
     with a ball thumb in the pad's own colours.
 
-    Same colour table as VrekLookAndFeel; not registered anywhere: build one where it is wanted.
+    Not registered anywhere: build one where it is wanted.
 */
-class VrekLookAndFeelB : public juce::LookAndFeel_V4,
-                         public XYComponent::LookAndFeelMethods
+class VrekLookAndFeelB : public VrekLookAndFeelBase
 {
 public:
-    VrekLookAndFeelB();
-    ~VrekLookAndFeelB() override;
-
-    int getDefaultScrollbarWidth() override { return 10; }
-    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
-
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool highlighted, bool down) override;
-    void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
-    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
-
-    juce::Font getPopupMenuFont() override;
-    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH,
-                       juce::ComboBox&) override;
-    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
-    juce::Font getComboBoxFont (juce::ComboBox&) override;
-
-    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos, float maxSliderPos,
-                           juce::Slider::SliderStyle, juce::Slider&) override;
-    int getSliderThumbRadius (juce::Slider&) override;
-    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float rotaryStartAngle,
-                           float rotaryEndAngle, juce::Slider&) override;
-    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
-
-    void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text, const juce::Justification&,
-                                    juce::GroupComponent&) override;
-
-    void drawXYComponent (juce::Graphics& g, XYComponent& pad, juce::Rectangle<float> area, float x, float y) override;
-
-protected:
-    /** Typefaces of its own that getTypefaceForFont prefers; empty unless a subclass adds some. */
-    juce::Array<juce::Typeface::Ptr> typefaces;
-
-private:
-    /** The font of the last combo box drawn, for the popup menus opened from it. */
-    juce::Font popupMenuFont;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VrekLookAndFeelB)
+    VrekLookAndFeelB() : VrekLookAndFeelBase (VrekVariant::B) {}
 };
 
 } // namespace brackvane_utilities

@@ -109,7 +109,9 @@ juce::Slider::SliderLayout getLayout (VrekVariant variant, juce::LookAndFeel_V4&
     if (variant == VrekVariant::E)
         return VrekSliderDrawing::getLayout (look, slider, 8.0f, false);
 
-    if (variant == VrekVariant::A || (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical))
+    const bool fader = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearVertical;
+
+    if (variant == VrekVariant::base || variant == VrekVariant::A || ! fader)
         return VrekSliderDrawing::getLayout (look, slider);
 
     const bool vertical = style == juce::Slider::LinearVertical;

@@ -7,6 +7,7 @@
 #include "gui/lookandfeel/VrekLookAndFeelC.h"
 #include "gui/lookandfeel/VrekLookAndFeelD.h"
 #include "gui/lookandfeel/VrekLookAndFeelE.h"
+#include "gui/lookandfeel/VrekKnobOutlines.h"
 #include "gui/lookandfeel/VrekVariantSliderDrawing.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,9 @@ TEST (VrekVariants, FaderLayouts)
         slider.setSize (c.w, c.h);
         const auto layout = lf->getSliderLayout (slider);
         if (c.style != S::Rotary)
+        {
             EXPECT_EQ (layout.sliderBounds, c.bounds) << c.look.name;
+        }
         EXPECT_TRUE (layout.textBoxBounds.isEmpty()) << c.look.name;
     }
 }
@@ -286,4 +289,34 @@ TEST (VrekVariants, PadThumbs)
     EXPECT_EQ (ball.getPixelAt (112, 8).getARGB(), juce::Colours::navy.getARGB()) << "between grid lines";
     EXPECT_LT (ball.getPixelAt (60 + 7, 35).getBrightness(), 0.35f) << "inside the ball";
     EXPECT_GT (ball.getPixelAt (60, 35).getRed(), 0x90) << "the thumb dot";
+}
+
+TEST (VrekVariants, KnobOutlinesHaveTheirGeometry)
+{
+    struct Case { const char* name; const juce::Path& path; juce::Rectangle<float> bounds; };
+    const Case cases[] = {
+        { "fluted cap", VrekKnobOutlines::getFlutedCap(), { 14.038f, 457.006f, 35.557f, 35.251f } },
+        { "large rim", VrekKnobOutlines::getNotchedRimLarge(), { -13.905f, -13.905f, 27.81f, 27.81f } },
+        { "small rim", VrekKnobOutlines::getNotchedRimSmall(), { -11.95f, -11.95f, 23.9f, 23.9f } },
+        { "gear cap", VrekKnobOutlines::getGearCap(), { -13.0f, -12.955f, 26.0f, 25.91f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto b = c.path.getBounds();
+        EXPECT_NEAR (b.getX(), c.bounds.getX(), 0.02f) << c.name;
+        EXPECT_NEAR (b.getY(), c.bounds.getY(), 0.02f) << c.name;
+        EXPECT_NEAR (b.getWidth(), c.bounds.getWidth(), 0.02f) << c.name;
+        EXPECT_NEAR (b.getHeight(), c.bounds.getHeight(), 0.02f) << c.name;
+        EXPECT_TRUE (c.path.isUsingNonZeroWinding()) << c.name;
+    }
+
+    // Notch floors sit one unit in; the gear's roots lie between its teeth.
+    const auto& rim = VrekKnobOutlines::getNotchedRimLarge();
+    EXPECT_TRUE (rim.contains (0.0f, -12.9f));
+    EXPECT_FALSE (rim.contains (0.0f, -13.1f)) << "inside the notch at 0 degrees";
+    EXPECT_TRUE (rim.contains (std::sin (0.2618f) * 13.9f, -std::cos (0.2618f) * 13.9f)) << "between notches, at 15 degrees";
+    const auto& gear = VrekKnobOutlines::getGearCap();
+    EXPECT_FALSE (gear.contains (0.0f, -11.5f)) << "a root at 0 degrees";
+    EXPECT_TRUE (gear.contains (std::sin (0.31416f) * 12.5f, -std::cos (0.31416f) * 12.5f)) << "a tooth at 18 degrees";
 }
