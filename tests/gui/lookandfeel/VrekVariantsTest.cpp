@@ -320,3 +320,27 @@ TEST (VrekVariants, KnobOutlinesHaveTheirGeometry)
     EXPECT_FALSE (gear.contains (0.0f, -11.5f)) << "a root at 0 degrees";
     EXPECT_TRUE (gear.contains (std::sin (0.31416f) * 12.5f, -std::cos (0.31416f) * 12.5f)) << "a tooth at 18 degrees";
 }
+
+TEST (VrekVariants, ButtonBodiesFollowTheStateGiven)
+{
+    // B's body takes state colours; D's takes the highlight and down flags instead.
+    VrekLookAndFeelB b;
+    juce::TextButton button;
+    button.setSize (80, 24);
+    const auto centre = [&] (VrekVariant v, corvant::ComponentState state, bool highlighted, bool down) {
+        return renderImage (80, 24, [&] (juce::Graphics& g) {
+            VrekControlDrawing::drawVariantButtonBody (g, v, VrekPalette { b, button, state }, button, { 80, 24 }, highlighted, down);
+        }).getPixelAt (40, 12).getBrightness();
+    };
+
+    using corvant::ComponentState;
+    const float normal = centre (VrekVariant::B, ComponentState::normal, false, false);
+    EXPECT_NEAR (centre (VrekVariant::B, ComponentState::disabled, false, false), 0.5f * normal, 0.02f);
+    EXPECT_NEAR (centre (VrekVariant::B, ComponentState::pressed, false, false), 1.2f * normal, 0.02f);
+    EXPECT_NEAR (centre (VrekVariant::B, ComponentState::normal, true, true), normal, 0.005f) << "flags unused";
+
+    const float flat = centre (VrekVariant::D, ComponentState::normal, false, false);
+    EXPECT_NEAR (centre (VrekVariant::D, ComponentState::pressed, false, false), flat, 0.005f) << "state unused";
+    EXPECT_LT (centre (VrekVariant::D, ComponentState::normal, true, false), flat);
+    EXPECT_LT (centre (VrekVariant::D, ComponentState::normal, false, true), centre (VrekVariant::D, ComponentState::normal, true, false));
+}
