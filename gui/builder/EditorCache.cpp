@@ -16,6 +16,7 @@
 #include "LFODisplayTypeHandler.h"
 #include "LineTypeHandler.h"
 #include "LookAndFeelGroupTypeHandler.h"
+#include "LookAndFeelManager.h"
 #include "OscilloscopeTypeHandler.h"
 #include "ParameterSliderTypeHandler.h"
 #include "PresetBrowserTypeHandler.h"
@@ -38,6 +39,7 @@
 #include "SampleDisplay.h"
 
 #include "controller/Controller.h"
+#include "gui/lookandfeel/VrekLookAndFeel.h"
 
 #include <algorithm>
 
@@ -74,6 +76,12 @@ void removeEverywhere (Map& map, juce::Component* component)
 EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
+    // Registered once per process for descriptions that ask for it by "look"; never the default.
+    auto* lookAndFeels = corvant::LookAndFeelManager::getInstance();
+    if (lookAndFeels != nullptr && lookAndFeels->getLookAndFeel (brackvane_utilities::VrekLookAndFeel::registeredName) == nullptr)
+        lookAndFeels->registerLookAndFeel (brackvane_utilities::VrekLookAndFeel::registeredName,
+                                           std::make_unique<brackvane_utilities::VrekLookAndFeel>());
+
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
     builder.registerTypeHandler (new corvant::ParameterSliderTypeHandler());
     builder.registerTypeHandler (new corvant::LabelSliderTypeHandler());

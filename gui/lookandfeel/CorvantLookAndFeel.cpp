@@ -108,35 +108,6 @@ void CorvantLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar,
                                     isMouseDown);
 }
 
-void CorvantLookAndFeel::drawXYComponent (juce::Graphics& g, brackvane_utilities::XYComponent& pad, juce::Rectangle<float> area,
-                                          float x, float y)
-{
-    using Pad = brackvane_utilities::XYComponent;
-    const auto bounds = pad.getLocalBounds().toFloat();
-    const auto& properties = pad.getProperties();
-
-    g.setColour (findComponentColour (pad, Pad::backgroundColourId));
-    g.fillRect (bounds);
-
-    g.setColour (findComponentColour (pad, Pad::gridColourId));
-    const int columns = juce::jlimit (1, 100, (int) properties.getWithDefault ("xDivisions", 10));
-    const int rows = juce::jlimit (1, 100, (int) properties.getWithDefault ("yDivisions", 10));
-
-    for (int i = 1; i < columns; ++i)
-        g.drawVerticalLine (juce::roundToInt (area.getX() + area.getWidth() * (float) i / (float) columns), area.getY(), area.getBottom());
-
-    for (int i = 1; i < rows; ++i)
-        g.drawHorizontalLine (juce::roundToInt (area.getY() + area.getHeight() * (float) i / (float) rows), area.getX(), area.getRight());
-
-    g.setColour (findComponentColour (pad, Pad::outlineColourId));
-    g.drawRect (bounds, 1.0f);
-
-    const float radius = (float) properties.getWithDefault ("dotRadius", 10.0);
-    const juce::Point<float> point (area.getX() + x * area.getWidth(), area.getBottom() - y * area.getHeight());
-    g.setColour (findComponentColour (pad, Pad::thumbColourId));
-    g.fillEllipse (juce::Rectangle<float> (radius, radius).withCentre (point));
-}
-
 //==============================================================================
 namespace
 {

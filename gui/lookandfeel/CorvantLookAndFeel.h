@@ -48,8 +48,7 @@ enum ControlColourIds
     takes the state, so every state can be drawn without a mouse.
 */
 class CorvantLookAndFeel : public juce::LookAndFeel_V3,
-                           public PresetBrowserComponent::LookAndFeelMethods,
-                           public brackvane_utilities::XYComponent::LookAndFeelMethods
+                           public PresetBrowserComponent::LookAndFeelMethods
 {
 public:
     CorvantLookAndFeel();
@@ -78,11 +77,6 @@ public:
         under the mouse. */
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
-
-    /** The pad's background and outline, a grid of its "xDivisions" x "yDivisions" cells (10
-        each when absent) over the area, and a dot of its "dotRadius" (10) at the point. */
-    void drawXYComponent (juce::Graphics& g, brackvane_utilities::XYComponent& pad, juce::Rectangle<float> area, float x,
-                          float y) override;
 
     //==============================================================================
     // Sliders: flat track and value rings with a dot; flat strips with a dot on linear sliders.

@@ -1,6 +1,8 @@
 #include "GuiTestKit.h"
 
 #include "gui/builder/EditorCache.h"
+#include "gui/builder/LookAndFeelManager.h"
+#include "gui/lookandfeel/VrekLookAndFeel.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 
@@ -186,4 +188,16 @@ TEST_F (CacheFixture, AStepGoesToTheFirstPresetBrowserOfTheIdOnly)
     cache->clearComponents();
     cache->stepPresetBrowser (next, true);
     EXPECT_EQ (stepper->steps.size(), 3u);
+}
+
+TEST_F (CacheFixture, RegistersOneVrekLookAndFeelWithoutMakingItTheDefault)
+{
+    auto* registry = LookAndFeelManager::getInstance();
+    auto* vrek = registry->getLookAndFeel ("VrekLookAndFeel");
+    ASSERT_NE (dynamic_cast<brackvane_utilities::VrekLookAndFeel*> (vrek), nullptr);
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), vrek);
+
+    FakeController another;
+    EditorCache second (another);
+    EXPECT_EQ (registry->getLookAndFeel ("VrekLookAndFeel"), vrek) << "a later cache finds the registered one";
 }

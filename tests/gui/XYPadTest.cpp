@@ -3,6 +3,7 @@
 #include "gui/builder/XYPadTypeHandler.h"
 #include "gui/components/XYPad.h"
 #include "gui/lookandfeel/CorvantLookAndFeel.h"
+#include "gui/lookandfeel/VrekLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -204,27 +205,20 @@ TEST (XYPadTypeHandler, WithoutAControllerNoPadIsBuilt)
     EXPECT_EQ (parent.getNumChildComponents(), 0);
 }
 
-TEST (XYPad, TheProductLookAndFeelDrawsTheGridAndTheDotAtThePoint)
+TEST (XYPad, OnlyTheVrekLookAndFeelDrawsPads)
 {
-    CorvantLookAndFeel look;
+    CorvantLookAndFeel inHouse;
+    brackvane_utilities::VrekLookAndFeel vrek;
+    juce::Component parent;
     XYPad pad (1, 2);
-    pad.setLookAndFeel (&look);
-    pad.setBounds (0, 0, 110, 60); // area (5, 5, 100, 50)
-    pad.getProperties().set ("xDivisions", 2);
-    pad.setColour (brackvane_utilities::XYComponent::backgroundColourId, juce::Colours::black);
-    pad.setColour (brackvane_utilities::XYComponent::gridColourId, juce::Colours::green);
-    pad.setColour (brackvane_utilities::XYComponent::thumbColourId, juce::Colours::red);
-    pad.setXValue (0.75f);
-    pad.setYValue (0.2f);
+    parent.addAndMakeVisible (pad);
 
-    juce::Image image (juce::Image::ARGB, 110, 60, true);
-    {
-        juce::Graphics g (image);
-        pad.paintEntireComponent (g, false);
-    }
-    EXPECT_EQ (image.getPixelAt (80, 45), juce::Colours::red) << "the dot at (5 + 75, 5 + 40)";
-    EXPECT_EQ (image.getPixelAt (30, 22), juce::Colours::black);
-    EXPECT_EQ (image.getPixelAt (55, 22), juce::Colours::green) << "the one vertical line of two columns";
-    EXPECT_EQ (image.getPixelAt (30, 10), juce::Colours::green) << "ten rows by default";
+    parent.setLookAndFeel (&inHouse);
+    EXPECT_EQ (brackvane_utilities::findXYComponentLookAndFeelMethods (&pad), nullptr);
+
+    pad.setLookAndFeel (&vrek);
+    EXPECT_EQ (brackvane_utilities::findXYComponentLookAndFeelMethods (&pad), &vrek);
+
     pad.setLookAndFeel (nullptr);
+    parent.setLookAndFeel (nullptr);
 }
