@@ -29,6 +29,8 @@ const DisplayColour displayColours[] = {
     { Display::valueTextColourId, "valueTextColour", "Tint Colour" },
 };
 
+const char* const indexStems[] = { "xIndex", "yIndex", "sIndex" };
+const char* const defaultStems[] = { "xDefault", "yDefault", "sDefault" };
 const char* const handleColourStems[] = { "handleLineColour", "handleStartColour", "handleEndColour", "handleTextColour" };
 const char* const slopeHandleColourStems[] = { "slopeHandleLineColour", "slopeHandleStartColour", "slopeHandleEndColour",
                                                "slopeHandleTextColour" };
@@ -171,8 +173,6 @@ void GraphicDisplay2TypeHandler::updateComponentFromState (juce::Component* comp
     carry.automatic = node.getProperty (autoIndex, false);
     carry.increment = node.getProperty (autoIndexInc, 0);
 
-    const char* const indexStems[] = { "xIndex", "yIndex", "sIndex" };
-    const char* const defaultStems[] = { "xDefault", "yDefault", "sDefault" };
 
     for (int axis = 0; axis < 3; ++axis)
     {
@@ -192,8 +192,6 @@ void GraphicDisplay2TypeHandler::updateComponentFromState (juce::Component* comp
 void GraphicDisplay2TypeHandler::applyStage (GraphicDisplayComponent2& display, const juce::ValueTree& node, int n, StageCarry& carry)
 {
     const auto s = (size_t) n;
-    const char* const indexStems[] = { "xIndex", "yIndex", "sIndex" };
-    const char* const defaultStems[] = { "xDefault", "yDefault", "sDefault" };
 
     for (int axis = 0; axis < 3; ++axis)
         display.setStageDirectionDefault (s, axis, readFloat (node, stageAttribute (defaultStems[axis], n), carry.defaults[axis]));
@@ -278,23 +276,32 @@ void GraphicDisplay2TypeHandler::applyStage (GraphicDisplayComponent2& display, 
     display.setStageHandleText (s, node.getProperty (stageAttribute ("handleText", n), display.getStageHandleText (s)).toString());
     display.setStageSlopeHandleText (s, node.getProperty (stageAttribute ("slopeHandleText", n), display.getStageSlopeHandleText (s)).toString());
 
-    for (int state = 0; state < Display::numHandleStates; ++state)
+    // per-state colours: a name the colour registry lacks, or none with autoHandleColour, gives stage 0's
+    for (bool slopeHandle : { false, true })
     {
-        for (int kind = 0; kind < 4; ++kind)
+        const auto* stems = slopeHandle ? slopeHandleColourStems : handleColourStems;
+        const int firstId = slopeHandle ? Display::slopeHandleLineColourId : Display::handleLineColourId;
+        auto stageZeroColour = [&] (int id, int state)
+        { return slopeHandle ? display.getStageSlopeHandleColour (0, id, state) : display.getStageHandleColour (0, id, state); };
+
+        for (int state = 0; state < Display::numHandleStates; ++state)
         {
-            const int id = Display::handleLineColourId + kind, slopeId = Display::slopeHandleLineColourId + kind;
+            for (int kind = 0; kind < 4; ++kind)
+            {
+                const int id = firstId + kind;
+                const auto& name = GraphicDisplayTypeHandler::stateStageAttribute (stems[kind], state, n);
 
-            if (const auto& name = GraphicDisplayTypeHandler::stateStageAttribute (handleColourStems[kind], state, n); node.hasProperty (name))
-                display.setStageHandleColour (s, id, state, getNamedColour (node[name].toString(), display.getStageHandleColour (0, id, state)));
-            else if (carry.autoColours)
-                display.setStageHandleColour (s, id, state, display.getStageHandleColour (0, id, state));
+                if (! node.hasProperty (name) && ! carry.autoColours)
+                    continue;
 
-            if (const auto& name = GraphicDisplayTypeHandler::stateStageAttribute (slopeHandleColourStems[kind], state, n);
-                node.hasProperty (name))
-                display.setStageSlopeHandleColour (s, slopeId, state,
-                                                   getNamedColour (node[name].toString(), display.getStageSlopeHandleColour (0, slopeId, state)));
-            else if (carry.autoColours)
-                display.setStageSlopeHandleColour (s, slopeId, state, display.getStageSlopeHandleColour (0, slopeId, state));
+                const auto colour = node.hasProperty (name) ? getNamedColour (node[name].toString(), stageZeroColour (id, state))
+                                                            : stageZeroColour (id, state);
+
+                if (slopeHandle)
+                    display.setStageSlopeHandleColour (s, id, state, colour);
+                else
+                    display.setStageHandleColour (s, id, state, colour);
+            }
         }
     }
 }

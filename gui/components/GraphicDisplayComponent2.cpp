@@ -51,14 +51,6 @@ const juce::Colour* handleColours (const GraphicDisplayComponent2::HandleStyle& 
 } // namespace
 
 //==============================================================================
-void GraphicDisplayComponent2::Parameter::setValue (float newValue)
-{
-    if (newValue != value || std::isnan (newValue))
-        changed = true;
-
-    value = newValue;
-}
-
 GraphicDisplayComponent2::HandleStyle::HandleStyle()
 {
     for (int s = 0; s < numHandleStates; ++s)
@@ -344,96 +336,72 @@ void GraphicDisplayComponent2::forStages (size_t stage, const std::function<bool
         markForRepaint();
 }
 
-void GraphicDisplayComponent2::setStageHandleLineWidth (size_t stage, float v)
+template <typename T>
+void GraphicDisplayComponent2::setHandleField (size_t stage, bool slopeHandle, T HandleStyle::*field, const T& value, bool layout)
 {
-    forStages (stage, [v] (Stage& s) { return assignIfDifferent (s.handle.lineWidth, v); }, false);
+    forStages (stage, [=] (Stage& s) { return assignIfDifferent ((slopeHandle ? s.slopeHandle : s.handle).*field, value); }, layout);
 }
 
-void GraphicDisplayComponent2::setStageHandleSize (size_t stage, juce::Point<float> size)
-{
-    forStages (stage, [size] (Stage& s) { return assignIfDifferent (s.handle.size, size); }, false);
-}
-
-void GraphicDisplayComponent2::setStageHandleRadius (size_t stage, float v)
-{
-    forStages (stage, [v] (Stage& s) { return assignIfDifferent (s.handle.radius, v); }, false);
-}
-
-void GraphicDisplayComponent2::setStageHandleAngle (size_t stage, float v)
-{
-    forStages (stage, [v] (Stage& s) { return assignIfDifferent (s.handle.angle, v); }, false);
-}
-
-void GraphicDisplayComponent2::setStageHandleImage (size_t stage, int state, const juce::Image& image)
+void GraphicDisplayComponent2::setHandleImage (size_t stage, bool slopeHandle, int state, const juce::Image& image)
 {
     if (isState (state))
-        forStages (stage, [state, &image] (Stage& s) { s.handle.images[state] = image; return true; }, true);
+        forStages (stage, [&] (Stage& s) { (slopeHandle ? s.slopeHandle : s.handle).images[state] = image; return true; }, true);
 }
 
-void GraphicDisplayComponent2::setStageHandleText (size_t stage, const juce::String& text)
+void GraphicDisplayComponent2::setHandleText (size_t stage, bool slopeHandle, const juce::String& text)
 {
-    forStages (stage, [&text] (Stage& s) { s.handle.text = text; return true; }, false);
+    forStages (stage, [&] (Stage& s) { (slopeHandle ? s.slopeHandle : s.handle).text = text; return true; }, false);
 }
+
+void GraphicDisplayComponent2::setHandleColour (size_t stage, bool slopeHandle, int colourId, int state, juce::Colour colour)
+{
+    const int kind = colourId - (slopeHandle ? slopeHandleLineColourId : handleLineColourId);
+
+    if (isHandleColourKind (kind) && isState (state))
+        forStages (stage, [=] (Stage& s) { return assignIfDifferent (handleColours (slopeHandle ? s.slopeHandle : s.handle, kind)[state], colour); },
+                   false);
+}
+
+juce::Colour GraphicDisplayComponent2::getHandleColour (size_t stage, bool slopeHandle, int colourId, int state) const
+{
+    const auto& h = slopeHandle ? stages[stage].slopeHandle : stages[stage].handle;
+    const auto* colours = handleColours (h, juce::jlimit (0, 3, colourId - (slopeHandle ? slopeHandleLineColourId : handleLineColourId)));
+    return useEditStateColours && isState (state) ? colours[state] : getColourForState (colours[normalState]);
+}
+
+void GraphicDisplayComponent2::setStageHandleLineWidth (size_t stage, float v) { setHandleField (stage, false, &HandleStyle::lineWidth, v, false); }
+void GraphicDisplayComponent2::setStageHandleSize (size_t stage, juce::Point<float> v) { setHandleField (stage, false, &HandleStyle::size, v, false); }
+void GraphicDisplayComponent2::setStageHandleRadius (size_t stage, float v) { setHandleField (stage, false, &HandleStyle::radius, v, false); }
+void GraphicDisplayComponent2::setStageHandleAngle (size_t stage, float v) { setHandleField (stage, false, &HandleStyle::angle, v, false); }
+void GraphicDisplayComponent2::setStageHandleImage (size_t stage, int state, const juce::Image& image) { setHandleImage (stage, false, state, image); }
+void GraphicDisplayComponent2::setStageHandleText (size_t stage, const juce::String& text) { setHandleText (stage, false, text); }
 
 void GraphicDisplayComponent2::setStageHandleColour (size_t stage, int colourId, int state, juce::Colour colour)
 {
-    const int kind = colourId - handleLineColourId;
-
-    if (isHandleColourKind (kind) && isState (state))
-        forStages (stage, [=] (Stage& s) { return assignIfDifferent (handleColours (s.handle, kind)[state], colour); }, false);
+    setHandleColour (stage, false, colourId, state, colour);
 }
 
 juce::Colour GraphicDisplayComponent2::getStageHandleColour (size_t stage, int colourId, int state) const
 {
-    const int kind = juce::jlimit (0, 3, colourId - handleLineColourId);
-    const auto* colours = handleColours (stages[stage].handle, kind);
-    return useEditStateColours && isState (state) ? colours[state] : getColourForState (colours[normalState]);
+    return getHandleColour (stage, false, colourId, state);
 }
 
-void GraphicDisplayComponent2::setStageSlopeHandleLineWidth (size_t stage, float v)
-{
-    forStages (stage, [v] (Stage& s) { return assignIfDifferent (s.slopeHandle.lineWidth, v); }, true);
-}
-
-void GraphicDisplayComponent2::setStageSlopeHandleSize (size_t stage, juce::Point<float> size)
-{
-    forStages (stage, [size] (Stage& s) { return assignIfDifferent (s.slopeHandle.size, size); }, true);
-}
-
-void GraphicDisplayComponent2::setStageSlopeHandleRadius (size_t stage, float v)
-{
-    forStages (stage, [v] (Stage& s) { return assignIfDifferent (s.slopeHandle.radius, v); }, false);
-}
-
-void GraphicDisplayComponent2::setStageSlopeHandleAngle (size_t stage, float v)
-{
-    forStages (stage, [v] (Stage& s) { return assignIfDifferent (s.slopeHandle.angle, v); }, false);
-}
-
-void GraphicDisplayComponent2::setStageSlopeHandleImage (size_t stage, int state, const juce::Image& image)
-{
-    if (isState (state))
-        forStages (stage, [state, &image] (Stage& s) { s.slopeHandle.images[state] = image; return true; }, true);
-}
-
-void GraphicDisplayComponent2::setStageSlopeHandleText (size_t stage, const juce::String& text)
-{
-    forStages (stage, [&text] (Stage& s) { s.slopeHandle.text = text; return true; }, false);
-}
+// The slope handle's outline and size move the hit area: they mark the layout.
+void GraphicDisplayComponent2::setStageSlopeHandleLineWidth (size_t stage, float v) { setHandleField (stage, true, &HandleStyle::lineWidth, v, true); }
+void GraphicDisplayComponent2::setStageSlopeHandleSize (size_t stage, juce::Point<float> v) { setHandleField (stage, true, &HandleStyle::size, v, true); }
+void GraphicDisplayComponent2::setStageSlopeHandleRadius (size_t stage, float v) { setHandleField (stage, true, &HandleStyle::radius, v, false); }
+void GraphicDisplayComponent2::setStageSlopeHandleAngle (size_t stage, float v) { setHandleField (stage, true, &HandleStyle::angle, v, false); }
+void GraphicDisplayComponent2::setStageSlopeHandleImage (size_t stage, int state, const juce::Image& image) { setHandleImage (stage, true, state, image); }
+void GraphicDisplayComponent2::setStageSlopeHandleText (size_t stage, const juce::String& text) { setHandleText (stage, true, text); }
 
 void GraphicDisplayComponent2::setStageSlopeHandleColour (size_t stage, int colourId, int state, juce::Colour colour)
 {
-    const int kind = colourId - slopeHandleLineColourId;
-
-    if (isHandleColourKind (kind) && isState (state))
-        forStages (stage, [=] (Stage& s) { return assignIfDifferent (handleColours (s.slopeHandle, kind)[state], colour); }, false);
+    setHandleColour (stage, true, colourId, state, colour);
 }
 
 juce::Colour GraphicDisplayComponent2::getStageSlopeHandleColour (size_t stage, int colourId, int state) const
 {
-    const int kind = juce::jlimit (0, 3, colourId - slopeHandleLineColourId);
-    const auto* colours = handleColours (stages[stage].slopeHandle, kind);
-    return useEditStateColours && isState (state) ? colours[state] : getColourForState (colours[normalState]);
+    return getHandleColour (stage, true, colourId, state);
 }
 
 void GraphicDisplayComponent2::setFont (const juce::Font& f) { if (assignIfDifferent (font, f)) markForRepaint(); }
@@ -470,17 +438,21 @@ void GraphicDisplayComponent2::setStageAreaEdges (size_t stage, int flags)
 }
 
 //==============================================================================
-void GraphicDisplayComponent2::setStageDirectionBehaviour (size_t stage, int axis, int behaviour)
+GraphicDisplayComponent2::StageDirection& GraphicDisplayComponent2::direction (size_t stage, int axis)
 {
     ensureStage (stage);
-    stages[stage].directions[axis].behaviour = behaviour;
+    return stages[stage].directions[axis];
+}
+
+void GraphicDisplayComponent2::setStageDirectionBehaviour (size_t stage, int axis, int behaviour)
+{
+    direction (stage, axis).behaviour = behaviour;
     markLayoutChanged();
 }
 
 void GraphicDisplayComponent2::setStageDirectionEnabled (size_t stage, int axis, bool enabled)
 {
-    ensureStage (stage);
-    auto& d = stages[stage].directions[axis];
+    auto& d = direction (stage, axis);
     d.enabled = enabled;
 
     if (! enabled)
@@ -489,57 +461,34 @@ void GraphicDisplayComponent2::setStageDirectionEnabled (size_t stage, int axis,
 
 void GraphicDisplayComponent2::setStageDirectionGuide (size_t stage, int axis, bool guide)
 {
-    ensureStage (stage);
-    stages[stage].directions[axis].guide = guide;
+    direction (stage, axis).guide = guide;
     markLayoutChanged();
 }
 
 void GraphicDisplayComponent2::setStageDirectionOffset (size_t stage, int axis, float v)
 {
-    ensureStage (stage);
-    stages[stage].directions[axis].offset = v;
+    direction (stage, axis).offset = v;
     markLayoutChanged();
 }
 
 void GraphicDisplayComponent2::setStageDirectionBounds (size_t stage, int axis, float v)
 {
-    ensureStage (stage);
-    stages[stage].directions[axis].bounds = v;
+    direction (stage, axis).bounds = v;
     markLayoutChanged();
 }
 
-void GraphicDisplayComponent2::setStageDirectionParameterIndex (size_t stage, int axis, int parameterIndex)
-{
-    ensureStage (stage);
-    stages[stage].directions[axis].parameterIndex = parameterIndex;
-}
+void GraphicDisplayComponent2::setStageDirectionParameterIndex (size_t stage, int axis, int index) { direction (stage, axis).parameterIndex = index; }
+void GraphicDisplayComponent2::setStageDirectionValue (size_t stage, int axis, float v) { direction (stage, axis).setValue (v); }
+void GraphicDisplayComponent2::setStageDirectionMinimum (size_t stage, int axis, float v) { direction (stage, axis).minimum = v; }
+void GraphicDisplayComponent2::setStageDirectionMaximum (size_t stage, int axis, float v) { direction (stage, axis).maximum = v; }
 
 void GraphicDisplayComponent2::setStageDirectionDefault (size_t stage, int axis, float v)
 {
-    ensureStage (stage);
-    auto& d = stages[stage].directions[axis];
+    auto& d = direction (stage, axis);
     d.defaultValue = v;
 
     if (! d.enabled)
         d.setValue (v);
-}
-
-void GraphicDisplayComponent2::setStageDirectionValue (size_t stage, int axis, float v)
-{
-    ensureStage (stage);
-    stages[stage].directions[axis].setValue (v);
-}
-
-void GraphicDisplayComponent2::setStageDirectionMinimum (size_t stage, int axis, float v)
-{
-    ensureStage (stage);
-    stages[stage].directions[axis].minimum = v;
-}
-
-void GraphicDisplayComponent2::setStageDirectionMaximum (size_t stage, int axis, float v)
-{
-    ensureStage (stage);
-    stages[stage].directions[axis].maximum = v;
 }
 
 //==============================================================================
@@ -611,13 +560,8 @@ void GraphicDisplayComponent2::ensureStage (size_t stage)
 void GraphicDisplayComponent2::notify (const std::function<void (Listener&)>& call)
 {
     // a listener may delete the display: the others are then not called
-    struct AliveChecker
-    {
-        bool shouldBailOut() const noexcept { return alive == nullptr; }
-        juce::Component::SafePointer<GraphicDisplayComponent2> alive;
-    };
-
-    listeners.callChecked (AliveChecker { this }, call);
+    juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, call);
 }
 
 void GraphicDisplayComponent2::sendDragStarted (int parameterIndex)

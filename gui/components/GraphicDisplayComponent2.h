@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicDisplayComponent.h"
 #include "utilities/SharedTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,29 +90,11 @@ public:
         abslimit = 4
     };
 
-    /** One bound value. */
-    struct Parameter
-    {
-        virtual ~Parameter() = default;
-
-        /** Stores the value; `changed` when it differs (a NaN always differs). */
-        virtual void setValue (float newValue);
-        virtual float getValue() const { return value; }
-
-        int parameterIndex = unboundId;
-        bool changed = true;
-        float defaultValue = 0.0f, minimum = 0.0f, maximum = 1.0f, value = 0.0f;
-    };
-
-    /** One of the three values of a stage. The default is also the centre of the drag detent;
-        `bounds` divides the drag (pixels per unit = scale x bounds). */
-    struct StageDirection : Parameter
-    {
-        int axis = horizontal;
-        int behaviour = relative;
-        bool enabled = true, guide = false;
-        float offset = 0.0f, bounds = 1.0f;
-    };
+    /** One bound value, and one of the three values of a stage (axis, behaviour, enabled,
+        guide, offset and `bounds`, the drag divisor): the same records as the first display
+        family's. A direction's default is also the centre of its drag detent. */
+    using Parameter = GraphicDisplayComponent::Parameter;
+    using StageDirection = GraphicDisplayComponent::StageDirection;
 
     /** The appearance of one handle. */
     struct HandleStyle
@@ -395,6 +378,17 @@ protected:
 
     /** Applies `set` to one stage (grown to reach it) or, for allStages, to every stage. */
     void forStages (size_t stage, const std::function<bool (Stage&)>& set, bool layout);
+
+    /** The point handle's (or the slope handle's) field, for one stage or all. */
+    template <typename T>
+    void setHandleField (size_t stage, bool slopeHandle, T HandleStyle::*field, const T& value, bool layout);
+    void setHandleImage (size_t stage, bool slopeHandle, int state, const juce::Image& image);
+    void setHandleText (size_t stage, bool slopeHandle, const juce::String& text);
+    void setHandleColour (size_t stage, bool slopeHandle, int colourId, int state, juce::Colour colour);
+    juce::Colour getHandleColour (size_t stage, bool slopeHandle, int colourId, int state) const;
+
+    /** One direction of a stage, the stage list grown to reach it. */
+    StageDirection& direction (size_t stage, int axis);
 
     Morvex::Controller* controller = nullptr;
     juce::Point<float> insetTopLeft, insetBottomRight;
