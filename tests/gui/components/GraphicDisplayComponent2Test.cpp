@@ -46,7 +46,7 @@ TEST (GraphicDisplayComponent2, DetentCompressesABandAroundTheDefault)
     };
 
     const Case cases[] = {
-        { 0.5f, 0.45f, 0.5f },  { 0.5f, 0.5f, 0.5f },   { 0.5f, 0.55f, 0.5f },
+        { 0.5f, 0.45f, 0.5f },  { 0.5f, 0.5f, 0.5f },   { 0.5f, 0.55f, 0.5f }, { 0.5f, 0.455f, 0.5f }, { 0.5f, 0.545f, 0.5f },
         { 0.5f, 0.6f, 0.5f + 0.05f * 0.5f / 0.45f },    { 0.5f, 0.4f, 0.4f * 0.5f / 0.45f },
         { 0.5f, 1.0f, 1.0f },   { 0.5f, 0.0f, 0.0f },   { 0.25f, 0.28f, 0.25f },
         // no detent for defaults at or outside the ends
@@ -68,7 +68,9 @@ TEST (GraphicDisplayComponent2, DetentExpandAndCompressRoundTrip)
 
             // every value other than the default expands out of the band
             if (d > 0.0f && d < 1.0f && v != d)
+            {
                 EXPECT_GE (std::abs (raw - d), 0.05f - 1.0e-6f);
+            }
         }
 }
 
