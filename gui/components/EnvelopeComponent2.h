@@ -121,6 +121,10 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    /** The clock grid's label of a tick: every fourth tick shows tick x step, over the
+        denominator when that is 2 or more; the others none. */
+    static juce::String getClockLabel (int tick, size_t step, int denominator);
+
     size_t getClockDivisions() const noexcept { return clockDivisions; }
     float getXExtent() const noexcept { return xExtent; }
     float getYExtent() const noexcept { return yExtent; }

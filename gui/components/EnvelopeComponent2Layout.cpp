@@ -304,6 +304,19 @@ void EnvelopeComponent2::addStageToPaths (size_t index, juce::Point<float> offse
 }
 
 //==============================================================================
+juce::String EnvelopeComponent2::getClockLabel (int tick, size_t step, int denominator)
+{
+    if (tick % 4 != 0)
+        return {};
+
+    auto text = juce::String ((juce::int64) ((size_t) tick * step));
+
+    if (denominator >= 2)
+        text << "/" << denominator;
+
+    return text;
+}
+
 void EnvelopeComponent2::paintBackground (juce::Graphics& g)
 {
     if (isClockActive())
@@ -344,13 +357,8 @@ void EnvelopeComponent2::paintBackground (juce::Graphics& g)
                 g.drawLine (x, top, x, f, 1.0f);
                 g.drawLine (x, gap, x, top + height, 1.0f);
 
-                if (i % 4 == 0)
+                if (const auto text = getClockLabel (i, step, denominator); text.isNotEmpty())
                 {
-                    auto text = juce::String ((juce::int64) ((size_t) i * step));
-
-                    if (denominator >= 2)
-                        text << "/" << denominator;
-
                     g.setColour (guide);
                     g.drawText (text, juce::Rectangle<float> (x - 40.0f, f, 80.0f, fh).toNearestInt(), juce::Justification (36), false);
                     g.setColour (dimmed);

@@ -68,6 +68,23 @@ TEST (EnvelopeComponent2, ClockDivisionsHalveUntilTwelvePixelsApart)
     }
 }
 
+TEST (EnvelopeComponent2, EveryFourthClockTickIsLabelled)
+{
+    struct Case
+    {
+        int tick;
+        size_t step;
+        int denominator;
+        const char* label;
+    };
+
+    const Case cases[] = { { 0, 16, 128, "0/128" }, { 4, 16, 128, "64/128" }, { 8, 1, 32, "8/32" },
+                           { 4, 1, 1, "4" }, { 3, 1, 32, "" }, { 6, 2, 0, "" } };
+
+    for (auto& c : cases)
+        EXPECT_EQ (Env::getClockLabel (c.tick, c.step, c.denominator), juce::String (c.label)) << c.tick;
+}
+
 TEST (EnvelopeComponent2, ClockSnapsDraggedXValuesToTheGrid)
 {
     TestEnvelope e (2, 400);

@@ -330,3 +330,56 @@ TEST (GraphicDisplayComponent2, ACurveJumpAboveTheThresholdIsDrawnAsAStep)
     EXPECT_TRUE (vertical);
     EXPECT_FALSE (d.getOutlinePath().isEmpty());
 }
+
+TEST (GraphicDisplayComponent2, TheHoveredHandlesValueTextStaysInsideTheVisibleArea)
+{
+    TestDisplay d;
+    d.setBounds (0, 0, 200, 60);
+
+    for (int id : { GraphicDisplayComponent2::lineColourId, GraphicDisplayComponent2::startColourId, GraphicDisplayComponent2::endColourId,
+                    GraphicDisplayComponent2::guideColourId })
+        d.setDisplayColour (id, juce::Colours::transparentBlack);
+
+    d.setDisplayColour (GraphicDisplayComponent2::valueTextColourId, juce::Colours::red);
+    d.placeStage (0, { 30.0f, 30.0f }, { 0.0f, 59.0f }, 10, 11);
+
+    for (int kind = 0; kind < 4; ++kind)
+        for (int state = 0; state < GraphicDisplayComponent2::numHandleStates; ++state)
+            d.setStageHandleColour (0, GraphicDisplayComponent2::handleLineColourId + kind, state, juce::Colours::transparentBlack);
+
+    // the columns holding red text pixels: [first, last]
+    auto redColumns = [&d]
+    {
+        juce::Image image (juce::Image::ARGB, d.getWidth(), d.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            d.paintEntireComponent (g, false);
+        }
+        int first = -1, last = -1;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (auto c = image.getPixelAt (x, y); c.getAlpha() > 100 && c.getRed() > 150 && c.getGreen() < 80)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+
+        return std::pair<int, int> (first, last);
+    };
+
+    EXPECT_EQ (redColumns().first, -1); // not hovered: no text
+
+    d.mouseMove (mouseEventAt (d, { 30.0f, 30.0f }, {}));
+    auto columns = redColumns();
+    EXPECT_GE (columns.first, 42 + 6); // right of the 24 px handle box
+    EXPECT_LT (columns.first, 80);
+
+    // near the right edge the text goes to the left of the handle
+    d.stages[0].handle.position = { 185.0f, 30.0f };
+    d.mouseMove (mouseEventAt (d, { 185.0f, 30.0f }, {}));
+    columns = redColumns();
+    ASSERT_GE (columns.first, 0);
+    EXPECT_LE (columns.second, 173 - 6);
+    EXPECT_GT (columns.second, 140); // right-aligned against the handle
+}
