@@ -130,7 +130,8 @@ void GraphicDisplay2TypeHandler::updateComponentFromState (juce::Component* comp
     if (display == nullptr)
         return;
 
-    const int count = juce::jmax (0, (int) node.getProperty (stageCount, 0));
+    // a negative count gives no stages, a huge one the most a display holds
+    const int count = juce::jlimit (0, (int) Display::maxStages, (int) node.getProperty (stageCount, 0));
     StageCarry carry;
     carry.part = node.getProperty (part, -1);
     const bool editStateColours = node.getProperty (useEditStateColours, false);

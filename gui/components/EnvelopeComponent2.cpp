@@ -90,11 +90,12 @@ size_t EnvelopeComponent2::getNumStages() const
 void EnvelopeComponent2::setNumStages (size_t count)
 {
     GraphicDisplayComponent2::setNumStages (count);
+    const size_t slots = getNumStageSlots();
 
     if (! stageCountVariable)
-        parameters[stageCountParameter].setValue ((float) count - 1.0f);
+        parameters[stageCountParameter].setValue ((float) slots - 1.0f);
 
-    minStageCount = juce::jmax ((size_t) 1, count > 0 ? juce::jmin (minStageCount, count) : minStageCount);
+    minStageCount = juce::jmax ((size_t) 1, slots > 0 ? juce::jmin (minStageCount, slots) : minStageCount);
 }
 
 void EnvelopeComponent2::setParameterValueAt (size_t position, float value)

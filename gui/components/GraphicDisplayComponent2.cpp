@@ -211,7 +211,7 @@ void GraphicDisplayComponent2::setNumStages (size_t count)
 
     // the held directions point into the stage list
     grabbedX = grabbedY = grabbedSlope = lastTouchedDirection = nullptr;
-    stages.resize (count);
+    stages.resize (juce::jmin (count, maxStages));
     activeStage = juce::jmin (activeStage, count > 0 ? count - 1 : 0);
 }
 
@@ -324,9 +324,8 @@ void GraphicDisplayComponent2::forStages (size_t stage, const std::function<bool
         for (auto& s : stages)
             changed = set (s) || changed;
     }
-    else
+    else if (ensureStage (stage))
     {
-        ensureStage (stage);
         changed = set (stages[stage]);
     }
 
@@ -433,15 +432,18 @@ void GraphicDisplayComponent2::setStageAreaEdges (size_t stage, int flags)
         return;
     }
 
-    ensureStage (stage);
-    stages[stage].areaEdges = flags;
+    if (ensureStage (stage))
+        stages[stage].areaEdges = flags;
 }
 
 //==============================================================================
 GraphicDisplayComponent2::StageDirection& GraphicDisplayComponent2::direction (size_t stage, int axis)
 {
-    ensureStage (stage);
-    return stages[stage].directions[axis];
+    if (ensureStage (stage))
+        return stages[stage].directions[axis];
+
+    spareDirection = {}; // beyond the last possible stage: the setting goes nowhere
+    return spareDirection;
 }
 
 void GraphicDisplayComponent2::setStageDirectionBehaviour (size_t stage, int axis, int behaviour)
@@ -550,10 +552,15 @@ void GraphicDisplayComponent2::repaintIfChanged()
 
 float GraphicDisplayComponent2::getCurveValueAt (float) { return 0.0f; }
 
-void GraphicDisplayComponent2::ensureStage (size_t stage)
+bool GraphicDisplayComponent2::ensureStage (size_t stage)
 {
+    if (stage >= maxStages)
+        return false;
+
     if (stage >= stages.size())
         setNumStages (stage + 1);
+
+    return stage < stages.size();
 }
 
 //==============================================================================

@@ -42,6 +42,9 @@ public:
     /** Bytes of one stage in the data block: x, y and slope as 32-bit floats. */
     static constexpr size_t bytesPerStage = 12;
 
+    /** The most stages a display holds: more, from a description or in code, are refused. */
+    static constexpr size_t maxStages = 256;
+
     /** Applies a per-stage setter to every stage. */
     static constexpr size_t allStages = (size_t) -1;
 
@@ -172,6 +175,7 @@ public:
     /** The component's "blockIndex" property, unbound when absent. */
     virtual int getBlockParameterIndex() const;
     virtual int indexOfParameter (int parameterIndex) const;
+    /** At most maxStages. */
     virtual void setNumStages (size_t count);
     virtual size_t getNumStages() const { return stages.size(); }
     virtual Parameter* findParameter (int parameterIndex);
@@ -301,7 +305,8 @@ public:
     virtual void repaintIfChanged();
     /** The curve at a proportion 0..1 of its width; 0 here. */
     virtual float getCurveValueAt (float proportion);
-    virtual void ensureStage (size_t stage);
+    /** Grows the stage list to reach the stage; false (nothing grown) beyond maxStages. */
+    virtual bool ensureStage (size_t stage);
 
     virtual bool hitTestHandles (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y, StageDirection*& slopeDir);
     virtual bool hitTestStageAreas (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
@@ -422,6 +427,7 @@ private:
     void dragDirection (StageDirection& direction, float raw);
     juce::String getValueText (const Stage& stage, bool slopeHandle) const;
 
+    StageDirection spareDirection;
     juce::SharedResourcePointer<brackvane_utilities::SharedTimer<50>> sharedTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphicDisplayComponent2)

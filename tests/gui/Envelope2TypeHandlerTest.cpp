@@ -170,8 +170,12 @@ TEST_F (Display2HandlerTest, AnEnvelopeWithoutSettingsHasAFixedCountNoLoopsAndLe
     EXPECT_EQ (odd->getNumStages(), 3u);
     EXPECT_FLOAT_EQ (odd->getParameterValueAt (EnvelopeComponent2::sustainStageParameter), 2.0f);
 
-    // huge and negative stage counts in the description give none or are refused
+    // negative stage counts in the description give none, huge ones the most a display holds
     EXPECT_EQ (make<EnvelopeComponent2> ("envelope2", { { "stageCount", -7 } })->getNumStageSlots(), 0u);
+    auto* huge = make<EnvelopeComponent2> ("envelope2", { { "stageCount", 2000000000 }, { "handleRadius1500", 3 } });
+    ASSERT_NE (huge, nullptr);
+    EXPECT_EQ (huge->getNumStageSlots(), GraphicDisplayComponent2::maxStages);
+    EXPECT_EQ (huge->getNumStages(), GraphicDisplayComponent2::maxStages);
 }
 
 TEST_F (Display2HandlerTest, StageCountAndLoopParametersTravelInRealUnits)
