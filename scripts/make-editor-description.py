@@ -722,9 +722,51 @@ def envelope_editor(w, n, caption, x, y, width, height):
     w.leaf("envelope", **attributes)
 
 
+# The arpeggiator's pattern: 16 steps kept in the sound's pattern data parameter, one stage per
+# step (x its length, y its level, and the slope between), so the whole pattern travels as one
+# block; and the arpeggiator's note range as two handles over the 128 keys.
+ARP_PATTERN, ARP_STEPS = "Sound Arp Pattern", 16
+ARP_LOWEST, ARP_HIGHEST = "Sound Arp Lowest Note", "Sound Arp Highest Note"
+ARP_SECTION_HEIGHT = 132
+
+
+def arp_pattern_section(w, x, y, width, height):
+    """The arpeggiator's pattern editor and its note range in a titled panel; placed by its
+    caller on any page."""
+    w.open("group", name="ARP PATTERN", bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
+    titled_region(w, "ARP PATTERN", width, height)
+    inner = height - TITLE - PAD
+    range_width = min(width // 3, 300)
+    pattern_width = width - 2 * PAD - GAP - range_width
+
+    display_slot(w, "Arp pattern", PAD, TITLE, pattern_width, inner, "")
+    # Steps are one unit long and at level 0.5 until the pattern holds data; the clock grid
+    # snaps their lengths to 32nds of the pattern.
+    w.leaf("envelope2", name="Arp pattern", bounds=bounds(PAD + 1, TITLE + 1, pattern_width - 2, inner - 2), stageCount=ARP_STEPS,
+           blockIndex=ARP_PATTERN, xDefault00=1, yDefault00=0.5, firstStageLevel="slave", lastStageLevel="free",
+           clockActive="true", maxBeats=1, maxBeatsCountPerStage="false", insetTopLeft="8, 14", insetBottomRight="8, 6",
+           lineWidth=1.5, font="value", tintColour="accent", guideColour="caption", valueTextColour="text",
+           handleSize00="10, 10", handleRadius00=3, slopeHandleSize00="6, 6", slopeHandleRadius00=3,
+           showMouseOverHandleValueText="false")
+
+    rx = PAD + pattern_width + GAP
+    display_slot(w, "Arp note range", rx, TITLE, range_width, inner, "NOTE RANGE")
+    # The lowest and highest notes: a wedge rising from the lowest to the highest key.
+    w.leaf("curve", name="Arp note range", bounds=bounds(rx + 1, TITLE + 1, range_width - 2, inner - 2), stageCount=2,
+           xIndex00=ARP_LOWEST, xIndex01=ARP_HIGHEST, horizontalBehaviour00="abslimit", horizontalBehaviour01="abslimit",
+           xDefault01=1, yDefault01=1, lastStageLevel="free", drawKeyboard="true", moveFirstAndLastStageToEdges="false",
+           insetTopLeft="6, 16", insetBottomRight="6, 6", lineWidth=1.5, font="value", tintColour="accent", valueTextColour="text",
+           handleSize00="10, 10", handleRadius00=3, slopeHandleSize00="0, 0")
+    w.close("group")
+
+
 def envelope_page(w, width, height):
     """The envelope page: one envelope editor per envelope of the selected sound, one above the
-    other, each on a slot with its caption on the left."""
+    other, each on a slot with its caption on the left; the arpeggiator's pattern below them."""
+    envelopes_height = height - ARP_SECTION_HEIGHT - 6
+    arp_pattern_section(w, 0, envelopes_height + 6, width, ARP_SECTION_HEIGHT)
+    height = envelopes_height
+    w.open("group", name="ENVELOPES", bounds=bounds(0, 0, width, height), text="", outlineColour="transparent")
     titled_region(w, "ENVELOPES", width, height)
     caption_width, y = 64, TITLE
     row_height = (height - TITLE - PAD - (len(ENVELOPES) - 1) * GAP) // len(ENVELOPES)
@@ -736,6 +778,7 @@ def envelope_page(w, width, height):
                outlineColour="outline", allowClicks="false", allowClicksOnChildren="false")
         envelope_editor(w, n, caption, x + 1, y + 1, editor_width - 2, row_height - 2)
         y += row_height + GAP
+    w.close("group")
 
 
 def write_file_browser(w, title, library, refresh, area):

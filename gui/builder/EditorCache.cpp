@@ -35,6 +35,8 @@
 #include "VUMeterTypeHandler.h"
 #include "WheelTypeHandler.h"
 #include "XYPadTypeHandler.h"
+#include "Envelope2TypeHandler.h"
+#include "CurveTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -115,6 +117,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::WheelTypeHandler());
     builder.registerTypeHandler (new corvant::ImageSliderTypeHandler());
     builder.registerTypeHandler (new corvant::XYPadTypeHandler());
+    builder.registerTypeHandler (new corvant::Envelope2TypeHandler());
+    builder.registerTypeHandler (new corvant::CurveTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
