@@ -62,6 +62,30 @@ void reap (pid_t pid, std::chrono::milliseconds timeOut)
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
 }
+/** Starts argv[0] (looked up on PATH when `searchPath`) with the arguments; the child's pid, or 0
+    when it could not be started (posix_spawn reports a failed exec). */
+pid_t spawn (const juce::StringArray& arguments, bool searchPath)
+{
+    if (arguments.isEmpty())
+        return 0;
+
+    std::vector<std::string> texts;
+
+    for (auto& a : arguments)
+        texts.push_back (a.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& t : texts)
+        argv.push_back (t.data());
+
+    argv.push_back (nullptr);
+
+    pid_t pid = 0;
+    const auto result = searchPath ? posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                                   : posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    return result == 0 ? pid : 0;
+}
 } // namespace
 
 void ExternalOpener::setOpener (const juce::StringArray& programAndArguments, std::chrono::milliseconds timeOut)
@@ -129,27 +153,28 @@ bool ExternalOpener::revealFolder (const juce::File& folder)
 
 bool ExternalOpener::startDetached (const juce::StringArray& arguments)
 {
-    if (arguments.isEmpty())
-        return false;
+    const auto pid = spawn (arguments, true);
 
-    std::vector<std::string> texts;
-
-    for (auto& a : arguments)
-        texts.push_back (a.toStdString());
-
-    std::vector<char*> argv;
-
-    for (auto& t : texts)
-        argv.push_back (t.data());
-
-    argv.push_back (nullptr);
-
-    pid_t pid = 0;
-
-    if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    if (pid <= 0)
         return false;
 
     std::thread ([pid, timeOut = openerTimeOut()] { reap (pid, timeOut); }).detach();
+    return true;
+}
+
+bool ExternalOpener::startProgram (const juce::File& program, const juce::StringArray& arguments)
+{
+    if (program.getFullPathName().isEmpty() || ! program.existsAsFile())
+        return false;
+
+    auto argv = arguments;
+    argv.insert (0, program.getFullPathName());
+    const auto pid = spawn (argv, false);
+
+    if (pid <= 0)
+        return false;
+
+    std::thread ([pid] { int status = 0; ::waitpid (pid, &status, 0); }).detach();
     return true;
 }
 
