@@ -263,8 +263,8 @@ void DownloadManager::LoginPage::resized()
     auto buttonRow = column.removeFromBottom (24);
     loginButton.setBounds (buttonRow.removeFromRight (80));
     passwordField.setBounds (column.removeFromBottom (28).removeFromTop (24));
-    auto emailRow = column.removeFromBottom (28);
-    emailField.setBounds (emailRow.removeFromTop (24));
+    const auto emailRow = column.removeFromBottom (28);
+    emailField.setBounds (emailRow.withHeight (juce::jmin (24, emailRow.getHeight())));
 
     messageLabel.setBounds (inner.getX(), inner.getY(), inner.getWidth(), juce::jmax (0, emailRow.getY() - 4 - inner.getY()));
 
