@@ -56,7 +56,8 @@ void AuthorisationState::isAuthorisationTokenValid (std::function<void (bool)> c
 {
     callFunctionOnThread ([file = tokenFile, token = getAuthToken(), callback = std::move (callback)]
     {
-        const auto result = refreshAuthToken (token);
+        // Without a stored token there is nothing to ask the service.
+        const auto result = token.isNotEmpty() ? refreshAuthToken (token) : AuthTokenResult {};
 
         if (result.succeeded && result.value.isNotEmpty() && result.value != token && readTokenFile (file) == token)
             writeTokenFile (file, result.value);

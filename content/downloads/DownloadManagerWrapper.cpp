@@ -55,7 +55,11 @@ void DownloadManagerWrapper::show (bool onlyCheck)
         return;
 
     checkOnly = onlyCheck;
-    setVisible (! checkOnly);
+
+    if (checkOnly)
+        setVisible (false);
+    else
+        setShown (true);
 
     const auto message = juce::translate ("Login with your Brackvane account details to see available content downloads and updates.")
                          + "\n" + juce::translate ("You must do this to download presets and sound content");

@@ -1,6 +1,8 @@
 #include "content/downloads/DownloadUtils.h"
 #include "content/downloads/DownloadsState.h"
 
+#include "utilities/platform/ExternalOpener.h"
+
 #include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 
@@ -162,6 +164,32 @@ TEST (DownloadsState, BrowserDownloadIsRecordedOnlyWhenTheBrowserStarted)
     EXPECT_TRUE (state.downloadInBrowser (products.getChild (0)));
     EXPECT_EQ (browser.opened, juce::StringArray ({ "https://example.com/a.zip" }));
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("downloaded"), "a|1.5 ");
+}
+
+TEST (DownloadsState, DesktopBrowserThatCannotStartRecordsNothing)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto file = settingsFileIn (folder);
+    auto products = productsOf ({ product ("a", "1.5") });
+    DownloadsState state (file, products);
+
+    // The desktop's opener (no stub browser): a program that does not exist never starts.
+    ExternalOpener::setOpener ({ folder.getChildFile ("no-such-opener").getFullPathName() }, std::chrono::milliseconds (2000));
+    EXPECT_FALSE (state.downloadInBrowser (products.getChild (0)));
+    EXPECT_FALSE (juce::parseXML (file)->hasAttribute ("downloaded"));
+
+    const auto record = folder.getChildFile ("opened.txt");
+    const auto opener = folder.getChildFile ("opener");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
+    opener.setExecutePermission (true);
+    ExternalOpener::setOpener ({ opener.getFullPathName() }, std::chrono::milliseconds (2000));
+
+    EXPECT_TRUE (state.downloadInBrowser (products.getChild (0)));
+    EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("downloaded"), "a|1.5 ");
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return record.existsAsFile(); }, 5000));
+    EXPECT_EQ (record.loadFileAsString(), "https://example.com/a.zip");
+
+    ExternalOpener::setOpener ({ "xdg-open" }, ExternalOpener::defaultTimeOut);
 }
 
 TEST (DownloadsState, RewriteByAnotherWriterUpdatesTheRowsAndSendsOneChange)

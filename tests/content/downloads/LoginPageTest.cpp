@@ -82,7 +82,7 @@ TEST_F (LoginPageTest, WithoutTokenOrPasswordAnAttemptEndsQuietlyWithTheFields)
 
     EXPECT_EQ (received, nullptr);
     EXPECT_TRUE (messages.isEmpty());
-    EXPECT_EQ (FakeService::count (server, "createAuthToken"), 0);
+    EXPECT_TRUE (server.getRequests().empty());
     EXPECT_TRUE (page->getEmailField().isVisible() && page->getLoginButton().isVisible());
     EXPECT_FALSE (page->isSignedIn());
 }
@@ -99,7 +99,7 @@ TEST_F (LoginPageTest, PasswordSignInStoresTheAddressAndTokenButNeverThePassword
     EXPECT_EQ (AuthorisationState (settingsFile).getEmail(), "me@example.com");
     EXPECT_EQ (AuthorisationState (settingsFile).getAuthToken(), service.acceptedToken);
     EXPECT_FALSE (settingsFile.loadFileAsString().contains (service.password));
-    EXPECT_EQ (FakeService::count (server, "refreshAuthToken"), 2); // before and after signing in
+    EXPECT_EQ (FakeService::count (server, "refreshAuthToken"), 1); // only once there is a token
 
     // The next page shows the stored address.
     makePage ("other@example.com");

@@ -162,12 +162,16 @@ TEST_F (WebApiClient, ConnectivityProbeTriesTheAddressesInOrderUntilOneAnswers)
 
 TEST (WebServiceConfig, DefaultsAreHttpsOnTheServiceItselfWithAFortyCharacterKey)
 {
-    vantor_test::removeWebServiceConfig();
-    const auto config = WebServiceConfig::get();
+    const auto config = WebServiceConfig::defaults();
 
     EXPECT_TRUE (config.baseURL.startsWith ("https://"));
     EXPECT_EQ (config.serviceKey.length(), 40);
     ASSERT_EQ (config.probeAddresses.size(), 1);
     EXPECT_TRUE (config.baseURL.startsWith (config.probeAddresses[0]));
-    EXPECT_EQ (getServiceKey(), config.serviceKey);
+}
+
+TEST (WebServiceConfig, EveryTestStartsOnAClosedLoopbackPort)
+{
+    EXPECT_EQ (WebServiceConfig::get().baseURL, "http://127.0.0.1:9/");
+    EXPECT_EQ (WebServiceConfig::get().probeAddresses, juce::StringArray ("http://127.0.0.1:9/"));
 }

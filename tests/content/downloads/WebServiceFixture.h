@@ -29,9 +29,10 @@ inline void writeWebServiceConfig (const juce::String& baseURL, const juce::Stri
     brackvane_utilities::WebServiceConfig::reload();
 }
 
-inline void removeWebServiceConfig()
+/** Puts back the configuration that the test binary started with. */
+inline void restoreWebServiceConfig (const juce::String& original)
 {
-    brackvane_utilities::WebServiceConfig::configFile().deleteFile();
+    brackvane_utilities::WebServiceConfig::configFile().replaceWithText (original);
     brackvane_utilities::WebServiceConfig::reload();
 }
 
@@ -41,8 +42,10 @@ struct WebServiceFixture : ::testing::Test
     LoopbackHttpServer::Script script = [] (const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply {}; };
     LoopbackHttpServer server { [this] (const LoopbackHttpServer::Request& r) { return script (r); } };
 
+    juce::String originalConfig = brackvane_utilities::WebServiceConfig::configFile().loadFileAsString();
+
     void SetUp() override { writeWebServiceConfig (server.address ("/"), server.address ("/")); }
-    void TearDown() override { removeWebServiceConfig(); }
+    void TearDown() override { restoreWebServiceConfig (originalConfig); }
 
     static LoopbackHttpServer::Reply reply (const juce::String& body, int status = 200)
     {
