@@ -1,3 +1,4 @@
+#include "ProductRows.h"
 #include "WebServiceFixture.h"
 
 #include "content/downloads/AuthorisationState.h"
@@ -10,15 +11,11 @@
 #include <atomic>
 
 using namespace brackvane_utilities;
+using vantor_test::downloadSettingsFileIn;
 using vantor_test::LoopbackHttpServer;
 
 namespace
 {
-juce::File settingsFileIn (const juce::File& folder)
-{
-    return folder.getChildFile ("Brackvane").getChildFile ("BrackvaneDownloads.xml");
-}
-
 unsigned modeOf (const juce::File& file)
 {
     struct stat info {};
@@ -40,7 +37,7 @@ struct AuthorisationStateTest : vantor_test::WebServiceFixture {};
 
 TEST_F (AuthorisationStateTest, TokenLivesInAPrivateFileOfItsOwnNeverInTheSharedSettings)
 {
-    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
     {
         GlobalSettings old (file);
         old.setProperty ("authToken", "left-over");
@@ -67,7 +64,7 @@ TEST_F (AuthorisationStateTest, TokenLivesInAPrivateFileOfItsOwnNeverInTheShared
 
 TEST_F (AuthorisationStateTest, TokenCheckStoresARenewedTokenAndKeepsAnExpiredOne)
 {
-    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
     AuthorisationState state (file);
     state.setAuthToken ("first");
 
@@ -103,7 +100,7 @@ TEST (AuthorisationState, ATokenFileThatIsNoRegularFileReadsAsNoToken)
     const auto folder = vantor_test::makeTempFolder();
     const auto target = folder.getChildFile ("elsewhere");
     target.replaceWithText ("not-a-token");
-    const auto tokenFile = AuthorisationState::tokenFileFor (settingsFileIn (folder));
+    const auto tokenFile = AuthorisationState::tokenFileFor (downloadSettingsFileIn (folder));
     tokenFile.getParentDirectory().createDirectory();
     ASSERT_TRUE (target.createSymbolicLink (tokenFile, true));
 

@@ -1,3 +1,5 @@
+#include "ProductRows.h"
+
 #include "content/downloads/DownloadUtils.h"
 #include "content/downloads/DownloadsState.h"
 
@@ -25,15 +27,6 @@ juce::File makeStubProgram (const juce::File& folder, const juce::File& record)
     return program;
 }
 
-juce::ValueTree productWithId (const juce::String& id)
-{
-    juce::ValueTree p ("DOWNLOAD");
-    p.setProperty ("id", id, nullptr);
-    p.setProperty ("version", "1.0", nullptr);
-    p.setProperty ("windowsURL", "https://example.com/" + id + ".zip", nullptr);
-    return p;
-}
-
 struct Launcher : ::testing::Test
 {
     juce::File folder = vantor_test::makeTempFolder();
@@ -51,7 +44,7 @@ struct Launcher : ::testing::Test
 TEST_F (Launcher, ProgramGetsTheSingleProductArgumentAndNothingIsRecorded)
 {
     setProgram (makeStubProgram (folder, record).getFullPathName());
-    products.appendChild (productWithId ("BKCVantor2.Pack_1-a"), nullptr);
+    products.appendChild (vantor_test::productRow ("BKCVantor2.Pack_1-a", "1.0"), nullptr);
     DownloadsState state (settingsFile, products);
 
     DownloadUtils::launchDownloadInManagerOrAskToLaunchInBrowser (state, products.getChild (0));
@@ -70,7 +63,7 @@ TEST_F (Launcher, UnsafeProductIdsNeverReachTheProgram)
     for (const auto* id : { "", "a b", "a;rm -rf x", "a/b", "x\ny", "$(id)", "é" })
     {
         EXPECT_FALSE (DownloadUtils::isValidProductId (juce::CharPointer_UTF8 (id))) << id;
-        DownloadUtils::launchDownloadInManagerOrAskToLaunchInBrowser (state, productWithId (juce::CharPointer_UTF8 (id)));
+        DownloadUtils::launchDownloadInManagerOrAskToLaunchInBrowser (state, vantor_test::productRow (juce::CharPointer_UTF8 (id), "1.0"));
     }
 
     vantor_test::runMessageLoopFor (300);
@@ -82,7 +75,7 @@ TEST_F (Launcher, OnDisplayMissingProgramAsksAndTheAnswerOutlivesTheState)
     VANTOR_REQUIRE_DISPLAY();
 
     setProgram (folder.getChildFile ("gone").getFullPathName());
-    products.appendChild (productWithId ("p"), nullptr);
+    products.appendChild (vantor_test::productRow ("p", "1.0"), nullptr);
     juce::StringArray opened;
     DownloadUtils::setBrowserOpener ([&] (const juce::String& a) { opened.add (a); return true; });
 

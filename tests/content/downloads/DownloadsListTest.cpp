@@ -1,3 +1,4 @@
+#include "ProductRows.h"
 #include "WebServiceFixture.h"
 
 #include "content/downloads/DownloadManager.h"
@@ -7,28 +8,11 @@
 #include "support/MessageLoop.h"
 
 using namespace brackvane_utilities;
+using vantor_test::productRow;
 using DownloadsList = DownloadManager::DownloadsList;
 
 namespace
 {
-juce::ValueTree row (const juce::String& name, const juce::String& version, const juce::String& downloaded = {},
-                     const juce::String& ignored = {})
-{
-    juce::ValueTree p ("DOWNLOAD");
-    p.setProperty ("id", name, nullptr);
-    p.setProperty ("name", name, nullptr);
-    p.setProperty ("version", version, nullptr);
-    p.setProperty ("windowsURL", "https://example.com/" + name + ".zip", nullptr);
-
-    if (downloaded.isNotEmpty())
-        p.setProperty ("downloadedVersion", downloaded, nullptr);
-
-    if (ignored.isNotEmpty())
-        p.setProperty ("ignoredVersion", ignored, nullptr);
-
-    return p;
-}
-
 struct DownloadsListTest : ::testing::Test
 {
     juce::File settingsFile = vantor_test::makeTempFolder().getChildFile ("BrackvaneDownloads.xml");
@@ -75,9 +59,9 @@ struct DownloadsListTest : ::testing::Test
 
 TEST_F (DownloadsListTest, RowsAreGroupedUnderHeadingsAndSortedByNameWithinAGroup)
 {
-    build ({ row ("c", "3.0", "3.0"), row ("b", "2.0"), row ("a", "1.1", "1.0"),
-             row ("beta", "1"), row ("Beta", "1"), row ("alpha", "1"), row ("Alpha", "1"),
-             row ("newer", "1.0", "2.0"), row ("bare", "") });
+    build ({ productRow ("c", "3.0", "3.0"), productRow ("b", "2.0"), productRow ("a", "1.1", "1.0"),
+             productRow ("beta", "1"), productRow ("Beta", "1"), productRow ("alpha", "1"), productRow ("Alpha", "1"),
+             productRow ("newer", "1.0", "2.0"), productRow ("bare", "") });
 
     EXPECT_EQ (rowTexts(), juce::StringArray ({ "# Out of Date", "a",
                                                 "# Not Installed", "Alpha", "Beta", "alpha", "b", "bare", "beta",
@@ -86,8 +70,8 @@ TEST_F (DownloadsListTest, RowsAreGroupedUnderHeadingsAndSortedByNameWithinAGrou
 
 TEST_F (DownloadsListTest, ButtonsOfferWhatEachProductNeeds)
 {
-    build ({ row ("new", "2.0"), row ("old", "1.1", "1.0"), row ("same", "3.0", "3.0"), row ("ahead", "1.0", "2.0"),
-             row ("skipped", "1.1", "1.0", "1.1") });
+    build ({ productRow ("new", "2.0"), productRow ("old", "1.1", "1.0"), productRow ("same", "3.0", "3.0"), productRow ("ahead", "1.0", "2.0"),
+             productRow ("skipped", "1.1", "1.0", "1.1") });
 
     struct Case { const char* name; const char* download; bool ignoreShown; };
     const Case cases[] = {
@@ -106,7 +90,7 @@ TEST_F (DownloadsListTest, ButtonsOfferWhatEachProductNeeds)
 
 TEST_F (DownloadsListTest, IgnoringHidesTheButtonOnceTheChangeArrivesAndTheRowStays)
 {
-    build ({ row ("old", "1.1", "1.0"), row ("zzz", "1.0", "1.0") });
+    build ({ productRow ("old", "1.1", "1.0"), productRow ("zzz", "1.0", "1.0") });
     auto* rc = rowComponentFor ("old");
     ASSERT_NE (rc, nullptr);
     ASSERT_TRUE (rc->ignoreButton.isVisible());
@@ -120,7 +104,7 @@ TEST_F (DownloadsListTest, IgnoringHidesTheButtonOnceTheChangeArrivesAndTheRowSt
 
 TEST_F (DownloadsListTest, DownloadButtonRunsTheManagersDownloadAction)
 {
-    build ({ row ("p", "1.0") });
+    build ({ productRow ("p", "1.0") });
     juce::String started;
     manager.onDownload = [&] (DownloadsState& s, const juce::ValueTree& p) { started = p["id"].toString() + (&s == state.get() ? " on the list's state" : ""); };
 
@@ -156,8 +140,8 @@ TEST_F (DownloadsListTest, StateTextIsHighlightedOnlyForAnUpdateNotIgnored)
         return n;
     };
 
-    EXPECT_GT (countHighlighted (row ("Product", "1.1", "1.0")), 10);
-    EXPECT_EQ (countHighlighted (row ("Product", "1.1", "1.0", "1.1")), 0);  // ignored: normal colour
-    EXPECT_EQ (countHighlighted (row ("Product", "1.0", "1.0")), 0);
-    EXPECT_EQ (countHighlighted (row ("Product", "")), 0);
+    EXPECT_GT (countHighlighted (productRow ("Product", "1.1", "1.0")), 10);
+    EXPECT_EQ (countHighlighted (productRow ("Product", "1.1", "1.0", "1.1")), 0);  // ignored: normal colour
+    EXPECT_EQ (countHighlighted (productRow ("Product", "1.0", "1.0")), 0);
+    EXPECT_EQ (countHighlighted (productRow ("Product", "")), 0);
 }

@@ -3,38 +3,19 @@
 
 #include "utilities/platform/ExternalOpener.h"
 
+#include "ProductRows.h"
+
 #include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 using namespace brackvane_utilities;
+using vantor_test::productRow;
+using vantor_test::downloadSettingsFileIn;
 
 namespace
 {
-juce::File settingsFileIn (const juce::File& folder)
-{
-    return folder.getChildFile ("Brackvane").getChildFile ("BrackvaneDownloads.xml");
-}
-
-juce::ValueTree product (const juce::String& id, const juce::String& version, const juce::String& downloaded = {},
-                         const juce::String& ignored = {})
-{
-    juce::ValueTree p ("DOWNLOAD");
-    p.setProperty ("id", id, nullptr);
-    p.setProperty ("name", id, nullptr);
-    p.setProperty ("version", version, nullptr);
-    p.setProperty ("windowsURL", "https://example.com/" + id + ".zip", nullptr);
-
-    if (downloaded.isNotEmpty())
-        p.setProperty ("downloadedVersion", downloaded, nullptr);
-
-    if (ignored.isNotEmpty())
-        p.setProperty ("ignoredVersion", ignored, nullptr);
-
-    return p;
-}
-
 juce::ValueTree productsOf (std::initializer_list<juce::ValueTree> rows)
 {
     juce::ValueTree tree ("DOWNLOADS");
@@ -82,14 +63,14 @@ TEST (DownloadsState, VersionListsParseWithQuotesAndLaterTokensWin)
 
 TEST (DownloadsState, ListsFillTheRowsAndARecordedVersionReplacesItsEntry)
 {
-    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
     {
         GlobalSettings settings (file);
         settings.setProperty ("downloaded", "a|1.0 b|2.0 ghost|9");
         settings.setProperty ("ignored", "c|4.0");
     }
 
-    auto products = productsOf ({ product ("a", "1.1"), product ("b", "2.0"), product ("c", "4.0") });
+    auto products = productsOf ({ productRow ("a", "1.1"), productRow ("b", "2.0"), productRow ("c", "4.0") });
     DownloadsState state (file, products);
 
     EXPECT_EQ (products.getChild (0)["downloadedVersion"].toString(), "1.0");
@@ -129,14 +110,14 @@ TEST (DownloadsState, UpdateCheckFollowsTheRevisionSettingAndTheIgnoredVersion)
 
     for (const auto& c : cases)
     {
-        DownloadsState state (settingsFileIn (folder), productsOf ({ product ("p", c.version, c.downloaded, c.ignored) }));
+        DownloadsState state (downloadSettingsFileIn (folder), productsOf ({ productRow ("p", c.version, c.downloaded, c.ignored) }));
         EXPECT_EQ (state.hasUpdates (c.ignoringRevisions), c.expected) << c.version << " / " << c.downloaded << " / " << c.ignored;
     }
 }
 
 TEST (DownloadsState, DownloadAddressPrefersTheSixtyFourBitOneAndEscapesSpaces)
 {
-    auto p = product ("p", "1");
+    auto p = productRow ("p", "1");
     p.setProperty ("windowsURL", "https://example.com/old.zip", nullptr);
     EXPECT_EQ (DownloadsState::getDownloadURL (p).toString (true), "https://example.com/old.zip");
 
@@ -148,8 +129,8 @@ TEST (DownloadsState, DownloadAddressPrefersTheSixtyFourBitOneAndEscapesSpaces)
 
 TEST (DownloadsState, BrowserDownloadIsRecordedOnlyWhenTheBrowserStarted)
 {
-    const auto file = settingsFileIn (vantor_test::makeTempFolder());
-    auto products = productsOf ({ product ("a", "1.5"), product ("b", "2.0") });
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
+    auto products = productsOf ({ productRow ("a", "1.5"), productRow ("b", "2.0") });
     products.getChild (1).setProperty ("windowsURL", "http://example.com/b.zip", nullptr); // plain http is refused
     DownloadsState state (file, products);
 
@@ -169,8 +150,8 @@ TEST (DownloadsState, BrowserDownloadIsRecordedOnlyWhenTheBrowserStarted)
 TEST (DownloadsState, DesktopBrowserThatCannotStartRecordsNothing)
 {
     const auto folder = vantor_test::makeTempFolder();
-    const auto file = settingsFileIn (folder);
-    auto products = productsOf ({ product ("a", "1.5") });
+    const auto file = downloadSettingsFileIn (folder);
+    auto products = productsOf ({ productRow ("a", "1.5") });
     DownloadsState state (file, products);
 
     // The desktop's opener (no stub browser): a program that does not exist never starts.
@@ -194,8 +175,8 @@ TEST (DownloadsState, DesktopBrowserThatCannotStartRecordsNothing)
 
 TEST (DownloadsState, RewriteByAnotherWriterUpdatesTheRowsAndSendsOneChange)
 {
-    const auto file = settingsFileIn (vantor_test::makeTempFolder());
-    auto products = productsOf ({ product ("a", "1.0") });
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
+    auto products = productsOf ({ productRow ("a", "1.0") });
     DownloadsState state (file, products);
     ChangeCounter counter;
     state.addChangeListener (&counter);
@@ -213,8 +194,8 @@ TEST (DownloadsState, RewriteByAnotherWriterUpdatesTheRowsAndSendsOneChange)
 
 TEST (DownloadsState, ACopyWorksOnTheSameFileAndTreeAfterTheOriginalIsGone)
 {
-    const auto file = settingsFileIn (vantor_test::makeTempFolder());
-    auto products = productsOf ({ product ("a", "1.0") });
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
+    auto products = productsOf ({ productRow ("a", "1.0") });
     auto original = std::make_unique<DownloadsState> (file, products);
     DownloadsState copy (*original);
     original.reset();
