@@ -145,3 +145,20 @@ TEST_F (DownloadsListTest, StateTextIsHighlightedOnlyForAnUpdateNotIgnored)
     EXPECT_EQ (countHighlighted (productRow ("Product", "1.0", "1.0")), 0);
     EXPECT_EQ (countHighlighted (productRow ("Product", "")), 0);
 }
+
+TEST_F (DownloadsListTest, AnEmptyListSaysSoInTheListsTextColour)
+{
+    build ({});
+    list->getListBox().setColour (juce::ListBox::textColourId, juce::Colours::red);
+    list->getListBox().setColour (juce::ListBox::backgroundColourId, juce::Colours::black);
+
+    const auto image = list->createComponentSnapshot (list->getLocalBounds());
+    int red = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            red += image.getPixelAt (x, y).getRed() > 200 && image.getPixelAt (x, y).getGreen() < 60 ? 1 : 0;
+
+    EXPECT_EQ (list->getNumRows(), 0);
+    EXPECT_GT (red, 50);
+}
