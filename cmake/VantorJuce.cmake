@@ -67,3 +67,11 @@ target_compile_definitions(vantor_juce INTERFACE
 set_target_properties(vantor_juce PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+
+# Web requests (the download manager's client of the maker's web service) need https, which the
+# framework's own Linux sockets lack: the core module's one translation unit is built on libcurl.
+pkg_check_modules(VANTOR_CURL REQUIRED IMPORTED_TARGET libcurl)
+get_target_property(vantor_juce_core_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+set_source_files_properties("${vantor_juce_core_dir}/juce_core/juce_core.cpp"
+    PROPERTIES COMPILE_OPTIONS "-UJUCE_USE_CURL;-DJUCE_USE_CURL=1")
+target_link_libraries(vantor_juce PUBLIC PkgConfig::VANTOR_CURL)

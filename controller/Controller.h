@@ -244,6 +244,11 @@ public:
     /** The plug-in's name, as its description record gives it. */
     virtual juce::String getPluginName() const { return "Vantor 2"; }
 
+    /** The plug-in's identifier and version text from its description record (empty without a
+        processor); the download manager lists products by the identifier. */
+    virtual juce::String getPluginIdentifier() const { return {}; }
+    virtual juce::String getPluginVersion() const { return {}; }
+
     /** The engine's current value of the parameter, normalised and clamped to 0..1. */
     virtual float getEngineValueNormalised (int id) { return getParameterValue (id); }
 

@@ -414,6 +414,16 @@ juce::String BaseController::getPluginName() const
     return processor != nullptr ? processor->getPluginInfo().name : Controller::getPluginName();
 }
 
+juce::String BaseController::getPluginIdentifier() const
+{
+    return processor != nullptr ? processor->getPluginInfo().identifier : juce::String();
+}
+
+juce::String BaseController::getPluginVersion() const
+{
+    return processor != nullptr ? processor->getPluginInfo().version : juce::String();
+}
+
 //==============================================================================
 juce::String BaseController::getHostParameterName (int id) const
 {

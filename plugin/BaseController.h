@@ -134,6 +134,8 @@ public:
     int getParameterPrototypeIndex (int id) const override;
     juce::MPEInstrument* getMPEInstrument() override;
     juce::String getPluginName() const override;
+    juce::String getPluginIdentifier() const override;
+    juce::String getPluginVersion() const override;
     float getEngineValueNormalised (int id) override;
 
     void forwardToDisplay (void* source, int id, const float* samples, int count) override;

@@ -538,7 +538,9 @@ def equaliser():
 
 
 def settings():
-    return [[toggle("Global Open GL", "OPEN GL"), toggle("Global Multi CPU", "MULTI CPU")],
+    # UPDATES opens the content download manager and stays lit while it shows.
+    return [[toggle("Global Open GL", "OPEN GL"), toggle("Global Multi CPU", "MULTI CPU"),
+             toggle("Global Check For Update", "UPDATES")],
             [bar("Global Editor Size", "Size")]]
 
 
@@ -980,6 +982,10 @@ def write_description(path):
            whiteNoteColour="keyWhite", blackNoteColour="keyBlack", keySeparatorLineColour="outline",
            keyDownOverlayColour="keyDown", mouseOverKeyOverlayColour="keyHover", shadowColour="transparent",
            upDownButtonBackgroundColour="header", upDownButtonArrowColour="accent")
+
+    # The content download manager veils the whole editor, above everything else; it shows
+    # itself (a silent update check, or the UPDATES button).
+    w.leaf("downloadmanager", name="Download manager", bounds=bounds(0, 0, WIDTH, HEIGHT), index="Global Check For Update")
 
     w.close("frame")
     w.close("frames")

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source libexpat1-dev
+    libcurl4-gnutls-dev    # https for the download manager's web client
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     planetblupi-music-midi # real MIDI files for the arpeggiator pattern tests

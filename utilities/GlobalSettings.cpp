@@ -134,11 +134,26 @@ void GlobalSettings::valueTreeChildOrderChanged (juce::ValueTree&, int, int)    
 void GlobalSettings::valueTreeParentChanged (juce::ValueTree&)                          { save (nullptr); }
 void GlobalSettings::valueTreeRedirected (juce::ValueTree&)                             { save (nullptr); }
 
+juce::var GlobalSettings::modifyProperty (const juce::Identifier& name, const std::function<juce::var (const juce::var&)>& change)
+{
+    const NamedInterProcessLock::ScopedLockType sl (lock);
+    loadRootPropertiesFromFile();
+
+    const auto value = change (tree.getProperty (name));
+    tree.setProperty (name, value, nullptr);
+    return value;
+}
+
 void GlobalSettings::fileChanged()
+{
+    const NamedInterProcessLock::ScopedLockType sl (lock);
+    loadRootPropertiesFromFile();
+}
+
+void GlobalSettings::loadRootPropertiesFromFile()
 {
     // The tree changes below tell the users' listeners but save nothing.
     const juce::ScopedValueSetter<bool> whileLoading (loading, true);
-    const NamedInterProcessLock::ScopedLockType sl (lock);
 
     std::unique_ptr<juce::XmlElement> xml;
     juce::String reason;

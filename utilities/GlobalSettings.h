@@ -5,6 +5,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+
 namespace brackvane_utilities
 {
 
@@ -45,6 +47,12 @@ public:
     /** Removes a root property; when it existed, listeners are told and the file is written. */
     void removeProperty (const juce::Identifier& name);
 
+    /** Read-modify-write of one root property under one hold of the inter-process lock: the
+        file is read first (so a value another process wrote a moment ago is the one changed),
+        then `change` gets the current value (void when absent) and its result is set as with
+        setProperty. No other writer can come in between. Returns the value set. */
+    juce::var modifyProperty (const juce::Identifier& name, const std::function<juce::var (const juce::var&)>& change);
+
     /** The shared tree, for listening to it. Changes made through it are saved too, but only
         calls made while holding getLock() are safe from other threads. */
     juce::ValueTree getValueTree() { return tree; }
@@ -80,6 +88,7 @@ private:
     enum class ReadOutcome { parsed, missing, damaged };
 
     ReadOutcome readFile (std::unique_ptr<juce::XmlElement>& xml, juce::String& reason);
+    void loadRootPropertiesFromFile();
     bool handleDamagedFile (const juce::String& reason);
     void save (const juce::Identifier* changedRootProperty);
     void takeOverOutsideChanges (const juce::NamedValueSet& fromFile, const juce::Identifier* except);

@@ -16,4 +16,9 @@ namespace brackvane_utilities
     an empty text gives 0. */
 std::int32_t versionStringToInt (const juce::String& text, int numParts);
 
+/** The same packing for comparisons that must never wrap: 64-bit, each part clamped to 0..255
+    (at most 7 parts). Equal to versionStringToInt for versions whose parts lie in 0..255 and
+    whose first part is below 128; "300.0" and "-1.0" stay ordered above and below "2.0". */
+std::int64_t versionStringToComparable (const juce::String& text, int numParts);
+
 } // namespace brackvane_utilities

@@ -3,6 +3,7 @@
 #include "ComponentTypeHandlerBase.h"
 #include "CompressorTypeHandler.h"
 #include "CustomGroupTypeHandler.h"
+#include "DownloadManagerTypeHandler.h"
 #include "EnablerTypeHandler.h"
 #include "EnvelopeTypeHandler.h"
 #include "FactoryContentConverterTypeHandler.h"
@@ -119,6 +120,7 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::XYPadTypeHandler());
     builder.registerTypeHandler (new corvant::Envelope2TypeHandler());
     builder.registerTypeHandler (new corvant::CurveTypeHandler());
+    builder.registerTypeHandler (new corvant::DownloadManagerTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

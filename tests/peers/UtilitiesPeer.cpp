@@ -7,6 +7,9 @@
 //                                                         (RLIMIT_FSIZE), as on a full disk
 //   vantor_utilities_peer remove <file> <key>             removes one root property
 //   vantor_utilities_peer set-many <file> <prefix> <n>    sets <prefix>0 .. <prefix>n-1 to "peer"
+//   vantor_utilities_peer append-many <file> <key> <prefix> <n>
+//                                                         appends "<prefix>i " to <key>, one
+//                                                         read-modify-write per i
 //   vantor_utilities_peer await <file> <key> <value> <ms> prints "ready", then waits until its
 //                                                         tree holds key=value; exit 0 when seen
 //   vantor_utilities_peer hold <file> <ms> <marker>       prints "holding" once it holds the file's
@@ -66,6 +69,16 @@ int run (const juce::StringArray& args)
 
         for (int i = 0; i < args[3].getIntValue(); ++i)
             settings.setProperty (args[2] + juce::String (i), "peer");
+
+        return 0;
+    }
+
+    if (command == "append-many" && args.size() == 5)
+    {
+        GlobalSettings settings (file);
+
+        for (int i = 0; i < args[4].getIntValue(); ++i)
+            settings.modifyProperty (args[2], [&] (const juce::var& v) { return v.toString() + args[3] + juce::String (i) + " "; });
 
         return 0;
     }

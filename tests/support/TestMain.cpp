@@ -21,6 +21,13 @@ int main (int argc, char** argv)
     root.createDirectory();
     ::setenv ("VANTOR_ROOT", root.getFullPathName().toRawUTF8(), 1);
 
+    // The download manager's web service and connectivity probe point at a closed loopback port,
+    // so that no test (nor a process it starts) reaches another address; tests that talk to the
+    // service run their own loopback server.
+    const auto webService = root.getChildFile ("config/Brackvane/BrackvaneWebService.xml");
+    webService.getParentDirectory().createDirectory();
+    webService.replaceWithText ("<WEBSERVICE baseURL=\"http://127.0.0.1:9/\" probeAddresses=\"http://127.0.0.1:9/\"/>\n");
+
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -315,6 +315,37 @@ TEST (GlobalSettings, TwoProcessesWritingDifferentKeysBothSurvive)
     EXPECT_TRUE (keys.contains ("mine149"));
 }
 
+TEST (GlobalSettings, ReadModifyWritesOfOneKeyFromTwoProcessesLoseNoEntry)
+{
+    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+    GlobalSettings settings (file);
+
+    vantor_test::Peer peer;
+    ASSERT_TRUE (peer.start ({ "append-many", file.getFullPathName(), "downloaded", "peer", "100" }));
+
+    for (int i = 0; i < 100; ++i)
+        settings.modifyProperty ("downloaded", [i] (const juce::var& v) { return v.toString() + "mine" + juce::String (i) + " "; });
+
+    ASSERT_EQ (peer.finish(), 0);
+
+    juce::StringArray tokens;
+    tokens.addTokens (juce::parseXML (file)->getStringAttribute ("downloaded"), " ", {});
+    tokens.removeEmptyStrings();
+    EXPECT_EQ (tokens.size(), 200);
+    EXPECT_TRUE (tokens.contains ("peer99") && tokens.contains ("mine99") && tokens.contains ("peer0") && tokens.contains ("mine0"));
+}
+
+TEST (GlobalSettings, ModifyPropertyStartsFromWhatTheFileHoldsNow)
+{
+    const auto file = settingsFileIn (vantor_test::makeTempFolder());
+    GlobalSettings mine (file), theirs (file);
+
+    theirs.setProperty ("ignored", "a|1 "); // not yet seen by `mine`'s watcher
+    mine.modifyProperty ("ignored", [] (const juce::var& v) { return v.toString() + "b|2 "; });
+
+    EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("ignored"), "a|1 b|2 ");
+}
+
 TEST (GlobalSettings, ChangeByAnotherProcessReachesTheListenersHere)
 {
     const auto file = settingsFileIn (vantor_test::makeTempFolder());

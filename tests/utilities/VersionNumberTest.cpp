@@ -31,3 +31,21 @@ TEST (VersionNumber, NewerVersionsCompareGreater)
     EXPECT_LT (versionStringToInt ("2.3.9.9", 4), versionStringToInt ("2.4", 4));
     EXPECT_EQ (versionStringToInt ("2.4", 4), versionStringToInt ("2.4.0.0", 4));
 }
+
+TEST (VersionNumber, ComparableFormNeverWrapsOrOverflows)
+{
+    using brackvane_utilities::versionStringToComparable;
+
+    // Ordinary versions pack exactly as the 32-bit form.
+    for (const char* text : { "2.4.0", "1.2.3.4", "0.9", "" })
+        EXPECT_EQ (versionStringToComparable (text, 4), (std::int64_t) versionStringToInt (text, 4)) << text;
+
+    // The 32-bit form turns these negative or equal; the comparable form keeps their order.
+    EXPECT_GT (versionStringToComparable ("200.0.0.0", 4), versionStringToComparable ("100.0.0.0", 4));
+    EXPECT_LT (versionStringToInt ("200.0.0.0", 4), 0);
+    EXPECT_GT (versionStringToComparable ("255.255.255.255", 4), versionStringToComparable ("255.255.255.254", 4));
+    EXPECT_EQ (versionStringToComparable ("1.300", 2), versionStringToComparable ("1.255", 2));
+    EXPECT_LT (versionStringToComparable ("1.300", 2), versionStringToComparable ("2.0", 2));  // no carry
+    EXPECT_EQ (versionStringToComparable ("-5.1", 2), versionStringToComparable ("0.1", 2));
+    EXPECT_EQ (versionStringToComparable ("99999999999999999999.1", 2), versionStringToComparable ("255.1", 2));
+}

@@ -120,4 +120,20 @@ bool ExternalOpener::startDetached (const juce::StringArray& arguments)
     return true;
 }
 
+bool ExternalOpener::startProgram (const juce::File& program, const juce::StringArray& arguments)
+{
+    if (program.getFullPathName().isEmpty() || ! program.existsAsFile())
+        return false;
+
+    auto argv = arguments;
+    argv.insert (0, program.getFullPathName());
+    const pid_t pid = ChildProgram::start (argv);
+
+    if (pid < 0)
+        return false;
+
+    std::thread ([pid] { ChildProgram::reap (pid, std::chrono::steady_clock::time_point::max()); }).detach();
+    return true;
+}
+
 } // namespace brackvane_utilities

@@ -35,6 +35,11 @@ struct ExternalOpener
         it could not be started. */
     static bool startDetached (const juce::StringArray& arguments);
 
+    /** Starts the program file (an absolute path, not looked up on PATH) with the arguments and
+        lets it run as long as it likes; its exit is collected on a thread of its own. True only
+        when the program was really started (the file could be executed). */
+    static bool startProgram (const juce::File& program, const juce::StringArray& arguments);
+
     /** The program and leading arguments that open files, folders and addresses ("xdg-open"
         unless set), and how long it may run. For tests: a fake opener. */
     static void setOpener (const juce::StringArray& programAndArguments, std::chrono::milliseconds timeOut);
