@@ -34,6 +34,8 @@
 #include "VUMeterTypeHandler.h"
 #include "WheelTypeHandler.h"
 #include "XYPadTypeHandler.h"
+#include "XYPathComponentTypeHandler.h"
+#include "GraphTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -107,6 +109,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::WheelTypeHandler());
     builder.registerTypeHandler (new corvant::ImageSliderTypeHandler());
     builder.registerTypeHandler (new corvant::XYPadTypeHandler());
+    builder.registerTypeHandler (new corvant::XYPathComponentTypeHandler());
+    builder.registerTypeHandler (new corvant::GraphTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }
