@@ -31,6 +31,7 @@ namespace Morvex
 {
 
 class AudioProcessorEditor2;
+class AutomationPlayer;
 class BaseDocument;
 class GrainDisplayFeed;
 
@@ -272,6 +273,15 @@ public:
     virtual void forwardToDisplay (void* source, int id, const float* samples, int count)
     {
         juce::ignoreUnused (source, id, samples, count);
+    }
+
+    /** A new player over a copy of the engine's recorded automation, for displays; the caller
+        owns it. None without a recording facility; none with `busy` set while the audio thread
+        holds the recording (the copy never waits for it: ask again later). Message thread. */
+    virtual AutomationPlayer* createAutomationPlayer (bool& busy)
+    {
+        busy = false;
+        return nullptr;
     }
 
     /** The engine's grain snapshot for the granular displays; none without a product engine. */

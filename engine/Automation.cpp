@@ -156,6 +156,33 @@ void Automation::clear()
     tellListeners ([] (Listener& l) { l.automationCleared(); });
 }
 
+bool Automation::tryCopyTo (Automation& destination) const
+{
+    if (&destination == this)
+        return true;
+
+    std::map<int, std::unique_ptr<AutomatedParameter>> copied;
+    double copiedResolution = 0.0;
+
+    {
+        const juce::ScopedTryLock tl (lock);
+
+        if (! tl.isLocked())
+            return false;
+
+        for (const auto& [index, lane] : lanes)
+            copied[index] = std::make_unique<AutomatedParameter> (*lane);
+
+        copiedResolution = resolution;
+    }
+
+    const juce::ScopedLock sl (destination.lock);
+    destination.lanes = std::move (copied);
+    destination.resolution = copiedResolution;
+    destination.tellListeners ([] (Listener& l) { l.automationLoaded(); });
+    return true;
+}
+
 void Automation::scaleTimes (double factor)
 {
     if (! (std::isfinite (factor) && factor > 0.0))

@@ -65,6 +65,11 @@ public:
     void removeLane (int index);
     void clear();
 
+    /** Copies every lane (and the resolution) into destination, whose listeners then hear
+        automationLoaded. Never waits for this recording's lock: false, with destination unchanged,
+        while another thread holds it (the audio thread plays under it). */
+    bool tryCopyTo (Automation& destination) const;
+
     /** Multiplies every point's time by factor (a new loop length over the old one). Factors
         that are not finite and positive are ignored. Listeners hear parameterChanged per lane. */
     void scaleTimes (double factor);

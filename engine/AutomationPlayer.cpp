@@ -14,6 +14,13 @@ AutomationPlayer::AutomationPlayer (Automation& automationToPlay, AudioObject* t
     automation.addListener (this);
 }
 
+AutomationPlayer::AutomationPlayer (std::unique_ptr<Automation> ownRecording)
+    : ownedAutomation (std::move (ownRecording)), automation (*ownedAutomation), engine (nullptr), target (nullptr)
+{
+    updateBeatsPerSample();
+    automation.addListener (this);
+}
+
 AutomationPlayer::~AutomationPlayer()
 {
     automation.removeListener (this);

@@ -27,6 +27,9 @@ public:
 
     /** target and engine may be null; all three must outlive the player. */
     AutomationPlayer (Automation& automationToPlay, AudioObject* targetToUse, Engine* engineToUse);
+
+    /** A player over a recording of its own (a copy for displays), without target or engine. */
+    explicit AutomationPlayer (std::unique_ptr<Automation> ownRecording);
     ~AutomationPlayer() override;
 
     /** Recomputes the beats per sample when the rate or block size changed. */
@@ -90,6 +93,7 @@ private:
     void wrapPosition() noexcept;
     void makeCursor (int index);
 
+    std::unique_ptr<Automation> ownedAutomation; // before `automation`: outlives the cursors
     Automation& automation;
     Engine* engine;
     AudioObject* target;

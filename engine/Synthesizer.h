@@ -17,6 +17,7 @@
 namespace Morvex
 {
 
+class AutomationPlayer;
 class MultiSampleManager;
 
 /** Turns one block of MIDI into one block of audio, sample-accurately.
@@ -210,6 +211,14 @@ public:
 
     /** Adds a message to a recording sequence player; no player is attached here. */
     virtual void recordMIDIEvent (const MIDIMessage& message) { juce::ignoreUnused (message); }
+
+    /** A new player over a copy of the recorded automation, for displays; the caller owns it.
+        None here. `busy` says that none could be made now because the recording was locked. */
+    virtual AutomationPlayer* createAutomationPlayer (bool& busy)
+    {
+        busy = false;
+        return nullptr;
+    }
 
     /** Four commands (track or sound index, argument) for an attached MIDI sequence player.
         This build attaches no player, so they change nothing. Message thread. */

@@ -618,6 +618,13 @@ void BaseController::endParameterGesture (int id)
 }
 
 //==============================================================================
+AutomationPlayer* BaseController::createAutomationPlayer (bool& busy)
+{
+    busy = false;
+    auto* synthesizer = processor != nullptr ? processor->getEngine() : nullptr;
+    return synthesizer != nullptr ? synthesizer->createAutomationPlayer (busy) : nullptr;
+}
+
 void BaseController::forwardToDisplay (void* source, int id, const float* samples, int count)
 {
     withEditor ([&] (AudioProcessorEditor2& open) { open.sendDisplayData (source, id, samples, count); });

@@ -139,6 +139,8 @@ public:
     float getEngineValueNormalised (int id) override;
 
     void forwardToDisplay (void* source, int id, const float* samples, int count) override;
+    /** The processor's engine's player, when the engine is a synthesizer. */
+    AutomationPlayer* createAutomationPlayer (bool& busy) override;
 
     void loadFile (int part, int instance, int index, const juce::String& title, const juce::String& patterns,
                    juce::File& lastFile) override;

@@ -654,15 +654,25 @@ void CorvantSynthesizer::beginBlock (std::size_t sampleCount)
         currentInstrument->transportChanged (transport.ppqPosition, transport.ppqLoopEnd, sampleCount);
 }
 
-AutomationPlayer* CorvantSynthesizer::createAutomationPlayer()
+AutomationPlayer* CorvantSynthesizer::createAutomationPlayer (bool& busy)
 {
+    busy = false;
+
     if (currentInstrument == nullptr)
         return nullptr;
 
+    auto recording = std::make_unique<Automation>();
+
+    if (! currentInstrument->getAutomation().tryCopyTo (*recording))
+    {
+        busy = true;
+        return nullptr;
+    }
+
     auto& source = currentInstrument->getPlayer();
-    auto* player = new AutomationPlayer (currentInstrument->getAutomation(), nullptr, nullptr);
+    auto* player = new AutomationPlayer (std::move (recording));
     player->setLoopLength (source.getLoopLength());
-    player->automationLoaded();
+    player->makeAllCursors();
     player->setActive (source.isActive());
     return player;
 }

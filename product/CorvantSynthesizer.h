@@ -150,9 +150,11 @@ public:
     void setTempo (double beatsPerMinute) override;
     void beginBlock (std::size_t sampleCount) override;
 
-    /** A new player over the current instrument's sequence, for displays (no target, no engine);
-        null without an instrument. The caller owns it. */
-    AutomationPlayer* createAutomationPlayer();
+    /** A new player over a copy of the current instrument's sequence, for displays (no target,
+        no engine), looping over the sequence's length; null without an instrument. The copy never
+        waits for the audio thread: while it holds the sequence, null and `busy`. The caller owns
+        the player. */
+    AutomationPlayer* createAutomationPlayer (bool& busy) override;
 
     /** No sequence player is ever attached, so a pending set may always be swapped. */
     virtual bool isSwapAllowed() { return true; }

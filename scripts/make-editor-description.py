@@ -828,7 +828,8 @@ def open_panel(w, title, x, y, width, height, edges=""):
 
 def performance_page(w, width, height):
     """The performance page: the ring in a panel that continues into the panel of the macros it
-    moves, an arrow from the ring to each macro."""
+    moves, an arrow from the ring to each macro, and beside them the path of the recorded ring
+    movement."""
     ring_panel = min(height, width * 3 // 5)
     open_panel(w, "RING", 0, 0, ring_panel, height, edges="right")
     side = min(ring_panel - 2 * PAD, height - TITLE - PAD)
@@ -850,7 +851,38 @@ def performance_page(w, width, height):
            lineColour="outline")
     y += 6 + GAP
     write_cell(w, choice(RING_MODE, "Ring"), PAD, y, macros_width - 2 * PAD)
+    y += ROW + 2 * GAP
+    side = min(macros_width - 2 * PAD, height - y - PAD)
+    side -= (side - 2 * PATH_INSET - 1) % 4  # markers at the quarters land on whole pixels
+    recording_path(w, (macros_width - side) // 2, y, side)
     w.close("customgroup")
+
+
+# The recording the ring's movements leave: the macros' sequence.
+RECORD_SWITCH, RECORD_ACTIVE, RECORD_LENGTH = "Global Mod Seq Record", "Instrument Mod Seq Active", "Instrument Mod Seq Length"
+PATH_INSET = 25
+
+
+def recording_path(w, x, y, side):
+    """The trail of the recorded ring movement over macro 1 (x) and macro 2 (y), on axes with a
+    marker every quarter of each macro's range and a smaller mark between them."""
+    display_frame(w, "Ring path", x, y, side, side)
+    inset = "%d, %d" % (PATH_INSET, PATH_INSET)
+    area = bounds(x, y, side, side)
+    w.leaf("graph", name="Ring path axes", bounds=area, insetTopLeft=inset, insetBottomRight=inset, lineWidth=1, stageCount=0,
+           showXAxis="true", showYAxis="true", axisJustification="left, bottom", markerJustification="centred",
+           subDivJustification="centred", markerXCount=4, markerXSize=6, subDivXCount=1, subDivXOffset=0.5, subDivXSize=3,
+           markerYCount=4, markerYSize=6, subDivYCount=1, subDivYOffset=0.5, subDivYSize=3, lineColour="wheel",
+           startColour="caption", allowClicks="false", allowClicksOnChildren="false")
+    w.leaf("xypath", name="Ring path", bounds=area, insetTopLeft=inset, insetBottomRight=inset, lineWidth=3, handleSize="3, 3",
+           stageCount=0, showHandles="false", xIndex=RING_X, yIndex=RING_Y, recordIndex=RECORD_SWITCH, positionIndex=RECORD_SWITCH,
+           activeIndex=RECORD_ACTIVE, cycleEndIndex=RECORD_LENGTH, tintColour="accent", lineColour="text", startColour="accent",
+           endColour="accent", guideColour="transparent", allowClicks="false", allowClicksOnChildren="false")
+    for axis, text, lx, ly, justification in (("X", "M1", x + side - PATH_INSET, y + side - PATH_INSET + 2, "right"),
+                                               ("Y", "M2", x + 2, y + 2, "left")):
+        w.leaf("label", name="Ring path " + axis, bounds=bounds(lx - (28 if axis == "X" else 0), ly, 28, 14), text=text,
+               font="section", textColour="caption", justification=justification, allowClicks="false",
+               allowClicksOnChildren="false")
 
 
 # Our own knob film strips (scripts/make-film-strips.py), compiled in.

@@ -38,6 +38,8 @@
 #include "XYPadTypeHandler.h"
 #include "Envelope2TypeHandler.h"
 #include "CurveTypeHandler.h"
+#include "XYPathComponentTypeHandler.h"
+#include "GraphTypeHandler.h"
 #include "PresetStepper.h"
 #include "SampleDisplay.h"
 
@@ -121,6 +123,8 @@ EditorCache::EditorCache (Morvex::Controller& owner)
     builder.registerTypeHandler (new corvant::Envelope2TypeHandler());
     builder.registerTypeHandler (new corvant::CurveTypeHandler());
     builder.registerTypeHandler (new corvant::DownloadManagerTypeHandler());
+    builder.registerTypeHandler (new corvant::XYPathComponentTypeHandler());
+    builder.registerTypeHandler (new corvant::GraphTypeHandler());
     controller.registerGuiTypeHandlers (builder);
     builder.loadDescription (&controller, this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModSliderPlayButton.h"
 #include "PSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,7 +9,8 @@ namespace corvant
 {
 
 /** A modulation-amount control: a parameter slider with a name label and a value label that
-    cross-fade, and a small play button. All drawing goes through ModSlider::LookAndFeelMethods
+    cross-fade, and a small play button (a drag source whose alpha follows a level while it is on).
+    All drawing goes through ModSlider::LookAndFeelMethods
     when a look-and-feel of it or its ancestors implements it, else through the defaults here.
     It is a drop target for drag sources of one description: a drop tells the listeners the
     source's "index". Message thread only. */
@@ -66,7 +68,7 @@ public:
     PSlider& getSlider() noexcept { return slider; }
     juce::Label& getNameLabel() noexcept { return nameLabel; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
-    juce::DrawableButton& getPlayButton() noexcept { return playButton; }
+    ModSliderPlayButton& getPlayButton() noexcept { return playButton; }
 
     void setFont (const juce::Font& font);
     juce::Font getFont() const { return nameLabel.getFont(); }
@@ -112,7 +114,7 @@ private:
 
     PSlider slider;
     juce::Label nameLabel, valueLabel;
-    juce::DrawableButton playButton { "play", juce::DrawableButton::ImageFitted };
+    ModSliderPlayButton playButton;
     juce::ListenerList<Listener> listeners;
     juce::var dragDescription;
     bool highlighted = false, valueDisplayEnabled = true, showingValue = false;

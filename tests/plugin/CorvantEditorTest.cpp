@@ -28,6 +28,8 @@
 #include "gui/components/LEDComponent.h"
 #include "gui/components/LabelSlider.h"
 #include "gui/components/LineComponent.h"
+#include "gui/components/GraphComponent.h"
+#include "gui/components/XYPathComponent.h"
 #include "gui/components/SliderDisplay.h"
 #include "gui/components/VUMeter.h"
 #include "gui/components/Visibler.h"
@@ -410,6 +412,8 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
         { "customgroup", [] (auto* c) { return dynamic_cast<corvant::CustomGroupComponent*> (c) != nullptr; } },
         { "xyring", [] (auto* c) { return dynamic_cast<Morvex::RingComponent*> (c) != nullptr; } },
         { "line", [] (auto* c) { return dynamic_cast<corvant::LineComponent*> (c) != nullptr; } },
+        { "xypath", [] (auto* c) { return dynamic_cast<corvant::XYPathComponent*> (c) != nullptr; } },
+        { "graph", [] (auto* c) { return dynamic_cast<corvant::GraphComponent*> (c) != nullptr; } },
         { "label", [] (auto* c) { return dynamic_cast<juce::Label*> (c) != nullptr; } },
         { "slider", [] (auto* c) { return dynamic_cast<juce::Slider*> (c) != nullptr && dynamic_cast<corvant::PSlider*> (c) == nullptr; } },
         { "parameterslider", [] (auto* c) { return typeid (*c) == typeid (corvant::PSlider); } },

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using Morvex::RingComponent;
 
 namespace
@@ -191,4 +193,27 @@ TEST (RingComponent, TheBandIsDrawnOverTheStaticCompositionToo)
     EXPECT_TRUE (ring.getLayerTransform (18, 0).isIdentity()) << "the band and the disc ignore the thumb";
     EXPECT_TRUE (ring.getLayerTransform (13, 0).isIdentity());
     EXPECT_NEAR (determinant (ring.getLayerTransform (0, 0)), 0.85f * 0.85f, 1e-5f);
+}
+
+TEST (RingComponent, BonsaiLayersShrinkWithXThenStandAtFullSizeAtOrBelowTheirThresholds)
+{
+    // The bonsai animations leave a layer untransformed (not hidden) once its scale sum falls to
+    // the threshold: the tree from x = 0.85 on (1 - x <= 0.15), the birds from x = 6/7.
+    RingComponent ring;
+    ring.setBounds (0, 0, 300, 300);
+    paintRing (ring);
+
+    moveTo (ring, 0.0, 0.5);
+    const float tree = determinant (ring.getLayerTransform (14, 0)), birds = determinant (ring.getLayerTransform (15, 0));
+    ASSERT_GT (tree, 0.0f);
+
+    struct Case { double x; float treeScale, birdScale; };
+    const Case cases[] { { 0.5, 0.5f, 0.65f }, { 0.8, 0.2f, 0.44f }, { 0.85, 1.0f, 0.405f }, { 0.9, 1.0f, 1.0f }, { 1.0, 1.0f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        moveTo (ring, c.x, 0.5);
+        EXPECT_NEAR (std::sqrt (determinant (ring.getLayerTransform (14, 0)) / tree), c.treeScale, 1e-3f) << "tree at " << c.x;
+        EXPECT_NEAR (std::sqrt (determinant (ring.getLayerTransform (15, 0)) / birds), c.birdScale, 1e-3f) << "birds at " << c.x;
+    }
 }

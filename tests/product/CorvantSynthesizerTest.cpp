@@ -800,7 +800,9 @@ TEST (CorvantSynthesizer, AudioThreadAllocatesNothingWhilePlaying)
 TEST (CorvantSynthesizer, DisplayPlayerFollowsTheInstrumentsSequence)
 {
     ProductRig rig;
-    EXPECT_EQ (rig.synth->createAutomationPlayer(), nullptr); // no instrument yet
+    bool busy = true;
+    EXPECT_EQ (rig.synth->createAutomationPlayer (busy), nullptr); // no instrument yet
+    EXPECT_FALSE (busy);
 
     rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
     rig.setInstrument (CorvantInstrument::modSeqLengthRow, 6.0f);
@@ -809,7 +811,7 @@ TEST (CorvantSynthesizer, DisplayPlayerFollowsTheInstrumentsSequence)
     automation.recordValue (1.0, CorvantInstrument::macro001Row, 0.6f, 0.2f);
     automation.recordValue (2.0, CorvantInstrument::macro002Row, 0.9f, 0.1f);
 
-    std::unique_ptr<AutomationPlayer> player (rig.synth->createAutomationPlayer());
+    std::unique_ptr<AutomationPlayer> player (rig.synth->createAutomationPlayer (busy));
     ASSERT_NE (player, nullptr);
     EXPECT_DOUBLE_EQ (player->getLoopLength(), 6.0);
     EXPECT_EQ (player->getNumCursors(), 2);
@@ -818,6 +820,44 @@ TEST (CorvantSynthesizer, DisplayPlayerFollowsTheInstrumentsSequence)
     std::map<int, float> values;
     ASSERT_TRUE (player->getValuesAt (1.5, values));
     EXPECT_FLOAT_EQ (values[CorvantInstrument::macro001Row], 0.6f);
+
+    // The player reads a copy: later recording does not reach it.
+    automation.recordValue (1.0, CorvantInstrument::macro001Row, 0.1f, 0.6f);
+    values.clear();
+    ASSERT_TRUE (player->getValuesAt (1.5, values));
+    EXPECT_FLOAT_EQ (values[CorvantInstrument::macro001Row], 0.6f);
+}
+
+TEST (CorvantSynthesizer, DisplayPlayerNeverWaitsForTheSequenceLock)
+{
+    ProductRig rig;
+    rig.setInstrument (CorvantInstrument::modSeqActiveRow, 1.0f);
+    rig.load();
+    auto& automation = rig.synth->getCurrentInstrument()->getAutomation();
+    automation.recordValue (1.0, CorvantInstrument::macro001Row, 0.6f, 0.2f);
+
+    // Another thread (the audio thread playing the sequence) holds the lock. It lets go after a
+    // while at the latest, so a call that waited would fail here rather than hang.
+    juce::WaitableEvent locked, release;
+    std::thread holder ([&]
+    {
+        const juce::ScopedLock sl (automation.getLock());
+        locked.signal();
+        release.wait (5000);
+    });
+    locked.wait();
+
+    bool busy = false;
+    std::unique_ptr<AutomationPlayer> refused (rig.synth->createAutomationPlayer (busy));
+    release.signal();
+    holder.join();
+
+    EXPECT_EQ (refused, nullptr);
+    EXPECT_TRUE (busy);
+
+    std::unique_ptr<AutomationPlayer> player (rig.synth->createAutomationPlayer (busy));
+    EXPECT_NE (player, nullptr);
+    EXPECT_FALSE (busy);
 }
 
 TEST (CorvantSynthesizer, SoundsOfOneVoiceAssignGroupShareOneVoice)
