@@ -401,7 +401,9 @@ TEST (CorvantFiles, SavesAreAtomicReportFailuresAndKeepOnePresetEntry)
     const auto blocked = folder.getChildFile ("Blocked.vantor2inst");
     blocked.createDirectory();
     EXPECT_TRUE (f.controller().saveInstrumentToFile (blocked).failed());
-    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+    // The favourites list keeps its own lock file beside it; no other hidden file may remain.
+    for (const auto& hidden : folder.findChildFiles (juce::File::findFiles, false, ".*"))
+        EXPECT_TRUE (hidden.getFileName().endsWith (".lock")) << hidden.getFileName();
 }
 
 //==============================================================================
