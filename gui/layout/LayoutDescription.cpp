@@ -4,6 +4,7 @@
 #include "utilities/platform/AtomicFileWriter.h"
 
 #include <functional>
+#include <limits>
 
 namespace corvant
 {
@@ -60,7 +61,15 @@ juce::String LayoutDescription::toText (const juce::ValueTree& description)
     forEachNode (copy, [] (const juce::ValueTree& node) { juce::ValueTree (node).removeProperty (idProperty(), nullptr); });
 
     const auto xml = copy.createXml();
-    return xml != nullptr ? xml->toString() : juce::String();
+
+    if (xml == nullptr)
+        return {};
+
+    // One element a line, as the description is generated, so that a saved file diffs cleanly.
+    juce::XmlElement::TextFormat format;
+    format.addDefaultHeader = false;
+    format.lineWrapLength = std::numeric_limits<int>::max();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + juce::String (format.newLineChars) + xml->toString (format);
 }
 
 juce::Result LayoutDescription::save (const juce::ValueTree& description, const juce::File& file)
