@@ -7,6 +7,7 @@
 #include "../../support/TestFolders.h"
 
 #include "gui/layout/ComponentOverlayComponent.h"
+#include "gui/layout/DragContainerComponent.h"
 #include "gui/layout/GUIEditor.h"
 #include "gui/layout/GUIOverlayComponent.h"
 #include "gui/layout/LayoutDescription.h"
@@ -513,4 +514,56 @@ TEST_F (LayoutFixture, TheSavedDescriptionBuildsTheSameEditor)
     // A target that can't be replaced is left alone and the failure is reported.
     EXPECT_FALSE (LayoutDescription::save (cache->getBuilder().getDescription(), folder).wasOk());
     EXPECT_TRUE (folder.isDirectory());
+}
+
+TEST_F (LayoutFixture, OverlaysPaintTheSelectionTheDropTargetAndOnRequestTheBounds)
+{
+    click (find ("box"), { 400, 250 });
+    auto& overlay = *editor->getOverlay().getOverlay (0);
+    // Colours read back from a premultiplied image, so a few steps off.
+    const auto near = [] (juce::Colour p, juce::Colour c)
+    {
+        return p.getAlpha() > 0 && std::abs (p.getRed() - c.getRed()) < 8 && std::abs (p.getGreen() - c.getGreen()) < 8
+               && std::abs (p.getBlue() - c.getBlue()) < 8 && std::abs (p.getAlpha() - c.getAlpha()) < 8;
+    };
+    const auto countOf = [&] (const juce::Image& image, juce::Colour colour)
+    {
+        int n = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += near (image.getPixelAt (x, y).withAlpha ((juce::uint8) 0xff), colour) ? 1 : 0;
+
+        return n;
+    };
+
+    // An orange outline with solid corner handles, nothing inside.
+    const juce::Colour orange = juce::Colour (0xffffa500).withAlpha (0.7f);
+    auto image = overlay.createComponentSnapshot (overlay.getLocalBounds());
+    EXPECT_TRUE (near (image.getPixelAt (2, 2), orange)) << image.getPixelAt (2, 2).toString();
+    EXPECT_TRUE (near (image.getPixelAt (197, 197), orange)) << image.getPixelAt (197, 197).toString();
+    EXPECT_GT (image.getPixelAt (100, 0).getAlpha(), 0x80);
+    EXPECT_EQ (image.getPixelAt (100, 2).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (100, 100).getAlpha(), 0);
+
+    // The bounds are written only inside a document window.
+    const juce::Colour cyan (0xff00ffff);
+    editor->setShowingBounds (true);
+    EXPECT_EQ (countOf (overlay.createComponentSnapshot (overlay.getLocalBounds()), cyan), 0);
+
+    juce::DocumentWindow window ("layout", juce::Colours::black, 0, false);
+    window.setContentNonOwned (cache.get(), true);
+    EXPECT_GT (countOf (overlay.createComponentSnapshot (overlay.getLocalBounds()), cyan), 10);
+    window.clearContentComponent();
+
+    // The drop target's outline: green at half opacity, behind the selection.
+    editor->getOverlay().showDragContainer (&find ("nest"));
+    auto* outline = editor->getOverlay().getDragContainer();
+    ASSERT_NE (outline, nullptr);
+    EXPECT_EQ (outline->getBounds(), juce::Rectangle<int> (400, 200, 80, 80));
+    EXPECT_EQ (editor->getOverlay().getIndexOfChildComponent (outline), 0);
+    const auto green = outline->createComponentSnapshot (outline->getLocalBounds()).getPixelAt (0, 40);
+    EXPECT_TRUE (near (green, juce::Colour (0x80008000))) << green.toString();
+    editor->getOverlay().hideDragContainer();
+    EXPECT_EQ (editor->getOverlay().getDragContainer(), nullptr);
 }
