@@ -201,13 +201,25 @@ juce::Component* GUIEditor::findEditableComponent (juce::Component* component) c
     return nullptr;
 }
 
-void GUIEditor::selectOnMouseDown (const juce::MouseEvent& event)
+juce::Component* GUIEditor::findPickedComponent (const juce::MouseEvent& event) const
 {
+    // Presses on a selection overlay's border resize instead.
     if (dynamic_cast<ComponentOverlayComponent*> (event.eventComponent) != nullptr
         || dynamic_cast<juce::ResizableBorderComponent*> (event.eventComponent) != nullptr)
-        return;
+        return nullptr;
 
-    auto* component = findEditableComponent (event.eventComponent);
+    return findEditableComponent (event.eventComponent);
+}
+
+void GUIEditor::showSelection (juce::Component* component, juce::ModifierKeys mods)
+{
+    selectTreeItem (getInternalId (component), description, selection.isSelected (component), ! (mods.isShiftDown() || mods.isCtrlDown()));
+    overlay->updateOverlays();
+}
+
+void GUIEditor::selectOnMouseDown (const juce::MouseEvent& event)
+{
+    auto* component = findPickedComponent (event);
 
     if (component == nullptr)
         return;
@@ -222,28 +234,21 @@ void GUIEditor::selectOnMouseDown (const juce::MouseEvent& event)
         mouseDownResult = false;
     }
 
-    selectTreeItem (getInternalId (component), description, selection.isSelected (component),
-                    ! (event.mods.isShiftDown() || event.mods.isCtrlDown()));
-    overlay->updateOverlays();
+    showSelection (component, event.mods);
 }
 
 void GUIEditor::selectOnMouseUp (const juce::MouseEvent& event)
 {
-    if (dynamic_cast<ComponentOverlayComponent*> (event.eventComponent) != nullptr
-        || dynamic_cast<juce::ResizableBorderComponent*> (event.eventComponent) != nullptr)
-        return;
-
-    auto* component = findEditableComponent (event.eventComponent);
+    auto* component = findPickedComponent (event);
 
     if (component == nullptr)
         return;
 
+    // A plain click on one of several selected components selects only it, unless they moved.
     if (mouseDownResult && ! dragging)
         selection.addToSelectionBasedOnModifiers (component, event.mods);
 
-    selectTreeItem (getInternalId (component), description, selection.isSelected (component),
-                    ! (event.mods.isShiftDown() || event.mods.isCtrlDown()));
-    overlay->updateOverlays();
+    showSelection (component, event.mods);
 }
 
 bool GUIEditor::selectTreeItem (int id, const juce::ValueTree& node, bool selected, bool deselectOthers)

@@ -116,6 +116,8 @@ public:
 private:
     juce::Point<int> positionInRoot (const juce::MouseEvent& event) const;
     juce::Component* findEditableComponent (juce::Component* component) const;
+    juce::Component* findPickedComponent (const juce::MouseEvent& event) const;
+    void showSelection (juce::Component* component, juce::ModifierKeys mods);
     void fillDragSet();
     void moveDragSet (const juce::MouseEvent& event);
     juce::Component* findDropTarget (juce::Component& parent, juce::Point<int> position) const;
