@@ -578,6 +578,13 @@ void GUIEditor::rebuildChildren (const juce::ValueTree& parent)
     if (component == root)
         root->addAndMakeVisible (overlay.get());
 
+    // Components that left the GUI are no longer edited.
+    for (int i = selection.getNumSelected(); --i >= 0;)
+        if (! root->isParentOf (selection.getSelectedItem (i)))
+            selection.deselect (selection.getSelectedItem (i));
+
+    overlay->updateOverlays();
+
     if (auto* cache = builder.getEditorCache())
         cache->refreshAllComponents();
 }

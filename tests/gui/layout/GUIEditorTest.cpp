@@ -470,9 +470,12 @@ TEST_F (LayoutFixture, DescriptionChangesReachTheBuiltComponents)
     EXPECT_EQ (added.getParentComponent(), &find ("box"));
     EXPECT_NE (GUIEditor::getInternalId (&added), -1);
 
-    // Rebuilding the frames keeps the overlay layer on top.
+    // Rebuilding the frames keeps the overlay layer on top, and what was selected is gone from it.
+    click (find ("a"), { 50, 50 });
     node ("other").getParent().removeChild (node ("other"), nullptr);
     EXPECT_EQ (cache->getChildComponent (cache->getNumChildComponents() - 1), &editor->getOverlay());
+    EXPECT_EQ (editor->getSelection().getNumSelected(), 0);
+    EXPECT_EQ (editor->getOverlay().getNumOverlays(), 0);
     click (find ("added"), { 310, 255 });
     EXPECT_EQ (selectedNames(), std::vector<juce::String> { "added" });
 }
