@@ -968,6 +968,11 @@ def write_description(path):
         w.leaf("image", name=name, file=file)
     w.close("images")
 
+    # The layout editor's grid.
+    w.open("editor")
+    w.leaf("grid", active="true", origin="0, 0", size="5, 5")
+    w.close("editor")
+
     w.open("frames")
     w.open("frame", name="Vantor 2", bounds=bounds(0, 0, WIDTH, HEIGHT), backgroundColour="background",
            look="Vantor2LookAndFeel")

@@ -39,6 +39,8 @@
 namespace corvant
 {
 
+const juce::Identifier GUIComponentBuilder::internalIdProperty ("internalID");
+
 namespace
 {
     const juce::Identifier coloursSection ("colours"), fontsSection ("fonts"), imagesSection ("images"), framesSection ("frames");
@@ -129,6 +131,18 @@ bool GUIComponentBuilder::reloadDescription()
 
     useDescription (*root);
     return true;
+}
+
+bool GUIComponentBuilder::useDescriptionFile (const juce::File& file)
+{
+    const auto previous = descriptionFile;
+    descriptionFile = file;
+
+    if (reloadDescription())
+        return true;
+
+    descriptionFile = previous;
+    return false;
 }
 
 bool GUIComponentBuilder::useDescriptionText (const juce::String& text, const juce::String& source)
@@ -251,6 +265,11 @@ void GUIComponentBuilder::buildChildComponents (juce::Component& parent, const j
             continue;
 
         component->setComponentID (child.getProperty (idProperty).toString());
+
+        // The layout editor pairs nodes and components by this number.
+        if (child.hasProperty (internalIdProperty))
+            component->getProperties().set (internalIdProperty, child.getProperty (internalIdProperty));
+
         parent.addChildComponent (component);
         component->sendLookAndFeelChange();
         buildChildComponents (*component, child);

@@ -27,6 +27,10 @@ public:
     GUIComponentBuilder();
     ~GUIComponentBuilder() override;
 
+    /** The number a node and the component built from it share (copied at building when the
+        node has one); -1 or absent: not editable in the layout editor. */
+    static const juce::Identifier internalIdProperty;
+
     /** The largest description file read. */
     static constexpr juce::int64 maxDescriptionFileBytes = 16 * 1024 * 1024;
 
@@ -38,6 +42,10 @@ public:
         does not parse), else the embedded resource of that name made safe. A description that
         can't be read or parsed loads nothing and logs why. */
     virtual void loadDescription (Morvex::Controller* controller, EditorCache* cache);
+
+    /** Loads the description from that file from now on; false (nothing changed) when it can't
+        be parsed. */
+    virtual bool useDescriptionFile (const juce::File& file);
 
     /** Reads the description file again; false (nothing changed) when it can't be parsed. */
     virtual bool reloadDescription();

@@ -1,8 +1,8 @@
 #include "EditorCommand.h"
+#include "X11Input.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <malloc.h>
 
@@ -11,38 +11,10 @@
 #include <limits>
 #include <thread>
 
-namespace juce
-{
-// The Linux message loop's own single step (juce_linux_Messaging.cpp).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace vantor_host
 {
 namespace
 {
-// Without a handler Xlib ends the process at the first error, and a fresh server (Xvfb) answers
-// some of the toolkit's atom queries with BadAtom.
-int logXError (Display*, XErrorEvent* event)
-{
-    static std::atomic<int> reported { 0 };
-
-    if (reported++ < 3)
-        std::fprintf (stderr, "X error %d (request %d) ignored\n", (int) event->error_code, (int) event->request_code);
-
-    return 0;
-}
-
-/** Dispatches this thread's messages (the host's and, through its run loop, the module's). */
-void runMessages (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-}
-
 size_t heapInUse()
 {
     malloc_trim (0);
@@ -174,28 +146,14 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
     return editor;
 }
 
-/** Moves the display's pointer to a point of the window, in the window's own coordinates. */
-void movePointer (Display* display, ::Window window, juce::Point<int> point)
-{
-    int x = 0, y = 0;
-    ::Window child = 0;
-    XTranslateCoordinates (display, window, DefaultRootWindow (display), point.x, point.y, &x, &y, &child);
-    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-    XFlush (display);
-}
-
 /** A left click at a point of the window, as the user makes it: the pointer moves there, the
     button goes down and comes up, and the toolkits get time to answer each step. */
 void clickAt (Display* display, ::Window window, juce::Point<int> point)
 {
     movePointer (display, window, point);
     runMessages (150);
-    XTestFakeButtonEvent (display, 1, True, CurrentTime);
-    XFlush (display);
-    runMessages (100);
-    XTestFakeButtonEvent (display, 1, False, CurrentTime);
-    XFlush (display);
-    runMessages (400);
+    pressLeftButton (display, true, 100);
+    pressLeftButton (display, false, 400);
 }
 
 bool isUniform (const juce::Image& image)

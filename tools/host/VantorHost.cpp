@@ -9,6 +9,7 @@
 //   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
 //   vantor_host phrase FILE.mid
 //   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N] [--click X,Y ...]   (needs a display: xvfb-run)
+//   vantor_host layout DESCRIPTION [--out FILE] [--click X,Y | --drag X,Y,X2,Y2 ...]   (needs a display)
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
 // --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
@@ -21,12 +22,19 @@
 // phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // editor --click X,Y (repeatable) clicks that point of the editor, at the first picture's size,
 // before the pictures: a page button pictures its page.
+// layout builds the product's editor in this process on a GUI description file and opens the
+// layout editor on it in edit mode (a click selects, a drag moves or resizes, snapped to the
+// description's grid); the edited description is saved to --out (default: the file itself) through
+// a temporary file. Without gestures the designer edits in the window (right-click for the menu;
+// the description's tree window beside it) and closing the window saves. --click and --drag
+// (points of the unscaled GUI) run in the order given, then the description is saved.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
 #include "EditorCommand.h"
 #include "FreshPreferences.h"
 #include "HostCommands.h"
+#include "LayoutCommand.h"
 
 #include <algorithm>
 #include <ctime>
@@ -50,6 +58,7 @@ struct Arguments
     juce::File module; // the phrase command's output file
     juce::StringPairArray options;
     juce::StringArray clicks; // every --click, in order
+    std::vector<std::pair<juce::String, juce::String>> gestures; // every --click and --drag, in order
 };
 
 bool parse (int argc, char** argv, Arguments& args)
@@ -69,9 +78,12 @@ bool parse (int argc, char** argv, Arguments& args)
 
         const auto value = juce::String::fromUTF8 (argv[++i]);
 
+        if (key == "--click" || key == "--drag")
+            args.gestures.emplace_back (key.substring (2), value);
+
         if (key == "--click")
             args.clicks.add (value);
-        else
+        else if (key != "--drag")
             args.options.set (key.substring (2), value);
     }
 
@@ -480,12 +492,62 @@ int editorCommand (Host& host, const Arguments& args)
 }
 } // namespace
 
+/** Whole numbers separated by commas, exactly `count` of them. */
+bool parseNumbers (const juce::String& text, int count, std::vector<int>& numbers)
+{
+    const auto parts = juce::StringArray::fromTokens (text, ",", "");
+    numbers.clear();
+
+    for (const auto& part : parts)
+    {
+        const auto trimmed = part.trim();
+
+        if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789"))
+            return false;
+
+        numbers.push_back (trimmed.getIntValue());
+    }
+
+    return (int) numbers.size() == count;
+}
+
+int layoutCommand (const Arguments& args)
+{
+    LayoutOptions options;
+    options.description = args.module;
+    options.out = fileOption (args, "out");
+
+    for (const auto& [kind, value] : args.gestures)
+    {
+        std::vector<int> n;
+        LayoutStep step;
+
+        if (kind == "click" && parseNumbers (value, 2, n))
+            step.from = step.to = { n[0], n[1] };
+        else if (kind == "drag" && parseNumbers (value, 4, n))
+            step = { LayoutStep::Kind::drag, { n[0], n[1] }, { n[2], n[3] } };
+        else
+            return fail ("--" + kind + (kind == "click" ? " takes X,Y" : " takes X,Y,X2,Y2") + " (whole numbers): " + value);
+
+        options.steps.push_back (step);
+    }
+
+    juce::String error;
+
+    if (! runLayout (options, error))
+        return fail (error);
+
+    std::cout << "saved: " << (options.out != juce::File() ? options.out : options.description).getFullPathName() << std::endl;
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     Arguments args;
 
     if (! parse (argc, argv, args))
         return fail ("usage: vantor_host info|params|ids|texts|load|render|roundtrip|editor MODULE [--option value ...]\n"
+                     "       vantor_host layout DESCRIPTION [--out FILE] [--click X,Y | --drag X,Y,X2,Y2 ...]\n"
                      "       vantor_host phrase FILE.mid");
 
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -520,6 +582,8 @@ int main (int argc, char** argv)
         return roundtrip (host, args);
     if (args.command == "editor")
         return editorCommand (host, args);
+    if (args.command == "layout")
+        return layoutCommand (args);
 
     return fail ("unknown command " + args.command);
 }
