@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageButtons.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -19,6 +21,11 @@ struct EditorOptions
         before the pictures are taken: page buttons, switches. The pointer leaves the editor
         afterwards, so no control is pictured under it. */
     std::vector<juce::Point<int>> clicks;
+
+    /** Pages pictured one after another, each through its page button after the clicks:
+        PREFIX-CAPTION-1x.png and -2x.png (the caption in lower case). None: the editor as it
+        opens (or as the clicks leave it) in PREFIX-1x.png and -2x.png. */
+    std::vector<PageButton> pages;
 
     /** Openings and closings after the pictures (and ten more to warm up) whose heap growth is
         measured. */

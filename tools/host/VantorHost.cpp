@@ -464,6 +464,11 @@ int editorCommand (Host& host, const Arguments& args)
         options.clicks.push_back ({ xy[0].trim().getIntValue(), xy[1].trim().getIntValue() });
     }
 
+    if (args.options.containsKey ("page")
+        && ! findPageButtons (juce::File (VANTOR_EDITOR_DESCRIPTION), "Global Page",
+                              juce::StringArray::fromTokens (args.options["page"], ",", ""), options.pages, error))
+        return fail (error);
+
     EditorReport report;
 
     if (! runEditor (*instance, options, report, error))
