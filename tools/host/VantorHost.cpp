@@ -474,7 +474,10 @@ int editorCommand (Host& host, const Arguments& args)
     if (! runEditor (*instance, options, report, error))
         return fail (error);
 
-    std::cout << "width: " << report.width << "\nheight: " << report.height << "\nscaled widths:";
+    std::cout << "pages:";
+    for (const auto& page : options.pages)
+        std::cout << ' ' << page.caption.toLowerCase();
+    std::cout << "\nwidth: " << report.width << "\nheight: " << report.height << "\nscaled widths:";
     for (auto w : report.scaledWidths)
         std::cout << ' ' << w;
     std::cout << "\nblank captures: " << report.blankCaptures << "\ncycles: " << options.cycles
