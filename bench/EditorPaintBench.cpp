@@ -83,17 +83,26 @@ void EditorPagePaint (benchmark::State& state)
     }
 }
 
-/** Building the editor and painting it once. */
+/** Building the editor and painting it once; closing it is timed apart. */
 void EditorOpen (benchmark::State& state)
 {
     OpenProcessor open;
+    double closing = 0.0;
 
     for (auto _ : state)
     {
-        Morvex::CorvantEditor editor (open.processor);
-        auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+        auto editor = std::make_unique<Morvex::CorvantEditor> (open.processor);
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         benchmark::DoNotOptimize (image.getPixelData());
+
+        state.PauseTiming();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor.reset();
+        closing += juce::Time::getMillisecondCounterHiRes() - start;
+        state.ResumeTiming();
     }
+
+    state.counters["close_ms"] = closing / (double) state.iterations();
 }
 
 /** Processor time per second of wall time while an open editor shows a page and nothing changes:

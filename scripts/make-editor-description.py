@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes Resources/Vantor2Editor.xml, the GUI description compiled into the module.
 
-One 1024 x 768 frame: a header with the page buttons, the instrument, the sound selector and the
-file commands; the instrument and sound file trees and the settings on the left; the page area;
-the keyboard along the bottom. Every control names its parameter by catalogue name (the prototype
-instance, so it follows the selected sound).
+One 1024 x 768 frame: a header with the instrument, the sound selector, the file commands and
+the output meters; the instrument and sound file trees and the output scope on the left, the
+performance controls below them; the page area with its tab strip; the keyboard along the
+bottom. Every control names its parameter by catalogue name (the prototype instance, so it
+follows the selected sound).
 
-The page area shows one page at a time, chosen by PAGE_PARAMETER through a visibler in each page:
-the sound page (the sections of the selected sound in three columns), the envelope page and the
-preset page. The header's page buttons set it.
+The page area shows one page at a time, chosen by PAGE_PARAMETER (an internal row that only the
+editor writes) through a visibler in each page: sound, envelopes, LFOs, modulation, performance,
+arpeggiator, effects, presets and settings. The tab strip's buttons set it. The modulation page
+pages its assignment slots, modifiers and macros by SUB_PAGE_PARAMETER in the same way.
 
 A control row holds cells of equal width. A value cell is a caption beside a bar: a slot, the
 parameter slider (a bar that grows from the centre for bipolar rows and stops at the detent
@@ -624,10 +626,11 @@ def equaliser(display_height):
 
 
 def voice():
-    return [[choice("Sound Glide Type", "Glide"), toggle("Sound Glide Legato", "LEGATO")],
+    return [[choice("Sound Glide Type", "Glide")],
+            [toggle("Sound Glide Legato", "LEGATO"), bipolar("Sound Detune", "Fine")],
             [bar("Sound Unison Detune", "Detune"), bar("Sound Unison Stereo Spread", "Width")],
             [stepped("Sound Pitch Bend Up", "Bend +", True), stepped("Sound Pitch Bend Down", "Bend -", True)],
-            [bipolar("Sound Detune", "Fine"), bipolar("Sound Pitch", "Pitch")]]
+            [bipolar("Sound Pitch", "Pitch"), None]]
 
 
 def key_range():
@@ -926,28 +929,36 @@ def sub_page_buttons(w, y, width):
     return y
 
 
-def table_row(w, x, y, width, number, cells):
+def table_row(w, x, y, width, number, cells, enabled_by=None):
     """A numbered row of a table: (kind, parameter name, caption, share) cells across the width,
-    each taking its share of the room beside the number."""
+    each taking its share of the room beside the number. With `enabled_by`, the cells after the
+    first are dimmed while that parameter (the first cell's) is 0, "Off"."""
     number_width = 30
     w.leaf("label", name="%s number" % cells[0][2], bounds=bounds(x, y, number_width - 4, ROW), text=str(number),
            font="caption", textColour="caption", justification="right")
     room = width - number_width - (len(cells) - 1) * GAP
     total = sum(cell[3] for cell in cells)
-    cx = x + number_width
+    cx, origin = x + number_width, 0
     for i, (kind, name, caption, share) in enumerate(cells):
         cw = room * share // total if i < len(cells) - 1 else x + width - cx
+        if i == 1 and enabled_by is not None:
+            origin = cx
+            open_switch_group(w, "enabler", caption + " row", enabled_by, cx, y, x + width - cx, ROW, onMinValue=0.5,
+                              onMaxValue=1000)
+        at, top = cx - origin, y if origin == 0 else 0
         if kind == "choice":
-            write_choice(w, name, caption, cx, y, cw)
+            write_choice(w, name, caption, at, top, cw)
         elif kind == "toggle":
-            write_cell(w, toggle(name, caption), cx, y, cw)
+            write_cell(w, toggle(name, caption), at, top, cw)
         elif kind == "text":
-            w.leaf("texteditor", name=caption, bounds=bounds(cx, y, cw, ROW), index=name, editable="true", font="value",
+            w.leaf("texteditor", name=caption, bounds=bounds(at, top, cw, ROW), index=name, editable="true", font="value",
                    backgroundColour="slot", textColour="text", outlineColour="outline", focusedOutlineColour="accent",
                    justification="left")
         else:
-            write_value(w, kind, name, caption, cx, y, cw, {"center": "0.5"} if kind == "bipolar" else {})
+            write_value(w, kind, name, caption, at, top, cw, {"center": "0.5"} if kind == "bipolar" else {})
         cx += cw + GAP
+    if origin:
+        w.close("group")
 
 
 def table_header(w, x, y, width, columns):
@@ -991,19 +1002,21 @@ def matrix_panel(w, x, y, width, height):
     """The slots, modifiers and macros of the selected sound, a sub-page at a time."""
     section_frame(w, "MATRIX", x, y, width, height)
     top = sub_page_buttons(w, TITLE, width)
-    pages = [(page, SLOT_COLUMNS, slot_cells, range(page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE + 1))
+    # A free slot (its first source "Off") and an unused modifier (source A "Off") are dimmed.
+    pages = [(page, SLOT_COLUMNS, slot_cells, range(page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE + 1), True)
              for page in range(SLOT_PAGES)]
-    pages += [(page, MODIFIER_COLUMNS, modifier_cells, range(i * PER_PAGE + 1, (i + 1) * PER_PAGE + 1))
+    pages += [(page, MODIFIER_COLUMNS, modifier_cells, range(i * PER_PAGE + 1, (i + 1) * PER_PAGE + 1), True)
               for i, page in enumerate(MODIFIER_PAGES)]
-    pages += [(page, MACRO_COLUMNS, macro_cells, range(i * PER_PAGE + 1, (i + 1) * PER_PAGE + 1))
+    pages += [(page, MACRO_COLUMNS, macro_cells, range(i * PER_PAGE + 1, (i + 1) * PER_PAGE + 1), False)
               for i, page in enumerate(MACRO_PAGES)]
     inner = width - 2 * PAD
-    for page, columns, cells, numbers in pages:
+    for page, columns, cells, numbers, dimmed in pages:
         open_switch_group(w, "visibler", "Matrix page %d" % page, SUB_PAGE_PARAMETER, PAD, top, inner, height - top - PAD,
                           onValue=page)
         table_header(w, 0, 0, inner, columns)
         for i, k in enumerate(numbers):
-            table_row(w, 0, (i + 1) * (ROW + GAP), inner, k, cells(k))
+            row = cells(k)
+            table_row(w, 0, (i + 1) * (ROW + GAP), inner, k, row, row[0][1] if dimmed else None)
         w.close("group")
     w.close("group")
 
@@ -1226,10 +1239,7 @@ def write_description(path):
     y = top
     for title, library, refresh in (("INSTRUMENTS", "[public instruments]", "Global Refresh Public Instrument Browser"),
                                     ("SOUNDS", "[public sounds]", "Global Refresh Public Sound Browser")):
-        w.open("group", name=title, bounds=bounds(left, y, left_width, tree_height), text="", outlineColour="transparent")
-        write_panel(w, title, left_width, tree_height)
-        w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, left_width - 2 * PAD, TITLE - 4), text=title,
-               font="section", textColour="title", justification="left")
+        section_frame(w, title, left, y, left_width, tree_height)
         write_file_browser(w, title, library, refresh, bounds(4, TITLE, left_width - 8, tree_height - TITLE - 4))
         w.close("group")
         y += tree_height + 6
