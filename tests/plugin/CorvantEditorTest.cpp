@@ -123,8 +123,12 @@ void drag (juce::Slider& slider, float from, float to)
     slider.mouseUp (event (end, {}, true));
 }
 
+/** The heap in use once the global string pool has let go of the strings nothing else holds:
+    by itself it does so at most every 30 s, so the identifiers of an editor that has closed
+    would still count. */
 size_t heapInUse()
 {
+    juce::StringPool::getGlobalPool().garbageCollect();
     malloc_trim (0);
     return mallinfo2().uordblks;
 }
@@ -341,7 +345,14 @@ TEST (CorvantEditor, OpeningAndClosingAHundredTimesWhileAudioRendersLeaksNothing
         vantor_test::runMessageLoopFor (2);
     };
 
-    cycle(); // caches settle in the first round
+    // Caches settle in the first round; the renderer's glyph cache grows while texts miss it,
+    // by a few slots every so many glyphs drawn, so it settles over many paints.
+    {
+        auto editor = f.open();
+        for (int i = 0; i < 200; ++i)
+            EditorFixture::paint (*editor);
+    }
+    cycle();
     vantor_test::runMessageLoopFor (50);
     const auto heapBefore = heapInUse();
     const int topLevelBefore = juce::Desktop::getInstance().getNumComponents();
