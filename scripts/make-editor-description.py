@@ -981,8 +981,10 @@ MACRO_COLUMNS = [("NAME", 8), ("VALUE", 8), ("POLARITY", 4)]
 
 
 def slot_cells(k):
+    # The sources are stepped displays naming the source rather than combo boxes: four hundred
+    # lists of 96 sources would double the time the editor takes to open.
     slot = "Sound Assign %03d " % k
-    return [("choice", slot + "Source 1", "Slot %d Source 1" % k, 5), ("choice", slot + "Source 2", "Slot %d Source 2" % k, 5),
+    return [("step", slot + "Source 1", "Slot %d Source 1" % k, 5), ("step", slot + "Source 2", "Slot %d Source 2" % k, 5),
             ("step", slot + "Destination", "Slot %d Destination" % k, 9), ("bipolar", slot + "Depth", "Slot %d Depth" % k, 6)]
 
 
@@ -993,7 +995,8 @@ def modifier_cells(k):
 
 
 def macro_cells(k):
-    macro = "Sound Macro %03d" % k
+    # The instrument's rows of the selected sound's macros, as the ring and the pad bind them.
+    macro = "Instrument Sound Macro %03d" % k
     return [("text", macro + " Name", "Macro %d Name" % k, 8), ("bar", macro, "Macro %d" % k, 8),
             ("toggle", macro + " Polarity", "BIPOLAR", 4)]
 

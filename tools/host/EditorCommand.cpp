@@ -228,8 +228,11 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
     {
         AudioThread audio (instance);
 
+        const auto openStart = juce::Time::getMillisecondCounterHiRes();
+
         if (auto editor = openEditor (instance); editor != nullptr)
         {
+            report.openMilliseconds = juce::Time::getMillisecondCounterHiRes() - openStart;
             runMessages (1500);
 
             // The editor opens at the size the user chose last, and keeps every size it is given as

@@ -35,6 +35,9 @@ struct EditorOptions
 struct EditorReport
 {
     int width = 0, height = 0;
+
+    /** From asking the instance for its editor until its window is on the display. */
+    double openMilliseconds = 0.0;
     std::vector<int> scaledWidths;
     int blankCaptures = 0;
     size_t heapBefore = 0, heapAfter = 0;

@@ -477,7 +477,8 @@ int editorCommand (Host& host, const Arguments& args)
     std::cout << "pages:";
     for (const auto& page : options.pages)
         std::cout << ' ' << page.caption.toLowerCase();
-    std::cout << "\nwidth: " << report.width << "\nheight: " << report.height << "\nscaled widths:";
+    std::cout << "\nopen ms: " << juce::roundToInt (report.openMilliseconds) << "\nwidth: " << report.width
+              << "\nheight: " << report.height << "\nscaled widths:";
     for (auto w : report.scaledWidths)
         std::cout << ' ' << w;
     std::cout << "\nblank captures: " << report.blankCaptures << "\ncycles: " << options.cycles
