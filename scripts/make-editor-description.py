@@ -1030,8 +1030,8 @@ def modulation_page(w, width, height):
     matrix_panel(w, assign_width + 6, 0, width - assign_width - 6, height)
 
 
-# The arpeggiator page: its rows, the options and the pattern. The pattern's block section
-# (w, x, y, width, height) fills the room below the pattern rows.
+# The arpeggiator page: its rows, the options, the pattern and the modulation sequence. The block
+# section (w, x, y, width, height) fills the room below the pattern and sequence rows.
 ARP_BLOCK_SECTION = None
 
 
@@ -1061,6 +1061,11 @@ def arp_page(w, width, height):
                 command("Sound Arp Pattern Clear", "CLEAR")],
                [stepped("Sound Arp Step Count", "Steps"), stepped("Sound Arp Pattern Reset", "Reset"), None]]
     below = write_section(w, "PATTERN", x, 0, width - x, pattern)
+    sequence = [[toggles(("Instrument Mod Seq Active", "MOD SEQ"), ("Instrument Mod Seq Loop", "LOOP")),
+                 choice("Instrument Mod Seq Trigger", "Trigger"), stepped("Instrument Mod Seq Length", "Length")],
+                [toggle("Global Mod Seq Record", "RECORD"), toggle("Global Mod Seq Engage", "ENGAGE"),
+                 command("Global Mod Seq Clear", "CLEAR")]]
+    below = write_section(w, "MOD SEQUENCE", x, below, width - x, sequence)
     if ARP_BLOCK_SECTION is not None:
         ARP_BLOCK_SECTION(w, x, below, width - x, height - below)
 
