@@ -1097,15 +1097,23 @@ def content():
             [command("Global Cancel Content Install", "CANCEL INSTALL"), text("Global Version String", "Version")]]
 
 
+LIBRARY_GAP = 10
+
+
 def libraries_section(w, x, y, width):
-    """Each library's public and private folders with the commands that choose and clear them."""
-    section_frame(w, "LIBRARIES", x, y, width, TITLE + 2 * len(LIBRARIES) * (ROW + GAP) + GAP)
+    """Each library under its heading: the public and the private folder with the commands that
+    choose and clear them."""
+    library_height = ROW + 2 * (ROW + GAP) + LIBRARY_GAP
+    section_frame(w, "LIBRARIES", x, y, width, TITLE + len(LIBRARIES) * library_height)
     row_y = TITLE
-    caption_width, button_width = 120, 70
+    caption_width, button_width = 72, 70
     for plural, stem, command_stem in LIBRARIES:
+        w.leaf("label", name=plural + " heading", bounds=bounds(PAD, row_y, width - 2 * PAD, ROW), text=plural.upper(),
+               font="section", textColour="caption", justification="left")
+        row_y += ROW
         for side in ("Public", "Private"):
             caption = "%s %s" % (side, plural.lower())
-            w.leaf("label", name=caption, bounds=bounds(PAD, row_y, caption_width, ROW), text=caption, font="caption",
+            w.leaf("label", name=caption, bounds=bounds(PAD, row_y, caption_width, ROW), text=side, font="caption",
                    textColour="caption", justification="left")
             buttons = 2 if command_stem else 0
             path_width = width - 2 * PAD - caption_width - buttons * (button_width + GAP)
@@ -1118,8 +1126,9 @@ def libraries_section(w, x, y, width):
                 write_cell(w, command("Global Clear %s %s" % (side, command_stem), "CLEAR"), bx + button_width + GAP, row_y,
                            button_width)
             row_y += ROW + GAP
+        row_y += LIBRARY_GAP
     w.close("group")
-    return row_y
+    return y + row_y
 
 
 def settings_page(w, width, height):
@@ -1128,7 +1137,7 @@ def settings_page(w, width, height):
     y = write_section(w, "CONTENT", 0, y, column, content())
     y2 = write_section(w, "INSTRUMENT", column + 6, 0, width - column - 6, instrument_settings())
     top = max(y, y2)
-    libraries_section(w, 0, top, width)
+    assert libraries_section(w, 0, top, width) <= height, "the libraries run out of the settings page"
 
 
 # The performance page: the ring moves the first two macros of the instrument's sound.
