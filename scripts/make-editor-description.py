@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes Resources/Vantor2Editor.xml, the GUI description compiled into the module.
 
-One 1024 x 768 frame: a header with the page buttons, the instrument, the sound selector and the
-file commands; the instrument and sound file trees and the settings on the left; the page area;
-the keyboard along the bottom. Every control names its parameter by catalogue name (the prototype
-instance, so it follows the selected sound).
+One 1024 x 768 frame: a header with the instrument, the sound selector, the file commands and
+the output meters; the instrument and sound file trees and the output scope on the left, the
+performance controls below them; the page area with its tab strip; the keyboard along the
+bottom. Every control names its parameter by catalogue name (the prototype instance, so it
+follows the selected sound).
 
-The page area shows one page at a time, chosen by PAGE_PARAMETER through a visibler in each page:
-the sound page (the sections of the selected sound in three columns), the envelope page and the
-preset page. The header's page buttons set it.
+The page area shows one page at a time, chosen by PAGE_PARAMETER (an internal row that only the
+editor writes) through a visibler in each page: sound, envelopes, LFOs, modulation, performance,
+arpeggiator, effects, presets and settings. The tab strip's buttons set it. The modulation page
+pages its assignment slots, modifiers and macros by SUB_PAGE_PARAMETER in the same way.
 
 A control row holds cells of equal width. A value cell is a caption beside a bar: a slot, the
 parameter slider (a bar that grows from the centre for bipolar rows and stops at the detent
@@ -26,15 +28,22 @@ from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
 WIDTH, HEIGHT = 1024, 768
-ROW, GAP, TITLE = 18, 4, 24
+ROW, GAP, TITLE, TAB = 18, 4, 24, 20
 PAD = 8
 
-# The page area's page: its real value picks the page.
-PAGE_PARAMETER = "Global Page Select Mod Matrix"
-SOUND_PAGE, ENVELOPE_PAGE, PRESET_PAGE, PERFORMANCE_PAGE = 0, 1, 2, 3
-PAGES = [(SOUND_PAGE, "SOUND"), (ENVELOPE_PAGE, "ENVELOPES"), (PRESET_PAGE, "PRESETS"), (PERFORMANCE_PAGE, "PERFORM")]
-# Four page buttons share the room of three: each as wide as its caption needs.
-PAGE_BUTTON_WIDTHS = {"SOUND": 44, "ENVELOPES": 60, "PRESETS": 48, "PERFORM": 50}
+# The page area's page: its real value picks the page; the tab strip above the area sets it.
+PAGE_PARAMETER = "Global Page"
+(SOUND_PAGE, ENVELOPE_PAGE, LFO_PAGE, MODULATION_PAGE, PERFORMANCE_PAGE, ARP_PAGE, EFFECTS_PAGE, PRESET_PAGE,
+ SETTINGS_PAGE) = range(9)
+PAGES = [(SOUND_PAGE, "SOUND"), (ENVELOPE_PAGE, "ENVELOPES"), (LFO_PAGE, "LFOS"), (MODULATION_PAGE, "MODULATION"),
+         (PERFORMANCE_PAGE, "PERFORM"), (ARP_PAGE, "ARP"), (EFFECTS_PAGE, "EFFECTS"), (PRESET_PAGE, "PRESETS"),
+         (SETTINGS_PAGE, "SETTINGS")]
+
+# The modulation page's own pages: ten of twenty assignment slots, then the modifiers and the
+# macros, sixteen a page.
+SUB_PAGE_PARAMETER = "Global Page Select Mod Matrix"
+SLOT_PAGES, SLOTS_PER_PAGE, ASSIGN_SLOTS = 10, 20, 200
+MODIFIER_PAGES, MACRO_PAGES, PER_PAGE = (10, 11), (12, 13), 16
 
 COLOURS = [
     ("background", "ff14171c"),
@@ -124,6 +133,11 @@ def command(name, caption):
     return ("command", name, caption)
 
 
+def text(name, caption):
+    """A text parameter's text, shown."""
+    return ("text", name, caption)
+
+
 def toggles(*pairs):
     """Toggle buttons sharing one cell: (parameter name, caption) pairs."""
     return ("toggles", list(pairs), None)
@@ -176,8 +190,7 @@ def write_cell(w, cell, x, y, width):
         # rest, wide enough for its longest text ("Reverb Non-Linear").
         switch_width = min(56, (width - GAP) // 2 * 2 // 5)
         write_cell(w, name, x, y, switch_width - GAP)
-        w.leaf("combobox", name=caption[2], bounds=bounds(x + switch_width, y, width - switch_width, ROW), index=caption[1],
-               font="value", backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
+        write_choice(w, caption[1], caption[2], x + switch_width, y, width - switch_width)
         return
 
     if kind == "switched":
@@ -209,10 +222,27 @@ def write_cell(w, cell, x, y, width):
     cx, cw = x + caption_width, width - caption_width
 
     if kind == "choice":
-        w.leaf("combobox", name=caption, bounds=bounds(cx, y, cw, ROW), index=name, font="value",
-               backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
+        write_choice(w, name, caption, cx, y, cw)
         return
 
+    if kind == "text":
+        w.leaf("label", name=caption + " text", bounds=bounds(cx, y, cw, ROW), index=name, font="value", textColour="text",
+               backgroundColour="slot", outlineColour="outline", justification="left", allowClicks="false",
+               allowClicksOnChildren="false")
+        return
+
+    write_value(w, kind, name, caption, cx, y, cw, options)
+
+
+def write_choice(w, name, caption, x, y, width):
+    w.leaf("combobox", name=caption, bounds=bounds(x, y, width, ROW), index=name, font="value",
+           backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
+
+
+def write_value(w, kind, name, caption, x, y, width, options):
+    """A value without its caption: the slot, the bar ("bar") or the stepped slider display
+    ("step"), and the value's text over them."""
+    cx, cw = x, width
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
     slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
     look = dict(trackColour="bar", backgroundColour="transparent", thumbColour="bar", neutralThumbColour="bar",
@@ -298,7 +328,7 @@ def write_rows(w, title, rows, row_y, width):
 # ---------------------------------------------------------------------------------------------
 # Displays: a row of displays side by side, each written by a function (w, x, y, width, height)
 
-PREVIEW_HEIGHT, FILTER_HEIGHT, EQ_HEIGHT = 36, 38, 52
+PREVIEW_HEIGHT, FILTER_HEIGHT = 36, 38
 
 
 def display_row(height, *writers):
@@ -477,78 +507,144 @@ def drive():
             [bar("Sound Drive Emphasis", "Emph"), bar("Sound Drive Post Gain", "Gain")]]
 
 
-def envelopes():
-    rows = []
-    for n in range(1, 5):
-        # Stage 00 rises to full level, 01 decays towards the sustain level, 02 releases.
-        rows.append([bar("Sound Env %d Rate 00" % n, "%d Atk" % n), bar("Sound Env %d Rate 01" % n, "%d Dec" % n)])
-        rows.append([bar("Sound Env %d Sustain Level" % n, "%d Sus" % n), bar("Sound Env %d Rate 02" % n, "%d Rel" % n)])
-    return rows
+def lfo(n):
+    """Every row of LFO n that its first shape slot and its header hold, under its preview."""
+    lfo = "Sound LFO %d " % n
+    return [display_row(LFO_PREVIEW_HEIGHT, lfo_preview(n)),
+            [toggles((lfo + "Active", "ON"), (lfo + "Clock Active", "SYNC"), (lfo + "Mono Active", "MONO"))],
+            [choice(lfo + "Shape 1", "Shape")],
+            [switched(lfo + "Clock Active", (0, 0, bar(lfo + "Rate 1", "Rate")), (1, 1, bar(lfo + "Clock Rate 1", "Clock")))],
+            [bipolar(lfo + "Depth 1", "Depth")],
+            [bipolar(lfo + "Symmetry 1", "Sym")],
+            [bar(lfo + "Start Phase 1", "Phase")],
+            [bar(lfo + "Delay", "Delay")],
+            [bipolar(lfo + "Fade", "Fade")],
+            [stepped(lfo + "Slot Count", "Slots")],
+            [bar(lfo + "Slot Blend", "Blend")]]
 
 
-def modulation():
-    rows = []
-    for slot in range(1, 5):
-        rows.append([choice("Sound Assign %03d Source 1" % slot, "Src %d" % slot),
-                     bipolar("Sound Assign %03d Depth" % slot, "Depth")])
-    return rows
+LFO_PREVIEW_HEIGHT = 40
 
 
-def lfos():
-    rows = [display_row(PREVIEW_HEIGHT, *[lfo_preview(n) for n in range(1, 5)])]
-    for n in range(1, 5):
-        lfo = "Sound LFO %d " % n
-        rows.append([toggles((lfo + "Active", "LFO %d" % n), (lfo + "Clock Active", "SYNC")), choice(lfo + "Shape 1", "Shape")])
-        rows.append([switched(lfo + "Clock Active", (0, 0, bar(lfo + "Rate 1", "Rate")), (1, 1, bar(lfo + "Clock Rate 1", "Clock"))),
-                     bipolar(lfo + "Depth 1", "Depth")])
-    return rows
+def lfo_page(w, width, height):
+    """The eight LFOs of the selected sound, four a row."""
+    each = (width - 3 * 6) // 4
+    for n in range(1, 9):
+        x, y = ((n - 1) % 4) * (each + 6), ((n - 1) // 4) * (height + 6) // 2
+        end = write_section(w, "LFO %d" % n, x, y, each, lfo(n))
+        assert end - 6 <= y + (height - 6) // 2 + (n > 4), "LFO %d runs out of the page" % n
 
 
-# What a slot's first two generic rows ("Sound FX1 00", "01") are for each effect type: Distortion,
-# Chorus, Phaser, Compressor, Filter, Delay and the three reverbs (their rows 0 and 1 in the
-# effect parameter tables).
-EFFECT_CAPTIONS = [("Type", "Drive"), ("Mix", "Stages"), ("Mix", "Stages"), ("Gain", "Thresh"), ("Type", "Cutoff"),
-                   ("Mix", "Time"), ("Mix", "Type"), ("Mix", "Type"), ("Mix", "Type")]
+# What an effect slot's generic rows ("Sound FX1 00", "01" ...) are for each effect type: Distortion,
+# Chorus, Phaser, Compressor, Filter, Delay and the three reverbs (the rows of the effect
+# parameter tables, in order).
+REVERB_CAPTIONS = ("Mix", "Type", "Width", "Predly", "Size", "Decay", "Slope", "Density", "Diffuse", "Speed", "Depth",
+                   "Lo Cut", "Hi Cut", "Lo Damp", "Hi Damp", "Pan")
+EFFECT_CAPTIONS = [
+    ("Type", "Drive", "Tone", "Emph", "Gain", "Mix"),
+    ("Mix", "Stages", "Delay", "Feedbk", "Speed", "Depth", "Spread", "Ramp", "Auto"),
+    ("Mix", "Stages", "Freq", "Spacing", "Feedbk", "Speed", "Depth", "Spread"),
+    ("Gain", "Thresh", "Make Up", "Ratio", "Attack", "Release", "Knee", "Reduct"),
+    ("Type", "Cutoff", "Reso"),
+    ("Mix", "Time", "Sync", "Clock", "Feedbk", "Spread", "Speed", "Depth", "Lo Cut", "Hi Cut", "Lo Damp", "Hi Damp", "Pan"),
+    REVERB_CAPTIONS, REVERB_CAPTIONS, REVERB_CAPTIONS,
+]
+EFFECT_ROWS = max(len(captions) for captions in EFFECT_CAPTIONS)
 
 
-def effect_parameter(n, row):
-    """Slot n's generic row as a bar captioned by what the row is for the slot's effect type."""
+def runs_of(values):
+    """Whole numbers in ascending order as (low, high) runs."""
     runs = []
-    for effect_type, captions in enumerate(EFFECT_CAPTIONS):
-        if runs and runs[-1][2] == captions[row]:
+    for value in values:
+        if runs and runs[-1][1] == value - 1:
+            runs[-1][1] = value
+        else:
+            runs.append([value, value])
+    return [tuple(run) for run in runs]
+
+
+def effect_parameter(slot, row):
+    """A slot's generic row as a bar captioned by what the row is for the slot's effect type,
+    shown only for the types that have the row. `slot` is the rows' stem ("Sound FX1")."""
+    types = [t for t, captions in enumerate(EFFECT_CAPTIONS) if row < len(captions)]
+    runs = []
+    for effect_type in types:
+        text = EFFECT_CAPTIONS[effect_type][row]
+        if runs and runs[-1][2] == text and runs[-1][1] == effect_type - 1:
             runs[-1][1] = effect_type
         else:
-            runs.append([effect_type, effect_type, captions[row]])
-    return ("captioned", "Sound FX%d %02d" % (n, row), "Sound FX%d Type" % n, [tuple(run) for run in runs])
+            runs.append([effect_type, effect_type, text])
+    cell = ("captioned", "%s %02d" % (slot, row), slot + " Type", [tuple(run) for run in runs])
+    if len(types) == len(EFFECT_CAPTIONS):
+        return cell
+    return switched(slot + " Type", *[(low, high, cell) for low, high in runs_of(types)])
 
 
-def effects():
-    rows = []
+def effect_slot(slot, caption, rows):
+    return [[("slot header", toggle(slot + " Active", caption), choice(slot + " Type", "Type"))]] + \
+        [[effect_parameter(slot, row)] for row in range(rows)]
+
+
+def effects_page(w, width, height):
+    """The selected sound's four insert slots over the instrument's buses. A compressor slot
+    shows its curve below its rows."""
+    each = (width - 3 * 6) // 4
+    bottom = 0
     for n in range(1, 5):
-        rows.append([("slot header", toggle("Sound FX%d Active" % n, "FX %d" % n), choice("Sound FX%d Type" % n, "Type"))])
-        rows.append([effect_parameter(n, 0), effect_parameter(n, 1)])
+        x = (n - 1) * (each + 6)
+        rows = effect_slot("Sound FX%d" % n, "FX %d" % n, EFFECT_ROWS)
+        bottom = write_section(w, "INSERT %d" % n, x, 0, each, rows)
+        compressor_rows = len(EFFECT_CAPTIONS[COMPRESSOR_TYPE])
+        cy = TITLE + (compressor_rows + 1) * (ROW + GAP)
+        ch = (EFFECT_ROWS - compressor_rows) * (ROW + GAP) - GAP
+        compressor_view(w, n, x + PAD, cy, each - 2 * PAD, ch)
+
+    bus_rows = [[stepped("Instrument Bus Select", "Bus"), choice("Sound Output Bus", "Output"),
+                 bar("Sound Effect Mix", "FX Mix"), bar("Sound Bus Effect Mix", "Bus Mix")]]
+    top = bottom
+    height_left = height - top
+    section_frame(w, "BUSES", 0, top, width, height_left)
+    write_rows(w, "BUSES", bus_rows, TITLE, width)
+    for n in range(1, 5):
+        x = (n - 1) * (each + 6)
+        w.open("group", name="Bus FX%d" % n, bounds=bounds(x, TITLE + ROW + GAP, each, height_left - TITLE - ROW - GAP),
+               text="", outlineColour="transparent")
+        write_rows(w, "Bus FX%d" % n, effect_slot("Bus FX%d" % n, "FX %d" % n, 4), 0, each)
+        w.close("group")
+    w.close("group")
+
+
+def equaliser(display_height):
+    rows = [[toggle("Sound EQ Active", "EQ"), choice("Sound EQ Low Type", "Low")], [None, choice("Sound EQ High Type", "High")]]
+    for band, caption in (("Low", "Low"), ("Mid 1", "Mid 1"), ("Mid 2", "Mid 2"), ("High", "High")):
+        eq = "Sound EQ %s " % band
+        rows.append([bar(eq + "Frequency", caption), bipolar(eq + "Gain", "Gain")])
+    rows.append([bar("Sound EQ %s Quality" % band, "Q " + band) for band in ("Low", "Mid 1")])
+    rows.append([bar("Sound EQ %s Quality" % band, "Q " + band) for band in ("Mid 2", "High")])
+    rows.append(display_row(display_height, equaliser_display))
     return rows
 
 
-def equaliser():
-    return [[toggle("Sound EQ Active", "EQ"), bipolar("Sound EQ Low Gain", "Low")],
-            [bipolar("Sound EQ Mid 1 Gain", "Mid 1"), bipolar("Sound EQ Mid 2 Gain", "Mid 2")],
-            [bipolar("Sound EQ High Gain", "High"), bar("Sound Effect Mix", "FX Mix")],
-            display_row(EQ_HEIGHT, equaliser_display)]
+def voice():
+    return [[choice("Sound Glide Type", "Glide")],
+            [toggle("Sound Glide Legato", "LEGATO"), bipolar("Sound Detune", "Fine")],
+            [bar("Sound Unison Detune", "Detune"), bar("Sound Unison Stereo Spread", "Width")],
+            [stepped("Sound Pitch Bend Up", "Bend +", True), stepped("Sound Pitch Bend Down", "Bend -", True)],
+            [bipolar("Sound Pitch", "Pitch"), None]]
 
 
-def settings():
-    # UPDATES opens the content download manager and stays lit while it shows.
-    return [[toggle("Global Open GL", "OPEN GL"), toggle("Global Multi CPU", "MULTI CPU"),
-             toggle("Global Check For Update", "UPDATES")],
-            [bar("Global Editor Size", "Size")]]
+def key_range():
+    return [[stepped("Sound Low Key", "Low"), stepped("Sound High Key", "High")],
+            [stepped("Sound Low Key Fade", "Fade"), stepped("Sound High Key Fade", "Fade")],
+            [stepped("Sound Low Vel", "Vel Lo"), stepped("Sound High Vel", "Vel Hi")],
+            [stepped("Sound Low Vel Fade", "Fade"), stepped("Sound High Vel Fade", "Fade")]]
 
 
 # ---------------------------------------------------------------------------------------------
 # Displays fed by the engine: the output scope, each effect slot's compressor curve and each
 # oscillator's granular view. Each section returns the y below it.
 
-SCOPE_HEIGHT, COMPRESSOR_HEIGHT, GRAIN_HEIGHT = 52, 40, 36
+SCOPE_HEIGHT = 52
 COMPRESSOR_TYPE, GRANULAR_TYPE = 3, 7
 
 
@@ -585,41 +681,34 @@ def output_section(w, x, y, width):
     return y + height + 6
 
 
-def dynamics_section(w, x, y, width):
-    """The curve of every effect slot that holds a compressor (slot rows 00 gain, 01 threshold,
-    02 make-up gain, 03 ratio, 06 knee)."""
-    height = TITLE + COMPRESSOR_HEIGHT + PAD
-    section_frame(w, "DYNAMICS", x, y, width, height)
-    each = (width - 2 * PAD - 3 * GAP) // 4
-    for n in range(1, 5):
-        fx = "Sound FX%d " % n
-        name = "FX %d compressor" % n
-        sx = PAD + (n - 1) * (each + GAP)
-        display_slot(w, name, sx, TITLE, each, COMPRESSOR_HEIGHT, "FX %d" % n, fx + "Type", COMPRESSOR_TYPE)
-        open_switch_group(w, "visibler", name, fx + "Type", sx + 1, TITLE + 1, each - 2, COMPRESSOR_HEIGHT - 2,
-                          onMinValue=COMPRESSOR_TYPE - 0.5, onMaxValue=COMPRESSOR_TYPE + 0.5)
-        w.leaf("compressor", name=name, bounds=bounds(0, 0, each - 2, COMPRESSOR_HEIGHT - 2), tintColour="accent",
-               guideColour="outline", lineWidth=1.5, stageCount=0, showHandles="false", gainIndex=fx + "00",
-               thresholdIndex=fx + "01", makeUpGainIndex=fx + "02", ratioIndex=fx + "03", softKneeIndex=fx + "06")
-        w.close("group")
+def compressor_view(w, n, x, y, width, height):
+    """Slot n's curve while it holds a compressor (slot rows 00 gain, 01 threshold, 02 make-up
+    gain, 03 ratio, 06 knee)."""
+    fx = "Sound FX%d " % n
+    name = "FX %d compressor" % n
+    open_switch_group(w, "visibler", name, fx + "Type", x, y, width, height,
+                      onMinValue=COMPRESSOR_TYPE - 0.5, onMaxValue=COMPRESSOR_TYPE + 0.5)
+    display_frame(w, name, 0, 0, width, height)
+    w.leaf("compressor", name=name, bounds=bounds(1, 1, width - 2, height - 2), tintColour="accent",
+           guideColour="outline", lineWidth=1.5, stageCount=0, showHandles="false", gainIndex=fx + "00",
+           thresholdIndex=fx + "01", makeUpGainIndex=fx + "02", ratioIndex=fx + "03", softKneeIndex=fx + "06")
     w.close("group")
-    return y + height + 6
 
 
-def grain_section(w, x, y, width):
+def grain_section(w, x, y, width, height):
     """The sample and the playing grains of every oscillator of the shown sound that plays the
     granular source, two by two."""
-    height = TITLE + 2 * GRAIN_HEIGHT + GAP + PAD
     section_frame(w, "GRAINS", x, y, width, height)
     each = (width - 2 * PAD - GAP) // 2
+    grain_height = (height - TITLE - GAP - PAD) // 2
     for n in range(1, 5):
         osc = "Sound Osc %d " % n
         name = "Osc %d grains" % n
-        gx, gy = PAD + ((n - 1) % 2) * (each + GAP), TITLE + ((n - 1) // 2) * (GRAIN_HEIGHT + GAP)
-        display_slot(w, name, gx, gy, each, GRAIN_HEIGHT, "OSC %d" % n, osc + "Type", GRANULAR_TYPE)
-        open_switch_group(w, "visibler", name, osc + "Type", gx + 1, gy + 1, each - 2, GRAIN_HEIGHT - 2,
+        gx, gy = PAD + ((n - 1) % 2) * (each + GAP), TITLE + ((n - 1) // 2) * (grain_height + GAP)
+        display_slot(w, name, gx, gy, each, grain_height, "OSC %d" % n, osc + "Type", GRANULAR_TYPE)
+        open_switch_group(w, "visibler", name, osc + "Type", gx + 1, gy + 1, each - 2, grain_height - 2,
                           onMinValue=GRANULAR_TYPE - 0.5, onMaxValue=GRANULAR_TYPE + 0.5)
-        w.leaf("granular", name=name, bounds=bounds(0, 0, each - 2, GRAIN_HEIGHT - 2), partIndex="Instrument Sound Select",
+        w.leaf("granular", name=name, bounds=bounds(0, 0, each - 2, grain_height - 2), partIndex="Instrument Sound Select",
                oscillator=n - 1, tintColour="accent", handleStartColour="accent", handleEndColour="bar", valueTextColour="caption",
                font="caption", stageCount=0)
         w.close("group")
@@ -632,24 +721,19 @@ def write_header(w):
     w.leaf("frame", name="Header panel", bounds=bounds(0, 0, WIDTH, 48), backgroundColour="header")
     w.leaf("label", name="Logo", bounds=bounds(16, 6, 104, 36), text="VANTOR 2", font="logo", textColour="accent",
            justification="left")
-    x = 124
-    for value, caption in PAGES:
-        # Taking the focus themselves, they leave it off the instrument name field.
-        w.leaf("textbutton", name=caption + " page", bounds=bounds(x, 14, PAGE_BUTTON_WIDTHS[caption], ROW), index=PAGE_PARAMETER, group="true",
-               onValue=value, text=caption, wantKeyFocus="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn",
-               textOffColour="caption", textOnColour="text")
-        x += PAGE_BUTTON_WIDTHS[caption] + 2
-    w.leaf("label", name="Instrument caption", bounds=bounds(x + 2, 14, 64, 20), text="Instrument", font="caption",
+    x = 136
+    w.leaf("label", name="Instrument caption", bounds=bounds(x, 14, 64, 20), text="Instrument", font="caption",
            textColour="caption", justification="right")
-    w.leaf("texteditor", name="Instrument name", bounds=bounds(x + 70, 12, 100, 24), index="Instrument Name", editable="true",
+    w.leaf("texteditor", name="Instrument name", bounds=bounds(x + 70, 12, 170, 24), index="Instrument Name", editable="true",
            font="header", backgroundColour="slot", textColour="text", outlineColour="outline",
            focusedOutlineColour="accent", justification="left")
-    write_cell(w, choice("Instrument Sound Select", "Sound"), x + 176, 14, 116)
-    x += 298
+    write_cell(w, choice("Instrument Sound Select", "Sound"), x + 252, 14, 150)
+    x += 416
     for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
                           ("Global Save Sound", "SAVE SOUND")):
-        write_cell(w, command(name, caption), x, 14, 64)
-        x += 68
+        write_cell(w, command(name, caption), x, 14, 72)
+        x += 76
+    x += 4
 
     # The instrument's volume: a bar captioned by its name along its bottom (the value text there
     # while hovered), its value over the top.
@@ -674,6 +758,16 @@ def write_header(w):
     w.close("group")
 
 
+def write_tabs(w, x, y, width):
+    """The page buttons above the page area, one per page, each lit while its page shows."""
+    each = (width - (len(PAGES) - 1) * 2) // len(PAGES)
+    for i, (value, caption) in enumerate(PAGES):
+        # Taking the focus themselves, they leave it off the instrument name field.
+        w.leaf("textbutton", name=caption + " page", bounds=bounds(x + i * (each + 2), y, each, TAB), index=PAGE_PARAMETER,
+               group="true", onValue=value, text=caption, wantKeyFocus="true", buttonOffColour="buttonOff",
+               buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
+
+
 def open_page(w, page, caption, x, y, width, height):
     """The group of one page of the page area, shown while the page parameter has its value."""
     open_switch_group(w, "visibler", caption + " page", PAGE_PARAMETER, x, y, width, height, onValue=page)
@@ -686,19 +780,26 @@ def titled_region(w, title, width, height):
 
 
 def sound_page(w, width, height):
-    """The sections of the selected sound in three columns."""
+    """The sources and the voice path of the selected sound in three columns; the last display
+    of a column takes the room left in it."""
     column_width = (width - 2 * 6) // 3
+    x = [c * (column_width + 6) for c in range(3)]
+
     # The oscillators' mix rows close their section, which leaves room for the previews.
-    columns = [
-        [("OSCILLATORS", oscillators() + mix()), ("AMPLIFIER", amplifier()), ("ARPEGGIATOR", arpeggiator())],
-        [("FILTERS", filters()), ("DRIVE", drive()), ("ENVELOPES", envelopes()), ("MODULATION", modulation())],
-        [("LFOS", lfos()), ("EFFECTS", effects()), ("EQUALISER", equaliser())],
-    ]
-    for c, sections in enumerate(columns):
-        y = 0
-        for title, rows in sections:
-            y = write_section(w, title, c * (column_width + 6), y, column_width, rows)
-        assert y - 6 <= height, "the %s column runs out of the page (%d > %d)" % (sections[0][0], y - 6, height)
+    y = write_section(w, "OSCILLATORS", x[0], 0, column_width, oscillators() + mix())
+    grain_section(w, x[0], y, column_width, height - y)
+
+    y = 0
+    for title, rows in (("FILTERS", filters()), ("DRIVE", drive()), ("AMPLIFIER", amplifier()), ("VOICE", voice())):
+        y = write_section(w, title, x[1], y, column_width, rows)
+    assert y - 6 <= height, "the filter column runs out of the page"
+
+    key_rows = key_range()
+    key_height = TITLE + rows_height(key_rows) + GAP
+    eq_rows = equaliser(0)
+    eq_display = height - 6 - key_height - (TITLE + rows_height(eq_rows) + GAP) - GAP
+    y = write_section(w, "EQUALISER", x[2], 0, column_width, equaliser(eq_display))
+    write_section(w, "KEY RANGE", x[2], y, column_width, key_rows)
 
 
 # The envelopes of a sound: three modulation envelopes and the amplitude envelope.
@@ -762,25 +863,32 @@ def arp_pattern_section(w, x, y, width, height):
     w.close("group")
 
 
+def envelope_settings(n):
+    env = "Sound Env %d " % n
+    return [[toggles((env + "Clock Active", "SYNC"), (env + "Return To Zero", "ZERO"))],
+            [choice(env + "Trigger", "Trigger")],
+            [bar(env + "Sustain Level", "Sustain")],
+            [bar(env + "All Rates", "Rates")]]
+
+
 def envelope_page(w, width, height):
     """The envelope page: one envelope editor per envelope of the selected sound, one above the
-    other, each on a slot with its caption on the left; the arpeggiator's pattern below them."""
-    envelopes_height = height - ARP_SECTION_HEIGHT - 6
-    arp_pattern_section(w, 0, envelopes_height + 6, width, ARP_SECTION_HEIGHT)
-    height = envelopes_height
-    w.open("group", name="ENVELOPES", bounds=bounds(0, 0, width, height), text="", outlineColour="transparent")
+    other, each on a slot with its caption and its switches on the left."""
     titled_region(w, "ENVELOPES", width, height)
-    caption_width, y = 64, TITLE
+    settings_width, y = 176, TITLE
     row_height = (height - TITLE - PAD - (len(ENVELOPES) - 1) * GAP) // len(ENVELOPES)
     for n, caption in ENVELOPES:
-        w.leaf("label", name=caption, bounds=bounds(PAD, y, caption_width, ROW), text=caption, font="caption",
-               textColour="caption", justification="left")
-        x, editor_width = PAD + caption_width, width - 2 * PAD - caption_width
+        w.leaf("label", name=caption, bounds=bounds(PAD, y, settings_width, ROW), text=caption, font="section",
+               textColour="title", justification="left")
+        w.open("group", name=caption + " settings", bounds=bounds(0, y + ROW + GAP, settings_width + PAD, row_height - ROW - GAP),
+               text="", outlineColour="transparent")
+        write_rows(w, caption, envelope_settings(n), 0, settings_width + PAD)
+        w.close("group")
+        x, editor_width = PAD + settings_width + GAP, width - 2 * PAD - settings_width - GAP
         w.leaf("label", name=caption + " slot", bounds=bounds(x, y, editor_width, row_height), backgroundColour="slot",
                outlineColour="outline", allowClicks="false", allowClicksOnChildren="false")
         envelope_editor(w, n, caption, x + 1, y + 1, editor_width - 2, row_height - 2)
         y += row_height + GAP
-    w.close("group")
 
 
 def write_file_browser(w, title, library, refresh, area):
@@ -806,6 +914,268 @@ def preset_page(w, width, height):
     """The preset page: the preset browser."""
     titled_region(w, "PRESETS", width, height)
     write_preset_browser(w, 4, TITLE, width - 8, height - TITLE - 4)
+
+
+# The modulation page: the source buttons beside the assignment slots, modifiers and macros.
+
+def source_names(s):
+    """Modulation source s (0 to 95): the name in its "Global Assign" row and a short caption."""
+    first = [("Off", "Off"), ("Max", "Max"), ("Key", "Key"), ("Velocity", "Vel"), ("Release Velocity", "Rel Vel"),
+             ("Unison", "Unison"), ("Channel Press", "Ch Press"), ("Poly Press", "Poly Press"), ("Pitch Bend", "Bend"),
+             ("Modulation Wheel", "Mod Wheel"), ("Breath Control", "Breath"), ("Foot Control", "Foot"),
+             ("Sustain Pedal", "Sustain"), ("Sostenuto Pedal", "Sostenuto")]
+    if s < len(first):
+        return first[s]
+    for limit, stem, short, base, digits in ((18, "LFO", "LFO", 13, 1), (22, "Env", "Env", 17, 1), (26, "Rnd", "Random", 21, 1),
+                                             (58, "Modifier", "Mod", 25, 3), (90, "Macro", "Macro", 57, 3),
+                                             (94, "LFO", "LFO", 85, 1)):
+        if s < limit:
+            return "%s %0*d" % (stem, digits, s - base), "%s %d" % (short, s - base)
+    return ("Timbre", "Timbre") if s == 94 else ("MPE Pitch Bend", "MPE Bend")
+
+
+SOURCE_COUNT, SOURCE_ROWS = 96, 24
+
+
+def assign_panel(w, x, y, width, height):
+    """The source buttons: pick up to two, then move a control of the sound to assign them."""
+    section_frame(w, "ASSIGN", x, y, width, height)
+    write_cell(w, toggle("Global Assign Active", "ASSIGN"), PAD, TITLE, width - 2 * PAD)
+    columns = SOURCE_COUNT // SOURCE_ROWS
+    each = (width - 2 * PAD - (columns - 1) * GAP) // columns
+    for s in range(SOURCE_COUNT):
+        name, caption = source_names(s)
+        column, row = s // SOURCE_ROWS, s % SOURCE_ROWS
+        write_cell(w, toggle("Global Assign " + name, caption), PAD + column * (each + GAP),
+                   TITLE + (row + 1) * (ROW + GAP), each)
+    w.close("group")
+
+
+def sub_page_buttons(w, y, width):
+    """The modulation page's own page buttons: a row of slot pages over the modifier and macro
+    pages; returns the y below them."""
+    rows = [[(page, "%d-%d" % (page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE)) for page in range(SLOT_PAGES)],
+            [(page, "MODIFIERS %d-%d" % (i * PER_PAGE + 1, (i + 1) * PER_PAGE)) for i, page in enumerate(MODIFIER_PAGES)]
+            + [(page, "MACROS %d-%d" % (i * PER_PAGE + 1, (i + 1) * PER_PAGE)) for i, page in enumerate(MACRO_PAGES)]]
+    for buttons in rows:
+        each = (width - 2 * PAD - (len(buttons) - 1) * 2) // len(buttons)
+        for i, (page, caption) in enumerate(buttons):
+            w.leaf("textbutton", name=caption + " sub-page", bounds=bounds(PAD + i * (each + 2), y, each, ROW),
+                   index=SUB_PAGE_PARAMETER, group="true", onValue=page, text=caption, buttonOffColour="buttonOff",
+                   buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
+        y += ROW + GAP
+    return y
+
+
+def table_row(w, x, y, width, number, cells, enabled_by=None):
+    """A numbered row of a table: (kind, parameter name, caption, share) cells across the width,
+    each taking its share of the room beside the number. With `enabled_by`, the cells after the
+    first are dimmed while that parameter (the first cell's) is 0, "Off"."""
+    number_width = 30
+    w.leaf("label", name="%s number" % cells[0][2], bounds=bounds(x, y, number_width - 4, ROW), text=str(number),
+           font="caption", textColour="caption", justification="right")
+    room = width - number_width - (len(cells) - 1) * GAP
+    total = sum(cell[3] for cell in cells)
+    cx, origin = x + number_width, 0
+    for i, (kind, name, caption, share) in enumerate(cells):
+        cw = room * share // total if i < len(cells) - 1 else x + width - cx
+        if i == 1 and enabled_by is not None:
+            origin = cx
+            open_switch_group(w, "enabler", caption + " row", enabled_by, cx, y, x + width - cx, ROW, onMinValue=0.5,
+                              onMaxValue=1000)
+        at, top = cx - origin, y if origin == 0 else 0
+        if kind == "choice":
+            write_choice(w, name, caption, at, top, cw)
+        elif kind == "toggle":
+            write_cell(w, toggle(name, caption), at, top, cw)
+        elif kind == "text":
+            w.leaf("texteditor", name=caption, bounds=bounds(at, top, cw, ROW), index=name, editable="true", font="value",
+                   backgroundColour="slot", textColour="text", outlineColour="outline", focusedOutlineColour="accent",
+                   justification="left")
+        else:
+            write_value(w, kind, name, caption, at, top, cw, {"center": "0.5"} if kind == "bipolar" else {})
+        cx += cw + GAP
+    if origin:
+        w.close("group")
+
+
+def table_header(w, x, y, width, columns):
+    """Column captions over table_row cells of the same shares."""
+    cells = [("bar", "", caption, share) for caption, share in columns]
+    number_width = 30
+    room = width - number_width - (len(cells) - 1) * GAP
+    total = sum(cell[3] for cell in cells)
+    cx = x + number_width
+    for i, (_, _, caption, share) in enumerate(cells):
+        cw = room * share // total if i < len(cells) - 1 else x + width - cx
+        w.leaf("label", name=caption + " heading", bounds=bounds(cx, y, cw, ROW), text=caption, font="section",
+               textColour="caption", justification="left")
+        cx += cw + GAP
+
+
+SLOT_COLUMNS = [("SOURCE 1", 5), ("SOURCE 2", 5), ("DESTINATION", 9), ("DEPTH", 6)]
+MODIFIER_COLUMNS = [("SOURCE A", 5), ("SOURCE B", 5), ("OPERATION", 6), ("CONSTANT", 6)]
+MACRO_COLUMNS = [("NAME", 8), ("VALUE", 8), ("POLARITY", 4)]
+
+
+def slot_cells(k):
+    # The sources are stepped displays naming the source rather than combo boxes: four hundred
+    # lists of 96 sources would double the time the editor takes to open.
+    slot = "Sound Assign %03d " % k
+    return [("step", slot + "Source 1", "Slot %d Source 1" % k, 5), ("step", slot + "Source 2", "Slot %d Source 2" % k, 5),
+            ("step", slot + "Destination", "Slot %d Destination" % k, 9), ("bipolar", slot + "Depth", "Slot %d Depth" % k, 6)]
+
+
+def modifier_cells(k):
+    mod = "Sound Modifier %03d " % k
+    return [("choice", mod + "Source A", "Modifier %d Source A" % k, 5), ("choice", mod + "Source B", "Modifier %d Source B" % k, 5),
+            ("choice", mod + "Operation", "Modifier %d Operation" % k, 6), ("bipolar", mod + "Constant", "Modifier %d Constant" % k, 6)]
+
+
+def macro_cells(k):
+    # The instrument's rows of the selected sound's macros, as the ring and the pad bind them.
+    macro = "Instrument Sound Macro %03d" % k
+    return [("text", macro + " Name", "Macro %d Name" % k, 8), ("bar", macro, "Macro %d" % k, 8),
+            ("toggle", macro + " Polarity", "BIPOLAR", 4)]
+
+
+def matrix_panel(w, x, y, width, height):
+    """The slots, modifiers and macros of the selected sound, a sub-page at a time."""
+    section_frame(w, "MATRIX", x, y, width, height)
+    top = sub_page_buttons(w, TITLE, width)
+    # A free slot (its first source "Off") and an unused modifier (source A "Off") are dimmed.
+    pages = [(page, SLOT_COLUMNS, slot_cells, range(page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE + 1), True)
+             for page in range(SLOT_PAGES)]
+    pages += [(page, MODIFIER_COLUMNS, modifier_cells, range(i * PER_PAGE + 1, (i + 1) * PER_PAGE + 1), True)
+              for i, page in enumerate(MODIFIER_PAGES)]
+    pages += [(page, MACRO_COLUMNS, macro_cells, range(i * PER_PAGE + 1, (i + 1) * PER_PAGE + 1), False)
+              for i, page in enumerate(MACRO_PAGES)]
+    inner = width - 2 * PAD
+    for page, columns, cells, numbers, dimmed in pages:
+        open_switch_group(w, "visibler", "Matrix page %d" % page, SUB_PAGE_PARAMETER, PAD, top, inner, height - top - PAD,
+                          onValue=page)
+        table_header(w, 0, 0, inner, columns)
+        for i, k in enumerate(numbers):
+            row = cells(k)
+            table_row(w, 0, (i + 1) * (ROW + GAP), inner, k, row, row[0][1] if dimmed else None)
+        w.close("group")
+    w.close("group")
+
+
+def modulation_page(w, width, height):
+    assign_width = 300
+    assign_panel(w, 0, 0, assign_width, height)
+    matrix_panel(w, assign_width + 6, 0, width - assign_width - 6, height)
+
+
+# The arpeggiator page: its rows, the options, the pattern and the modulation sequence. The block
+# section (w, x, y, width, height) fills the room below the pattern and sequence rows.
+ARP_BLOCK_SECTION = arp_pattern_section
+
+
+def arp_options():
+    return [[toggle("Sound Arp Freeze", "FREEZE"), bar("Sound Arp Length", "Length")],
+            [stepped("Sound Arp Repeat", "Repeat"), stepped("Sound Arp Maximum Notes", "Max")],
+            [choice("Sound Arp Sort Order", "Sort"), choice("Sound Arp Note Mode", "Notes")],
+            [toggle("Sound Arp Velocity Mode", "FIX VEL"), stepped("Sound Arp Fix Velocity", "Vel")],
+            [stepped("Sound Arp Lowest Note", "Lowest"), stepped("Sound Arp Highest Note", "Highest")]]
+
+
+def arp_random():
+    return [[toggle("Sound Arp Rand Step", "RANDOM STEP"), bar("Sound Arp Rand Position", "Position")],
+            [bar("Sound Arp Rand Length", "Length"), bar("Sound Arp Rand Vel", "Vel")],
+            [bar("Sound Arp Rand CV1", "CV 1"), bar("Sound Arp Rand CV2", "CV 2")]]
+
+
+def arp_page(w, width, height):
+    column = (width - 2 * 6) // 3
+    y = 0
+    for title, rows in (("ARPEGGIATOR", arpeggiator()), ("OPTIONS", arp_options()), ("RANDOM", arp_random())):
+        y = write_section(w, title, 0, y, column, rows)
+    assert y - 6 <= height, "the arpeggiator column runs out of the page"
+
+    x = column + 6
+    pattern = [[text("Sound Arp Pattern Name", "Pattern"), command("Sound Arp Pattern List", "LIST"),
+                command("Sound Arp Pattern Clear", "CLEAR")],
+               [stepped("Sound Arp Step Count", "Steps"), stepped("Sound Arp Pattern Reset", "Reset"), None]]
+    below = write_section(w, "PATTERN", x, 0, width - x, pattern)
+    sequence = [[toggles(("Instrument Mod Seq Active", "MOD SEQ"), ("Instrument Mod Seq Loop", "LOOP")),
+                 choice("Instrument Mod Seq Trigger", "Trigger"), stepped("Instrument Mod Seq Length", "Length")],
+                [toggle("Global Mod Seq Record", "RECORD"), toggle("Global Mod Seq Engage", "ENGAGE"),
+                 command("Global Mod Seq Clear", "CLEAR")]]
+    below = write_section(w, "MOD SEQUENCE", x, below, width - x, sequence)
+    if ARP_BLOCK_SECTION is not None:
+        ARP_BLOCK_SECTION(w, x, below, width - x, height - below)
+
+
+# The settings page: the machine's preferences, the instrument's own settings and the libraries.
+
+LIBRARIES = [("Instruments", "Instrument", "Instruments"), ("Sounds", "Sound", "Sounds"), ("Samples", "Sample", "Samples"),
+             ("Impulses", "Impulse", None)]
+
+
+def preferences():
+    return [[toggle("Global Open GL", "OPEN GL"), toggle("Global Multi CPU", "MULTI CPU")],
+            [bar("Global Editor Size", "Size")],
+            [choice("Global Control Mode", "Knobs")],
+            [choice("Global Ring Animation", "Ring")],
+            [stepped("Global Zoom Speed Factor", "Zoom")],
+            [toggle("Global MPE Active", "MPE")]]
+
+
+def instrument_settings():
+    return [[bar("Instrument Tempo", "Tempo"), toggle("Instrument Sync External", "EXT SYNC")],
+            [bar("Instrument Master Tune", "Tune"), bipolar("Instrument Fine Tune", "Fine")],
+            [stepped("Instrument Voice Count", "Voices"), bipolar("Instrument Pan", "Pan")],
+            [toggles(("Instrument Mute", "MUTE"), ("Instrument Solo", "SOLO")), stepped("Instrument Trigger Note", "Trigger")]]
+
+
+def content():
+    return [[toggle("Global Check For Update", "UPDATES"), command("Global Select Content File", "INSTALL CONTENT")],
+            [command("Global Cancel Content Install", "CANCEL INSTALL"), text("Global Version String", "Version")]]
+
+
+LIBRARY_GAP = 10
+
+
+def libraries_section(w, x, y, width):
+    """Each library under its heading: the public and the private folder with the commands that
+    choose and clear them."""
+    library_height = ROW + 2 * (ROW + GAP) + LIBRARY_GAP
+    section_frame(w, "LIBRARIES", x, y, width, TITLE + len(LIBRARIES) * library_height)
+    row_y = TITLE
+    caption_width, button_width = 72, 70
+    for plural, stem, command_stem in LIBRARIES:
+        w.leaf("label", name=plural + " heading", bounds=bounds(PAD, row_y, width - 2 * PAD, ROW), text=plural.upper(),
+               font="section", textColour="caption", justification="left")
+        row_y += ROW
+        for side in ("Public", "Private"):
+            caption = "%s %s" % (side, plural.lower())
+            w.leaf("label", name=caption, bounds=bounds(PAD, row_y, caption_width, ROW), text=side, font="caption",
+                   textColour="caption", justification="left")
+            buttons = 2 if command_stem else 0
+            path_width = width - 2 * PAD - caption_width - buttons * (button_width + GAP)
+            w.leaf("label", name=caption + " folder", bounds=bounds(PAD + caption_width, row_y, path_width, ROW),
+                   index="Global %s %s Path" % (side, stem), font="value", textColour="text", backgroundColour="slot",
+                   outlineColour="outline", justification="left", allowClicks="false", allowClicksOnChildren="false")
+            if command_stem:
+                bx = PAD + caption_width + path_width + GAP
+                write_cell(w, command("Global Select %s %s" % (side, command_stem), "CHOOSE"), bx, row_y, button_width)
+                write_cell(w, command("Global Clear %s %s" % (side, command_stem), "CLEAR"), bx + button_width + GAP, row_y,
+                           button_width)
+            row_y += ROW + GAP
+        row_y += LIBRARY_GAP
+    w.close("group")
+    return y + row_y
+
+
+def settings_page(w, width, height):
+    column = (width - 6) // 2
+    y = write_section(w, "PREFERENCES", 0, 0, column, preferences())
+    y = write_section(w, "CONTENT", 0, y, column, content())
+    y2 = write_section(w, "INSTRUMENT", column + 6, 0, width - column - 6, instrument_settings())
+    top = max(y, y2)
+    assert libraries_section(w, 0, top, width) <= height, "the libraries run out of the settings page"
 
 
 # The performance page: the ring moves the first two macros of the instrument's sound.
@@ -978,42 +1348,43 @@ def write_description(path):
            look="Vantor2LookAndFeel")
     write_header(w)
 
-    # Browsers and settings on the left.
-    left, left_width, top = PAD, 196, 56
-    tree_height = 122
-    for title, library, refresh, y, h in (("INSTRUMENTS", "[public instruments]", "Global Refresh Public Instrument Browser", top, tree_height),
-                                          ("SOUNDS", "[public sounds]", "Global Refresh Public Sound Browser", top + tree_height + 6, tree_height)):
-        w.open("group", name=title, bounds=bounds(left, y, left_width, h), text="", outlineColour="transparent")
-        write_panel(w, title, left_width, h)
-        w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, left_width - 2 * PAD, TITLE - 4), text=title,
-               font="section", textColour="title", justification="left")
-        write_file_browser(w, title, library, refresh, bounds(4, TITLE, left_width - 8, h - TITLE - 4))
+    # Browsers and the output on the left, the performance controls below them.
+    left, left_width, top = PAD, 196, 52
+    keyboard_y = HEIGHT - 84
+    performance_y = keyboard_y - 12
+    output_height = TITLE + SCOPE_HEIGHT + PAD
+    tree_height = (performance_y - top - output_height - 3 * 6) // 2
+    y = top
+    for title, library, refresh in (("INSTRUMENTS", "[public instruments]", "Global Refresh Public Instrument Browser"),
+                                    ("SOUNDS", "[public sounds]", "Global Refresh Public Sound Browser")):
+        section_frame(w, title, left, y, left_width, tree_height)
+        write_file_browser(w, title, library, refresh, bounds(4, TITLE, left_width - 8, tree_height - TITLE - 4))
         if title == "INSTRUMENTS":
             converter_button(w, left_width - PAD - 84, 3, 84, TITLE - 6)
         w.close("group")
-    y = top + 2 * (tree_height + 6)
-    for write_feed_section in (output_section, grain_section, dynamics_section):
-        y = write_feed_section(w, left, y, left_width)
-    settings_end = write_section(w, "SETTINGS", left, y, left_width, settings())
-    assert settings_end - 6 <= HEIGHT - 84 - 8, "the left column runs out"
+        y += tree_height + 6
+    y = output_section(w, left, y, left_width)
+    assert y - 6 <= performance_y, "the left column runs out"
 
-    # The page area, above the keyboard.
+    # The page area: its tab strip, then the page shown, above the keyboard.
     x0 = left + left_width + 8
-    keyboard_y = HEIGHT - 84
-    page_width, page_height = WIDTH - x0 - PAD, keyboard_y - 8 - top
+    page_width = WIDTH - x0 - PAD
+    write_tabs(w, x0, top, page_width)
+    page_top = top + TAB + GAP
+    page_height = keyboard_y - 8 - page_top
     for page, caption, write_page in ((SOUND_PAGE, "Sound", sound_page), (ENVELOPE_PAGE, "Envelope", envelope_page),
-                                      (PRESET_PAGE, "Preset", preset_page),
-                                      (PERFORMANCE_PAGE, "Performance", performance_page)):
-        open_page(w, page, caption, x0, top, page_width, page_height)
+                                      (LFO_PAGE, "LFO", lfo_page), (MODULATION_PAGE, "Modulation", modulation_page),
+                                      (PERFORMANCE_PAGE, "Performance", performance_page), (ARP_PAGE, "Arp", arp_page),
+                                      (EFFECTS_PAGE, "Effects", effects_page), (PRESET_PAGE, "Preset", preset_page),
+                                      (SETTINGS_PAGE, "Settings", settings_page)):
+        open_page(w, page, caption, x0, page_top, page_width, page_height)
         write_page(w, page_width, page_height)
         w.close("group")
 
-    converter_page(w, x0, top, page_width, page_height)
-
-    performance_y = settings_end
+    converter_page(w, x0, page_top, page_width, page_height)
     performance_panel(w, left, performance_y, left_width, HEIGHT - PAD - performance_y)
 
-    keyboard_width = WIDTH - x0 - PAD
+    keyboard_width = page_width
     w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,
            initialLowKey=36, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
            whiteNoteColour="keyWhite", blackNoteColour="keyBlack", keySeparatorLineColour="outline",

@@ -28,6 +28,16 @@ std::optional<double> detentCentre (const juce::Slider& slider)
     const double centre = property;
     return centre > 0.0 && centre < 1.0 ? std::optional<double> (centre) : std::nullopt;
 }
+/** Visible itself and every parent up to its top-level component, whether or not that one is on
+    the desktop (an editor painted into an image shows nothing on screen). */
+bool isVisibleUpToTheTop (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
+    return true;
+}
 } // namespace
 
 PSlider::PSlider (Morvex::Controller* controllerToUse, int index)
@@ -257,7 +267,8 @@ void PSlider::timerCallback()
 
 void PSlider::sharedTimerCallback()
 {
-    if (controller == nullptr)
+    // A slider on a page that is not shown has nothing to paint; it catches up when it shows.
+    if (controller == nullptr || ! isVisibleUpToTheTop (*this))
         return;
 
     // The drawing depends on the engine's value only through its changes: a value that stays

@@ -91,6 +91,8 @@ constexpr ParameterInfo namedRows[] = {
 
     row (216, commonGroup, "Global Page Select Mod Matrix", 0, wholeNumber, 0.0f, 13.0f, 13.0f, 0.0f, 216),
     switchRow (217, "Global Page Convert"),
+    // The editor's page; the editor alone writes it, so hosts never see it.
+    row (218, commonGroup, "Global Page", internal, wholeNumber, 0.0f, 8.0f, 8.0f, 0.0f, 218),
 
     switchRow (238, "Global Add Sound"),
     switchRow (239, "Global Duplicate Sound"),

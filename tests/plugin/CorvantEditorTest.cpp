@@ -127,8 +127,12 @@ void drag (juce::Slider& slider, float from, float to)
     slider.mouseUp (event (end, {}, true));
 }
 
+/** The heap in use once the global string pool has let go of the strings nothing else holds:
+    by itself it does so at most every 30 s, so the identifiers of an editor that has closed
+    would still count. */
 size_t heapInUse()
 {
+    juce::StringPool::getGlobalPool().garbageCollect();
     malloc_trim (0);
     return mallinfo2().uordblks;
 }
@@ -345,7 +349,14 @@ TEST (CorvantEditor, OpeningAndClosingAHundredTimesWhileAudioRendersLeaksNothing
         vantor_test::runMessageLoopFor (2);
     };
 
-    cycle(); // caches settle in the first round
+    // Caches settle in the first round; the renderer's glyph cache grows while texts miss it,
+    // by a few slots every so many glyphs drawn, so it settles over many paints.
+    {
+        auto editor = f.open();
+        for (int i = 0; i < 200; ++i)
+            EditorFixture::paint (*editor);
+    }
+    cycle();
     vantor_test::runMessageLoopFor (50);
     const auto heapBefore = heapInUse();
     const int topLevelBefore = juce::Desktop::getInstance().getNumComponents();
@@ -466,31 +477,57 @@ static juce::Component* findNamed (juce::Component& root, const juce::String& na
 TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheType)
 {
     EditorFixture f;
-    const int page = idOf ("Global Page Select Mod Matrix");
+    const int page = idOf ("Global Page");
     const float pageBefore = f.side()->getRealValue (page);
     auto editor = f.open();
     EditorFixture::paint (*editor);
 
     const auto named = [&] (const juce::String& name) { return findNamed (*editor, name); };
 
-    auto* soundPage = named ("Sound page");
-    auto* envelopePage = named ("Envelope page");
-    auto* presetPage = named ("Preset page");
-    auto* envelopeButton = dynamic_cast<juce::Button*> (named ("ENVELOPES page"));
+    // Each page button shows its own page alone and lights alone.
+    const std::pair<const char*, const char*> pages[] = {
+        { "SOUND page", "Sound page" },     { "ENVELOPES page", "Envelope page" }, { "LFOS page", "LFO page" },
+        { "MODULATION page", "Modulation page" }, { "PERFORM page", "Performance page" }, { "ARP page", "Arp page" },
+        { "EFFECTS page", "Effects page" }, { "PRESETS page", "Preset page" },    { "SETTINGS page", "Settings page" },
+    };
+
+    for (size_t shown = 0; shown < std::size (pages); ++shown)
+    {
+        auto* button = dynamic_cast<juce::Button*> (named (pages[shown].first));
+        ASSERT_NE (button, nullptr) << pages[shown].first;
+        button->triggerClick();
+        EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return named (pages[shown].second)->isVisible(); }, 1000))
+            << pages[shown].second;
+        EXPECT_FLOAT_EQ (f.side()->getRealValue (page), (float) shown);
+
+        for (size_t other = 0; other < std::size (pages); ++other)
+        {
+            EXPECT_EQ (named (pages[other].second)->isVisible(), other == shown) << pages[other].second << " with " << pages[shown].second;
+            EXPECT_EQ (dynamic_cast<juce::Button*> (named (pages[other].first))->getToggleState(), other == shown) << pages[other].first;
+        }
+    }
+
+    // The modulation page pages its slots, modifiers and macros on a row of its own.
+    const int subPage = idOf ("Global Page Select Mod Matrix");
+    const float subPageBefore = f.side()->getRealValue (subPage);
+    auto* slots = named ("Matrix page 9");
+    auto* macros = named ("Matrix page 13");
+    auto* macrosButton = dynamic_cast<juce::Button*> (named ("MACROS 17-32 sub-page"));
+    auto* slotsButton = dynamic_cast<juce::Button*> (named ("181-200 sub-page"));
+    ASSERT_TRUE (slots != nullptr && macros != nullptr && macrosButton != nullptr && slotsButton != nullptr);
+    slotsButton->triggerClick();
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return slots->isVisible(); }, 1000));
+    EXPECT_FALSE (macros->isVisible());
+    EXPECT_TRUE (findBound<juce::Slider> (*slots, idOf ("Sound Assign 200 Depth")) != nullptr);
+    macrosButton->triggerClick();
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return macros->isVisible(); }, 1000));
+    EXPECT_FALSE (slots->isVisible());
+    EXPECT_FLOAT_EQ (f.side()->getRealValue (subPage), 13.0f);
+    f.side()->setRealValue (subPage, subPageBefore);
+
     auto* soundButton = dynamic_cast<juce::Button*> (named ("SOUND page"));
-    ASSERT_TRUE (soundPage != nullptr && envelopePage != nullptr && presetPage != nullptr);
-    ASSERT_TRUE (envelopeButton != nullptr && soundButton != nullptr);
-
     soundButton->triggerClick();
-    vantor_test::runMessageLoopUntil ([&] { return soundPage->isVisible(); }, 1000);
-    EXPECT_TRUE (soundPage->isVisible() && ! envelopePage->isVisible() && ! presetPage->isVisible());
-    EXPECT_TRUE (soundButton->getToggleState());
-
-    envelopeButton->triggerClick();
-    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return envelopePage->isVisible(); }, 1000));
-    EXPECT_FALSE (soundPage->isVisible() || presetPage->isVisible());
-    EXPECT_FLOAT_EQ (f.side()->getRealValue (page), 1.0f);
-    EXPECT_TRUE (envelopeButton->getToggleState() && ! soundButton->getToggleState());
+    vantor_test::runMessageLoopUntil ([&] { return named ("Sound page")->isVisible(); }, 1000);
 
     // Oscillator 1's type picks the control beside its detune: Shape for Sine, Width for Pulse.
     auto* shape = named ("Shape Sound Osc 1 Type");

@@ -1,5 +1,5 @@
 // The product editor at rest: with no value changing, its timers (the shared 50 ms timer of the
-// sliders, the meter and LED updaters, the processor's own) repaint nothing.
+// sliders, the meter and LED updaters, the processor's own) repaint nothing on any page.
 
 #include "ControllerTestKit.h"
 
@@ -24,9 +24,18 @@ TEST (EditorAtRest, AnOpenEditorWithNoValueChangingRepaintsNothingOverManyTicks)
     vantor_test::runMessageLoopFor (1500);
 
     vantor_test::RepaintCounter paints (*editor);
-    paints.count = 0;
-    vantor_test::runMessageLoopFor (600);
-    EXPECT_EQ (paints.count, 0);
+
+    // Every page at rest, once it has shown itself.
+    auto& controller = f.controller();
+    const int page = controller.getParameterIndexForName ("Global Page");
+    for (int shown : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 0 })
+    {
+        controller.setParameterValueWithGesture (page, controller.toNormalisedValue (page, (float) shown));
+        vantor_test::runMessageLoopFor (300);
+        paints.count = 0;
+        vantor_test::runMessageLoopFor (600);
+        EXPECT_EQ (paints.count, 0) << "page " << shown;
+    }
 
     // The counter sees a change: a bound control moved by the host repaints.
     f.document()->setValue (globalId (soundPart, 0, 196), 0.123f);

@@ -186,8 +186,11 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
     {
         AudioThread audio (instance);
 
+        const auto openStart = juce::Time::getMillisecondCounterHiRes();
+
         if (auto editor = openEditor (instance); editor != nullptr)
         {
+            report.openMilliseconds = juce::Time::getMillisecondCounterHiRes() - openStart;
             runMessages (1500);
 
             // The editor opens at the size the user chose last, and keeps every size it is given as
@@ -214,26 +217,48 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                 runMessages (500);
             }
 
-            for (int scale : { 1, 2 })
+            // The pictures of one page (or of the editor as it stands), at its size and twice it.
+            const auto takePictures = [&] (const juce::String& suffix)
             {
-                if (scale != 1)
+                for (int scale : { 1, 2 })
                 {
-                    editor->setSize (report.width * scale, report.height * scale);
-                    runMessages (1500);
+                    if (editor->getWidth() != report.width * scale)
+                    {
+                        editor->setSize (report.width * scale, report.height * scale);
+                        runMessages (1500);
+                    }
+
+                    // The server may take a while to show a resized window.
+                    for (int wait = 0; wait < 50 && ! windowHasSize (display, window, editor->getWidth(), editor->getHeight()); ++wait)
+                        runMessages (100);
+
+                    report.scaledWidths.push_back (editor->getWidth());
+                    const auto image = captureWindow (display, window, editor->getWidth(), editor->getHeight());
+
+                    if (isUniform (image))
+                        report.blankCaptures++;
+
+                    if (options.outPrefix != juce::File())
+                        ok = ok && writePng (image, options.outPrefix.getSiblingFile (options.outPrefix.getFileName() + suffix + "-" + juce::String (scale) + "x.png"), error);
+                }
+            };
+
+            if (options.pages.empty())
+                takePictures ({});
+
+            for (const auto& page : options.pages)
+            {
+                if (editor->getWidth() != report.width)
+                {
+                    editor->setSize (report.width, report.height);
+                    runMessages (1000);
                 }
 
-                // The server may take a while to show a resized window.
-                for (int wait = 0; wait < 50 && ! windowHasSize (display, window, editor->getWidth(), editor->getHeight()); ++wait)
-                    runMessages (100);
-
-                report.scaledWidths.push_back (editor->getWidth());
-                const auto image = captureWindow (display, window, editor->getWidth(), editor->getHeight());
-
-                if (isUniform (image))
-                    report.blankCaptures++;
-
-                if (options.outPrefix != juce::File())
-                    ok = ok && writePng (image, options.outPrefix.getSiblingFile (options.outPrefix.getFileName() + "-" + juce::String (scale) + "x.png"), error);
+                clickAt (display, window, { juce::roundToInt (page.centre.x * (float) report.width),
+                                            juce::roundToInt (page.centre.y * (float) report.height) });
+                movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
+                runMessages (300);
+                takePictures ("-" + page.caption.toLowerCase());
             }
 
             editor->setSize (openingWidth, openingHeight);

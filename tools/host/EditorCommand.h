@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageButtons.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -20,6 +22,11 @@ struct EditorOptions
         afterwards, so no control is pictured under it. */
     std::vector<juce::Point<int>> clicks;
 
+    /** Pages pictured one after another, each through its page button after the clicks:
+        PREFIX-CAPTION-1x.png and -2x.png (the caption in lower case). None: the editor as it
+        opens (or as the clicks leave it) in PREFIX-1x.png and -2x.png. */
+    std::vector<PageButton> pages;
+
     /** Openings and closings after the pictures (and ten more to warm up) whose heap growth is
         measured. */
     int cycles = 0;
@@ -28,6 +35,9 @@ struct EditorOptions
 struct EditorReport
 {
     int width = 0, height = 0;
+
+    /** From asking the instance for its editor until its window is on the display. */
+    double openMilliseconds = 0.0;
     std::vector<int> scaledWidths;
     int blankCaptures = 0;
     size_t heapBefore = 0, heapAfter = 0;

@@ -476,12 +476,21 @@ int editorCommand (Host& host, const Arguments& args)
         options.clicks.push_back ({ xy[0].trim().getIntValue(), xy[1].trim().getIntValue() });
     }
 
+    if (args.options.containsKey ("page")
+        && ! findPageButtons (juce::File (VANTOR_EDITOR_DESCRIPTION), "Global Page",
+                              juce::StringArray::fromTokens (args.options["page"], ",", ""), options.pages, error))
+        return fail (error);
+
     EditorReport report;
 
     if (! runEditor (*instance, options, report, error))
         return fail (error);
 
-    std::cout << "width: " << report.width << "\nheight: " << report.height << "\nscaled widths:";
+    std::cout << "pages:";
+    for (const auto& page : options.pages)
+        std::cout << ' ' << page.caption.toLowerCase();
+    std::cout << "\nopen ms: " << juce::roundToInt (report.openMilliseconds) << "\nwidth: " << report.width
+              << "\nheight: " << report.height << "\nscaled widths:";
     for (auto w : report.scaledWidths)
         std::cout << ' ' << w;
     std::cout << "\nblank captures: " << report.blankCaptures << "\ncycles: " << options.cycles

@@ -17,12 +17,17 @@ namespace
 struct ModeController : FakeController
 {
     bool getControlMode() const override { return controlMode; }
-    float getEngineValueNormalised (int id) override { return engine.count (id) != 0 ? engine[id] : getParameterValue (id); }
+    float getEngineValueNormalised (int id) override
+    {
+        ++engineReads;
+        return engine.count (id) != 0 ? engine[id] : getParameterValue (id);
+    }
     juce::String getParameterLabel (int) const override { return label; }
     float getValueForText (int, const juce::String& text) const override { return text.getFloatValue() / 10.0f; }
 
     bool controlMode = true;
     std::map<int, float> engine;
+    int engineReads = 0;
     juce::String label = "Hz";
 };
 
@@ -171,6 +176,36 @@ TEST_F (PSliderFixture, TheEnginePollRepaintsWhileTheEngineValueMovesAndNotAtRes
     slider.setValue (0.4, juce::dontSendNotification);
     paints.count = 0;
     EXPECT_EQ (ticks (10), 0);
+}
+
+// A slider on a hidden page (a hidden parent) neither reads the engine nor repaints; shown again,
+// it catches up with what moved meanwhile.
+TEST_F (PSliderFixture, TheEnginePollSkipsSlidersOnHiddenPages)
+{
+    juce::Component page;
+    PSlider slider (&controller, 62);
+    slider.setSliderStyle (juce::Slider::LinearBar);
+    slider.setBounds (0, 0, 100, 20);
+    page.setSize (100, 20);
+    page.addAndMakeVisible (slider);
+    slider.setupFromParameter();
+    ASSERT_TRUE (slider.isPollingEngineValue());
+    vantor_test::RepaintCounter paints (slider);
+
+    page.setVisible (false);
+    controller.engine[62] = 0.3f;
+    controller.engineReads = 0;
+    paints.count = 0;
+    for (int i = 0; i < 10; ++i)
+        slider.sharedTimerCallback();
+    EXPECT_EQ (controller.engineReads, 0);
+    EXPECT_EQ (paints.count, 0);
+
+    page.setVisible (true);
+    paints.count = 0;
+    slider.sharedTimerCallback();
+    EXPECT_EQ (controller.engineReads, 1);
+    EXPECT_EQ (paints.count, 1);
 }
 
 TEST_F (PSliderFixture, ASpringSliderReturnsToItsCentreAfterTheGesture)

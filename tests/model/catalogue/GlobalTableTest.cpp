@@ -26,7 +26,7 @@ TEST (GlobalTable, HasItsRowsAndKeepsTheTableRules)
     ASSERT_EQ (table.numRows, 297);
 
     // Rows that no use gives a name hold no parameter.
-    const std::vector<int> expectedPlaceholders = { 21,  119, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229,
+    const std::vector<int> expectedPlaceholders = { 21,  119, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229,
                                                     230, 231, 232, 233, 234, 235, 236, 237, 242, 259, 267, 268, 269, 270,
                                                     271, 272, 276, 277, 283, 290, 291, 292, 293, 294, 295, 296 };
     EXPECT_EQ (checkTableRules (table, globalPart, "Global "), expectedPlaceholders);
@@ -121,6 +121,7 @@ TEST (GlobalTable, RuntimeRowsHaveEveryField)
         //  idx  grp  name                                        short unit flags kind ctl min   max     steps  def   proto
         { 216, 44, "Global Page Select Mod Matrix",            "",   "",  0,    44,  0,  0.0f, 13.0f,  13.0f, 0.0f, 216 },
         { 217, 44, "Global Page Convert",                      "",   "",  0,    47,  0,  0.0f, 1.0f,   1.0f,  0.0f, 217 },
+        { 218, 44, "Global Page",                              "",   "",  2,    44,  0,  0.0f, 8.0f,   8.0f,  0.0f, 218 },
         { 238, 44, "Global Add Sound",                         "",   "",  0,    47,  0,  0.0f, 1.0f,   1.0f,  0.0f, 238 },
         { 239, 44, "Global Duplicate Sound",                   "",   "",  0,    47,  0,  0.0f, 1.0f,   1.0f,  0.0f, 239 },
         { 240, 44, "Global Remove Sound",                      "",   "",  0,    47,  0,  0.0f, 1.0f,   1.0f,  0.0f, 240 },
@@ -177,7 +178,7 @@ TEST (CatalogueTables, NamesAreUniqueAcrossAutomationBusAndGlobal)
         }
     }
 
-    EXPECT_EQ (names.size(), 40u + 141u + 257u);
+    EXPECT_EQ (names.size(), 40u + 141u + 258u);
 }
 
 TEST (CatalogueTables, NameHashesAreUniqueWithinEachPart)

@@ -513,6 +513,54 @@ TEST (HostEndToEnd, TheEditorOpensAtBothScalesAndReopensWithoutLeaking)
     }
 }
 
+// Every page of the editor through its own page button, pictured at both scales into the build
+// folder (editor-pages/) for review; each page looks different from every other one.
+TEST (HostEndToEnd, EveryPageIsPicturedThroughItsButtonAtBothScales)
+{
+    const juce::File xvfbRun ("/usr/bin/xvfb-run");
+    ASSERT_TRUE (xvfbRun.existsAsFile()) << "scripts/setup.sh installs xvfb";
+
+    const auto folder = juce::File (VANTOR_BUILD_DIR).getChildFile ("editor-pages");
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto run = runProcess ({ xvfbRun.getFullPathName(), "-a", "-s", "-screen 0 2560x1920x24", VANTOR_HOST_PATH, "editor",
+                                   vst3.getFullPathName(), "--out", folder.getChildFile ("page").getFullPathName(), "--size",
+                                   "1024x768", "--page", "all" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const juce::StringArray pages { "sound", "envelopes", "lfos", "modulation", "perform", "arp", "effects", "presets", "settings" };
+    EXPECT_EQ (run.value ("pages"), pages.joinIntoString (" "));
+    EXPECT_EQ (run.value ("blank captures"), "0");
+
+    std::vector<juce::Image> pictures;
+
+    for (const auto& page : pages)
+    {
+        for (int scale : { 1, 2 })
+        {
+            const auto picture = juce::ImageFileFormat::loadFrom (folder.getChildFile ("page-" + page + "-" + juce::String (scale) + "x.png"));
+            EXPECT_EQ (picture.getWidth(), 1024 * scale) << page;
+            EXPECT_EQ (picture.getHeight(), 768 * scale) << page;
+
+            if (scale == 1)
+                pictures.push_back (picture);
+        }
+    }
+
+    // The page area (right of the browsers, between the tab strip and the keyboard).
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 80; y < 670; y += 3)
+            for (int x = 220; x < 1010; x += 3)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size() && pictures[i].isValid() && pictures[j].isValid(); ++j)
+            EXPECT_GT (differingPixels (pictures[i], pictures[j]), 5000) << pages[(int) i] << " and " << pages[(int) j] << " look alike";
+}
+
 // The editor run twice by hand: the user's "Global Editor Size" is what it was, whether the host
 // gives the module fresh preferences (the default) or, when asked, the user's own; either way the
 // editor opens at the size those preferences hold.
