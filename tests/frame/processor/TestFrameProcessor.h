@@ -62,6 +62,7 @@ private:
         info.manufacturerName = "Brackvane";
         info.version = "1.2.3";
         info.identifier = identifier;
+        info.extraText2 = "FrameTest.pdf";
         info.numInputs = 2;
         info.numOutputs = 2;
         return info;
