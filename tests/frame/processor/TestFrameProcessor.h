@@ -84,6 +84,11 @@ private:
         add ("mix", 0.0f, 100.0f, 1.0f, 100.0f, "%");
         add ("wet", 0.0f, 1.0f, 0.0f, 1.0f, "");
         add ("dry", 0.0f, 1.0f, 0.0f, 0.5f, "");
+        add ("threshold", -60.0f, 0.0f, 0.0f, -20.0f, "dB");
+        add ("ratio", 1.0f, 20.0f, 0.0f, 4.0f, "");
+        add ("knee", 0.0f, 12.0f, 0.0f, 0.0f, "dB");
+        add ("hardKnee", 0.0f, 1.0f, 1.0f, 0.0f, "");
+        add ("mode", 0.0f, 1.0f, 1.0f, 0.0f, "");
         return layout;
     }
 
