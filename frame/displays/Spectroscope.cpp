@@ -1,5 +1,7 @@
 #include "Spectroscope.h"
 
+#include "SpectrumMapping.h"
+
 #include <cmath>
 
 namespace brackvane::plugins
@@ -7,11 +9,6 @@ namespace brackvane::plugins
 
 namespace
 {
-
-float gainToDecibels (float gain)
-{
-    return gain > 0.0f ? juce::jmax (-100.0f, 20.0f * std::log10 (gain)) : -100.0f;
-}
 
 bool samePath (const juce::Path& a, const juce::Path& b)
 {
@@ -114,15 +111,15 @@ void Spectroscope::bufferGenerated (const float* magnitudes, int count, double r
 
 std::pair<float, float> Spectroscope::getDecibelRange() const
 {
-    const auto start = gainToDecibels (minLevel);
-    return { start, juce::jmax (start, gainToDecibels (maxLevel)) };
+    const auto start = gainToDecibelsFloor100 (minLevel);
+    return { start, juce::jmax (start, gainToDecibelsFloor100 (maxLevel)) };
 }
 
 float Spectroscope::heightFraction (float level, float minDb, float maxDb) const
 {
     if (decibelScale)
     {
-        const auto db = level < 0.0f ? -100.0f : gainToDecibels (juce::jmin (level, 2.0f));
+        const auto db = level < 0.0f ? -100.0f : gainToDecibelsFloor100 (juce::jmin (level, 2.0f));
         return (db - minDb) / (maxDb - minDb);
     }
 
@@ -131,9 +128,7 @@ float Spectroscope::heightFraction (float level, float minDb, float maxDb) const
 
 float Spectroscope::xFor (float f, float width) const
 {
-    const auto p = logFrequency ? (std::log10 (f) - std::log10 (minFrequency)) / (std::log10 (maxFrequency) - std::log10 (minFrequency))
-                                : (f - minFrequency) / (maxFrequency - minFrequency);
-    return width * p;
+    return width * frequencyProportion (f, minFrequency, maxFrequency, logFrequency);
 }
 
 bool Spectroscope::rebuildPaths()
