@@ -89,6 +89,11 @@ private:
         add ("knee", 0.0f, 12.0f, 0.0f, 0.0f, "dB");
         add ("hardKnee", 0.0f, 1.0f, 1.0f, 0.0f, "");
         add ("mode", 0.0f, 1.0f, 1.0f, 0.0f, "");
+        add ("sync", 0.0f, 1.0f, 1.0f, 1.0f, "");
+        add ("noteValue", 0.0f, 4.0f, 1.0f, 1.0f, "");
+        add ("multiplier", 0.0f, 16.0f, 0.0f, 1.0f, "");
+        add ("freeTime", 0.0f, 5000.0f, 0.0f, 250.0f, "ms");
+        add ("feel", 0.0f, 2.0f, 1.0f, 0.0f, "");
         return layout;
     }
 
