@@ -1,6 +1,7 @@
 #include "frame/editor/EditableValueLabel.h"
 #include "frame/editor/RangeSliderPanel.h"
 #include "frame/editor/SyncedTimePanel.h"
+#include "tests/frame/processor/GestureCounter.h"
 #include "tests/frame/processor/TestFrameProcessor.h"
 
 #include "support/MessageLoop.h"
@@ -81,21 +82,12 @@ TEST (RangeSliderPanel, SliderAndParametersFollowEachOther)
     EXPECT_NEAR (panel.getSlider().getMinValue(), 0.5, 1.0e-6);
     EXPECT_NEAR (panel.getSlider().getMaxValue(), 1.0, 1.0e-6);
 
-    struct Gestures : juce::AudioProcessorListener
-    {
-        int begins = 0, ends = 0;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
-    } gestures;
-    processor.addListener (&gestures);
+    frame_test::GestureCounter gestures (processor);
 
     auto& slider = panel.getSlider();
     slider.mouseDown (event (slider, { 2.0f, 12.0f }, 1));   // a drag: a gesture on both parameters
     slider.mouseUp (event (slider, { 2.0f, 12.0f }, 1));
     slider.setMinAndMaxValues (0.2, 0.9, juce::sendNotificationSync);
-    processor.removeListener (&gestures);
 
     EXPECT_NEAR (processor.value ("dry"), 0.2f, 1.0e-6f);
     EXPECT_NEAR (processor.value ("wet"), 0.9f, 1.0e-6f);

@@ -1,3 +1,4 @@
+#include "GestureCounter.h"
 #include "TestFrameProcessor.h"
 
 #include "frame/processor/ParameterRef.h"
@@ -142,15 +143,7 @@ TEST (ParameterRef, SetsKnownParametersInGesturesAndIgnoresUnknownOnes)
 {
     TestFrameProcessor processor;
 
-    struct GestureCount : juce::AudioProcessorListener
-    {
-        int begins = 0, ends = 0;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
-    } gestures;
-    processor.addListener (&gestures);
+    frame_test::GestureCounter gestures (processor);
 
     const ParameterRef pct (processor.getParameterState(), "pct");
     ASSERT_NE (pct.parameter, nullptr);
@@ -168,6 +161,4 @@ TEST (ParameterRef, SetsKnownParametersInGesturesAndIgnoresUnknownOnes)
     EXPECT_EQ (missing.range.end, 1.0f);
     missing.setValueAsGesture (0.5f);
     EXPECT_EQ (gestures.begins, 1);
-
-    processor.removeListener (&gestures);
 }
