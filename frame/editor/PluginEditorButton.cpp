@@ -81,11 +81,7 @@ void PluginEditorButton::paintButton (juce::Graphics& g, bool highlighted, bool 
     const int w = getWidth(), h = getHeight();
     const juce::Rectangle<int> content (margin, margin, juce::jmax (0, w - 2 * margin), juce::jmax (0, h - 2 * margin));
 
-    if (style != iconToggleStyle && (down || highlighted))
-    {
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (down ? 76 : 38)));
-        g.fillRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, w - 1), (float) juce::jmax (0, h - 1), 2.5f);
-    }
+    drawOverlay (g, highlighted, down);
 
     if (style == filledStyle)
     {
@@ -95,16 +91,7 @@ void PluginEditorButton::paintButton (juce::Graphics& g, bool highlighted, bool 
         g.fillRect (0, 0, w, h);
     }
 
-    auto colour = getContentColour();
-
-    if (! isEnabled())
-    {
-        constexpr float dim = 0.71428573f;
-        colour = juce::Colour::fromFloatRGBA (colour.getFloatRed() * dim, colour.getFloatGreen() * dim,
-                                              colour.getFloatBlue() * dim, colour.getFloatAlpha())
-                     .withAlpha (colour.getAlpha());
-    }
-
+    const auto colour = dimmedIfDisabled (getContentColour());
     g.setColour (colour);
 
     auto shownIcon = icon;
@@ -181,6 +168,66 @@ void PluginEditorButton::paintButton (juce::Graphics& g, bool highlighted, bool 
 
     if (text.isEmpty() && hasIcon)
         drawIcon (g, shownIcon, content.toFloat(), juce::RectanglePlacement::centred);
+}
+
+void PluginEditorButton::drawOverlay (juce::Graphics& g, bool highlighted, bool down) const
+{
+    if (style == iconToggleStyle || ! (down || highlighted))
+        return;
+
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (down ? 76 : 38)));
+    g.fillRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, getWidth() - 1), (float) juce::jmax (0, getHeight() - 1), 2.5f);
+}
+
+juce::Colour PluginEditorButton::dimmedIfDisabled (juce::Colour colour) const
+{
+    if (isEnabled())
+        return colour;
+
+    constexpr float dim = 0.71428573f;   // 5 / 7
+    return juce::Colour::fromFloatRGBA (colour.getFloatRed() * dim, colour.getFloatGreen() * dim, colour.getFloatBlue() * dim, 1.0f)
+        .withAlpha (colour.getAlpha());
+}
+
+void PluginEditorButton::paintButtonStacked (juce::Graphics& g, bool highlighted, bool down)
+{
+    const juce::Rectangle<int> content (margin, margin, juce::jmax (0, getWidth() - 2 * margin), juce::jmax (0, getHeight() - 2 * margin));
+    drawOverlay (g, highlighted, down);
+
+    const auto colour = dimmedIfDisabled (style == checkBoxStyle || style == filledStyle ? juce::Colours::transparentBlack
+                                                                                          : getContentColour());
+    g.setColour (colour);
+
+    const bool hasIcon = hasSegments (icon);
+    auto imageArea = content;
+
+    if (text.isNotEmpty())
+    {
+        if (auto* frameLook = dynamic_cast<PluginLookAndFeel*> (&getLookAndFeel()))
+            g.setFont (frameLook->frameFont.withHeight (fontHeight));
+
+        const bool somethingAbove = hasIcon || drawable != nullptr || style == iconToggleStyle;
+        const auto textArea = somethingAbove ? imageArea.removeFromBottom (juce::jmin (20, content.getHeight())) : content;
+        g.drawFittedText (text, textArea, juce::Justification::centred, 2);
+    }
+
+    if (style == iconToggleStyle)
+    {
+        if (auto* toggle = PluginLookAndFeelInstances::getDrawing (getToggleState() ? 12 : 13))
+            toggle->drawWithin (g, imageArea.toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        return;
+    }
+
+    if (drawable != nullptr)
+    {
+        auto copy = drawable->createCopy();
+        tintDrawable (*copy, colour);
+        copy->drawWithin (g, imageArea.toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        return;
+    }
+
+    if (hasIcon)
+        drawIcon (g, icon, imageArea.toFloat(), juce::RectanglePlacement::centred);
 }
 
 void PluginEditorButton::mouseDown (const juce::MouseEvent& e)

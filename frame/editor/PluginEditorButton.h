@@ -34,6 +34,8 @@ public:
     juce::Colour getContentColour() const;
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    /** Text below the icon (or drawable) instead of beside it. */
+    void paintButtonStacked (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown);
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseMove (const juce::MouseEvent&) override;
@@ -58,6 +60,8 @@ protected:
     float fontHeight = 13.0f;
 
 private:
+    void drawOverlay (juce::Graphics&, bool highlighted, bool down) const;
+    juce::Colour dimmedIfDisabled (juce::Colour) const;
     void drawIcon (juce::Graphics&, const juce::Path&, juce::Rectangle<float> area, juce::RectanglePlacement placement) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorButton)

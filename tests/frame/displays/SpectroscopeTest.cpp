@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace brackvane::plugins;
@@ -164,4 +166,32 @@ TEST (Spectroscope, BarModeDrawsLinesOnlyAndTheAudioSideDoesNotAllocate)
         f.scope.paint (g);
     }
     EXPECT_NEAR (image.getPixelAt (150, 60).getAlpha(), 26, 2);   // the area at a tenth of the alpha
+}
+
+TEST (Spectroscope, SpectraFromAnotherThreadWhileTheMessageThreadRebuilds)
+{
+    SpectroscopeFixture f;
+    f.scope.setClock (nullptr);
+    std::vector<float> spectrum (64, 8.0f);
+    f.generator.publish (spectrum.data(), 64, 2000.0);
+
+    // The generator thread writes the sample rate and the peaks while the paths are rebuilt.
+    std::atomic<bool> stop { false };
+    std::thread generatorThread ([&] {
+        double rate = 2000.0;
+        while (! stop)
+        {
+            rate = rate == 2000.0 ? 4000.0 : 2000.0;
+            f.generator.publish (spectrum.data(), 64, rate);
+        }
+    });
+
+    int rebuilt = 0;
+    for (int i = 0; i < 2000; ++i)
+        rebuilt += f.scope.rebuildPaths() ? 1 : 0;
+
+    stop = true;
+    generatorThread.join();
+    EXPECT_GT (rebuilt, 0);
+    EXPECT_EQ (f.scope.getNumBins(), 64);
 }

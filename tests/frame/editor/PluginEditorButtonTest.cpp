@@ -99,6 +99,34 @@ TEST (PluginEditorButton, OverlayForHoverAndPressExceptInIconToggleStyle)
     EXPECT_EQ (paint (button).getPixelAt (3, 3), juce::Colour (0xff131624));
 }
 
+TEST (PluginEditorButton, StackedDrawingPutsTheTextBelowTheIcon)
+{
+    PluginEditorButton button ("Ab", PluginEditorButton::fixedStyle);
+    FrameLook look (button);
+    button.setBounds (0, 0, 40, 60);
+    button.setIcon (square());
+
+    auto stacked = [&] {
+        juce::Image image (juce::Image::ARGB, 40, 60, true);
+        juce::Graphics g (image);
+        button.paintButtonStacked (g, false, false);
+        return image;
+    };
+
+    auto image = stacked();
+    EXPECT_EQ (image.getPixelAt (20, 20).getAlpha(), 0xcc);   // the icon fills the area above the text
+    int textInk = 0;
+    for (int y = 40; y < 60; ++y)
+        for (int x = 0; x < 40; ++x)
+            textInk += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+    EXPECT_GT (textInk, 0);
+    EXPECT_LT (textInk, 300);                                  // text, not the icon
+
+    button.setStyle (PluginEditorButton::checkBoxStyle);      // transparent when stacked
+    image = stacked();
+    EXPECT_EQ (image.getPixelAt (20, 20).getAlpha(), 0);
+}
+
 TEST (PluginEditorButton, PressInTheCheckBoxRunsItsActionInsteadOfAClick)
 {
     PluginEditorButton button ("Enable", PluginEditorButton::checkBoxStyle);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using namespace brackvane::plugins;
 using frame_test::TestFrameProcessor;
@@ -85,4 +87,37 @@ TEST (BrackvaneAudioProcessor, ColourSchemeIsStoredInTheSettingsFile)
     EXPECT_EQ (processor.getColourScheme(), BrackvaneAudioProcessor::light);
     EXPECT_EQ (listener.calls, 1);
     EXPECT_TRUE (processor.getSettingsFile().getFile().existsAsFile());
+}
+
+TEST (BrackvaneAudioProcessor, BlocksOnAnotherThreadOpenTheProgramGate)
+{
+    TestFrameProcessor processor;
+    juce::int64 now = 1'000'000;
+    processor.setClock ([&now] { return now; });
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    now += 61'000;
+
+    // The audio thread sets the flag while the message thread reads it (a data race without
+    // the atomic, which a thread sanitizer build reports).
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 32);
+        juce::MidiBuffer midi;
+        while (! stop)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+    });
+
+    while (! processor.hasProcessedSinceRestore())
+        std::this_thread::yield();
+
+    processor.setCurrentProgram (2);
+    stop = true;
+    audio.join();
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
 }
