@@ -1,5 +1,6 @@
 // The frame's dynamics gain model per 512-sample block: the live curve advanced and applied to
-// every sample while a parameter change ramps, and a parameter change with its static curve.
+// every sample while a parameter change ramps and once it has settled, and the static curve read
+// for a display.
 
 #include "frame/processor/DynamicsGainModel.h"
 
@@ -56,6 +57,33 @@ void BM_FrameDynamicsLiveCurveBlock (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * (int64_t) block.size());
 }
 BENCHMARK (BM_FrameDynamicsLiveCurveBlock);
+
+void BM_FrameDynamicsSettledBlock (benchmark::State& state)
+{
+    DynamicsGainModel model (-1.0f, 0.05);
+    model.setSampleRate (48000.0);
+    model.prepare();
+    model.setParameters (settings (-20.0f));
+
+    std::vector<float> block (512);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = 0.5f * (float) std::sin ((double) i * 0.05) + 0.01f;
+
+    for (auto _ : state)
+    {
+        for (auto& sample : block)
+        {
+            model.updateLiveCurve();
+            sample *= model.getLiveGain (std::abs (sample));
+            sample += 0.01f;
+        }
+
+        benchmark::DoNotOptimize (block.data());
+    }
+
+    state.SetItemsProcessed (state.iterations() * (int64_t) block.size());
+}
+BENCHMARK (BM_FrameDynamicsSettledBlock);
 
 void BM_FrameDynamicsCurveForDisplay (benchmark::State& state)
 {

@@ -105,6 +105,12 @@ void DynamicsGainModel::updateLiveCurve() noexcept
     const auto k = knee.next();
     const auto t = threshold.next();
     const auto r = ratio.next();
+
+    if (k == liveInputs.knee && t == liveInputs.threshold && r == liveInputs.ratio && mode == liveInputs.mode
+        && stored.hard == liveInputs.hard)
+        return;
+
+    liveInputs = { k, t, r, mode, stored.hard };
     liveCurve = DynamicsCurve::make (k, t, r, mode, stored.hard);
 }
 

@@ -62,6 +62,10 @@ public:
 
 private:
     void updateEnvelopeConstants() noexcept;
+
+    // What the live curve was last built from: a settled ramp rebuilds nothing.
+    struct CurveInputs { float knee, threshold, ratio; int mode; bool hard; };
+    CurveInputs liveInputs { -1.0f, -1.0f, -1.0f, -1, false };
     GainRamp* ramps[7];
 };
 
