@@ -27,15 +27,32 @@ DynamicsParameters settings (float thresholdDb)
     return p;
 }
 
+std::vector<float> makeBlock()
+{
+    std::vector<float> block (512);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = 0.5f * (float) std::sin ((double) i * 0.05) + 0.01f;
+    return block;
+}
+
+/** What a plug-in's block loop does with the model: advance the live curve, apply its gain. */
+void applyLiveCurve (DynamicsGainModel& model, std::vector<float>& block)
+{
+    for (auto& sample : block)
+    {
+        model.updateLiveCurve();
+        sample *= model.getLiveGain (std::abs (sample));
+        sample += 0.01f;
+    }
+}
+
 void BM_FrameDynamicsLiveCurveBlock (benchmark::State& state)
 {
     DynamicsGainModel model (-1.0f, 0.05);
     model.setSampleRate (48000.0);
     model.prepare();
 
-    std::vector<float> block (512);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = 0.5f * (float) std::sin ((double) i * 0.05) + 0.01f;
+    auto block = makeBlock();
 
     bool flip = false;
 
@@ -44,12 +61,7 @@ void BM_FrameDynamicsLiveCurveBlock (benchmark::State& state)
         // A new threshold every block keeps the ramps moving, the costly case.
         model.setParameters (settings ((flip = ! flip) ? -20.0f : -24.0f));
 
-        for (auto& sample : block)
-        {
-            model.updateLiveCurve();
-            sample *= model.getLiveGain (std::abs (sample));
-            sample += 0.01f;
-        }
+        applyLiveCurve (model, block);
 
         benchmark::DoNotOptimize (block.data());
     }
@@ -65,18 +77,11 @@ void BM_FrameDynamicsSettledBlock (benchmark::State& state)
     model.prepare();
     model.setParameters (settings (-20.0f));
 
-    std::vector<float> block (512);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = 0.5f * (float) std::sin ((double) i * 0.05) + 0.01f;
+    auto block = makeBlock();
 
     for (auto _ : state)
     {
-        for (auto& sample : block)
-        {
-            model.updateLiveCurve();
-            sample *= model.getLiveGain (std::abs (sample));
-            sample += 0.01f;
-        }
+        applyLiveCurve (model, block);
 
         benchmark::DoNotOptimize (block.data());
     }
