@@ -27,6 +27,7 @@ constexpr std::uint32_t nameHash (const char* name) noexcept
     X (Vantor2Editor_xml) X (Vantor2PiEditor_xml) \
     X (PoppinsRegular_ttf) X (OpenSansSemibold_ttf) X (TitilliumWebLight_ttf) X (TitilliumWebRegular_ttf) \
     X (TitilliumWebBold_ttf) X (KnockoutHTF51Middleweight_otf) X (Days_otf) X (NumansRegular_otf) \
+    X (OpenSansRegular_ttf) X (OpenSansBold_ttf) X (RobotoMonoRegular_ttf) X (RobotoMonoMedium_ttf) \
     X (Algorithms_png) X (Algorithms_2_png) \
     X (Knob_png) X (Knob_Over_png) \
     X (vantor2_bin) X (scramble_bin) X (tessarine_bin) \
