@@ -25,6 +25,33 @@ struct DisplayStages
     using StageDirection = GraphicDisplayComponent::StageDirection;
 
     //==============================================================================
+    // A stage's three directions
+
+    /** The directions' initial axes and behaviours: x relative, y absolute, the slope relative
+        over -1..1. */
+    static void initDirections (StageDirection (&directions)[3])
+    {
+        directions[0].axis = GraphicDisplayComponent::horizontal;
+        directions[0].behaviour = GraphicDisplayComponent::relative;
+        directions[1].axis = GraphicDisplayComponent::vertical;
+        directions[1].behaviour = GraphicDisplayComponent::absolute;
+        directions[2].axis = GraphicDisplayComponent::slope;
+        directions[2].behaviour = GraphicDisplayComponent::relative;
+        directions[2].minimum = -1.0f;
+    }
+
+    static bool anyChanged (const StageDirection (&directions)[3])
+    {
+        return directions[0].changed || directions[1].changed || directions[2].changed;
+    }
+
+    static void clearChanged (StageDirection (&directions)[3])
+    {
+        for (auto& d : directions)
+            d.changed = false;
+    }
+
+    //==============================================================================
     // Plain parameters by position (out of range: unbound, 0, nothing stored)
 
     static int indexAt (const std::vector<Parameter>& parameters, size_t position)

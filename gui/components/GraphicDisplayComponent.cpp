@@ -34,13 +34,7 @@ void GraphicDisplayComponent::Parameter::setValue (float newValue)
 
 GraphicDisplayComponent::Stage::Stage()
 {
-    directions[0].axis = horizontal;
-    directions[0].behaviour = relative;
-    directions[1].axis = vertical;
-    directions[1].behaviour = absolute;
-    directions[2].axis = slope;
-    directions[2].behaviour = relative;
-    directions[2].minimum = -1.0f;
+    DisplayStages::initDirections (directions);
 
     for (int s = 0; s < numHandleStates; ++s)
     {
@@ -52,13 +46,12 @@ GraphicDisplayComponent::Stage::Stage()
 
 bool GraphicDisplayComponent::Stage::isChanged() const
 {
-    return directions[0].changed || directions[1].changed || directions[2].changed;
+    return DisplayStages::anyChanged (directions);
 }
 
 void GraphicDisplayComponent::Stage::clearChanged()
 {
-    for (auto& d : directions)
-        d.changed = false;
+    DisplayStages::clearChanged (directions);
 }
 
 juce::Rectangle<float> GraphicDisplayComponent::Stage::getHandleSize() const

@@ -74,24 +74,17 @@ juce::Rectangle<float> GraphicDisplayComponent2::HandleStyle::getBounds() const
 
 GraphicDisplayComponent2::Stage::Stage()
 {
-    directions[0].axis = horizontal;
-    directions[0].behaviour = relative;
-    directions[1].axis = vertical;
-    directions[1].behaviour = absolute;
-    directions[2].axis = slope;
-    directions[2].behaviour = relative;
-    directions[2].minimum = -1.0f;
+    DisplayStages::initDirections (directions);
 }
 
 bool GraphicDisplayComponent2::Stage::isChanged() const
 {
-    return directions[0].changed || directions[1].changed || directions[2].changed;
+    return DisplayStages::anyChanged (directions);
 }
 
 void GraphicDisplayComponent2::Stage::clearChanged()
 {
-    for (auto& d : directions)
-        d.changed = false;
+    DisplayStages::clearChanged (directions);
 }
 
 juce::Rectangle<float> GraphicDisplayComponent2::Stage::getArea() const
