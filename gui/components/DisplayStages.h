@@ -5,7 +5,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cmath>
 #include <vector>
 
 namespace corvant
@@ -73,7 +72,7 @@ struct DisplayStages
     /** True when the value was stored: it differs from the held one (a NaN always differs). */
     static bool setValueAt (std::vector<Parameter>& parameters, size_t position, float value)
     {
-        if (position >= parameters.size() || (parameters[position].getValue() == value && ! std::isnan (value)))
+        if (position >= parameters.size() || parameters[position].getValue() == value)
             return false;
 
         parameters[position].setValue (value);
