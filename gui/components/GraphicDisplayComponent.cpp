@@ -1,5 +1,6 @@
 #include "GraphicDisplayComponent.h"
 
+#include "DisplayStages.h"
 #include "GUIHelpers.h"
 #include "controller/Controller.h"
 
@@ -33,13 +34,7 @@ void GraphicDisplayComponent::Parameter::setValue (float newValue)
 
 GraphicDisplayComponent::Stage::Stage()
 {
-    directions[0].axis = horizontal;
-    directions[0].behaviour = relative;
-    directions[1].axis = vertical;
-    directions[1].behaviour = absolute;
-    directions[2].axis = slope;
-    directions[2].behaviour = relative;
-    directions[2].minimum = -1.0f;
+    DisplayStages::initDirections (directions);
 
     for (int s = 0; s < numHandleStates; ++s)
     {
@@ -51,13 +46,12 @@ GraphicDisplayComponent::Stage::Stage()
 
 bool GraphicDisplayComponent::Stage::isChanged() const
 {
-    return directions[0].changed || directions[1].changed || directions[2].changed;
+    return DisplayStages::anyChanged (directions);
 }
 
 void GraphicDisplayComponent::Stage::clearChanged()
 {
-    for (auto& d : directions)
-        d.changed = false;
+    DisplayStages::clearChanged (directions);
 }
 
 juce::Rectangle<float> GraphicDisplayComponent::Stage::getHandleSize() const
@@ -171,22 +165,17 @@ float GraphicDisplayComponent::getParameterMaximum (int parameterIndex)
 
 void GraphicDisplayComponent::setParameterIndexAt (size_t position, int parameterIndex)
 {
-    if (position < parameters.size())
-        parameters[position].parameterIndex = parameterIndex;
+    DisplayStages::setIndexAt (parameters, position, parameterIndex);
 }
 
 int GraphicDisplayComponent::getParameterIndexAt (size_t position) const
 {
-    return position < parameters.size() ? parameters[position].parameterIndex : unboundId;
+    return DisplayStages::indexAt (parameters, position);
 }
 
 int GraphicDisplayComponent::indexOfParameter (int parameterIndex) const
 {
-    for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].parameterIndex == parameterIndex)
-            return (int) i;
-
-    return -1;
+    return DisplayStages::positionOf (parameters, parameterIndex);
 }
 
 void GraphicDisplayComponent::setNumStages (size_t count)
@@ -202,54 +191,31 @@ GraphicDisplayComponent::Parameter* GraphicDisplayComponent::findParameter (int 
     if (parameterIndex == unboundId)
         return nullptr;
 
-    for (auto& p : parameters)
-        if (p.parameterIndex == parameterIndex)
-            return &p;
+    if (const int position = DisplayStages::positionOf (parameters, parameterIndex); position >= 0)
+        return &parameters[(size_t) position];
 
     return findStageDirection (parameterIndex);
 }
 
 GraphicDisplayComponent::StageDirection* GraphicDisplayComponent::findStageDirection (int parameterIndex)
 {
-    if (parameterIndex == unboundId)
-        return nullptr;
-
-    for (auto& s : stages)
-        for (auto& d : s.directions)
-            if (d.parameterIndex == parameterIndex)
-                return &d;
-
-    return nullptr;
+    return DisplayStages::findDirection (stages, parameterIndex);
 }
 
 std::vector<int> GraphicDisplayComponent::getBoundParameterIndices() const
 {
-    std::vector<int> ids;
-
-    for (auto& p : parameters)
-        if (p.parameterIndex != unboundId)
-            ids.push_back (p.parameterIndex);
-
-    for (auto& s : stages)
-        for (auto& d : s.directions)
-            if (d.parameterIndex != unboundId)
-                ids.push_back (d.parameterIndex);
-
-    return ids;
+    return DisplayStages::boundIndices (parameters, stages);
 }
 
 void GraphicDisplayComponent::setParameterValueAt (size_t position, float value)
 {
-    if (position < parameters.size() && (parameters[position].getValue() != value || std::isnan (value)))
-    {
-        parameters[position].setValue (value);
+    if (DisplayStages::setValueAt (parameters, position, value))
         markForRepaint();
-    }
 }
 
 float GraphicDisplayComponent::getParameterValueAt (size_t position) const
 {
-    return position < parameters.size() ? parameters[position].getValue() : 0.0f;
+    return DisplayStages::valueAt (parameters, position);
 }
 
 //==============================================================================
@@ -543,11 +509,7 @@ void GraphicDisplayComponent::setStageDirectionMaximum (size_t stage, int dir, f
 //==============================================================================
 void GraphicDisplayComponent::repaintIfChanged()
 {
-    if (needsRepaint || repaintContinuously)
-    {
-        repaint();
-        needsRepaint = false;
-    }
+    DisplayStages::repaintIfChanged (*this);
 }
 
 float GraphicDisplayComponent::getCurveValueAt (float)
@@ -563,13 +525,7 @@ void GraphicDisplayComponent::ensureStage (size_t stage)
 
 juce::String GraphicDisplayComponent::getDirectionValueText (const StageDirection& dir) const
 {
-    const float v = dir.getValue();
-
-    if (dir.parameterIndex == unboundId || controller == nullptr)
-        return juce::String (v);
-
-    const float u = dir.axis == slope ? v * 0.5f + 0.5f : v;
-    return controller->getParameterTextForValue (dir.parameterIndex, u) + " " + controller->getParameterLabel (dir.parameterIndex);
+    return DisplayStages::valueText (controller, dir);
 }
 
 //==============================================================================
@@ -589,11 +545,7 @@ juce::Rectangle<int> GraphicDisplayComponent::getCurveArea() const
 
 void GraphicDisplayComponent::prepareLayout()
 {
-    if (! layoutChanged)
-        return;
-
-    updatePaths (getCurveArea());
-    layoutChanged = false;
+    DisplayStages::prepareLayout (*this);
 }
 
 float GraphicDisplayComponent::getVerticalScale (float areaHeight) const noexcept
@@ -867,36 +819,16 @@ void GraphicDisplayComponent::drawProportionLine (juce::Graphics& g, juce::Recta
 bool GraphicDisplayComponent::hitTestHandles (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
                                               StageDirection*& slopeDir)
 {
-    for (size_t i = stages.size(); i-- > 0;)
-    {
-        if (stages[i].getHandleBounds().contains (e.position))
-        {
-            stage = i;
-            x = &stages[i].directions[0];
-            y = &stages[i].directions[1];
-            return true;
-        }
-    }
-
-    for (size_t i = stages.size(); i-- > 0;)
-    {
-        if (stages[i].getSlopeHandleBounds().contains (e.position))
-        {
-            stage = i;
-            slopeDir = &stages[i].directions[2];
-            return true;
-        }
-    }
-
-    return false;
+    return DisplayStages::hitHandles (
+        stages, stages.size(), e.position, [] (const Stage& s) { return s.getHandleBounds(); },
+        [] (const Stage& s) { return s.getSlopeHandleBounds(); }, stage, x, y, slopeDir);
 }
 
 bool GraphicDisplayComponent::hitTestStageAreas (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
                                                  StageDirection*& slopeDir)
 {
-    for (size_t i = stages.size(); i-- > 0;)
+    auto areaOf = [this] (const Stage& s)
     {
-        const auto& s = stages[i];
         float left = juce::jmin (s.areaStart.x, s.position.x), right = juce::jmax (s.areaStart.x, s.position.x);
         float top = juce::jmin (s.areaStart.y, s.position.y), bottom = juce::jmax (s.areaStart.y, s.position.y);
 
@@ -905,33 +837,10 @@ bool GraphicDisplayComponent::hitTestStageAreas (const juce::MouseEvent& e, size
         if (s.areaEdges & 2) right = (float) getWidth();
         if (s.areaEdges & 8) bottom = (float) getHeight();
 
-        juce::Rectangle<float> area (left, top, juce::jmax (0.0f, right - left), juce::jmax (0.0f, bottom - top));
+        return juce::Rectangle<float> (left, top, juce::jmax (0.0f, right - left), juce::jmax (0.0f, bottom - top));
+    };
 
-        if (area.getWidth() < 4.0f)
-            area = area.withX (area.getX() - 2.0f).withWidth (area.getWidth() + 4.0f);
-
-        if (area.getHeight() < 4.0f)
-            area = area.withY (area.getY() - 2.0f).withHeight (area.getHeight() + 4.0f);
-
-        if (area.contains (e.position))
-        {
-            stage = i;
-
-            if (e.mods.isAltDown())
-            {
-                slopeDir = &stages[i].directions[2];
-            }
-            else
-            {
-                x = &stages[i].directions[0];
-                y = &stages[i].directions[1];
-            }
-
-            return true;
-        }
-    }
-
-    return false;
+    return DisplayStages::hitAreas (stages, stages.size(), e, areaOf, stage, x, y, slopeDir);
 }
 
 bool GraphicDisplayComponent::hitTestStages (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
@@ -943,22 +852,7 @@ bool GraphicDisplayComponent::hitTestStages (const juce::MouseEvent& e, size_t& 
     if (! hitTestHandles (e, stage, x, y, slopeDir) && ! hitTestStageAreas (e, stage, x, y, slopeDir))
         return false;
 
-    auto redirect = [this, stage] (StageDirection*& dir, int axis)
-    {
-        if (dir == nullptr)
-            return;
-
-        for (size_t s = stage; s > 0 && stages[s].directions[axis].behaviour == slave; --s)
-            dir = &stages[s - 1].directions[axis];
-
-        if (! dir->enabled || dir->parameterIndex == unboundId)
-            dir = nullptr;
-    };
-
-    redirect (x, 0);
-    redirect (y, 1);
-    redirect (slopeDir, 2);
-    return x != nullptr || y != nullptr || slopeDir != nullptr;
+    return DisplayStages::resolveHit (stages, stage, x, y, slopeDir, false);
 }
 
 //==============================================================================
@@ -995,17 +889,7 @@ void GraphicDisplayComponent::sendValueChanged (int parameterIndex, float value)
 //==============================================================================
 void GraphicDisplayComponent::mouseMove (const juce::MouseEvent& e)
 {
-    size_t stage = 0;
-    StageDirection *x, *y, *s;
-
-    if (hitTestStages (e, stage, x, y, s) && (x != grabbedX || y != grabbedY || s != grabbedSlope))
-    {
-        grabbedX = x;
-        grabbedY = y;
-        grabbedSlope = s;
-        activeStage = stage;
-        repaint();
-    }
+    DisplayStages::hover (*this, e);
 }
 
 void GraphicDisplayComponent::mouseEnter (const juce::MouseEvent& e)
@@ -1015,23 +899,13 @@ void GraphicDisplayComponent::mouseEnter (const juce::MouseEvent& e)
 
 void GraphicDisplayComponent::mouseExit (const juce::MouseEvent&)
 {
-    if (grabbedX != nullptr || grabbedY != nullptr || grabbedSlope != nullptr)
-    {
-        grabbedX = grabbedY = grabbedSlope = nullptr;
-        repaint();
-    }
+    DisplayStages::endHover (*this);
 }
 
 void GraphicDisplayComponent::mouseDown (const juce::MouseEvent& e)
 {
-    lastTouchedDirection = grabbedX = grabbedY = grabbedSlope = nullptr;
-
-    size_t stage = 0;
-
-    if (! hitTestStages (e, stage, grabbedX, grabbedY, grabbedSlope))
+    if (! DisplayStages::grab (*this, e))
         return;
-
-    activeStage = stage;
 
     auto press = [this, &e] (StageDirection* dir, float& start, float& running)
     {
@@ -1062,10 +936,7 @@ void GraphicDisplayComponent::mouseDown (const juce::MouseEvent& e)
     if (lastTouchedDirection != nullptr)
         repaint();
 
-    mouseIsDown = true;
-    dragModifiers = e.mods.getRawFlags();
-    mouseDownPosition = lastMousePosition = e.position;
-    mouseDrag (e);
+    DisplayStages::beginDrag (*this, e);
 }
 
 void GraphicDisplayComponent::applyDrag (StageDirection* dir, float& running, float delta)
@@ -1084,16 +955,7 @@ void GraphicDisplayComponent::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const float fineness = e.mods.isShiftDown() ? 4.0f : 1.0f;
-
-    if (e.mods.getRawFlags() != dragModifiers)
-    {
-        mouseDownPosition = lastMousePosition;
-        dragModifiers = e.mods.getRawFlags();
-
-        if (grabbedX != nullptr) dragStartX = grabbedX->getValue();
-        if (grabbedY != nullptr) dragStartY = grabbedY->getValue();
-        if (grabbedSlope != nullptr) dragStartSlope = grabbedSlope->getValue();
-    }
+    DisplayStages::rebaseDragOnModifierChange (*this, e);
 
     // A span of 0 or less (from the description) would divide by zero: such a direction does not move.
     auto span = [fineness] (const StageDirection* dir, float factor) { return fineness * dir->bounds * factor; };

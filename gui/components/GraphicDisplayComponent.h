@@ -395,6 +395,8 @@ protected:
     juce::ListenerList<Listener> listeners;
 
 private:
+    friend struct DisplayStages;
+
     void applyDrag (StageDirection* dir, float& running, float delta);
     void notify (const std::function<void (Listener&)>& call);
 

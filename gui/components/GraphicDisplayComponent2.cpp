@@ -1,5 +1,6 @@
 #include "GraphicDisplayComponent2.h"
 
+#include "DisplayStages.h"
 #include "GUIHelpers.h"
 #include "controller/Controller.h"
 
@@ -73,24 +74,17 @@ juce::Rectangle<float> GraphicDisplayComponent2::HandleStyle::getBounds() const
 
 GraphicDisplayComponent2::Stage::Stage()
 {
-    directions[0].axis = horizontal;
-    directions[0].behaviour = relative;
-    directions[1].axis = vertical;
-    directions[1].behaviour = absolute;
-    directions[2].axis = slope;
-    directions[2].behaviour = relative;
-    directions[2].minimum = -1.0f;
+    DisplayStages::initDirections (directions);
 }
 
 bool GraphicDisplayComponent2::Stage::isChanged() const
 {
-    return directions[0].changed || directions[1].changed || directions[2].changed;
+    return DisplayStages::anyChanged (directions);
 }
 
 void GraphicDisplayComponent2::Stage::clearChanged()
 {
-    for (auto& d : directions)
-        d.changed = false;
+    DisplayStages::clearChanged (directions);
 }
 
 juce::Rectangle<float> GraphicDisplayComponent2::Stage::getArea() const
@@ -164,13 +158,12 @@ float GraphicDisplayComponent2::getParameterValue (int parameterIndex)
 
 void GraphicDisplayComponent2::setParameterIndexAt (size_t position, int parameterIndex)
 {
-    if (position < parameters.size())
-        parameters[position].parameterIndex = parameterIndex;
+    DisplayStages::setIndexAt (parameters, position, parameterIndex);
 }
 
 int GraphicDisplayComponent2::getParameterIndexAt (size_t position) const
 {
-    return position < parameters.size() ? parameters[position].parameterIndex : unboundId;
+    return DisplayStages::indexAt (parameters, position);
 }
 
 void GraphicDisplayComponent2::setBlockData (juce::MemoryBlock) {}
@@ -194,14 +187,7 @@ int GraphicDisplayComponent2::getBlockParameterIndex() const
 
 int GraphicDisplayComponent2::indexOfParameter (int parameterIndex) const
 {
-    if (parameterIndex == unboundId)
-        return -1;
-
-    for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].parameterIndex == parameterIndex)
-            return (int) i;
-
-    return -1;
+    return parameterIndex == unboundId ? -1 : DisplayStages::positionOf (parameters, parameterIndex);
 }
 
 void GraphicDisplayComponent2::setNumStages (size_t count)
@@ -225,45 +211,23 @@ GraphicDisplayComponent2::Parameter* GraphicDisplayComponent2::findParameter (in
 
 GraphicDisplayComponent2::StageDirection* GraphicDisplayComponent2::findStageDirection (int parameterIndex)
 {
-    if (parameterIndex == unboundId)
-        return nullptr;
-
-    for (auto& s : stages)
-        for (auto& d : s.directions)
-            if (d.parameterIndex == parameterIndex)
-                return &d;
-
-    return nullptr;
+    return DisplayStages::findDirection (stages, parameterIndex);
 }
 
 void GraphicDisplayComponent2::setParameterValueAt (size_t position, float value)
 {
-    if (position < parameters.size() && (parameters[position].getValue() != value || std::isnan (value)))
-    {
-        parameters[position].setValue (value);
+    if (DisplayStages::setValueAt (parameters, position, value))
         markForRepaint();
-    }
 }
 
 float GraphicDisplayComponent2::getParameterValueAt (size_t position) const
 {
-    return position < parameters.size() ? parameters[position].getValue() : 0.0f;
+    return DisplayStages::valueAt (parameters, position);
 }
 
 std::vector<int> GraphicDisplayComponent2::getBoundParameterIndices() const
 {
-    std::vector<int> ids;
-
-    for (auto& p : parameters)
-        if (p.parameterIndex != unboundId)
-            ids.push_back (p.parameterIndex);
-
-    for (auto& s : stages)
-        for (auto& d : s.directions)
-            if (d.parameterIndex != unboundId)
-                ids.push_back (d.parameterIndex);
-
-    return ids;
+    return DisplayStages::boundIndices (parameters, stages);
 }
 
 //==============================================================================
@@ -543,11 +507,7 @@ float GraphicDisplayComponent2::constrainValue (size_t stage, StageDirection& di
 
 void GraphicDisplayComponent2::repaintIfChanged()
 {
-    if (needsRepaint || repaintContinuously)
-    {
-        repaint();
-        needsRepaint = false;
-    }
+    DisplayStages::repaintIfChanged (*this);
 }
 
 float GraphicDisplayComponent2::getCurveValueAt (float) { return 0.0f; }
@@ -592,13 +552,7 @@ void GraphicDisplayComponent2::sendValueChanged (int parameterIndex, float value
 //==============================================================================
 juce::String GraphicDisplayComponent2::getDirectionValueText (const StageDirection& d) const
 {
-    const float v = d.getValue();
-
-    if (d.parameterIndex == unboundId || controller == nullptr)
-        return juce::String (v);
-
-    const float u = d.axis == slope ? v * 0.5f + 0.5f : v;
-    return controller->getParameterTextForValue (d.parameterIndex, u) + " " + controller->getParameterLabel (d.parameterIndex);
+    return DisplayStages::valueText (controller, d);
 }
 
 juce::String GraphicDisplayComponent2::getStageValueText (const Stage& s) const
@@ -633,11 +587,7 @@ juce::Rectangle<int> GraphicDisplayComponent2::getCurveArea() const
 
 void GraphicDisplayComponent2::prepareLayout()
 {
-    if (! layoutChanged)
-        return;
-
-    updatePaths (getCurveArea());
-    layoutChanged = false;
+    DisplayStages::prepareLayout (*this);
 }
 
 void GraphicDisplayComponent2::updatePaths (juce::Rectangle<int> area)

@@ -422,6 +422,8 @@ protected:
     std::unique_ptr<juce::BubbleMessageComponent> valueBubble;
 
 private:
+    friend struct DisplayStages;
+
     void notify (const std::function<void (Listener&)>& call);
     /** One drag step of a direction: constrain, store, notify. */
     void dragDirection (StageDirection& direction, float raw);

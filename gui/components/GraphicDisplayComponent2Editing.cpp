@@ -1,5 +1,6 @@
 #include "GraphicDisplayComponent2.h"
 
+#include "DisplayStages.h"
 #include "gui/builder/Frame.h"
 
 #include <cmath>
@@ -7,42 +8,14 @@
 namespace corvant
 {
 
-namespace
-{
-bool boxContains (juce::Rectangle<float> box, juce::Point<float> p) noexcept
-{
-    return p.x >= box.getX() && p.x < box.getRight() && p.y >= box.getY() && p.y < box.getBottom();
-}
-} // namespace
-
 //==============================================================================
 bool GraphicDisplayComponent2::hitTestHandles (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
                                                StageDirection*& slopeDir)
 {
     x = y = slopeDir = nullptr;
-
-    for (size_t i = getActiveCount(); i-- > 0;)
-    {
-        if (boxContains (stages[i].handle.getBounds(), e.position))
-        {
-            stage = i;
-            x = &stages[i].directions[horizontal];
-            y = &stages[i].directions[vertical];
-            return true;
-        }
-    }
-
-    for (size_t i = getActiveCount(); i-- > 0;)
-    {
-        if (boxContains (stages[i].slopeHandle.getBounds(), e.position))
-        {
-            stage = i;
-            slopeDir = &stages[i].directions[slope];
-            return true;
-        }
-    }
-
-    return false;
+    return DisplayStages::hitHandles (
+        stages, getActiveCount(), e.position, [] (const Stage& s) { return s.handle.getBounds(); },
+        [] (const Stage& s) { return s.slopeHandle.getBounds(); }, stage, x, y, slopeDir);
 }
 
 bool GraphicDisplayComponent2::hitTestStageAreas (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
@@ -50,37 +23,15 @@ bool GraphicDisplayComponent2::hitTestStageAreas (const juce::MouseEvent& e, siz
 {
     x = y = slopeDir = nullptr;
 
-    for (size_t i = getActiveCount(); i-- > 0;)
+    auto areaOf = [bounds = getLocalBounds().toFloat()] (const Stage& s)
     {
-        auto area = stages[i].getAreaWithin (getLocalBounds().toFloat());
+        auto area = s.getAreaWithin (bounds);
         area.setWidth (juce::jmax (0.0f, area.getWidth()));
         area.setHeight (juce::jmax (0.0f, area.getHeight()));
+        return area;
+    };
 
-        if (area.getWidth() < 4.0f)
-            area = area.withX (area.getX() - 2.0f).withWidth (area.getWidth() + 4.0f);
-
-        if (area.getHeight() < 4.0f)
-            area = area.withY (area.getY() - 2.0f).withHeight (area.getHeight() + 4.0f);
-
-        if (boxContains (area, e.position))
-        {
-            stage = i;
-
-            if (e.mods.isAltDown())
-            {
-                slopeDir = &stages[i].directions[slope];
-            }
-            else
-            {
-                x = &stages[i].directions[horizontal];
-                y = &stages[i].directions[vertical];
-            }
-
-            return true;
-        }
-    }
-
-    return false;
+    return DisplayStages::hitAreas (stages, getActiveCount(), e, areaOf, stage, x, y, slopeDir);
 }
 
 bool GraphicDisplayComponent2::hitTestStages (const juce::MouseEvent& e, size_t& stage, StageDirection*& x, StageDirection*& y,
@@ -91,40 +42,13 @@ bool GraphicDisplayComponent2::hitTestStages (const juce::MouseEvent& e, size_t&
     if (! hitTestHandles (e, stage, x, y, slopeDir) && ! hitTestStageAreas (e, stage, x, y, slopeDir))
         return false;
 
-    const bool hasBlock = getBlockParameterIndex() != unboundId;
-
-    auto redirect = [this, stage, hasBlock] (StageDirection*& dir, int axis)
-    {
-        if (dir == nullptr)
-            return;
-
-        for (size_t k = stage; k > 0 && stages[k].directions[axis].behaviour == slave; --k)
-            dir = &stages[k - 1].directions[axis];
-
-        if (! dir->enabled || (dir->parameterIndex == unboundId && ! hasBlock))
-            dir = nullptr;
-    };
-
-    redirect (x, horizontal);
-    redirect (y, vertical);
-    redirect (slopeDir, slope);
-    return x != nullptr || y != nullptr || slopeDir != nullptr;
+    return DisplayStages::resolveHit (stages, stage, x, y, slopeDir, getBlockParameterIndex() != unboundId);
 }
 
 //==============================================================================
 void GraphicDisplayComponent2::mouseMove (const juce::MouseEvent& e)
 {
-    size_t stage = 0;
-    StageDirection *x = nullptr, *y = nullptr, *s = nullptr;
-
-    if (hitTestStages (e, stage, x, y, s) && (x != grabbedX || y != grabbedY || s != grabbedSlope))
-    {
-        grabbedX = x;
-        grabbedY = y;
-        grabbedSlope = s;
-        activeStage = stage;
-        repaint();
-    }
+    DisplayStages::hover (*this, e);
 }
 
 void GraphicDisplayComponent2::mouseEnter (const juce::MouseEvent& e)
@@ -134,23 +58,14 @@ void GraphicDisplayComponent2::mouseEnter (const juce::MouseEvent& e)
 
 void GraphicDisplayComponent2::mouseExit (const juce::MouseEvent&)
 {
-    if (grabbedX != nullptr || grabbedY != nullptr || grabbedSlope != nullptr)
-    {
-        grabbedX = grabbedY = grabbedSlope = nullptr;
-        repaint();
-    }
+    DisplayStages::endHover (*this);
 }
 
 void GraphicDisplayComponent2::mouseDown (const juce::MouseEvent& e)
 {
-    lastTouchedDirection = grabbedX = grabbedY = grabbedSlope = nullptr;
-
-    size_t stage = 0;
-
-    if (! hitTestStages (e, stage, grabbedX, grabbedY, grabbedSlope))
+    if (! DisplayStages::grab (*this, e))
         return;
 
-    activeStage = stage;
     const int block = getBlockParameterIndex();
     juce::Component::SafePointer<GraphicDisplayComponent2> alive (this);
 
@@ -196,10 +111,7 @@ void GraphicDisplayComponent2::mouseDown (const juce::MouseEvent& e)
         repaint();
     }
 
-    mouseIsDown = true;
-    dragModifiers = e.mods.getRawFlags();
-    lastMousePosition = mouseDownPosition = e.position;
-    mouseDrag (e);
+    DisplayStages::beginDrag (*this, e);
 }
 
 void GraphicDisplayComponent2::dragDirection (StageDirection& d, float raw)
@@ -220,16 +132,7 @@ void GraphicDisplayComponent2::mouseDrag (const juce::MouseEvent& e)
 
     const float fine = e.mods.isShiftDown() ? 4.0f : 1.0f;
     const float fx = xScale * fine, fy = yScale * fine;
-
-    if (e.mods.getRawFlags() != dragModifiers)
-    {
-        mouseDownPosition = lastMousePosition;
-        dragModifiers = e.mods.getRawFlags();
-
-        if (grabbedX != nullptr) dragStartX = grabbedX->getValue();
-        if (grabbedY != nullptr) dragStartY = grabbedY->getValue();
-        if (grabbedSlope != nullptr) dragStartSlope = grabbedSlope->getValue();
-    }
+    DisplayStages::rebaseDragOnModifierChange (*this, e);
 
     juce::Component::SafePointer<GraphicDisplayComponent2> alive (this);
 
