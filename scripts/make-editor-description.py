@@ -1410,9 +1410,11 @@ def write_description(path):
     converter_page(w, x0, page_top, page_width, page_height)
     performance_panel(w, left, performance_y, left_width, HEIGHT - PAD - performance_y)
 
+    # The scroll buttons cover the first and last keys shown: starting on a B, those are keys
+    # without a name (B0 and B5 of the 36 white keys), so no C's name hides under a button.
     keyboard_width = page_width
     w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,
-           initialLowKey=36, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
+           initialLowKey=35, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
            whiteNoteColour="keyWhite", blackNoteColour="keyBlack", keySeparatorLineColour="outline",
            keyDownOverlayColour="keyDown", mouseOverKeyOverlayColour="keyHover", shadowColour="transparent",
            upDownButtonBackgroundColour="header", upDownButtonArrowColour="accent")
