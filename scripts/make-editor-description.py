@@ -1328,7 +1328,7 @@ CONVERTER_AVAILABLE = "Global Convert Available"
 def converter_button(w, x, y, width, height):
     open_switch_group(w, "visibler", "Factory Content Converter button", CONVERTER_AVAILABLE, x, y, width, height, onValue=1)
     w.leaf("textbutton", name="Factory Content Converter", bounds=bounds(0, 0, width, height), index=CONVERTER_PAGE,
-           text="CONVERTER", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
+           text="CONVERTER", font="button", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
            textOnColour="text")
     w.close("group")
 
