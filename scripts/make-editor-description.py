@@ -76,6 +76,8 @@ FONTS = [
     ("caption", "Lato", "Regular", 13),
     ("value", "Lato", "Regular", 13),
     ("header", "Lato", "Regular", 14),
+    # Button captions: one line, so the longest ("MODULATION", "SAVE SOUND") fits its button.
+    ("button", "Lato", "Bold", 11),
 ]
 
 
@@ -202,7 +204,7 @@ def write_cell(w, cell, x, y, width):
         return
 
     if kind in ("toggle", "command"):
-        w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption,
+        w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption, font="button",
                toggle="true" if kind == "toggle" else "false",
                buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
         return
@@ -239,22 +241,34 @@ def write_choice(w, name, caption, x, y, width):
            backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
 
 
-def write_value(w, kind, name, caption, x, y, width, options):
-    """A value without its caption: the slot, the bar ("bar") or the stepped slider display
-    ("step"), and the value's text over them."""
+def write_value(w, kind, name, caption, x, y, width, options, shown_by=None):
+    """A value without its caption: the slot, the bar ("bar"), the stepped slider display
+    ("step") or a stepped display that picks a name from a list without a bar ("pick"), and the
+    value's text over them; with `shown_by`, the text shows only while that switch is on."""
     cx, cw = x, width
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
     slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
-    look = dict(trackColour="bar", backgroundColour="transparent", thumbColour="bar", neutralThumbColour="bar",
-                textBoxTextColour="transparent", textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
-    if kind == "step":
+    # The slot behind is the bar's background and the label above is its only text.
+    look = dict(trackColour="transparent", rotarySliderFillColour="bar", backgroundColour="transparent", thumbColour="bar",
+                neutralThumbColour="bar", showValueText="false", textBoxTextColour="transparent",
+                textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
+    if kind == "pick":
+        # A bar's length says nothing about which name of a list is picked.
+        look["rotarySliderFillColour"] = "transparent"
+    if kind in ("step", "pick"):
         # Dragged anywhere, a full range over 200 pixels; the parameter's steps snap it.
         w.leaf("sliderdisplay", name=caption, bounds=slider, index=name, style="linearBar", snapToMouse="false",
                sensitivity=200, **options, **look)
     else:
         w.leaf("parameterslider", name=caption, bounds=slider, index=name, style="linearBar", **options, **look)
-    w.leaf("label", name=caption + " value", bounds=bounds(cx, y, cw, ROW), index=name, font="value",
+    ly = y
+    if shown_by is not None:
+        open_switch_group(w, "visibler", caption + " value shown", shown_by, cx, y, cw, ROW, onMinValue=0.5, onMaxValue=1000)
+        cx, ly = 0, 0
+    w.leaf("label", name=caption + " value", bounds=bounds(cx, ly, cw, ROW), index=name, font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
+    if shown_by is not None:
+        w.close("group")
 
 
 def write_panel(w, title, width, height):
@@ -450,7 +464,7 @@ def oscillator_type_cell(n):
     osc = "Sound Osc %d " % n
     return switched(osc + "Type",
                     (0, 0, bar(osc + "Sample Start", "Start")),
-                    (1, 1, bar(osc + "Shape", "Shape")),
+                    (1, 1, bipolar(osc + "Shape", "Shape")),
                     (2, 2, bar(osc + "Sync Frequency", "Sync")),
                     (3, 3, bar(osc + "Asymmetry", "Width")),
                     (4, 4, bar(osc + "Sync Frequency", "Sync")),
@@ -630,7 +644,7 @@ def voice():
             [toggle("Sound Glide Legato", "LEGATO"), bipolar("Sound Detune", "Fine")],
             [bar("Sound Unison Detune", "Detune"), bar("Sound Unison Stereo Spread", "Width")],
             [stepped("Sound Pitch Bend Up", "Bend +", True), stepped("Sound Pitch Bend Down", "Bend -", True)],
-            [bipolar("Sound Pitch", "Pitch"), None]]
+            [bar("Sound Pitch", "Pitch"), None]]
 
 
 def key_range():
@@ -648,9 +662,10 @@ SCOPE_HEIGHT = 52
 COMPRESSOR_TYPE, GRANULAR_TYPE = 3, 7
 
 
-def display_slot(w, name, x, y, width, height, caption, selector=None, shown=None):
-    """The slot behind a display, captioned in its corner; with a selector, the caption shows
-    only while the selector's value is not `shown` (the display's own type)."""
+def display_slot(w, name, x, y, width, height, caption, selector=None, shown=None, hint=None):
+    """The slot behind a display, captioned in its corner; with a selector, the caption (and the
+    hint in the middle, which says why the slot is empty) shows only while the selector's value
+    is not `shown` (the display's own type)."""
     w.leaf("label", name=name + " slot", bounds=bounds(x, y, width, height), backgroundColour="slot", outlineColour="outline",
            allowClicks="false", allowClicksOnChildren="false")
     ranges = [(None, None)] if selector is None else [(-0.5, shown - 0.5), (shown + 0.5, 1000)]
@@ -661,6 +676,10 @@ def display_slot(w, name, x, y, width, height, caption, selector=None, shown=Non
         cx, cy = (3, 1) if selector is not None else (x + 3, y + 1)
         w.leaf("label", name=name + " caption", bounds=bounds(cx, cy, width - 6, 12), text=caption, font="section",
                textColour="caption", justification="left", allowClicks="false", allowClicksOnChildren="false")
+        if selector is not None and hint:
+            w.leaf("label", name="%s hint %g" % (name, low), bounds=bounds(3, (height - ROW) // 2, width - 6, ROW), text=hint,
+                   font="caption", textColour="caption", justification="centred", allowClicks="false",
+                   allowClicksOnChildren="false")
         if selector is not None:
             w.close("group")
 
@@ -705,7 +724,7 @@ def grain_section(w, x, y, width, height):
         osc = "Sound Osc %d " % n
         name = "Osc %d grains" % n
         gx, gy = PAD + ((n - 1) % 2) * (each + GAP), TITLE + ((n - 1) // 2) * (grain_height + GAP)
-        display_slot(w, name, gx, gy, each, grain_height, "OSC %d" % n, osc + "Type", GRANULAR_TYPE)
+        display_slot(w, name, gx, gy, each, grain_height, "OSC %d" % n, osc + "Type", GRANULAR_TYPE, "Granular only")
         open_switch_group(w, "visibler", name, osc + "Type", gx + 1, gy + 1, each - 2, grain_height - 2,
                           onMinValue=GRANULAR_TYPE - 0.5, onMaxValue=GRANULAR_TYPE + 0.5)
         w.leaf("granular", name=name, bounds=bounds(0, 0, each - 2, grain_height - 2), partIndex="Instrument Sound Select",
@@ -731,14 +750,15 @@ def write_header(w):
     x += 416
     for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
                           ("Global Save Sound", "SAVE SOUND")):
-        write_cell(w, command(name, caption), x, 14, 72)
-        x += 76
+        write_cell(w, command(name, caption), x, 14, 80)
+        x += 84
     x += 4
 
     # The instrument's volume: a bar captioned by its name along its bottom (the value text there
     # while hovered), its value over the top.
     w.leaf("labelslider", name="Volume", bounds=bounds(x, 4, 68, 40), index="Instrument Volume", style="linearBar",
-           font="caption", thumbColour="bar", backgroundColour="slot", textColour="caption", extraLabelHeight=6)
+           font="caption", thumbColour="bar", rotarySliderFillColour="bar", backgroundColour="slot", textColour="text",
+           extraLabelHeight=6)
     w.leaf("label", name="Volume value", bounds=bounds(x, 5, 68, ROW), index="Instrument Volume", font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
     x += 74
@@ -764,7 +784,7 @@ def write_tabs(w, x, y, width):
     for i, (value, caption) in enumerate(PAGES):
         # Taking the focus themselves, they leave it off the instrument name field.
         w.leaf("textbutton", name=caption + " page", bounds=bounds(x + i * (each + 2), y, each, TAB), index=PAGE_PARAMETER,
-               group="true", onValue=value, text=caption, wantKeyFocus="true", buttonOffColour="buttonOff",
+               group="true", onValue=value, text=caption, font="button", wantKeyFocus="true", buttonOffColour="buttonOff",
                buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
 
 
@@ -952,16 +972,18 @@ def assign_panel(w, x, y, width, height):
 
 
 def sub_page_buttons(w, y, width):
-    """The modulation page's own page buttons: a row of slot pages over the modifier and macro
+    """The modulation page's own page buttons: two rows of slot pages over the modifier and macro
     pages; returns the y below them."""
-    rows = [[(page, "%d-%d" % (page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE)) for page in range(SLOT_PAGES)],
+    slot_pages = [(page, "%d-%d" % (page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE)) for page in range(SLOT_PAGES)]
+    half = SLOT_PAGES // 2
+    rows = [slot_pages[:half], slot_pages[half:],
             [(page, "MODIFIERS %d-%d" % (i * PER_PAGE + 1, (i + 1) * PER_PAGE)) for i, page in enumerate(MODIFIER_PAGES)]
             + [(page, "MACROS %d-%d" % (i * PER_PAGE + 1, (i + 1) * PER_PAGE)) for i, page in enumerate(MACRO_PAGES)]]
     for buttons in rows:
         each = (width - 2 * PAD - (len(buttons) - 1) * 2) // len(buttons)
         for i, (page, caption) in enumerate(buttons):
             w.leaf("textbutton", name=caption + " sub-page", bounds=bounds(PAD + i * (each + 2), y, each, ROW),
-                   index=SUB_PAGE_PARAMETER, group="true", onValue=page, text=caption, buttonOffColour="buttonOff",
+                   index=SUB_PAGE_PARAMETER, group="true", onValue=page, text=caption, font="button", buttonOffColour="buttonOff",
                    buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
         y += ROW + GAP
     return y
@@ -970,7 +992,8 @@ def sub_page_buttons(w, y, width):
 def table_row(w, x, y, width, number, cells, enabled_by=None):
     """A numbered row of a table: (kind, parameter name, caption, share) cells across the width,
     each taking its share of the room beside the number. With `enabled_by`, the cells after the
-    first are dimmed while that parameter (the first cell's) is 0, "Off"."""
+    first are dimmed while that parameter (the first cell's) is 0, "Off", and their picks show no
+    name (a free slot's destination is no destination)."""
     number_width = 30
     w.leaf("label", name="%s number" % cells[0][2], bounds=bounds(x, y, number_width - 4, ROW), text=str(number),
            font="caption", textColour="caption", justification="right")
@@ -993,7 +1016,8 @@ def table_row(w, x, y, width, number, cells, enabled_by=None):
                    backgroundColour="slot", textColour="text", outlineColour="outline", focusedOutlineColour="accent",
                    justification="left")
         else:
-            write_value(w, kind, name, caption, at, top, cw, {"center": "0.5"} if kind == "bipolar" else {})
+            write_value(w, kind, name, caption, at, top, cw, {"center": "0.5"} if kind == "bipolar" else {},
+                        enabled_by if origin and kind == "pick" else None)
         cx += cw + GAP
     if origin:
         w.close("group")
@@ -1009,7 +1033,7 @@ def table_header(w, x, y, width, columns):
     for i, (_, _, caption, share) in enumerate(cells):
         cw = room * share // total if i < len(cells) - 1 else x + width - cx
         w.leaf("label", name=caption + " heading", bounds=bounds(cx, y, cw, ROW), text=caption, font="section",
-               textColour="caption", justification="left")
+               textColour="caption", justification="centred")
         cx += cw + GAP
 
 
@@ -1022,8 +1046,8 @@ def slot_cells(k):
     # The sources are stepped displays naming the source rather than combo boxes: four hundred
     # lists of 96 sources would double the time the editor takes to open.
     slot = "Sound Assign %03d " % k
-    return [("step", slot + "Source 1", "Slot %d Source 1" % k, 5), ("step", slot + "Source 2", "Slot %d Source 2" % k, 5),
-            ("step", slot + "Destination", "Slot %d Destination" % k, 9), ("bipolar", slot + "Depth", "Slot %d Depth" % k, 6)]
+    return [("pick", slot + "Source 1", "Slot %d Source 1" % k, 5), ("pick", slot + "Source 2", "Slot %d Source 2" % k, 5),
+            ("pick", slot + "Destination", "Slot %d Destination" % k, 9), ("bipolar", slot + "Depth", "Slot %d Depth" % k, 6)]
 
 
 def modifier_cells(k):
@@ -1222,9 +1246,11 @@ def performance_page(w, width, height):
     y += 6 + GAP
     write_cell(w, choice(RING_MODE, "Ring"), PAD, y, macros_width - 2 * PAD)
     y += ROW + 2 * GAP
-    side = min(macros_width - 2 * PAD, height - y - PAD)
-    side -= (side - 2 * PATH_INSET - 1) % 4  # markers at the quarters land on whole pixels
-    recording_path(w, (macros_width - side) // 2, y, side)
+    # The path takes the rest of the panel; markers at the quarters land on whole pixels.
+    path_width, path_height = macros_width - 2 * PAD, height - y - PAD
+    path_width -= (path_width - 2 * PATH_INSET - 1) % 4
+    path_height -= (path_height - 2 * PATH_INSET - 1) % 4
+    recording_path(w, (macros_width - path_width) // 2, y, path_width, path_height)
     w.close("customgroup")
 
 
@@ -1233,12 +1259,12 @@ RECORD_SWITCH, RECORD_ACTIVE, RECORD_LENGTH = "Global Mod Seq Record", "Instrume
 PATH_INSET = 25
 
 
-def recording_path(w, x, y, side):
+def recording_path(w, x, y, width, height):
     """The trail of the recorded ring movement over macro 1 (x) and macro 2 (y), on axes with a
     marker every quarter of each macro's range and a smaller mark between them."""
-    display_frame(w, "Ring path", x, y, side, side)
+    display_frame(w, "Ring path", x, y, width, height)
     inset = "%d, %d" % (PATH_INSET, PATH_INSET)
-    area = bounds(x, y, side, side)
+    area = bounds(x, y, width, height)
     w.leaf("graph", name="Ring path axes", bounds=area, insetTopLeft=inset, insetBottomRight=inset, lineWidth=1, stageCount=0,
            showXAxis="true", showYAxis="true", axisJustification="left, bottom", markerJustification="centred",
            subDivJustification="centred", markerXCount=4, markerXSize=6, subDivXCount=1, subDivXOffset=0.5, subDivXSize=3,
@@ -1248,7 +1274,7 @@ def recording_path(w, x, y, side):
            stageCount=0, showHandles="false", xIndex=RING_X, yIndex=RING_Y, recordIndex=RECORD_SWITCH, positionIndex=RECORD_SWITCH,
            activeIndex=RECORD_ACTIVE, cycleEndIndex=RECORD_LENGTH, tintColour="accent", lineColour="text", startColour="accent",
            endColour="accent", guideColour="transparent", allowClicks="false", allowClicksOnChildren="false")
-    for axis, text, lx, ly, justification in (("X", "M1", x + side - PATH_INSET, y + side - PATH_INSET + 2, "right"),
+    for axis, text, lx, ly, justification in (("X", "M1", x + width - PATH_INSET, y + height - PATH_INSET + 2, "right"),
                                                ("Y", "M2", x + 2, y + 2, "left")):
         w.leaf("label", name="Ring path " + axis, bounds=bounds(lx - (28 if axis == "X" else 0), ly, 28, 14), text=text,
                font="section", textColour="caption", justification=justification, allowClicks="false",
@@ -1302,7 +1328,7 @@ CONVERTER_AVAILABLE = "Global Convert Available"
 def converter_button(w, x, y, width, height):
     open_switch_group(w, "visibler", "Factory Content Converter button", CONVERTER_AVAILABLE, x, y, width, height, onValue=1)
     w.leaf("textbutton", name="Factory Content Converter", bounds=bounds(0, 0, width, height), index=CONVERTER_PAGE,
-           text="CONVERTER", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
+           text="CONVERTER", font="button", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
            textOnColour="text")
     w.close("group")
 
@@ -1384,9 +1410,11 @@ def write_description(path):
     converter_page(w, x0, page_top, page_width, page_height)
     performance_panel(w, left, performance_y, left_width, HEIGHT - PAD - performance_y)
 
+    # The scroll buttons cover the first and last keys shown: starting on a B, those are keys
+    # without a name (B0 and B5 of the 36 white keys), so no C's name hides under a button.
     keyboard_width = page_width
     w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,
-           initialLowKey=36, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
+           initialLowKey=35, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
            whiteNoteColour="keyWhite", blackNoteColour="keyBlack", keySeparatorLineColour="outline",
            keyDownOverlayColour="keyDown", mouseOverKeyOverlayColour="keyHover", shadowColour="transparent",
            upDownButtonBackgroundColour="header", upDownButtonArrowColour="accent")
