@@ -78,6 +78,8 @@ FONTS = [
     ("caption", "Lato", "Regular", 13),
     ("value", "Lato", "Regular", 13),
     ("header", "Lato", "Regular", 14),
+    # Button captions: one line, so the longest ("MODULATION", "SAVE SOUND") fits its button.
+    ("button", "Lato", "Bold", 11),
 ]
 
 
@@ -204,7 +206,7 @@ def write_cell(w, cell, x, y, width):
         return
 
     if kind in ("toggle", "command"):
-        w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption,
+        w.leaf("textbutton", name=caption, bounds=bounds(x, y, width, ROW), index=name, text=caption, font="button",
                toggle="true" if kind == "toggle" else "false",
                buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
         return
@@ -247,8 +249,10 @@ def write_value(w, kind, name, caption, x, y, width, options):
     cx, cw = x, width
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
     slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
-    look = dict(trackColour="bar", backgroundColour="transparent", thumbColour="bar", neutralThumbColour="bar",
-                textBoxTextColour="transparent", textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
+    # The slot behind is the bar's background and the label above is its only text.
+    look = dict(trackColour="transparent", rotarySliderFillColour="bar", backgroundColour="transparent", thumbColour="bar",
+                neutralThumbColour="bar", showValueText="false", textBoxTextColour="transparent",
+                textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
     if kind == "step":
         # Dragged anywhere, a full range over 200 pixels; the parameter's steps snap it.
         w.leaf("sliderdisplay", name=caption, bounds=slider, index=name, style="linearBar", snapToMouse="false",
@@ -733,14 +737,15 @@ def write_header(w):
     x += 416
     for name, caption in (("Global Add Sound", "ADD SOUND"), ("Global Save Instrument", "SAVE"),
                           ("Global Save Sound", "SAVE SOUND")):
-        write_cell(w, command(name, caption), x, 14, 72)
-        x += 76
+        write_cell(w, command(name, caption), x, 14, 80)
+        x += 84
     x += 4
 
     # The instrument's volume: a bar captioned by its name along its bottom (the value text there
     # while hovered), its value over the top.
     w.leaf("labelslider", name="Volume", bounds=bounds(x, 4, 68, 40), index="Instrument Volume", style="linearBar",
-           font="caption", thumbColour="bar", backgroundColour="slot", textColour="caption", extraLabelHeight=6)
+           font="caption", thumbColour="bar", rotarySliderFillColour="bar", backgroundColour="slot", textColour="caption",
+           extraLabelHeight=6)
     w.leaf("label", name="Volume value", bounds=bounds(x, 5, 68, ROW), index="Instrument Volume", font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
     x += 74
@@ -766,7 +771,7 @@ def write_tabs(w, x, y, width):
     for i, (value, caption) in enumerate(PAGES):
         # Taking the focus themselves, they leave it off the instrument name field.
         w.leaf("textbutton", name=caption + " page", bounds=bounds(x + i * (each + 2), y, each, TAB), index=PAGE_PARAMETER,
-               group="true", onValue=value, text=caption, wantKeyFocus="true", buttonOffColour="buttonOff",
+               group="true", onValue=value, text=caption, font="button", wantKeyFocus="true", buttonOffColour="buttonOff",
                buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
 
 
@@ -967,7 +972,7 @@ def sub_page_buttons(w, y, width):
         each = (width - 2 * PAD - (len(buttons) - 1) * 2) // len(buttons)
         for i, (page, caption) in enumerate(buttons):
             w.leaf("textbutton", name=caption + " sub-page", bounds=bounds(PAD + i * (each + 2), y, each, ROW),
-                   index=SUB_PAGE_PARAMETER, group="true", onValue=page, text=caption, buttonOffColour="buttonOff",
+                   index=SUB_PAGE_PARAMETER, group="true", onValue=page, text=caption, font="button", buttonOffColour="buttonOff",
                    buttonOnColour="buttonOn", textOffColour="caption", textOnColour="text")
         y += ROW + GAP
     return y
