@@ -609,13 +609,15 @@ def effects_page(w, width, height):
                  bar("Sound Effect Mix", "FX Mix"), bar("Sound Bus Effect Mix", "Bus Mix")]]
     top = bottom
     height_left = height - top
+    # Each bus slot shows as many of its rows as the room below the inserts takes.
+    bus_slot_rows = min(EFFECT_ROWS, (height_left - TITLE - 2 * (ROW + GAP) - GAP) // (ROW + GAP))
     section_frame(w, "BUSES", 0, top, width, height_left)
     write_rows(w, "BUSES", bus_rows, TITLE, width)
     for n in range(1, 5):
         x = (n - 1) * (each + 6)
         w.open("group", name="Bus FX%d" % n, bounds=bounds(x, TITLE + ROW + GAP, each, height_left - TITLE - ROW - GAP),
                text="", outlineColour="transparent")
-        write_rows(w, "Bus FX%d" % n, effect_slot("Bus FX%d" % n, "FX %d" % n, 4), 0, each)
+        write_rows(w, "Bus FX%d" % n, effect_slot("Bus FX%d" % n, "FX %d" % n, bus_slot_rows), 0, each)
         w.close("group")
     w.close("group")
 
@@ -1156,11 +1158,13 @@ def content():
 LIBRARY_GAP = 10
 
 
-def libraries_section(w, x, y, width):
+def libraries_section(w, x, y, width, height):
     """Each library under its heading: the public and the private folder with the commands that
-    choose and clear them."""
-    library_height = ROW + 2 * (ROW + GAP) + LIBRARY_GAP
-    section_frame(w, "LIBRARIES", x, y, width, TITLE + len(LIBRARIES) * library_height)
+    choose and clear them. The libraries share the section's height; returns the y below the
+    last."""
+    each = ROW + 2 * (ROW + GAP)
+    library_gap = max(LIBRARY_GAP, (height - TITLE - len(LIBRARIES) * each) // len(LIBRARIES))
+    section_frame(w, "LIBRARIES", x, y, width, height)
     row_y = TITLE
     caption_width, button_width = 72, 70
     for plural, stem, command_stem in LIBRARIES:
@@ -1182,18 +1186,20 @@ def libraries_section(w, x, y, width):
                 write_cell(w, command("Global Clear %s %s" % (side, command_stem), "CLEAR"), bx + button_width + GAP, row_y,
                            button_width)
             row_y += ROW + GAP
-        row_y += LIBRARY_GAP
+        row_y += library_gap
     w.close("group")
     return y + row_y
 
 
 def settings_page(w, width, height):
+    """The machine's preferences beside the instrument's settings and the content commands, the
+    libraries in the rest of the page."""
     column = (width - 6) // 2
     y = write_section(w, "PREFERENCES", 0, 0, column, preferences())
-    y = write_section(w, "CONTENT", 0, y, column, content())
     y2 = write_section(w, "INSTRUMENT", column + 6, 0, width - column - 6, instrument_settings())
+    y2 = write_section(w, "CONTENT", column + 6, y2, width - column - 6, content())
     top = max(y, y2)
-    assert libraries_section(w, 0, top, width) <= height, "the libraries run out of the settings page"
+    assert libraries_section(w, 0, top, width, height - top) <= height, "the libraries run out of the settings page"
 
 
 # The performance page: the ring moves the first two macros of the instrument's sound.
