@@ -243,9 +243,10 @@ def write_choice(w, name, caption, x, y, width):
            backgroundColour="slot", textColour="text", outlineColour="outline", arrowColour="accent")
 
 
-def write_value(w, kind, name, caption, x, y, width, options):
-    """A value without its caption: the slot, the bar ("bar") or the stepped slider display
-    ("step"), and the value's text over them."""
+def write_value(w, kind, name, caption, x, y, width, options, shown_by=None):
+    """A value without its caption: the slot, the bar ("bar"), the stepped slider display
+    ("step") or a stepped display that picks a name from a list without a bar ("pick"), and the
+    value's text over them; with `shown_by`, the text shows only while that switch is on."""
     cx, cw = x, width
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
     slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
@@ -253,14 +254,23 @@ def write_value(w, kind, name, caption, x, y, width, options):
     look = dict(trackColour="transparent", rotarySliderFillColour="bar", backgroundColour="transparent", thumbColour="bar",
                 neutralThumbColour="bar", showValueText="false", textBoxTextColour="transparent",
                 textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
-    if kind == "step":
+    if kind == "pick":
+        # A bar's length says nothing about which name of a list is picked.
+        look["rotarySliderFillColour"] = "transparent"
+    if kind in ("step", "pick"):
         # Dragged anywhere, a full range over 200 pixels; the parameter's steps snap it.
         w.leaf("sliderdisplay", name=caption, bounds=slider, index=name, style="linearBar", snapToMouse="false",
                sensitivity=200, **options, **look)
     else:
         w.leaf("parameterslider", name=caption, bounds=slider, index=name, style="linearBar", **options, **look)
-    w.leaf("label", name=caption + " value", bounds=bounds(cx, y, cw, ROW), index=name, font="value",
+    ly = y
+    if shown_by is not None:
+        open_switch_group(w, "visibler", caption + " value shown", shown_by, cx, y, cw, ROW, onMinValue=0.5, onMaxValue=1000)
+        cx, ly = 0, 0
+    w.leaf("label", name=caption + " value", bounds=bounds(cx, ly, cw, ROW), index=name, font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
+    if shown_by is not None:
+        w.close("group")
 
 
 def write_panel(w, title, width, height):
@@ -456,7 +466,7 @@ def oscillator_type_cell(n):
     osc = "Sound Osc %d " % n
     return switched(osc + "Type",
                     (0, 0, bar(osc + "Sample Start", "Start")),
-                    (1, 1, bar(osc + "Shape", "Shape")),
+                    (1, 1, bipolar(osc + "Shape", "Shape")),
                     (2, 2, bar(osc + "Sync Frequency", "Sync")),
                     (3, 3, bar(osc + "Asymmetry", "Width")),
                     (4, 4, bar(osc + "Sync Frequency", "Sync")),
@@ -638,7 +648,7 @@ def voice():
             [toggle("Sound Glide Legato", "LEGATO"), bipolar("Sound Detune", "Fine")],
             [bar("Sound Unison Detune", "Detune"), bar("Sound Unison Stereo Spread", "Width")],
             [stepped("Sound Pitch Bend Up", "Bend +", True), stepped("Sound Pitch Bend Down", "Bend -", True)],
-            [bipolar("Sound Pitch", "Pitch"), None]]
+            [bar("Sound Pitch", "Pitch"), None]]
 
 
 def key_range():
@@ -656,9 +666,10 @@ SCOPE_HEIGHT = 52
 COMPRESSOR_TYPE, GRANULAR_TYPE = 3, 7
 
 
-def display_slot(w, name, x, y, width, height, caption, selector=None, shown=None):
-    """The slot behind a display, captioned in its corner; with a selector, the caption shows
-    only while the selector's value is not `shown` (the display's own type)."""
+def display_slot(w, name, x, y, width, height, caption, selector=None, shown=None, hint=None):
+    """The slot behind a display, captioned in its corner; with a selector, the caption (and the
+    hint in the middle, which says why the slot is empty) shows only while the selector's value
+    is not `shown` (the display's own type)."""
     w.leaf("label", name=name + " slot", bounds=bounds(x, y, width, height), backgroundColour="slot", outlineColour="outline",
            allowClicks="false", allowClicksOnChildren="false")
     ranges = [(None, None)] if selector is None else [(-0.5, shown - 0.5), (shown + 0.5, 1000)]
@@ -669,6 +680,10 @@ def display_slot(w, name, x, y, width, height, caption, selector=None, shown=Non
         cx, cy = (3, 1) if selector is not None else (x + 3, y + 1)
         w.leaf("label", name=name + " caption", bounds=bounds(cx, cy, width - 6, 12), text=caption, font="section",
                textColour="caption", justification="left", allowClicks="false", allowClicksOnChildren="false")
+        if selector is not None and hint:
+            w.leaf("label", name="%s hint %g" % (name, low), bounds=bounds(3, (height - ROW) // 2, width - 6, ROW), text=hint,
+                   font="caption", textColour="caption", justification="centred", allowClicks="false",
+                   allowClicksOnChildren="false")
         if selector is not None:
             w.close("group")
 
@@ -713,7 +728,7 @@ def grain_section(w, x, y, width, height):
         osc = "Sound Osc %d " % n
         name = "Osc %d grains" % n
         gx, gy = PAD + ((n - 1) % 2) * (each + GAP), TITLE + ((n - 1) // 2) * (grain_height + GAP)
-        display_slot(w, name, gx, gy, each, grain_height, "OSC %d" % n, osc + "Type", GRANULAR_TYPE)
+        display_slot(w, name, gx, gy, each, grain_height, "OSC %d" % n, osc + "Type", GRANULAR_TYPE, "Granular only")
         open_switch_group(w, "visibler", name, osc + "Type", gx + 1, gy + 1, each - 2, grain_height - 2,
                           onMinValue=GRANULAR_TYPE - 0.5, onMaxValue=GRANULAR_TYPE + 0.5)
         w.leaf("granular", name=name, bounds=bounds(0, 0, each - 2, grain_height - 2), partIndex="Instrument Sound Select",
@@ -746,7 +761,7 @@ def write_header(w):
     # The instrument's volume: a bar captioned by its name along its bottom (the value text there
     # while hovered), its value over the top.
     w.leaf("labelslider", name="Volume", bounds=bounds(x, 4, 68, 40), index="Instrument Volume", style="linearBar",
-           font="caption", thumbColour="bar", rotarySliderFillColour="bar", backgroundColour="slot", textColour="caption",
+           font="caption", thumbColour="bar", rotarySliderFillColour="bar", backgroundColour="slot", textColour="text",
            extraLabelHeight=6)
     w.leaf("label", name="Volume value", bounds=bounds(x, 5, 68, ROW), index="Instrument Volume", font="value",
            textColour="text", justification="centred", allowClicks="false", allowClicksOnChildren="false")
@@ -965,9 +980,11 @@ def assign_panel(w, x, y, width, height):
 
 
 def sub_page_buttons(w, y, width):
-    """The modulation page's own page buttons: a row of slot pages over the modifier and macro
+    """The modulation page's own page buttons: two rows of slot pages over the modifier and macro
     pages; returns the y below them."""
-    rows = [[(page, "%d-%d" % (page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE)) for page in range(SLOT_PAGES)],
+    slot_pages = [(page, "%d-%d" % (page * SLOTS_PER_PAGE + 1, (page + 1) * SLOTS_PER_PAGE)) for page in range(SLOT_PAGES)]
+    half = SLOT_PAGES // 2
+    rows = [slot_pages[:half], slot_pages[half:],
             [(page, "MODIFIERS %d-%d" % (i * PER_PAGE + 1, (i + 1) * PER_PAGE)) for i, page in enumerate(MODIFIER_PAGES)]
             + [(page, "MACROS %d-%d" % (i * PER_PAGE + 1, (i + 1) * PER_PAGE)) for i, page in enumerate(MACRO_PAGES)]]
     for buttons in rows:
@@ -983,7 +1000,8 @@ def sub_page_buttons(w, y, width):
 def table_row(w, x, y, width, number, cells, enabled_by=None):
     """A numbered row of a table: (kind, parameter name, caption, share) cells across the width,
     each taking its share of the room beside the number. With `enabled_by`, the cells after the
-    first are dimmed while that parameter (the first cell's) is 0, "Off"."""
+    first are dimmed while that parameter (the first cell's) is 0, "Off", and their picks show no
+    name (a free slot's destination is no destination)."""
     number_width = 30
     w.leaf("label", name="%s number" % cells[0][2], bounds=bounds(x, y, number_width - 4, ROW), text=str(number),
            font="caption", textColour="caption", justification="right")
@@ -1006,7 +1024,8 @@ def table_row(w, x, y, width, number, cells, enabled_by=None):
                    backgroundColour="slot", textColour="text", outlineColour="outline", focusedOutlineColour="accent",
                    justification="left")
         else:
-            write_value(w, kind, name, caption, at, top, cw, {"center": "0.5"} if kind == "bipolar" else {})
+            write_value(w, kind, name, caption, at, top, cw, {"center": "0.5"} if kind == "bipolar" else {},
+                        enabled_by if origin and kind == "pick" else None)
         cx += cw + GAP
     if origin:
         w.close("group")
@@ -1022,7 +1041,7 @@ def table_header(w, x, y, width, columns):
     for i, (_, _, caption, share) in enumerate(cells):
         cw = room * share // total if i < len(cells) - 1 else x + width - cx
         w.leaf("label", name=caption + " heading", bounds=bounds(cx, y, cw, ROW), text=caption, font="section",
-               textColour="caption", justification="left")
+               textColour="caption", justification="centred")
         cx += cw + GAP
 
 
@@ -1035,8 +1054,8 @@ def slot_cells(k):
     # The sources are stepped displays naming the source rather than combo boxes: four hundred
     # lists of 96 sources would double the time the editor takes to open.
     slot = "Sound Assign %03d " % k
-    return [("step", slot + "Source 1", "Slot %d Source 1" % k, 5), ("step", slot + "Source 2", "Slot %d Source 2" % k, 5),
-            ("step", slot + "Destination", "Slot %d Destination" % k, 9), ("bipolar", slot + "Depth", "Slot %d Depth" % k, 6)]
+    return [("pick", slot + "Source 1", "Slot %d Source 1" % k, 5), ("pick", slot + "Source 2", "Slot %d Source 2" % k, 5),
+            ("pick", slot + "Destination", "Slot %d Destination" % k, 9), ("bipolar", slot + "Depth", "Slot %d Depth" % k, 6)]
 
 
 def modifier_cells(k):
@@ -1246,9 +1265,11 @@ def performance_page(w, width, height):
     y += 6 + GAP
     write_cell(w, choice(RING_MODE, "Ring"), PAD, y, macros_width - 2 * PAD)
     y += ROW + 2 * GAP
-    side = min(macros_width - 2 * PAD, height - y - PAD)
-    side -= (side - 2 * PATH_INSET - 1) % 4  # markers at the quarters land on whole pixels
-    recording_path(w, (macros_width - side) // 2, y, side)
+    # The path takes the rest of the panel; markers at the quarters land on whole pixels.
+    path_width, path_height = macros_width - 2 * PAD, height - y - PAD
+    path_width -= (path_width - 2 * PATH_INSET - 1) % 4
+    path_height -= (path_height - 2 * PATH_INSET - 1) % 4
+    recording_path(w, (macros_width - path_width) // 2, y, path_width, path_height)
     w.close("customgroup")
 
 
@@ -1257,12 +1278,12 @@ RECORD_SWITCH, RECORD_ACTIVE, RECORD_LENGTH = "Global Mod Seq Record", "Instrume
 PATH_INSET = 25
 
 
-def recording_path(w, x, y, side):
+def recording_path(w, x, y, width, height):
     """The trail of the recorded ring movement over macro 1 (x) and macro 2 (y), on axes with a
     marker every quarter of each macro's range and a smaller mark between them."""
-    display_frame(w, "Ring path", x, y, side, side)
+    display_frame(w, "Ring path", x, y, width, height)
     inset = "%d, %d" % (PATH_INSET, PATH_INSET)
-    area = bounds(x, y, side, side)
+    area = bounds(x, y, width, height)
     w.leaf("graph", name="Ring path axes", bounds=area, insetTopLeft=inset, insetBottomRight=inset, lineWidth=1, stageCount=0,
            showXAxis="true", showYAxis="true", axisJustification="left, bottom", markerJustification="centred",
            subDivJustification="centred", markerXCount=4, markerXSize=6, subDivXCount=1, subDivXOffset=0.5, subDivXSize=3,
@@ -1272,7 +1293,7 @@ def recording_path(w, x, y, side):
            stageCount=0, showHandles="false", xIndex=RING_X, yIndex=RING_Y, recordIndex=RECORD_SWITCH, positionIndex=RECORD_SWITCH,
            activeIndex=RECORD_ACTIVE, cycleEndIndex=RECORD_LENGTH, tintColour="accent", lineColour="text", startColour="accent",
            endColour="accent", guideColour="transparent", allowClicks="false", allowClicksOnChildren="false")
-    for axis, text, lx, ly, justification in (("X", "M1", x + side - PATH_INSET, y + side - PATH_INSET + 2, "right"),
+    for axis, text, lx, ly, justification in (("X", "M1", x + width - PATH_INSET, y + height - PATH_INSET + 2, "right"),
                                                ("Y", "M2", x + 2, y + 2, "left")):
         w.leaf("label", name="Ring path " + axis, bounds=bounds(lx - (28 if axis == "X" else 0), ly, 28, 14), text=text,
                font="section", textColour="caption", justification=justification, allowClicks="false",
