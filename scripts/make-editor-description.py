@@ -1347,7 +1347,7 @@ CONVERTER_AVAILABLE = "Global Convert Available"
 def converter_button(w, x, y, width, height):
     open_switch_group(w, "visibler", "Factory Content Converter button", CONVERTER_AVAILABLE, x, y, width, height, onValue=1)
     w.leaf("textbutton", name="Factory Content Converter", bounds=bounds(0, 0, width, height), index=CONVERTER_PAGE,
-           text="CONVERTER", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
+           text="CONVERTER", font="button", toggle="true", buttonOffColour="buttonOff", buttonOnColour="buttonOn", textOffColour="caption",
            textOnColour="text")
     w.close("group")
 
@@ -1429,9 +1429,11 @@ def write_description(path):
     converter_page(w, x0, page_top, page_width, page_height)
     performance_panel(w, left, performance_y, left_width, HEIGHT - PAD - performance_y)
 
+    # The scroll buttons cover the first and last keys shown: starting on a B, those are keys
+    # without a name (B0 and B5 of the 36 white keys), so no C's name hides under a button.
     keyboard_width = page_width
     w.leaf("keyboard", name="Keyboard", bounds=bounds(x0, keyboard_y, keyboard_width, 76), lowKey=24, highKey=108,
-           initialLowKey=36, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
+           initialLowKey=35, keyWidth=round(keyboard_width / 36.0, 2), canScroll="true",
            whiteNoteColour="keyWhite", blackNoteColour="keyBlack", keySeparatorLineColour="outline",
            keyDownOverlayColour="keyDown", mouseOverKeyOverlayColour="keyHover", shadowColour="transparent",
            upDownButtonBackgroundColour="header", upDownButtonArrowColour="accent")

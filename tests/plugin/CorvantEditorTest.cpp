@@ -31,6 +31,9 @@
 #include "gui/components/LineComponent.h"
 #include "gui/components/GraphComponent.h"
 #include "gui/components/XYPathComponent.h"
+#include "gui/components/PSlider.h"
+#include "gui/builder/GUIPropertyIds.h"
+#include "gui/lookandfeel/LookAndFeelDrawing.h"
 #include "gui/components/SliderDisplay.h"
 #include "gui/components/VUMeter.h"
 #include "gui/components/Visibler.h"
@@ -43,6 +46,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <set>
 
 using namespace controller_test;
 
@@ -539,6 +543,58 @@ TEST (CorvantEditor, PageButtonsShowOnePageAndTypeSwitchesShowTheControlsOfTheTy
     EXPECT_FALSE (shape->isVisible());
 
     f.side()->setRealValue (page, pageBefore);
+}
+
+// What the pictures showed: captions of the description's buttons cut to an ellipsis, a bar's
+// value written twice (the slider's own text under the label over it) and bars in the look's
+// orange. Every page's components are built, shown or not, so one walk sees them all.
+TEST (CorvantEditor, ButtonCaptionsFitAndBarsShowOneTextInTheirDescribedColour)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    int buttons = 0, bars = 0;
+
+    std::set<juce::String> described;
+    std::function<void (const juce::ValueTree&)> collect = [&] (const juce::ValueTree& node)
+    {
+        for (const auto& child : node)
+        {
+            if (child.hasType ("textbutton"))
+                described.insert (child.getProperty ("name").toString());
+
+            collect (child);
+        }
+    };
+    collect (editor->getEditorCache()->getBuilder().getDescription());
+
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && described.count (button->getName()) > 0)
+            {
+                const auto font = button->getLookAndFeel().getTextButtonFont (*button, button->getHeight());
+                const auto indents = corvant::lookandfeel::getButtonTextIndents (*button, font, 0);
+                EXPECT_LE (font.getStringWidthFloat (button->getButtonText()), (float) (button->getWidth() - indents.left - indents.right))
+                    << button->getName() << " (" << button->getWidth() << " wide)";
+                ++buttons;
+            }
+
+            if (auto* slider = dynamic_cast<corvant::PSlider*> (child);
+                slider != nullptr && dynamic_cast<corvant::VUMeter*> (child) == nullptr && slider->getSliderStyle() == juce::Slider::LinearBar)
+            {
+                EXPECT_FALSE ((bool) slider->getProperties().getWithDefault (corvant::IDs::showValueText, false)) << slider->getName();
+                EXPECT_TRUE (slider->isColourSpecified (juce::Slider::rotarySliderFillColourId)) << slider->getName();
+                ++bars;
+            }
+
+            walk (*child);
+        }
+    };
+    walk (*editor);
+
+    EXPECT_GT (buttons, 100);
+    EXPECT_GT (bars, 100);
 }
 
 // The converter's button shows only while the converter is available; it opens the converter
