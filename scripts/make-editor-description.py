@@ -67,6 +67,8 @@ COLOURS = [
     ("meterMid", "fff0d02e"),
     ("meterHigh", "fff04a2e"),
     ("wheel", "ff5a6472"),
+    ("keyStripWhite", "808d97a6"),
+    ("keyStripBlack", "00000000"),
 ]
 
 # Faces compiled into the module from Resources/fonts, by the family names the free faces report.
@@ -617,13 +619,15 @@ def effects_page(w, width, height):
                  bar("Sound Effect Mix", "FX Mix"), bar("Sound Bus Effect Mix", "Bus Mix")]]
     top = bottom
     height_left = height - top
+    # Each bus slot shows as many of its rows as the room below the inserts takes.
+    bus_slot_rows = min(EFFECT_ROWS, (height_left - TITLE - 2 * (ROW + GAP) - GAP) // (ROW + GAP))
     section_frame(w, "BUSES", 0, top, width, height_left)
     write_rows(w, "BUSES", bus_rows, TITLE, width)
     for n in range(1, 5):
         x = (n - 1) * (each + 6)
         w.open("group", name="Bus FX%d" % n, bounds=bounds(x, TITLE + ROW + GAP, each, height_left - TITLE - ROW - GAP),
                text="", outlineColour="transparent")
-        write_rows(w, "Bus FX%d" % n, effect_slot("Bus FX%d" % n, "FX %d" % n, 4), 0, each)
+        write_rows(w, "Bus FX%d" % n, effect_slot("Bus FX%d" % n, "FX %d" % n, bus_slot_rows), 0, each)
         w.close("group")
     w.close("group")
 
@@ -850,35 +854,39 @@ def envelope_editor(w, n, caption, x, y, width, height):
 # block; and the arpeggiator's note range as two handles over the 128 keys.
 ARP_PATTERN, ARP_STEPS = "Sound Arp Pattern", 16
 ARP_LOWEST, ARP_HIGHEST = "Sound Arp Lowest Note", "Sound Arp Highest Note"
-ARP_SECTION_HEIGHT = 132
+# The note range runs the width of the section, so that each of the 128 keys behind it is a few
+# pixels wide; the clock labels stand centred on the grid lines at the pattern's ends, so the
+# pattern is inset by half the widest label ("16/16") and a margin.
+ARP_RANGE_HEIGHT, ARP_LABEL_INSET = 132, 24
 
 
 def arp_pattern_section(w, x, y, width, height):
-    """The arpeggiator's pattern editor and its note range in a titled panel; placed by its
+    """The arpeggiator's pattern editor over its note range in a titled panel; placed by its
     caller on any page."""
     w.open("group", name="ARP PATTERN", bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
     titled_region(w, "ARP PATTERN", width, height)
-    inner = height - TITLE - PAD
-    range_width = min(width // 3, 300)
-    pattern_width = width - 2 * PAD - GAP - range_width
+    inner = width - 2 * PAD
+    pattern_height = height - TITLE - PAD - GAP - ARP_RANGE_HEIGHT
 
-    display_slot(w, "Arp pattern", PAD, TITLE, pattern_width, inner, "")
+    display_slot(w, "Arp pattern", PAD, TITLE, inner, pattern_height, "")
     # Steps are one unit long and at level 0.5 until the pattern holds data; the clock grid
     # snaps their lengths to 32nds of the pattern.
-    w.leaf("envelope2", name="Arp pattern", bounds=bounds(PAD + 1, TITLE + 1, pattern_width - 2, inner - 2), stageCount=ARP_STEPS,
+    w.leaf("envelope2", name="Arp pattern", bounds=bounds(PAD + 1, TITLE + 1, inner - 2, pattern_height - 2), stageCount=ARP_STEPS,
            blockIndex=ARP_PATTERN, xDefault00=1, yDefault00=0.5, firstStageLevel="slave", lastStageLevel="free",
-           clockActive="true", maxBeats=1, maxBeatsCountPerStage="false", insetTopLeft="8, 14", insetBottomRight="8, 6",
+           clockActive="true", maxBeats=1, maxBeatsCountPerStage="false",
+           insetTopLeft="%d, 14" % ARP_LABEL_INSET, insetBottomRight="%d, 6" % ARP_LABEL_INSET,
            lineWidth=1.5, font="value", tintColour="accent", guideColour="caption", valueTextColour="text",
            handleSize00="10, 10", handleRadius00=3, slopeHandleSize00="6, 6", slopeHandleRadius00=3,
            showMouseOverHandleValueText="false")
 
-    rx = PAD + pattern_width + GAP
-    display_slot(w, "Arp note range", rx, TITLE, range_width, inner, "NOTE RANGE")
+    ry = TITLE + pattern_height + GAP
+    display_slot(w, "Arp note range", PAD, ry, inner, ARP_RANGE_HEIGHT, "NOTE RANGE")
     # The lowest and highest notes: a wedge rising from the lowest to the highest key.
-    w.leaf("curve", name="Arp note range", bounds=bounds(rx + 1, TITLE + 1, range_width - 2, inner - 2), stageCount=2,
+    w.leaf("curve", name="Arp note range", bounds=bounds(PAD + 1, ry + 1, inner - 2, ARP_RANGE_HEIGHT - 2), stageCount=2,
            xIndex00=ARP_LOWEST, xIndex01=ARP_HIGHEST, horizontalBehaviour00="abslimit", horizontalBehaviour01="abslimit",
            xDefault01=1, yDefault01=1, lastStageLevel="free", drawKeyboard="true", moveFirstAndLastStageToEdges="false",
            insetTopLeft="6, 16", insetBottomRight="6, 6", lineWidth=1.5, font="value", tintColour="accent", valueTextColour="text",
+           whiteKeyColour="keyStripWhite", blackKeyColour="keyStripBlack",
            handleSize00="10, 10", handleRadius00=3, slopeHandleSize00="0, 0")
     w.close("group")
 
@@ -1092,8 +1100,8 @@ def modulation_page(w, width, height):
     matrix_panel(w, assign_width + 6, 0, width - assign_width - 6, height)
 
 
-# The arpeggiator page: its rows, the options, the pattern and the modulation sequence. The block
-# section (w, x, y, width, height) fills the room below the pattern and sequence rows.
+# The arpeggiator page: its rows, the pattern's rows, the options and the modulation sequence in
+# a column; the block section (w, x, y, width, height) fills the rest of the page.
 ARP_BLOCK_SECTION = arp_pattern_section
 
 
@@ -1111,25 +1119,32 @@ def arp_random():
             [bar("Sound Arp Rand CV1", "CV 1"), bar("Sound Arp Rand CV2", "CV 2")]]
 
 
+def arp_pattern():
+    return [[text("Sound Arp Pattern Name", "Name")],
+            [command("Sound Arp Pattern List", "LIST"), command("Sound Arp Pattern Clear", "CLEAR")],
+            [stepped("Sound Arp Step Count", "Steps"), stepped("Sound Arp Pattern Reset", "Reset")]]
+
+
+def mod_sequence():
+    return [[toggle("Instrument Mod Seq Active", "MOD SEQ"), toggle("Instrument Mod Seq Loop", "LOOP")],
+            [choice("Instrument Mod Seq Trigger", "Trigger")],
+            [stepped("Instrument Mod Seq Length", "Length"), command("Global Mod Seq Clear", "CLEAR")],
+            [toggle("Global Mod Seq Record", "RECORD"), toggle("Global Mod Seq Engage", "ENGAGE")]]
+
+
 def arp_page(w, width, height):
+    """The arpeggiator's rows in a column beside its pattern section, which takes the page's
+    height."""
     column = (width - 2 * 6) // 3
     y = 0
-    for title, rows in (("ARPEGGIATOR", arpeggiator()), ("OPTIONS", arp_options()), ("RANDOM", arp_random())):
+    for title, rows in (("ARPEGGIATOR", arpeggiator()), ("PATTERN", arp_pattern()), ("OPTIONS", arp_options()),
+                        ("RANDOM", arp_random()), ("MOD SEQUENCE", mod_sequence())):
         y = write_section(w, title, 0, y, column, rows)
     assert y - 6 <= height, "the arpeggiator column runs out of the page"
 
-    x = column + 6
-    pattern = [[text("Sound Arp Pattern Name", "Pattern"), command("Sound Arp Pattern List", "LIST"),
-                command("Sound Arp Pattern Clear", "CLEAR")],
-               [stepped("Sound Arp Step Count", "Steps"), stepped("Sound Arp Pattern Reset", "Reset"), None]]
-    below = write_section(w, "PATTERN", x, 0, width - x, pattern)
-    sequence = [[toggles(("Instrument Mod Seq Active", "MOD SEQ"), ("Instrument Mod Seq Loop", "LOOP")),
-                 choice("Instrument Mod Seq Trigger", "Trigger"), stepped("Instrument Mod Seq Length", "Length")],
-                [toggle("Global Mod Seq Record", "RECORD"), toggle("Global Mod Seq Engage", "ENGAGE"),
-                 command("Global Mod Seq Clear", "CLEAR")]]
-    below = write_section(w, "MOD SEQUENCE", x, below, width - x, sequence)
     if ARP_BLOCK_SECTION is not None:
-        ARP_BLOCK_SECTION(w, x, below, width - x, height - below)
+        x = column + 6
+        ARP_BLOCK_SECTION(w, x, 0, width - x, height)
 
 
 # The settings page: the machine's preferences, the instrument's own settings and the libraries.
@@ -1162,11 +1177,13 @@ def content():
 LIBRARY_GAP = 10
 
 
-def libraries_section(w, x, y, width):
+def libraries_section(w, x, y, width, height):
     """Each library under its heading: the public and the private folder with the commands that
-    choose and clear them."""
-    library_height = ROW + 2 * (ROW + GAP) + LIBRARY_GAP
-    section_frame(w, "LIBRARIES", x, y, width, TITLE + len(LIBRARIES) * library_height)
+    choose and clear them. The libraries share the section's height; returns the y below the
+    last."""
+    each = ROW + 2 * (ROW + GAP)
+    library_gap = max(LIBRARY_GAP, (height - TITLE - len(LIBRARIES) * each) // len(LIBRARIES))
+    section_frame(w, "LIBRARIES", x, y, width, height)
     row_y = TITLE
     caption_width, button_width = 72, 70
     for plural, stem, command_stem in LIBRARIES:
@@ -1188,18 +1205,20 @@ def libraries_section(w, x, y, width):
                 write_cell(w, command("Global Clear %s %s" % (side, command_stem), "CLEAR"), bx + button_width + GAP, row_y,
                            button_width)
             row_y += ROW + GAP
-        row_y += LIBRARY_GAP
+        row_y += library_gap
     w.close("group")
     return y + row_y
 
 
 def settings_page(w, width, height):
+    """The machine's preferences beside the instrument's settings and the content commands, the
+    libraries in the rest of the page."""
     column = (width - 6) // 2
     y = write_section(w, "PREFERENCES", 0, 0, column, preferences())
-    y = write_section(w, "CONTENT", 0, y, column, content())
     y2 = write_section(w, "INSTRUMENT", column + 6, 0, width - column - 6, instrument_settings())
+    y2 = write_section(w, "CONTENT", column + 6, y2, width - column - 6, content())
     top = max(y, y2)
-    assert libraries_section(w, 0, top, width) <= height, "the libraries run out of the settings page"
+    assert libraries_section(w, 0, top, width, height - top) <= height, "the libraries run out of the settings page"
 
 
 # The performance page: the ring moves the first two macros of the instrument's sound.
