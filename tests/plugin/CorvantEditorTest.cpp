@@ -639,6 +639,29 @@ TEST (CorvantEditor, TheConverterButtonShowsOnlyWhereAvailableAndOpensTheConvert
     f.side()->setRealValue (available, 0.0f);
 }
 
+// The converter panel's captions fit their buttons in the editor's own typeface.
+TEST (CorvantEditor, TheConverterCaptionsFitTheirButtonsInTheEditorsTypeface)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    auto* panel = dynamic_cast<corvant::FactoryContentConverterComponent*> (findNamed (*editor, "Factory Content Converter panel"));
+    ASSERT_NE (panel, nullptr);
+
+    const auto fontOf = [] (juce::TextButton& b) { return b.getLookAndFeel().getTextButtonFont (b, b.getHeight()); };
+    const auto reference = fontOf (panel->convertButton);
+
+    for (auto* button : { &panel->encryptButton, &panel->dryRunButton, &panel->convertButton, &panel->copyPayloadButton })
+    {
+        const auto font = fontOf (*button);
+        const auto indents = corvant::lookandfeel::getButtonTextIndents (*button, font, 0);
+        EXPECT_LE (font.getStringWidthFloat (button->getButtonText()), (float) (button->getWidth() - indents.left - indents.right))
+            << button->getButtonText() << " (" << button->getWidth() << " wide)";
+        EXPECT_EQ (font.getTypefacePtr(), reference.getTypefacePtr()) << button->getButtonText();
+    }
+}
+
 // Each effect type captions a slot's two rows by what they are for it, named after the rows of
 // the type's parameter table; exactly one caption shows in each row.
 TEST (CorvantEditor, EffectSlotCaptionsNameTheRowsOfTheChosenEffectType)
