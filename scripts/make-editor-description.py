@@ -1196,9 +1196,11 @@ def libraries_section(w, x, y, width, height):
                    textColour="caption", justification="left")
             buttons = 2 if command_stem else 0
             path_width = width - 2 * PAD - caption_width - buttons * (button_width + GAP)
-            w.leaf("label", name=caption + " folder", bounds=bounds(PAD + caption_width, row_y, path_width, ROW),
+            # A read-only field: the chosen folder, else the library's default folder faded.
+            w.leaf("texteditor", name=caption + " folder", bounds=bounds(PAD + caption_width, row_y, path_width, ROW),
                    index="Global %s %s Path" % (side, stem), font="value", textColour="text", backgroundColour="slot",
-                   outlineColour="outline", justification="left", allowClicks="false", allowClicksOnChildren="false")
+                   outlineColour="outline", focusedOutlineColour="outline", justification="centredLeft", allowClicks="false",
+                   allowClicksOnChildren="false")
             if command_stem:
                 bx = PAD + caption_width + path_width + GAP
                 write_cell(w, command("Global Select %s %s" % (side, command_stem), "CHOOSE"), bx, row_y, button_width)

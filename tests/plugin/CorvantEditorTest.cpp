@@ -774,6 +774,33 @@ TEST (CorvantEditor, TheArpPatternKeepsItsClockLabelsInsideAndTheNoteRangeKeysAp
     EXPECT_GE ((float) range->getDisplayArea().getWidth() / (float) corvant::CurveComponent::numKeys, 3.0f);
 }
 
+// A library folder field names the library's default folder while none is chosen, and the chosen
+// folder once there is one.
+TEST (CorvantEditor, LibraryFolderFieldsShowTheFolderInForce)
+{
+    EditorFixture f;
+    const int id = idOf ("Global Public Sound Path");
+    const auto before = f.side()->getStringValue (id);
+    f.side()->setStringValue (id, {});
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    auto* field = dynamic_cast<juce::TextEditor*> (findNamed (*editor, "Public sounds folder"));
+    ASSERT_NE (field, nullptr);
+    const auto defaultFolder = f.controller().getLibraryFolderName (id);
+    ASSERT_TRUE (defaultFolder.isNotEmpty());
+    EXPECT_TRUE (field->getText().isEmpty());
+    EXPECT_EQ (field->getTextToShowWhenEmpty(), defaultFolder);
+    EXPECT_TRUE (field->isReadOnly());
+
+    const auto chosen = vantor_test::makeTempFolder ("chosen sounds").getFullPathName();
+    f.controller().setParameterText (id, chosen);
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return field->getText() == chosen; }, 1000));
+    EXPECT_TRUE (f.side()->getStringValue (id) == chosen);
+
+    f.side()->setStringValue (id, before);
+}
+
 // The macro pad draws in the colours its description gives it: its background, and none of the
 // yellow of the Vrek colour table.
 TEST (CorvantEditor, TheMacroPadDrawsInItsDescribedColours)
