@@ -1196,9 +1196,11 @@ def libraries_section(w, x, y, width, height):
                    textColour="caption", justification="left")
             buttons = 2 if command_stem else 0
             path_width = width - 2 * PAD - caption_width - buttons * (button_width + GAP)
-            w.leaf("label", name=caption + " folder", bounds=bounds(PAD + caption_width, row_y, path_width, ROW),
+            # A read-only field: the chosen folder, else the library's default folder faded.
+            w.leaf("texteditor", name=caption + " folder", bounds=bounds(PAD + caption_width, row_y, path_width, ROW),
                    index="Global %s %s Path" % (side, stem), font="value", textColour="text", backgroundColour="slot",
-                   outlineColour="outline", justification="left", allowClicks="false", allowClicksOnChildren="false")
+                   outlineColour="outline", focusedOutlineColour="outline", justification="centredLeft", allowClicks="false",
+                   allowClicksOnChildren="false")
             if command_stem:
                 bx = PAD + caption_width + path_width + GAP
                 write_cell(w, command("Global Select %s %s" % (side, command_stem), "CHOOSE"), bx, row_y, button_width)
@@ -1320,9 +1322,10 @@ def performance_panel(w, x, y, width, height):
         w.leaf("label", name=caption, bounds=bounds(wx - 7, caption_y, 36, 14), text=caption, font="section",
                textColour="caption", justification="centred")
 
+    # The Vrek look that draws the pad in the pad's own colours.
     pad = wheel_height
     w.leaf("xypad", name="Macro pad", bounds=bounds(60, 6, pad, pad), xIndex="Instrument Sound Macro 001",
-           yIndex="Instrument Sound Macro 002", look="VrekLookAndFeel", dotRadius=10, xDivisions=4, yDivisions=4, backgroundColour="slot",
+           yIndex="Instrument Sound Macro 002", look="VrekLookAndFeelB", dotRadius=10, xDivisions=4, yDivisions=4, backgroundColour="slot",
            outlineColour="outline", gridColour="panel", thumbColour="accent")
     w.leaf("label", name="Macro pad caption", bounds=bounds(60, caption_y, pad, 14), text="M1 / M2", font="section",
            textColour="caption", justification="centred")

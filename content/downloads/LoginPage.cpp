@@ -225,6 +225,28 @@ void DownloadManager::LoginPage::postStateChanged()
     });
 }
 
+void DownloadManager::LoginPage::fitMessageFont()
+{
+    // Each line of the message stays on one line: a font too large for the label's width shrinks.
+    const auto room = (float) messageLabel.getBorderSize().subtractedFrom (messageLabel.getLocalBounds()).getWidth() - 1.0f;
+    const auto lines = juce::StringArray::fromLines (messageLabel.getText());
+    const auto fits = [&] (const juce::Font& font)
+    {
+        for (const auto& line : lines)
+            if (font.getStringWidthFloat (line.trim()) > room)
+                return false;
+
+        return true;
+    };
+
+    juce::Font font (messageFontHeight);
+
+    while (font.getHeight() > minimumMessageFontHeight && ! fits (font))
+        font.setHeight (font.getHeight() - 0.5f);
+
+    messageLabel.setFont (font);
+}
+
 void DownloadManager::LoginPage::lookAndFeelChanged()
 {
     const auto background = findColour (juce::TextEditor::backgroundColourId);
@@ -267,6 +289,7 @@ void DownloadManager::LoginPage::resized()
     emailField.setBounds (emailRow.withHeight (juce::jmin (24, emailRow.getHeight())));
 
     messageLabel.setBounds (inner.getX(), inner.getY(), inner.getWidth(), juce::jmax (0, emailRow.getY() - 4 - inner.getY()));
+    fitMessageFont();
 
     const juce::Font font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::plain);
 

@@ -88,6 +88,9 @@ private:
     void productListArrived (const juce::String& text);
     void setWaiting (bool on);
     void postStateChanged();
+    void fitMessageFont();
+
+    static constexpr float messageFontHeight = 15.0f, minimumMessageFontHeight = 10.0f;
 
     AuthorisationState authorisationState;
     std::function<void (std::unique_ptr<juce::XmlElement>)> onProductListReceived;

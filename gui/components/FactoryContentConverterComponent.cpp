@@ -2,7 +2,9 @@
 
 #include "content/converter/FactoryContentConverter.h"
 #include "controller/Controller.h"
+#include "gui/builder/GUIPropertyIds.h"
 #include "gui/components/GUIHelpers.h"
+#include "gui/lookandfeel/LookAndFeelDrawing.h"
 #include "utilities/BackgroundTasks.h"
 #include "utilities/FolderChooser.h"
 #include "utilities/PlaceholderPaths.h"
@@ -426,6 +428,40 @@ void FactoryContentConverterComponent::resized()
         place (button, labelWidth + fieldWidth, y, buttonWidth, h);
         y += h;
     }
+
+    for (auto* button : { &encryptButton, &dryRunButton, &convertButton, &copyPayloadButton })
+        fitCaption (*button);
+}
+
+void FactoryContentConverterComponent::fitCaption (juce::TextButton& button)
+{
+    // A caption wider than its button takes the largest smaller font that fits; the look's own
+    // font otherwise. The look reads the font back by name, so the framework's default face goes
+    // by its placeholder name to come back as the same face.
+    button.getProperties().remove (IDs::font);
+    const auto font = button.getLookAndFeel().getTextButtonFont (button, button.getHeight());
+    const bool defaultFace = juce::Font (juce::Font::getDefaultSansSerifFontName(), font.getHeight(), font.getStyleFlags()).getTypefacePtr()
+                             == font.getTypefacePtr();
+    const auto named = [&] (float height)
+    {
+        return defaultFace ? juce::Font (juce::Font::getDefaultSansSerifFontName(), height, font.getStyleFlags()).toString()
+                           : font.withHeight (height).toString();
+    };
+    const auto fits = [&button] (const juce::Font& f)
+    {
+        const auto indents = corvant::lookandfeel::getButtonTextIndents (button, f, 2);
+        return f.getStringWidthFloat (button.getButtonText()) <= (float) (button.getWidth() - indents.left - indents.right);
+    };
+
+    if (fits (font))
+        return;
+
+    auto height = font.getHeight();
+
+    while (height > minimumCaptionHeight && ! fits (juce::Font::fromString (named (height))))
+        height -= 0.5f;
+
+    button.getProperties().set (IDs::font, named (height));
 }
 
 void FactoryContentConverterComponent::colourChanged()

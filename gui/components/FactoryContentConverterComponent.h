@@ -122,6 +122,9 @@ private:
     void setActionsEnabled (bool enabled);
     void showReports();
     void timerCallback() override;
+    static void fitCaption (juce::TextButton& button);
+
+    static constexpr float minimumCaptionHeight = 9.0f;
 
     Morvex::Controller* controller;
     FactoryContentConverter* converter;

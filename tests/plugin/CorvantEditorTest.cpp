@@ -40,6 +40,7 @@
 #include "model/catalogue/Catalogue.h"
 #include "plugin/CorvantEditor.h"
 #include "plugin/RingComponent.h"
+#include "utilities/XYComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -638,6 +639,29 @@ TEST (CorvantEditor, TheConverterButtonShowsOnlyWhereAvailableAndOpensTheConvert
     f.side()->setRealValue (available, 0.0f);
 }
 
+// The converter panel's captions fit their buttons in the editor's own typeface.
+TEST (CorvantEditor, TheConverterCaptionsFitTheirButtonsInTheEditorsTypeface)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    auto* panel = dynamic_cast<corvant::FactoryContentConverterComponent*> (findNamed (*editor, "Factory Content Converter panel"));
+    ASSERT_NE (panel, nullptr);
+
+    const auto fontOf = [] (juce::TextButton& b) { return b.getLookAndFeel().getTextButtonFont (b, b.getHeight()); };
+    const auto reference = fontOf (panel->convertButton);
+
+    for (auto* button : { &panel->encryptButton, &panel->dryRunButton, &panel->convertButton, &panel->copyPayloadButton })
+    {
+        const auto font = fontOf (*button);
+        const auto indents = corvant::lookandfeel::getButtonTextIndents (*button, font, 0);
+        EXPECT_LE (font.getStringWidthFloat (button->getButtonText()), (float) (button->getWidth() - indents.left - indents.right))
+            << button->getButtonText() << " (" << button->getWidth() << " wide)";
+        EXPECT_EQ (font.getTypefacePtr(), reference.getTypefacePtr()) << button->getButtonText();
+    }
+}
+
 // Each effect type captions a slot's two rows by what they are for it, named after the rows of
 // the type's parameter table; exactly one caption shows in each row.
 TEST (CorvantEditor, EffectSlotCaptionsNameTheRowsOfTheChosenEffectType)
@@ -748,6 +772,60 @@ TEST (CorvantEditor, TheArpPatternKeepsItsClockLabelsInsideAndTheNoteRangeKeysAp
 
     EXPECT_EQ (edgePixels, 0);
     EXPECT_GE ((float) range->getDisplayArea().getWidth() / (float) corvant::CurveComponent::numKeys, 3.0f);
+}
+
+// A library folder field names the library's default folder while none is chosen, and the chosen
+// folder once there is one.
+TEST (CorvantEditor, LibraryFolderFieldsShowTheFolderInForce)
+{
+    EditorFixture f;
+    const int id = idOf ("Global Public Sound Path");
+    const auto before = f.side()->getStringValue (id);
+    f.side()->setStringValue (id, {});
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    auto* field = dynamic_cast<juce::TextEditor*> (findNamed (*editor, "Public sounds folder"));
+    ASSERT_NE (field, nullptr);
+    const auto defaultFolder = f.controller().getLibraryFolderName (id);
+    ASSERT_TRUE (defaultFolder.isNotEmpty());
+    EXPECT_TRUE (field->getText().isEmpty());
+    EXPECT_EQ (field->getTextToShowWhenEmpty(), defaultFolder);
+    EXPECT_TRUE (field->isReadOnly());
+
+    const auto chosen = vantor_test::makeTempFolder ("chosen sounds").getFullPathName();
+    f.controller().setParameterText (id, chosen);
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return field->getText() == chosen; }, 1000));
+    EXPECT_TRUE (f.side()->getStringValue (id) == chosen);
+
+    f.side()->setStringValue (id, before);
+}
+
+// The macro pad draws in the colours its description gives it: its background, and none of the
+// yellow of the Vrek colour table.
+TEST (CorvantEditor, TheMacroPadDrawsInItsDescribedColours)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+
+    auto* pad = findNamed (*editor, "Macro pad");
+    ASSERT_NE (pad, nullptr);
+    ASSERT_GT (pad->getWidth(), 20);
+
+    const auto image = pad->createComponentSnapshot (pad->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (2, 2), pad->findColour (brackvane_utilities::XYComponent::backgroundColourId));
+
+    int yellow = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            yellow += c.getRed() > 0x60 && c.getGreen() > 0x50 && c.getBlue() < c.getGreen() / 2 ? 1 : 0;
+        }
+
+    EXPECT_EQ (yellow, 0);
 }
 
 TEST (CorvantEditor, RenderedBlocksReachTheDisplaysOfTheOpenEditorOnly)

@@ -57,6 +57,36 @@ TEST_F (LoginPageTest, LaysOutAsASixHundredByFourHundredPage)
     EXPECT_EQ (page->getOverlay().getBounds(), juce::Rectangle<int> (4, 4, 2, 0));
 }
 
+// Each line of the message keeps to one line of the label; a short one keeps the full size.
+TEST_F (LoginPageTest, EachLineOfTheMessageFitsTheLabelWidth)
+{
+    const struct
+    {
+        const char* message;
+        int width;
+        bool fullSize;
+    } cases[] = {
+        { "Login with your Brackvane account details to see available content downloads and updates.\n"
+          "You must do this to download presets and sound content", 600, false },
+        { "Sign in.\nThen download.", 600, true },
+        { "Login with your Brackvane store account details to see the available downloads.", 400, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        page = std::make_unique<LoginPage> (settingsFile, [] (std::unique_ptr<juce::XmlElement>) {}, juce::String(), c.message, stateChanged);
+        page->setSize (c.width, 400);
+
+        auto& label = page->getMessageLabel();
+        const auto room = label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+
+        for (const auto& line : juce::StringArray::fromLines (c.message))
+            EXPECT_LE (label.getFont().getStringWidthFloat (line), (float) room) << line;
+
+        EXPECT_EQ (label.getFont().getHeight() == 15.0f, c.fullSize) << c.message;
+    }
+}
+
 TEST_F (LoginPageTest, AStoredGoodTokenLeadsStraightToTheProductList)
 {
     storeToken (service.acceptedToken);

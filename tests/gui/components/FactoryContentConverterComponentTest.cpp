@@ -2,6 +2,8 @@
 
 #include "gui/builder/EditorCache.h"
 #include "gui/components/GUIHelpers.h"
+#include "gui/lookandfeel/LookAndFeelDrawing.h"
+#include "gui/lookandfeel/Vantor2LookAndFeel.h"
 #include "tests/content/converter/ConverterLibrary.h"
 #include "tests/gui/GuiTestKit.h"
 #include "tests/support/MessageLoop.h"
@@ -68,6 +70,35 @@ TEST_F (FactoryContentConverterComponentTest, PerformPageIsAGridOfLabelsFieldsAn
     EXPECT_FALSE (panel->encryptHelp.getText().containsIgnoreCase ("encrypted"));
     EXPECT_EQ (panel->tabs.getNumTabs(), 3);
     EXPECT_EQ (panel->tabs.getTabNames(), juce::StringArray ({ "Perform", "Log", "Used Samples" }));
+}
+
+// Captions keep the look's font where they fit and shrink to fit a narrow button column.
+TEST_F (FactoryContentConverterComponentTest, ButtonCaptionsFitTheirButtons)
+{
+    Vantor2LookAndFeel look;
+    panel->setLookAndFeel (&look);
+
+    for (const int width : { 1400, 640 })
+    {
+        panel->setSize (width, 560);
+
+        for (auto* button : { &panel->encryptButton, &panel->dryRunButton, &panel->convertButton, &panel->copyPayloadButton })
+        {
+            const auto font = look.getTextButtonFont (*button, button->getHeight());
+            const auto indents = corvant::lookandfeel::getButtonTextIndents (*button, font, 0);
+            EXPECT_LE (font.getStringWidthFloat (button->getButtonText()), (float) (button->getWidth() - indents.left - indents.right))
+                << button->getButtonText() << " at " << width;
+
+            if (width == 1400)
+            {
+                EXPECT_FLOAT_EQ (font.getHeight(), 13.0f) << button->getButtonText();
+            }
+        }
+    }
+
+    EXPECT_LT (look.getTextButtonFont (panel->encryptButton, panel->encryptButton.getHeight()).getHeight(), 13.0f);
+    EXPECT_FLOAT_EQ (look.getTextButtonFont (panel->convertButton, panel->convertButton.getHeight()).getHeight(), 13.0f);
+    panel->setLookAndFeel (nullptr);
 }
 
 TEST_F (FactoryContentConverterComponentTest, BackupPathsReplaceWholeComponentsAndNeverEqualTheFolder)
