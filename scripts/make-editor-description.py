@@ -1322,10 +1322,9 @@ def performance_panel(w, x, y, width, height):
         w.leaf("label", name=caption, bounds=bounds(wx - 7, caption_y, 36, 14), text=caption, font="section",
                textColour="caption", justification="centred")
 
-    # The Vrek look that draws the pad in the pad's own colours.
     pad = wheel_height
     w.leaf("xypad", name="Macro pad", bounds=bounds(60, 6, pad, pad), xIndex="Instrument Sound Macro 001",
-           yIndex="Instrument Sound Macro 002", look="VrekLookAndFeelB", dotRadius=10, xDivisions=4, yDivisions=4, backgroundColour="slot",
+           yIndex="Instrument Sound Macro 002", look="VrekLookAndFeel", dotRadius=10, xDivisions=4, yDivisions=4, backgroundColour="slot",
            outlineColour="outline", gridColour="panel", thumbColour="accent")
     w.leaf("label", name="Macro pad caption", bounds=bounds(60, caption_y, pad, 14), text="M1 / M2", font="section",
            textColour="caption", justification="centred")

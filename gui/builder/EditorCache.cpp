@@ -45,7 +45,6 @@
 
 #include "controller/Controller.h"
 #include "gui/lookandfeel/VrekLookAndFeel.h"
-#include "gui/lookandfeel/VrekLookAndFeelB.h"
 
 #include <algorithm>
 
@@ -82,15 +81,11 @@ void removeEverywhere (Map& map, juce::Component* component)
 EditorCache::EditorCache (Morvex::Controller& owner)
     : controller (owner)
 {
-    // Registered once per process for descriptions that ask for them by "look"; never the default.
+    // Registered once per process for descriptions that ask for it by "look"; never the default.
     auto* lookAndFeels = corvant::LookAndFeelManager::getInstance();
-    const auto registerOnce = [lookAndFeels] (const char* name, auto make)
-    {
-        if (lookAndFeels != nullptr && lookAndFeels->getLookAndFeel (name) == nullptr)
-            lookAndFeels->registerLookAndFeel (name, make());
-    };
-    registerOnce (brackvane_utilities::VrekLookAndFeel::registeredName, [] { return std::make_unique<brackvane_utilities::VrekLookAndFeel>(); });
-    registerOnce (brackvane_utilities::VrekLookAndFeelB::registeredName, [] { return std::make_unique<brackvane_utilities::VrekLookAndFeelB>(); });
+    if (lookAndFeels != nullptr && lookAndFeels->getLookAndFeel (brackvane_utilities::VrekLookAndFeel::registeredName) == nullptr)
+        lookAndFeels->registerLookAndFeel (brackvane_utilities::VrekLookAndFeel::registeredName,
+                                           std::make_unique<brackvane_utilities::VrekLookAndFeel>());
 
     builder.registerTypeHandler (new corvant::LookAndFeelGroupTypeHandler());
     builder.registerTypeHandler (new corvant::ParameterSliderTypeHandler());

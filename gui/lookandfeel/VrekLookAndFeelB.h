@@ -11,14 +11,12 @@ namespace brackvane_utilities
     a gripped thumb; square combo boxes whose font also serves their popup menus; framed keys; pads
     with a ball thumb in the pad's own colours.
 
-    The editor registers one under registeredName for descriptions that ask for it by "look".
+    Not registered anywhere: build one where it is wanted.
 */
 class VrekLookAndFeelB : public VrekLookAndFeelBase
 {
 public:
     VrekLookAndFeelB() : VrekLookAndFeelBase (VrekVariant::B) {}
-
-    static constexpr const char* registeredName = "VrekLookAndFeelB";
 };
 
 } // namespace brackvane_utilities

@@ -40,7 +40,6 @@
 #include "model/catalogue/Catalogue.h"
 #include "plugin/CorvantEditor.h"
 #include "plugin/RingComponent.h"
-#include "utilities/XYComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -799,33 +798,6 @@ TEST (CorvantEditor, LibraryFolderFieldsShowTheFolderInForce)
     EXPECT_TRUE (f.side()->getStringValue (id) == chosen);
 
     f.side()->setStringValue (id, before);
-}
-
-// The macro pad draws in the colours its description gives it: its background, and none of the
-// yellow of the Vrek colour table.
-TEST (CorvantEditor, TheMacroPadDrawsInItsDescribedColours)
-{
-    EditorFixture f;
-    auto editor = f.open();
-    EditorFixture::paint (*editor);
-
-    auto* pad = findNamed (*editor, "Macro pad");
-    ASSERT_NE (pad, nullptr);
-    ASSERT_GT (pad->getWidth(), 20);
-
-    const auto image = pad->createComponentSnapshot (pad->getLocalBounds(), true, 1.0f);
-    EXPECT_EQ (image.getPixelAt (2, 2), pad->findColour (brackvane_utilities::XYComponent::backgroundColourId));
-
-    int yellow = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            yellow += c.getRed() > 0x60 && c.getGreen() > 0x50 && c.getBlue() < c.getGreen() / 2 ? 1 : 0;
-        }
-
-    EXPECT_EQ (yellow, 0);
 }
 
 TEST (CorvantEditor, RenderedBlocksReachTheDisplaysOfTheOpenEditorOnly)
