@@ -123,6 +123,49 @@ bool containsIgnoringCase (const char* utf8, std::size_t numBytes, const juce::S
     return false;
 }
 
+bool isStrictUtf8 (const void* data, std::size_t numBytes) noexcept
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    std::size_t i = 0;
+
+    while (i < numBytes)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The allowed range of the second byte follows from the lead byte (RFC 3629, table 3-7 of
+        // the Unicode standard): it rules out overlong forms, surrogates and values past U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)      length = 2;
+        else if (lead == 0xe0)                 { length = 3; low = 0xa0; }
+        else if (lead >= 0xe1 && lead <= 0xec) length = 3;
+        else if (lead == 0xed)                 { length = 3; high = 0x9f; }
+        else if (lead >= 0xee && lead <= 0xef) length = 3;
+        else if (lead == 0xf0)                 { length = 4; low = 0x90; }
+        else if (lead >= 0xf1 && lead <= 0xf3) length = 4;
+        else if (lead == 0xf4)                 { length = 4; high = 0x8f; }
+        else                                   return false;
+
+        if (numBytes - i < (std::size_t) length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+
+        for (int k = 2; k < length; ++k)
+            if ((bytes[i + (std::size_t) k] & 0xc0) != 0x80)
+                return false;
+
+        i += (std::size_t) length;
+    }
+
+    return true;
+}
+
 int countTextLines (const juce::String& text)
 {
     int lines = 1;

@@ -51,6 +51,12 @@ bool containsIgnoringCase (const juce::String& text, const juce::String& part);
 /** The same for a text given as UTF-8 bytes. */
 bool containsIgnoringCase (const char* utf8, std::size_t numBytes, const juce::String& part);
 
+/** True when the bytes are strict UTF-8: no overlong forms, no surrogates (U+D800..U+DFFF), nothing
+    above U+10FFFF, no truncated sequence. NUL bytes are allowed. Text from outside the program
+    (network replies, archive entry names) must pass this before it becomes a juce::String, whose
+    operations assume valid UTF-8 and can read past the buffer otherwise. */
+bool isStrictUtf8 (const void* data, std::size_t numBytes) noexcept;
+
 /** 1 + the number of '\n' and '\r' characters: an empty text has 1 line, "\r\n" counts twice. */
 int countTextLines (const juce::String& text);
 

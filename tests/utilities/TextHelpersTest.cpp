@@ -208,3 +208,43 @@ TEST (TextHelpers, CaseIgnoringSearchAgreesWithTheFrameworkOnRandomTexts)
     EXPECT_GT (found, 5000);
     EXPECT_LT (found, 19000);
 }
+
+TEST (TextHelpers, StrictUtf8RefusesOverlongSurrogateAndCutSequences)
+{
+    struct Case { const char* bytes; std::size_t size; bool valid; };
+    const Case cases[] = {
+        { "", 0, true },
+        { "plain ascii", 11, true },
+        { "a\0b", 3, true },                         // NUL is a character
+        { "\xc3\xa9", 2, true },                     // U+00E9
+        { "\xe2\x82\xac", 3, true },                 // U+20AC
+        { "\xef\xbf\xbf", 3, true },                 // U+FFFF
+        { "\xf0\x9f\x8e\xb9", 4, true },             // U+1F3B9
+        { "\xf4\x8f\xbf\xbf", 4, true },             // U+10FFFF
+        { "\xff", 1, false },                        // never a lead byte
+        { "\x80", 1, false },                        // continuation without lead
+        { "\xc0\xaf", 2, false },                    // overlong '/'
+        { "\xc1\x84", 2, false },                    // overlong 'D'
+        { "\xe0\x80\xaf", 3, false },                // overlong, three bytes
+        { "\xf0\x80\x80\xaf", 4, false },            // overlong, four bytes
+        { "\xed\xa0\x80", 3, false },                // U+D800, a surrogate
+        { "\xed\xbf\xbf", 3, false },                // U+DFFF
+        { "\xf4\x90\x80\x80", 4, false },            // past U+10FFFF
+        { "\xf5\x80\x80\x80", 4, false },
+        { "\xe2\x82", 2, false },                    // cut short
+        { "\xe2\x28\xac", 3, false },                // bad continuation
+        { "ok\xc3", 3, false },                      // cut at the end
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isStrictUtf8 (c.bytes, c.size), c.valid) << juce::String::toHexString (c.bytes, (int) c.size);
+
+    // Every code point encoded by the framework passes, every surrogate fails.
+    for (juce::juce_wchar cp = 1; cp <= 0x10ffff; cp += (cp < 0x11000 ? 1 : 37))
+    {
+        char buffer[8] = {};
+        const auto size = juce::CharPointer_UTF8 (buffer).getBytesRequiredFor (cp);
+        juce::CharPointer_UTF8 (buffer).write (cp);
+        ASSERT_EQ (isStrictUtf8 (buffer, size), cp < 0xd800 || cp > 0xdfff) << std::hex << cp;
+    }
+}
