@@ -6,6 +6,7 @@
 #include "SearchableTableModel.h"
 
 #include "PresetIds.h"
+#include "TaggedLibrary.h"
 
 SearchableTableModel::Section::Section (const juce::ValueTree& sectionTree)
     : tree (sectionTree)
@@ -75,7 +76,7 @@ bool SearchableTableModel::passes (const juce::ValueTree& child, const juce::Arr
         juce::StringArray tokens;
 
         if (child.hasProperty (corvant::PresetIds::tags))
-            tokens.addTokens (child[corvant::PresetIds::tags].toString(), "|", "\"");
+            tokens = corvant::TaggedLibrary::splitTags (child[corvant::PresetIds::tags].toString());
 
         for (const auto& tag : filter.selectedTags)
             if (! tokens.contains (tag))

@@ -20,8 +20,9 @@ TaggedLibrary::~TaggedLibrary()
 
 juce::StringArray TaggedLibrary::splitTags (const juce::String& tagText)
 {
+    // No quote characters: a tag such as `12" Mix` must not swallow the tags after it.
     juce::StringArray tokens;
-    tokens.addTokens (tagText, "|", "\"");
+    tokens.addTokens (tagText, "|", {});
     return tokens;
 }
 

@@ -38,7 +38,8 @@ public:
 
     bool areTagsOutOfDate() const noexcept { return tagsOutOfDate; }
 
-    /** A "tags" text split at "|", double quotes protecting a stretch, tokens kept as they are. */
+    /** A "tags" text split at every "|", tokens kept as they are (empty ones too). Tags never
+        hold "|" (it separates them where they are made), so any other character round-trips. */
     static juce::StringArray splitTags (const juce::String& tagText);
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

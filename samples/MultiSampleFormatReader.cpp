@@ -44,6 +44,9 @@ juce::String MultiSampleFormatReader::pathOfStream (juce::InputStream* stream)
     if (auto* fileStream = dynamic_cast<brackvane_utilities::GuardedFileInputStream*> (stream))
         return fileStream->getFile().getFullPathName();
 
+    if (auto* fileStream = dynamic_cast<juce::FileInputStream*> (stream))
+        return fileStream->getFile().getFullPathName();
+
     return {};
 }
 

@@ -8,20 +8,40 @@ namespace brackvane_utilities
 {
 namespace
 {
-// Stand-ins are taken from the private-use area in blocks of one per forbidden character: a
-// control character c stands at base + c, U+FFFE and U+FFFF at base + 32 and base + 33.
-constexpr juce::juce_wchar privateUseStart = 0xe000, privateUseEnd = 0xf900;
-constexpr juce::juce_wchar blockSize = 34;
-constexpr int numBlocks = (int) ((privateUseEnd - privateUseStart) / blockSize);
+// An escape is escapeCharacter followed by firstCode + the slot of the character it stands for:
+// slot 0 is escapeCharacter itself, 1..31 the control characters, 32 and 33 U+FFFE and U+FFFF,
+// and from 34 on the surrogates U+D800..U+DFFF.
+constexpr juce::juce_wchar escapeCharacter = 0xe000;
+constexpr juce::juce_wchar firstCode = 0xe100;
+constexpr juce::juce_wchar surrogateStart = 0xd800, surrogateEnd = 0xe000;
+constexpr juce::juce_wchar numSlots = 34 + (surrogateEnd - surrogateStart);
 
-juce::juce_wchar slotOf (juce::juce_wchar forbidden) noexcept
+juce::juce_wchar slotOf (juce::juce_wchar c) noexcept
 {
-    return forbidden < 32 ? forbidden : forbidden - 0xfffe + 32;
+    if (c == escapeCharacter)
+        return 0;
+
+    if (c < 32)
+        return c;
+
+    if (c >= surrogateStart && c < surrogateEnd)
+        return 34 + (c - surrogateStart);
+
+    return c - 0xfffe + 32;
 }
 
 juce::juce_wchar characterOfSlot (juce::juce_wchar slot) noexcept
 {
-    return slot < 32 ? slot : slot - 32 + 0xfffe;
+    if (slot == 0)
+        return escapeCharacter;
+
+    if (slot < 32)
+        return slot;
+
+    if (slot < 34)
+        return slot - 32 + 0xfffe;
+
+    return surrogateStart + (slot - 34);
 }
 
 /** Reads a character reference ("&#65;", "&#x41;") at start; its end (past the ';') and the
@@ -86,6 +106,8 @@ std::size_t skipUnreferencedSection (const char* text, std::size_t size, std::si
     return i;
 }
 
+constexpr char escapeBytes[3] = { '\xee', '\x80', '\x80' }; // U+E000 in UTF-8
+
 void appendUtf8 (std::string& out, juce::juce_wchar c)
 {
     char bytes[8] = {};
@@ -96,19 +118,29 @@ void appendUtf8 (std::string& out, juce::juce_wchar c)
 
 bool XmlControlCharacters::isForbidden (juce::juce_wchar c) noexcept
 {
-    return (c > 0 && c < 32 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff;
+    return (c > 0 && c < 32 && c != '\t' && c != '\n' && c != '\r')
+        || (c >= surrogateStart && c < surrogateEnd)
+        || c == 0xfffe || c == 0xffff;
 }
 
 XmlControlCharacters::XmlControlCharacters (const char* text, std::size_t size)
 {
+    // Spans to rewrite: forbidden references, and every U+E000 (literal or referenced).
     struct Span { std::size_t start, end; juce::juce_wchar character; };
-    std::vector<Span> forbidden;
+    std::vector<Span> spans;
+    bool anyForbidden = false;
 
     for (std::size_t i = 0; i < size;)
     {
         if (text[i] == '<')
         {
             const auto skipped = skipUnreferencedSection (text, size, i);
+
+            // Inside those sections no reference is read, but a literal U+E000 still becomes text.
+            for (auto k = i; k + 3 <= skipped; ++k)
+                if (std::memcmp (text + k, escapeBytes, 3) == 0)
+                    spans.push_back ({ k, k + 3, escapeCharacter });
+
             i = skipped > i ? skipped : i + 1;
             continue;
         }
@@ -116,53 +148,36 @@ XmlControlCharacters::XmlControlCharacters (const char* text, std::size_t size)
         std::size_t end = 0;
         juce::juce_wchar c = 0;
 
-        if (text[i] == '&' && readReference (text, size, i, end, c) && isForbidden (c))
+        if (text[i] == '&' && readReference (text, size, i, end, c) && (isForbidden (c) || c == escapeCharacter))
         {
-            forbidden.push_back ({ i, end, c });
+            anyForbidden = anyForbidden || c != escapeCharacter;
+            spans.push_back ({ i, end, c });
             i = end;
+            continue;
+        }
+
+        if (size - i >= 3 && std::memcmp (text + i, escapeBytes, 3) == 0)
+        {
+            spans.push_back ({ i, i + 3, escapeCharacter });
+            i += 3;
             continue;
         }
 
         ++i;
     }
 
-    if (forbidden.empty())
+    if (! anyForbidden)
         return;
 
-    // A block is free when no character of it appears in the text, literally or by reference.
-    std::vector<bool> used ((std::size_t) numBlocks, false);
-
-    const auto markUsed = [&used] (juce::juce_wchar c) {
-        if (c >= privateUseStart && c < privateUseStart + (juce::juce_wchar) numBlocks * blockSize)
-            used[(std::size_t) ((c - privateUseStart) / blockSize)] = true;
-    };
-
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        const auto lead = static_cast<unsigned char> (text[i]);
-        std::size_t end = 0;
-        juce::juce_wchar c = 0;
-
-        if ((lead == 0xee || lead == 0xef) && i + 2 < size) // a three-byte sequence from U+E000 to U+FFFF
-            markUsed ((juce::juce_wchar) (((lead & 0x0f) << 12) | ((text[i + 1] & 0x3f) << 6) | (text[i + 2] & 0x3f)));
-        else if (lead == '&' && readReference (text, size, i, end, c))
-            markUsed (c);
-    }
-
-    for (int block = 0; block < numBlocks && base == 0; ++block)
-        if (! used[(std::size_t) block])
-            base = privateUseStart + (juce::juce_wchar) block * blockSize;
-
-    if (base == 0)
-        return; // every block taken: the text is parsed as it is, and refused
-
-    replaced.reserve (size + forbidden.size());
+    rewritten = true;
+    replaced.reserve (size + 3 * spans.size());
     std::size_t copied = 0;
 
-    for (const auto& span : forbidden)
+    for (const auto& span : spans)
     {
         replaced.append (text + copied, span.start - copied);
-        appendUtf8 (replaced, base + slotOf (span.character));
+        appendUtf8 (replaced, escapeCharacter);
+        appendUtf8 (replaced, firstCode + slotOf (span.character));
         copied = span.end;
     }
 
@@ -171,7 +186,7 @@ XmlControlCharacters::XmlControlCharacters (const char* text, std::size_t size)
 
 juce::String XmlControlCharacters::restore (const juce::String& parsed) const
 {
-    if (base == 0)
+    if (! rewritten)
         return parsed;
 
     juce::String result;
@@ -179,8 +194,20 @@ juce::String XmlControlCharacters::restore (const juce::String& parsed) const
 
     for (auto p = parsed.getCharPointer(); ! p.isEmpty();)
     {
-        const auto c = p.getAndAdvance();
-        result += (c >= base && c < base + blockSize) ? characterOfSlot (c - base) : c;
+        auto c = p.getAndAdvance();
+
+        if (c == escapeCharacter && ! p.isEmpty())
+        {
+            const auto code = *p;
+
+            if (code >= firstCode && code < firstCode + numSlots)
+            {
+                c = characterOfSlot (code - firstCode);
+                ++p;
+            }
+        }
+
+        result += c;
     }
 
     return result;

@@ -329,7 +329,8 @@ TEST (PresetLibrary, TagIndexFollowsTheTree)
 
     library.updateTags();
     EXPECT_FALSE (library.areTagsOutOfDate());
-    EXPECT_EQ (library.getTags(), juce::StringArray ({ "", "\"a|b\"", "bass", "Bass,", "Lead", "Pad 9", "Pad 10", " Soft Pad" }));
+    // Double quotes are characters of their tags: they protect no "|".
+    EXPECT_EQ (library.getTags(), juce::StringArray ({ "", "\"a", "b\"", "bass", "Bass,", "Lead", "Pad 9", "Pad 10", " Soft Pad" }));
 
     // Removal takes out that tag only; the others stay exactly as they were.
     library.removeTagFromAllItems ("Lead");

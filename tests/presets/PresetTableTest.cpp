@@ -76,6 +76,7 @@ TEST (SearchableTableModel, RowsPassTheColumnsTagsAndSearch)
     tree.appendChild (makePreset ({ { Ids::name, "Two" }, { Ids::tags, "A|B" } }), nullptr);
     tree.appendChild (makePreset ({ { Ids::name, "Three" } }), nullptr);
     tree.appendChild (makePreset ({ { Ids::style, "no column of ours" } }), nullptr);
+    tree.appendChild (makePreset ({ { Ids::name, "Four" }, { Ids::tags, "12\" Mix|House|\"Q" } }), nullptr);
 
     PlainModel model ([] (const juce::ValueTree& row, const juce::Identifier& p, juce::String& text)
                                 { return row[p].toString().contains (text); });
@@ -87,12 +88,14 @@ TEST (SearchableTableModel, RowsPassTheColumnsTagsAndSearch)
 
     struct Case { juce::StringArray tags; const char* search; juce::StringArray listed; };
     const Case cases[] = {
-        { {}, "", { "One", "Two", "Three" } },
+        { {}, "", { "One", "Two", "Three", "Four" } },
         { { "A" }, "", { "One", "Two" } },
         { { "A", "B" }, "", { "Two" } },          // tokens are not trimmed
         { { "a" }, "", {} },                      // case counts
         { {}, "T", { "Two", "Three" } },
         { { "B" }, "w", { "Two" } },
+        { { "House" }, "", { "Four" } },          // a double quote is part of its tag, no quote
+        { { "12\" Mix", "\"Q" }, "", { "Four" } },
     };
 
     for (const auto& c : cases)

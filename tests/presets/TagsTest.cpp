@@ -155,3 +155,23 @@ TEST_F (TwoLibraries, ButtonsFlowInRows)
     EXPECT_GT (textPixels, 10);
     EXPECT_EQ (image.getPixelAt (100, 3), background);
 }
+
+TEST (TaggedLibrary, TagsHoldingDoubleQuotesKeepTheTagsAfterThem)
+{
+    // Tags are made from the metadata as the library's scan makes them.
+    juce::ValueTree metaData ("meta");
+    metaData.setProperty ("category", "12\" Mix", nullptr);
+    metaData.setProperty ("style", "House", nullptr);
+    metaData.setProperty ("character", "\"Warm\", Dark", nullptr);
+    const auto tags = PresetLibrary::makeTagString (metaData);
+    EXPECT_EQ (TaggedLibrary::splitTags (tags), juce::StringArray ({ "12\" Mix", "House", "\"Warm\"", "Dark" }));
+
+    PresetLibrary library;
+    library.getTree().appendChild (makePreset ({ { PresetIds::tags, tags } }), nullptr);
+    library.updateTags();
+    EXPECT_EQ (library.getTags(), juce::StringArray ({ "\"Warm\"", "12\" Mix", "Dark", "House" }));
+
+    // Removing one tag rewrites the rest as they were.
+    library.removeTagFromAllItems ("House");
+    EXPECT_EQ (library.getTree().getChild (0)[PresetIds::tags].toString(), "12\" Mix|\"Warm\"|Dark");
+}

@@ -627,6 +627,40 @@ TEST (WaldorfMultiSampleSetFormatReader, ProgramsBecomeItemsWithConsecutiveKeyZo
     EXPECT_EQ (fromFile->getNumZones (0), 4);
 }
 
+TEST (MultiSampleFormatReader, SetsTakeTheirPathAndNameFromAnyFileStream)
+{
+    // Each reader handed the product's guarded stream or a plain juce::FileInputStream of the
+    // same file names its set alike: by the file's path, not by a path or name written inside.
+    const auto soundFont = writeFile ("Grand Piano.sf2", makeSoundFont (threePresets()));
+    const auto exs = writeFile ("Piano.exs", makeExs (threeGroups (false)));
+    const auto waldorf = writeFile ("w.xml", bytesOf (juce::String (waldorfSet).toStdString()));
+
+    const auto check = [] (auto tag, const juce::File& file, const juce::String& name)
+    {
+        using Reader = typename decltype (tag)::type;
+        SCOPED_TRACE (file.getFileName().toStdString());
+
+        for (const bool plain : { false, true })
+        {
+            std::unique_ptr<juce::InputStream> stream;
+
+            if (plain)
+                stream = std::make_unique<juce::FileInputStream> (file);
+            else
+                stream = SampleFileTypeRegistry::openPlainStream (file);
+
+            Reader reader (stream.release());
+            const auto set = reader.getMultiSampleSet();
+            EXPECT_EQ (set[SetIds::fullPath].toString(), file.getFullPathName()) << "plain " << plain;
+            EXPECT_EQ (set[SetIds::name].toString(), name) << "plain " << plain;
+        }
+    };
+
+    check (std::common_type<SoundFontFormatReader>(), soundFont, "Grand Piano");
+    check (std::common_type<EXSMultiSampleSetFormatReader>(), exs, "Test Instrument");
+    check (std::common_type<WaldorfMultiSampleSetFormatReader>(), waldorf, {}); // the format names no set
+}
+
 TEST (WaldorfMultiSampleFormat, RejectsOtherDocuments)
 {
     WaldorfMultiSampleFormat format;

@@ -7,7 +7,8 @@ namespace vantor_test
 
 /** A random text of up to maxLength characters, for round trips through the stored forms: every
     control character (tab and line breaks too), the characters XML escapes, private-use
-    characters, U+FFFE and U+FFFF, and characters of one to four UTF-8 bytes. Never empty. */
+    characters, lone surrogates (which file names with ill-formed bytes give), U+FFFE and U+FFFF,
+    and characters of one to four UTF-8 bytes. Never empty. */
 inline juce::String randomText (juce::Random& random, int maxLength = 24)
 {
     const auto pick = [&random]() -> juce::juce_wchar {
@@ -18,7 +19,7 @@ inline juce::String randomText (juce::Random& random, int maxLength = 24)
             case 2:  return (juce::juce_wchar) juce::String ("<>&\"' ;#x").getCharPointer()[random.nextInt (9)];
             case 3:  return (juce::juce_wchar) (0xe000 + random.nextInt (0x1900));                 // private use
             case 4:  return (juce::juce_wchar) (0xfffe + random.nextInt (2));
-            case 5:  return (juce::juce_wchar) (0x80 + random.nextInt (0xd800 - 0x80));
+            case 5:  return (juce::juce_wchar) (0x80 + random.nextInt (0xe000 - 0x80));                 // surrogates too
             case 6:  return (juce::juce_wchar) (0x10000 + random.nextInt (0x100000));
             default: return (juce::juce_wchar) (0x20 + random.nextInt (0x5f));                    // printable ASCII
         }

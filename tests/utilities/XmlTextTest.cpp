@@ -114,6 +114,46 @@ TEST (XmlText, AnyTextTheFrameworkWritesReadsBack)
     EXPECT_EQ (parseXmlText ("<a x=\"&#0;\"/>"), nullptr);
 }
 
+TEST (XmlText, EveryCodePointAndSurrogateReadsBack)
+{
+    // Every character a juce::String can hold, lone surrogates included, in attributes and text,
+    // beside the escape character the reader uses for what XML can't hold.
+    constexpr juce::juce_wchar chunk = 0x2000;
+
+    for (juce::juce_wchar first = 1; first <= 0x10ffff; first += chunk)
+    {
+        juce::String text;
+
+        for (auto c = first; c < first + chunk && c <= 0x10ffff; ++c)
+            if (c != '\r')
+                text += c;
+
+        juce::XmlElement root ("Key");
+        root.setAttribute ("a", text);
+        root.addTextElement (text);
+
+        juce::String error;
+        const auto xml = parseXmlText (root.toString(), false, defaultMaxXmlDepth, &error);
+        ASSERT_NE (xml, nullptr) << "from U+" << juce::String::toHexString ((int) first) << ": " << error;
+        ASSERT_TRUE (xml->isEquivalentTo (&root, false)) << "from U+" << juce::String::toHexString ((int) first);
+    }
+
+    // Every private-use character at once, beside control characters and surrogates.
+    juce::String crowded;
+
+    for (juce::juce_wchar c = 0xe000; c < 0xf900; ++c)
+        crowded += c;
+
+    for (const juce::juce_wchar c : { 0x1, 0x1f, 0xd800, 0xdbff, 0xdc00, 0xdfff, 0xfffe, 0xffff })
+        crowded += c;
+
+    juce::XmlElement root ("Key");
+    root.setAttribute ("a", crowded);
+    const auto xml = parseXmlText (root.toString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->getStringAttribute ("a") == crowded);
+}
+
 TEST (XmlText, MalformedTextAndDeclarationsAreRefusedWithAReason)
 {
     struct Case { const char* text; const char* reason; };
@@ -126,8 +166,8 @@ TEST (XmlText, MalformedTextAndDeclarationsAreRefusedWithAReason)
         { "<!DOCTYPE e><e/>", "document type declarations are not accepted" },
         { "<a>&undefined;</a>", "undefined entity" },
         { "<a>x&<b>&#x41;</a>", "" },
-        // Character references must name a character.
-        { "<a>&#x;</a>", "" }, { "<a>&#0;</a>", "" }, { "<a>&#xD800;</a>", "" }, { "<a>&#x110000;</a>", "" },
+        // Character references must name a character (or a lone surrogate, which the framework writes).
+        { "<a>&#x;</a>", "" }, { "<a>&#0;</a>", "" }, { "<a>&#x110000;</a>", "" },
         { "<a>&#99999999999;</a>", "" }, { "<a>&#12a;</a>", "" },
         // Texts that end inside a reference, a tag or an element.
         { "<a b=\"&#x", "" }, { "<a>&#x1F", "" }, { "<a><b></a>", "mismatched tag" }, { "<a>", "" },
