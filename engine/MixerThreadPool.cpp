@@ -252,48 +252,26 @@ MixerThreadPool::~MixerThreadPool()
 
 bool MixerThreadPool::stopThreads()
 {
-    juce::OwnedArray<MixerThread> stopping;
-
-    {
-        const std::lock_guard<std::mutex> sl (lock);
-        numWorkers = 0;
-        workers.fill (nullptr);
-        stopping.swapWith (threads);
-    }
-
-    for (auto* thread : stopping)
-    {
-        thread->signalThreadShouldExit();
-        thread->signal();
-    }
-
-    bool allEnded = true;
-
-    for (auto* thread : stopping)
-        allEnded = thread->stopThread (stopTimeoutMs) && allEnded;
-
-    stopping.clear();
-    return allEnded;
+    const std::lock_guard<std::mutex> changeLock (changing);
+    juce::OwnedArray<MixerThread> none;
+    return replaceWorkers (none);
 }
 
 void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t blockSize)
 {
     juce::ignoreUnused (sampleRate, blockSize);
     count = juce::jlimit (0, maxParticipants - 1, count);
+    const std::lock_guard<std::mutex> changeLock (changing);
 
     if (count == getNumThreads())
         return;
 
-    stopThreads();
+    juce::OwnedArray<MixerThread> started;
 
     for (int i = 0; i < count; ++i)
     {
         // Normal scheduling until the first render tells which scheduling the caller has.
-        auto thread = std::make_unique<MixerThread> (*this, i + 1);
-        thread->startThread();
-
-        const std::lock_guard<std::mutex> sl (lock);
-        threads.add (thread.release());
+        started.add (new MixerThread (*this, i + 1))->startThread();
     }
 
     // The first blocks should find the workers asleep on their notification, their start-up
@@ -302,12 +280,8 @@ void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t
     {
         bool allStarted = true;
 
-        {
-            const std::lock_guard<std::mutex> sl (lock);
-
-            for (auto* thread : threads)
-                allStarted = allStarted && thread->started;
-        }
+        for (auto* thread : started)
+            allStarted = allStarted && thread->started;
 
         if (allStarted)
             break;
@@ -315,12 +289,67 @@ void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t
         juce::Thread::sleep (1);
     }
 
-    const std::lock_guard<std::mutex> sl (lock);
+    replaceWorkers (started);
+}
 
-    for (int i = 0; i < threads.size(); ++i)
-        workers[(std::size_t) i] = threads[i];
+bool MixerThreadPool::replaceWorkers (juce::OwnedArray<MixerThread>& replacements)
+{
+    // The set no render holds: the last change waited for those that held it to leave.
+    auto& next = workerSets[publishedWorkers.load() == &workerSets[0] ? 1 : 0];
+    next.workers.fill (nullptr);
+    next.size = replacements.size();
 
-    numWorkers.store (threads.size(), std::memory_order_release);
+    for (int i = 0; i < replacements.size(); ++i)
+        next.workers[(std::size_t) i] = replacements[i];
+
+    publishedWorkers.store (&next);
+
+    {
+        const std::lock_guard<std::mutex> sl (lock);
+        threads.swapWith (replacements);
+    }
+
+    // A render that entered before the store may still signal the old workers: wait for it to
+    // leave. One that enters later reads the new set.
+    if (const auto seen = renders.load(); (seen & 1) != 0)
+    {
+        changeWaiting.store (true);
+
+        while (renders.load() == seen)
+            sleepWhileEqual (renders, seen);
+
+        changeWaiting.store (false);
+    }
+
+    for (auto* thread : replacements)
+    {
+        thread->signalThreadShouldExit();
+        thread->signal();
+    }
+
+    bool allEnded = true;
+
+    for (auto* thread : replacements)
+        allEnded = thread->stopThread (stopTimeoutMs) && allEnded;
+
+    replacements.clear();
+    return allEnded;
+}
+
+const MixerThreadPool::WorkerSet& MixerThreadPool::enterRender() noexcept
+{
+    // Counted in before the set is read: a change that publishes after this either sees the
+    // count odd and waits, or published before the read below.
+    renders.fetch_add (1);
+    return *publishedWorkers.load();
+}
+
+void MixerThreadPool::leaveRender() noexcept
+{
+    renders.fetch_add (1);
+
+    if (changeWaiting.load())
+        wake (renders, INT_MAX);
 }
 
 int MixerThreadPool::getNumThreads() const
@@ -464,13 +493,13 @@ void MixerThreadPool::renderVoices (Job& job)
     // Read when the job is first shared: a job rendered alone needs no workers to follow.
     callerToFollow = callerToFollow || job.followCaller;
 
-    const int workerCount = numWorkers.load (std::memory_order_acquire);
+    const auto& workers = enterRender();
     const int samples = juce::jmax (1, job.samples);
 
     for (int first = 0; first < job.numVoices; first += maxJobVoices)
     {
         const int count = juce::jmin (maxJobVoices, job.numVoices - first);
-        const int available = juce::jmin (workerCount + 1, count);
+        const int available = juce::jmin (workers.size + 1, count);
         auto& piece = pieces[(std::size_t) nextPiece];
         double aloneNs = 0.0;
         int participants = 1;
@@ -489,7 +518,7 @@ void MixerThreadPool::renderVoices (Job& job)
                 callerToFollow = false;
             }
 
-            renderShared (piece, job, first, count, participants, aloneNs);
+            renderShared (piece, workers, job, first, count, participants, aloneNs);
             nextPiece ^= 1;
         }
         else
@@ -497,6 +526,8 @@ void MixerThreadPool::renderVoices (Job& job)
             renderAlone (job, first, count);
         }
     }
+
+    leaveRender();
 }
 
 void MixerThreadPool::renderAlone (Job& job, int first, int count)
@@ -653,7 +684,7 @@ void MixerThreadPool::cutByKey (Piece& piece, const Job& job, int first, int cou
         piece.chunkStart[(std::size_t) i] = i;
 }
 
-void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count, int participants, double aloneNs)
+void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job& job, int first, int count, int participants, double aloneNs)
 {
     const auto start = now();
     const bool former = distribution == Distribution::formerPerVoice;
@@ -677,7 +708,7 @@ void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count
     current.store (&piece);
 
     for (int p = 1; p < participants; ++p)
-        workers[(std::size_t) p - 1]->signal();
+        workers.workers[(std::size_t) p - 1]->signal();
 
     if (const auto chunk = takeChunk (piece, 0); chunk >= 0)
         finishChunks (piece, 0, chunk);

@@ -135,8 +135,9 @@ public:
     MixerThreadPool& operator= (const MixerThreadPool&) = delete;
 
     /** Makes the pool hold count workers (limited to 0 .. maxParticipants - 1). Nothing happens
-        when it already does; otherwise the old workers are stopped and count new ones started;
-        it returns once they are running (or after a second). Not while a job runs. */
+        when it already does; otherwise count new workers are started (waiting up to a second for
+        them to run), published for the next render, and the old ones stopped once no render
+        that may still signal them is in progress. Safe while a job renders on another thread. */
     void setNumThreads (int count, double sampleRate, std::uint64_t blockSize);
 
     int getNumThreads() const;
@@ -144,7 +145,8 @@ public:
     /** Workers that run under a real-time scheduling class (they follow the calling thread). */
     int getNumRealtimeThreads() const;
 
-    /** Stops and deletes every worker; answers whether each ended within stopTimeoutMs. */
+    /** Stops and deletes every worker, after a render in progress has returned (later renders
+        render alone); answers whether each ended within stopTimeoutMs. */
     bool stopThreads();
 
     /** The calling thread's side: renders every voice of the job, alone or together with the
@@ -168,6 +170,13 @@ private:
     enum class Distribution { ranges, formerPerVoice };
     friend struct MixerDistributionAccess;
     Distribution distribution = Distribution::ranges;
+
+    /** The workers as a render sees them: worker i is participant i + 1. */
+    struct WorkerSet
+    {
+        std::array<MixerThread*, maxParticipants> workers {};
+        int size = 0;
+    };
 
     static constexpr int minChunksPerRange = 4;
     static constexpr int maxChunks = maxJobVoices;
@@ -197,7 +206,7 @@ private:
     void renderAlone (Job& job, int first, int count);
     void cutRanges (Piece& piece, int count, int participants) noexcept;
     void cutByKey (Piece& piece, const Job& job, int first, int count, int participants) noexcept;
-    void renderShared (Piece& piece, Job& job, int first, int count, int participants, double aloneNs);
+    void renderShared (Piece& piece, const WorkerSet& workers, Job& job, int first, int count, int participants, double aloneNs);
 
     /** Folds the voice times of a timed piece rendered alone into the renderer's and the pool's
         estimates. */
@@ -221,15 +230,30 @@ private:
     /** Reads the calling thread's scheduling and publishes it when it changed. */
     void followCaller() noexcept;
 
-    // Guards the list of workers (the threads that start, stop and count them); never taken by
-    // the calling thread of a render.
+    /** Publishes a new set of started workers (or none) in place of the current ones, waits
+        until no render can still be signalling those, then stops and deletes them. */
+    bool replaceWorkers (juce::OwnedArray<MixerThread>& replacements);
+
+    /** Enters and leaves a render: while one is in progress, the worker set it read stays. */
+    const WorkerSet& enterRender() noexcept;
+    void leaveRender() noexcept;
+
+    // Serialises the changes of the worker set (setNumThreads, stopThreads); never taken by the
+    // calling thread of a render.
+    std::mutex changing;
+
+    // Guards the list of workers the getters count; never taken by the calling thread of a
+    // render.
     mutable std::mutex lock;
     juce::OwnedArray<MixerThread> threads;
 
-    // The workers as the calling thread sees them: the first numWorkers entries, set while no
-    // job runs. Worker i is participant i + 1.
-    std::array<MixerThread*, maxParticipants> workers {};
-    std::atomic<int> numWorkers { 0 };
+    // Two sets: the published one, and the one the next change fills (no render holds it by
+    // then). renders counts up on entering and on leaving a render, so it is odd while one is
+    // in progress; a change waits for it to move on when it was odd after the new set was out.
+    std::array<WorkerSet, 2> workerSets;
+    std::atomic<const WorkerSet*> publishedWorkers { &workerSets[0] };
+    alignas (64) std::atomic<std::uint32_t> renders { 0 };
+    std::atomic<bool> changeWaiting { false };
 
     std::atomic<bool> callerSleeping { false };
     std::array<Piece, 2> pieces;
