@@ -221,7 +221,6 @@ TEST (MixerThreadPool, ARenderUnderWayKeepsItsWorkersWhileThePoolIsStoppedOrResi
         pool.setNumThreads (c.from, 48000.0, 64);
         pool.setSharing (MixerThreadPool::Sharing::always);
         HeldRenderer renderer (8);
-        std::atomic<bool> rendered { false };
         int participants = 0;
 
         std::thread audio ([&]
@@ -229,11 +228,10 @@ TEST (MixerThreadPool, ARenderUnderWayKeepsItsWorkersWhileThePoolIsStoppedOrResi
             MixerThreadPool::Job job (renderer, 8, 64);
             pool.renderVoices (job);
             participants = job.participants;
-            rendered = true;
         });
         renderer.waitUntilHeld();
 
-        bool renderedBeforeTheChangeReturned = false;
+        int renderedBeforeTheChangeReturned = 0;
 
         std::thread host ([&]
         {
@@ -242,7 +240,8 @@ TEST (MixerThreadPool, ARenderUnderWayKeepsItsWorkersWhileThePoolIsStoppedOrResi
             else
                 pool.setNumThreads (c.to, 48000.0, 64);
 
-            renderedBeforeTheChangeReturned = rendered;
+            for (auto& count : renderer.counts)
+                renderedBeforeTheChangeReturned += count.load();
         });
 
         // The new workers are out before the render goes on.
@@ -254,7 +253,7 @@ TEST (MixerThreadPool, ARenderUnderWayKeepsItsWorkersWhileThePoolIsStoppedOrResi
         host.join();
 
         EXPECT_EQ (participants, c.from + 1);
-        EXPECT_TRUE (renderedBeforeTheChangeReturned);
+        EXPECT_EQ (renderedBeforeTheChangeReturned, 8);
 
         for (auto& count : renderer.counts)
             EXPECT_EQ (count.load(), 1);
