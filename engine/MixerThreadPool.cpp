@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +21,19 @@ namespace Morvex::MultiCPU
 namespace
 {
 constexpr int spinIterations = 512; // with the pause below, about ten microseconds
+
+// A worker whose last sleep ended this soon spins for the next signal (pieces come back to back,
+// as when events split a block); after a longer sleep it spins only briefly, since the next
+// piece is likely a block away and spinning would only burn the time.
+constexpr std::int64_t closeSignalNs = 40000;
+constexpr int briefSpinIterations = 32;
+
+// Sharing may cost at most this fraction of the time alone in extra processor time over all
+// threads (waking, spinning, waiting, slower voices): below the goal of a tenth, for the noise.
+constexpr double cpuBudget = 0.08;
+
+// Before any shared piece was measured: what one more worker costs in processor time.
+constexpr double initialWorkerCpuNs = 15000.0;
 
 // Sharing must promise at least this fraction of the time alone, so that estimation noise never
 // makes a piece slower than one thread.
@@ -69,6 +83,15 @@ inline void pause() noexcept
 inline std::int64_t now() noexcept
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Processor time of the calling thread in nanoseconds (a system call: read around shared pieces
+// and a worker's sleep only).
+inline std::int64_t threadCpuNs() noexcept
+{
+    timespec time {};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+    return (std::int64_t) time.tv_sec * 1000000000 + time.tv_nsec;
 }
 
 // What one reading of the clock adds to a measured voice: the least of a few back-to-back reads.
@@ -176,9 +199,9 @@ void MixerThreadPool::MixerThread::signal() noexcept
         wake (signals, 1);
 }
 
-bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen) const noexcept
+bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen, int iterations) const noexcept
 {
-    for (int i = 0; i < spinIterations; ++i)
+    for (int i = 0; i < iterations; ++i)
     {
         if (signals.load (std::memory_order_relaxed) != seen)
             return true;
@@ -206,6 +229,9 @@ void MixerThreadPool::MixerThread::run()
             adoptCallerScheduling (wanted);
     };
 
+    auto cpuAwake = threadCpuNs();
+    int spin = spinIterations;
+
     for (;;)
     {
         followCaller();
@@ -225,11 +251,15 @@ void MixerThreadPool::MixerThread::run()
             pool.finishChunks (*piece, participant, chunk);
             leave (*piece);
         }
-        else if (! spinForSignal (seen))
+        else if (! spinForSignal (seen, spin))
         {
+            pool.workerCpuSpentNs.fetch_add (threadCpuNs() - cpuAwake, std::memory_order_relaxed);
+            const auto asleepAt = now();
             sleeping.store (true);
             sleepWhileEqual (signals, seen);
             sleeping.store (false);
+            spin = now() - asleepAt < closeSignalNs ? spinIterations : briefSpinIterations;
+            cpuAwake = threadCpuNs();
         }
     }
 }
@@ -243,6 +273,9 @@ MixerThreadPool::MixerThreadPool()
         forkJoinNs[(std::size_t) p] = initialForkJoinNs (p);
         forkJoinFloorNs[(std::size_t) p] = maxForkJoinNs; // none measured yet
     }
+
+    workerCpuNs = initialWorkerCpuNs;
+    workerCpuFloorNs = maxForkJoinNs;
 }
 
 MixerThreadPool::~MixerThreadPool()
@@ -429,7 +462,10 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
     int best = 1;
     double bestNs = requiredGain * aloneNs;
 
-    for (int p = 2; p <= available; ++p)
+    // The most participants whose extra processor time stays within the budget.
+    const int affordable = 1 + (int) juce::jmin ((double) available, cpuBudget * aloneNs / workerCpuNs);
+
+    for (int p = 2; p <= juce::jmin (available, affordable); ++p)
     {
         const double shared = aloneNs / p + forkJoinNs[(std::size_t) p];
 
@@ -445,6 +481,9 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
         for (int p = 2; p <= available; ++p)
             if (forkJoinFloorNs[(std::size_t) p] < forkJoinNs[(std::size_t) p])
                 forkJoinNs[(std::size_t) p] += (forkJoinFloorNs[(std::size_t) p] - forkJoinNs[(std::size_t) p]) * relaxWeight;
+
+        if (workerCpuFloorNs < workerCpuNs)
+            workerCpuNs += (workerCpuFloorNs - workerCpuNs) * relaxWeight;
     }
     else if (bestNs > checkedGain * aloneNs && ++piecesSinceChecked >= checkInterval)
     {
@@ -688,6 +727,7 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
 {
     const auto start = now();
     const bool former = distribution == Distribution::formerPerVoice;
+    const auto callerCpuStart = former ? 0 : threadCpuNs();
 
     // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
     // now finds it unpublished and leaves without reading it.
@@ -749,6 +789,13 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         auto& estimate = forkJoinNs[(std::size_t) participants];
         average (estimate, juce::jlimit (0.0, maxForkJoinNs, wallNs - aloneNs / participants));
         forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
+
+        // Processor time beyond the time alone, per worker: the caller's and the workers' (a
+        // worker reports its time awake as it goes to sleep, so partly at the next shared piece).
+        const auto workersNs = (double) workerCpuSpentNs.exchange (0, std::memory_order_relaxed);
+        const double extraNs = ((double) (threadCpuNs() - callerCpuStart) + workersNs - aloneNs) / (participants - 1);
+        average (workerCpuNs, juce::jlimit (0.0, maxForkJoinNs, extraNs));
+        workerCpuFloorNs = juce::jmin (workerCpuFloorNs, workerCpuNs);
     }
 }
 

@@ -28,7 +28,11 @@ namespace Morvex::MultiCPU
     participants share a piece is chosen from those costs and a running estimate of what a
     fork-join with that many costs (waking the workers, waiting for the last range); a piece
     that would not be clearly faster shared renders on the calling thread alone, so the mixer
-    never makes a piece slower than one thread. No piece is shared only to measure.
+    never makes a piece slower than one thread. Nor may sharing cost much more processor time
+    than rendering alone: the workers report the processor time they spent awake, and a piece
+    takes only as many participants as keep the extra time within a small fraction of the time
+    alone. A worker that slept long spins only briefly before it sleeps again. No piece is
+    shared only to measure.
 
     Workers take over the scheduling class, priority and nice value of the thread that renders
     (never a higher one): the caller's is read on every render call that asks for it (one system
@@ -110,7 +114,7 @@ public:
     private:
         friend class MixerThreadPool;
         void adoptCallerScheduling (std::uint64_t wanted);
-        bool spinForSignal (std::uint32_t seen) const noexcept;
+        bool spinForSignal (std::uint32_t seen, int iterations) const noexcept;
 
         /** Asks the thread to look for a piece, waking it when it sleeps. */
         void signal() noexcept;
@@ -256,6 +260,10 @@ private:
     std::atomic<bool> changeWaiting { false };
 
     std::atomic<bool> callerSleeping { false };
+
+    // Processor time in nanoseconds the workers spent awake, added by each as it goes to sleep;
+    // taken by the calling thread after a shared piece.
+    alignas (64) std::atomic<std::int64_t> workerCpuSpentNs { 0 };
     std::array<Piece, 2> pieces;
     int nextPiece = 0;
     std::atomic<Piece*> current { nullptr };
@@ -277,6 +285,8 @@ private:
     int checkRunLeft = 0;                                  // pieces still to render alone for a check
     std::array<double, maxParticipants + 1> forkJoinNs {};     // by participant count
     std::array<double, maxParticipants + 1> forkJoinFloorNs {}; // the lowest measured
+    double workerCpuNs;                                     // extra processor time per worker and shared piece
+    double workerCpuFloorNs;                                // the lowest measured
     std::uint32_t piecesSinceTimed = 0;
     std::array<float, maxJobVoices> voiceCosts {};   // of the piece being cut, by position
     std::array<float, maxJobVoices> aloneVoiceNs {}; // of a timed piece rendered alone
