@@ -1,4 +1,4 @@
-// CPU per second of audio of a factory instrument playing 128 notes with 256 voices. The file also
+// CPU per second of audio of a factory instrument playing up to 128 notes with 256 voices. The file also
 // builds in a former tree (bench/compare-former.sh --with), whose test kit lies in another folder.
 
 #if __has_include("tests/product/ProductTestKit.h")
@@ -19,7 +19,6 @@ namespace
 {
 const juce::File factoryFolder { VANTOR_FACTORY_FOLDER };
 
-constexpr int notes = 128;
 constexpr int windowBlocks = 94; // half a second at 48 kHz in 256-sample blocks
 
 /** The named factory instrument loaded, with its voice count at 256 and `threads` threads (1: the
@@ -57,7 +56,7 @@ void silence (ProductRig& rig)
         rig.render (1);
 }
 
-/** One iteration is a phrase from silence: notes 0 to 127 start at velocity 0.8 in the first block
+/** One iteration is a phrase from silence: notes 0 up to 127 (args: threads, notes) start at velocity 0.8 in the first block
     and are held through a window of half a second; the silence between phrases is not timed, so
     the figure is about playing notes, also for sounds whose voices decay. The time is per window:
     cpuPerSecond gives CPU seconds per second of audio (with threads, of the whole process),
@@ -65,6 +64,7 @@ void silence (ProductRig& rig)
 void FactoryPhrase (benchmark::State& state, const char* name)
 {
     const int threads = (int) state.range (0);
+    const int notes = (int) state.range (1);
     auto rig = loadFactoryInstrument (name, threads);
 
     if (rig == nullptr)
@@ -98,5 +98,15 @@ void FactoryPhrase (benchmark::State& state, const char* name)
 }
 } // namespace
 
-BENCHMARK_CAPTURE (FactoryPhrase, Default, "Default")->ArgName ("threads")->Arg (1)->Arg (4)->MeasureProcessCPUTime()->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (FactoryPhrase, SamplePluck, "Sample Pluck")->ArgName ("threads")->Arg (1)->Arg (4)->MeasureProcessCPUTime()->Unit (benchmark::kMillisecond);
+// With threads, the mixer shares a piece only where that pays: the process's CPU should stay near
+// one thread's at every note count, and the wall time (real_time) at or below it.
+BENCHMARK_CAPTURE (FactoryPhrase, Default, "Default")
+    ->ArgNames ({ "threads", "notes" })
+    ->ArgsProduct ({ { 1, 4 }, { 8, 32, 128 } })
+    ->MeasureProcessCPUTime()
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (FactoryPhrase, SamplePluck, "Sample Pluck")
+    ->ArgNames ({ "threads", "notes" })
+    ->ArgsProduct ({ { 1, 4 }, { 128 } })
+    ->MeasureProcessCPUTime()
+    ->Unit (benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +21,19 @@ namespace Morvex::MultiCPU
 namespace
 {
 constexpr int spinIterations = 512; // with the pause below, about ten microseconds
+
+// A worker whose last sleep ended this soon spins for the next signal (pieces come back to back,
+// as when events split a block); after a longer sleep it spins only briefly, since the next
+// piece is likely a block away and spinning would only burn the time.
+constexpr std::int64_t closeSignalNs = 40000;
+constexpr int briefSpinIterations = 32;
+
+// Sharing may cost at most this fraction of the time alone in extra processor time over all
+// threads (waking, spinning, waiting, slower voices): below the goal of a tenth, for the noise.
+constexpr double cpuBudget = 0.08;
+
+// Before any shared piece was measured: what one more worker costs in processor time.
+constexpr double initialWorkerCpuNs = 15000.0;
 
 // Sharing must promise at least this fraction of the time alone, so that estimation noise never
 // makes a piece slower than one thread.
@@ -69,6 +83,15 @@ inline void pause() noexcept
 inline std::int64_t now() noexcept
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Processor time of the calling thread in nanoseconds (a system call: read around shared pieces
+// and a worker's sleep only).
+inline std::int64_t threadCpuNs() noexcept
+{
+    timespec time {};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+    return (std::int64_t) time.tv_sec * 1000000000 + time.tv_nsec;
 }
 
 // What one reading of the clock adds to a measured voice: the least of a few back-to-back reads.
@@ -176,9 +199,9 @@ void MixerThreadPool::MixerThread::signal() noexcept
         wake (signals, 1);
 }
 
-bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen) const noexcept
+bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen, int iterations) const noexcept
 {
-    for (int i = 0; i < spinIterations; ++i)
+    for (int i = 0; i < iterations; ++i)
     {
         if (signals.load (std::memory_order_relaxed) != seen)
             return true;
@@ -206,6 +229,9 @@ void MixerThreadPool::MixerThread::run()
             adoptCallerScheduling (wanted);
     };
 
+    auto cpuAwake = threadCpuNs();
+    int spin = spinIterations;
+
     for (;;)
     {
         followCaller();
@@ -225,11 +251,15 @@ void MixerThreadPool::MixerThread::run()
             pool.finishChunks (*piece, participant, chunk);
             leave (*piece);
         }
-        else if (! spinForSignal (seen))
+        else if (! spinForSignal (seen, spin))
         {
+            pool.workerCpuSpentNs.fetch_add (threadCpuNs() - cpuAwake, std::memory_order_relaxed);
+            const auto asleepAt = now();
             sleeping.store (true);
             sleepWhileEqual (signals, seen);
             sleeping.store (false);
+            spin = now() - asleepAt < closeSignalNs ? spinIterations : briefSpinIterations;
+            cpuAwake = threadCpuNs();
         }
     }
 }
@@ -243,6 +273,9 @@ MixerThreadPool::MixerThreadPool()
         forkJoinNs[(std::size_t) p] = initialForkJoinNs (p);
         forkJoinFloorNs[(std::size_t) p] = maxForkJoinNs; // none measured yet
     }
+
+    workerCpuNs = initialWorkerCpuNs;
+    workerCpuFloorNs = maxForkJoinNs;
 }
 
 MixerThreadPool::~MixerThreadPool()
@@ -252,48 +285,26 @@ MixerThreadPool::~MixerThreadPool()
 
 bool MixerThreadPool::stopThreads()
 {
-    juce::OwnedArray<MixerThread> stopping;
-
-    {
-        const std::lock_guard<std::mutex> sl (lock);
-        numWorkers = 0;
-        workers.fill (nullptr);
-        stopping.swapWith (threads);
-    }
-
-    for (auto* thread : stopping)
-    {
-        thread->signalThreadShouldExit();
-        thread->signal();
-    }
-
-    bool allEnded = true;
-
-    for (auto* thread : stopping)
-        allEnded = thread->stopThread (stopTimeoutMs) && allEnded;
-
-    stopping.clear();
-    return allEnded;
+    const std::lock_guard<std::mutex> changeLock (changing);
+    juce::OwnedArray<MixerThread> none;
+    return replaceWorkers (none);
 }
 
 void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t blockSize)
 {
     juce::ignoreUnused (sampleRate, blockSize);
     count = juce::jlimit (0, maxParticipants - 1, count);
+    const std::lock_guard<std::mutex> changeLock (changing);
 
     if (count == getNumThreads())
         return;
 
-    stopThreads();
+    juce::OwnedArray<MixerThread> started;
 
     for (int i = 0; i < count; ++i)
     {
         // Normal scheduling until the first render tells which scheduling the caller has.
-        auto thread = std::make_unique<MixerThread> (*this, i + 1);
-        thread->startThread();
-
-        const std::lock_guard<std::mutex> sl (lock);
-        threads.add (thread.release());
+        started.add (new MixerThread (*this, i + 1))->startThread();
     }
 
     // The first blocks should find the workers asleep on their notification, their start-up
@@ -302,12 +313,8 @@ void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t
     {
         bool allStarted = true;
 
-        {
-            const std::lock_guard<std::mutex> sl (lock);
-
-            for (auto* thread : threads)
-                allStarted = allStarted && thread->started;
-        }
+        for (auto* thread : started)
+            allStarted = allStarted && thread->started;
 
         if (allStarted)
             break;
@@ -315,12 +322,67 @@ void MixerThreadPool::setNumThreads (int count, double sampleRate, std::uint64_t
         juce::Thread::sleep (1);
     }
 
-    const std::lock_guard<std::mutex> sl (lock);
+    replaceWorkers (started);
+}
 
-    for (int i = 0; i < threads.size(); ++i)
-        workers[(std::size_t) i] = threads[i];
+bool MixerThreadPool::replaceWorkers (juce::OwnedArray<MixerThread>& replacements)
+{
+    // The set no render holds: the last change waited for those that held it to leave.
+    auto& next = workerSets[publishedWorkers.load() == &workerSets[0] ? 1 : 0];
+    next.workers.fill (nullptr);
+    next.size = replacements.size();
 
-    numWorkers.store (threads.size(), std::memory_order_release);
+    for (int i = 0; i < replacements.size(); ++i)
+        next.workers[(std::size_t) i] = replacements[i];
+
+    publishedWorkers.store (&next);
+
+    {
+        const std::lock_guard<std::mutex> sl (lock);
+        threads.swapWith (replacements);
+    }
+
+    // A render that entered before the store may still signal the old workers: wait for it to
+    // leave. One that enters later reads the new set.
+    if (const auto seen = renders.load(); (seen & 1) != 0)
+    {
+        changeWaiting.store (true);
+
+        while (renders.load() == seen)
+            sleepWhileEqual (renders, seen);
+
+        changeWaiting.store (false);
+    }
+
+    for (auto* thread : replacements)
+    {
+        thread->signalThreadShouldExit();
+        thread->signal();
+    }
+
+    bool allEnded = true;
+
+    for (auto* thread : replacements)
+        allEnded = thread->stopThread (stopTimeoutMs) && allEnded;
+
+    replacements.clear();
+    return allEnded;
+}
+
+const MixerThreadPool::WorkerSet& MixerThreadPool::enterRender() noexcept
+{
+    // Counted in before the set is read: a change that publishes after this either sees the
+    // count odd and waits, or published before the read below.
+    renders.fetch_add (1);
+    return *publishedWorkers.load();
+}
+
+void MixerThreadPool::leaveRender() noexcept
+{
+    renders.fetch_add (1);
+
+    if (changeWaiting.load())
+        wake (renders, INT_MAX);
 }
 
 int MixerThreadPool::getNumThreads() const
@@ -400,7 +462,10 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
     int best = 1;
     double bestNs = requiredGain * aloneNs;
 
-    for (int p = 2; p <= available; ++p)
+    // The most participants whose extra processor time stays within the budget.
+    const int affordable = 1 + (int) juce::jmin ((double) available, cpuBudget * aloneNs / workerCpuNs);
+
+    for (int p = 2; p <= juce::jmin (available, affordable); ++p)
     {
         const double shared = aloneNs / p + forkJoinNs[(std::size_t) p];
 
@@ -416,6 +481,9 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
         for (int p = 2; p <= available; ++p)
             if (forkJoinFloorNs[(std::size_t) p] < forkJoinNs[(std::size_t) p])
                 forkJoinNs[(std::size_t) p] += (forkJoinFloorNs[(std::size_t) p] - forkJoinNs[(std::size_t) p]) * relaxWeight;
+
+        if (workerCpuFloorNs < workerCpuNs)
+            workerCpuNs += (workerCpuFloorNs - workerCpuNs) * relaxWeight;
     }
     else if (bestNs > checkedGain * aloneNs && ++piecesSinceChecked >= checkInterval)
     {
@@ -464,13 +532,13 @@ void MixerThreadPool::renderVoices (Job& job)
     // Read when the job is first shared: a job rendered alone needs no workers to follow.
     callerToFollow = callerToFollow || job.followCaller;
 
-    const int workerCount = numWorkers.load (std::memory_order_acquire);
+    const auto& workers = enterRender();
     const int samples = juce::jmax (1, job.samples);
 
     for (int first = 0; first < job.numVoices; first += maxJobVoices)
     {
         const int count = juce::jmin (maxJobVoices, job.numVoices - first);
-        const int available = juce::jmin (workerCount + 1, count);
+        const int available = juce::jmin (workers.size + 1, count);
         auto& piece = pieces[(std::size_t) nextPiece];
         double aloneNs = 0.0;
         int participants = 1;
@@ -489,7 +557,7 @@ void MixerThreadPool::renderVoices (Job& job)
                 callerToFollow = false;
             }
 
-            renderShared (piece, job, first, count, participants, aloneNs);
+            renderShared (piece, workers, job, first, count, participants, aloneNs);
             nextPiece ^= 1;
         }
         else
@@ -497,6 +565,8 @@ void MixerThreadPool::renderVoices (Job& job)
             renderAlone (job, first, count);
         }
     }
+
+    leaveRender();
 }
 
 void MixerThreadPool::renderAlone (Job& job, int first, int count)
@@ -653,10 +723,11 @@ void MixerThreadPool::cutByKey (Piece& piece, const Job& job, int first, int cou
         piece.chunkStart[(std::size_t) i] = i;
 }
 
-void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count, int participants, double aloneNs)
+void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job& job, int first, int count, int participants, double aloneNs)
 {
     const auto start = now();
     const bool former = distribution == Distribution::formerPerVoice;
+    const auto callerCpuStart = former ? 0 : threadCpuNs();
 
     // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
     // now finds it unpublished and leaves without reading it.
@@ -677,7 +748,7 @@ void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count
     current.store (&piece);
 
     for (int p = 1; p < participants; ++p)
-        workers[(std::size_t) p - 1]->signal();
+        workers.workers[(std::size_t) p - 1]->signal();
 
     if (const auto chunk = takeChunk (piece, 0); chunk >= 0)
         finishChunks (piece, 0, chunk);
@@ -718,6 +789,13 @@ void MixerThreadPool::renderShared (Piece& piece, Job& job, int first, int count
         auto& estimate = forkJoinNs[(std::size_t) participants];
         average (estimate, juce::jlimit (0.0, maxForkJoinNs, wallNs - aloneNs / participants));
         forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
+
+        // Processor time beyond the time alone, per worker: the caller's and the workers' (a
+        // worker reports its time awake as it goes to sleep, so partly at the next shared piece).
+        const auto workersNs = (double) workerCpuSpentNs.exchange (0, std::memory_order_relaxed);
+        const double extraNs = ((double) (threadCpuNs() - callerCpuStart) + workersNs - aloneNs) / (participants - 1);
+        average (workerCpuNs, juce::jlimit (0.0, maxForkJoinNs, extraNs));
+        workerCpuFloorNs = juce::jmin (workerCpuFloorNs, workerCpuNs);
     }
 }
 

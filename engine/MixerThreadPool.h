@@ -28,7 +28,11 @@ namespace Morvex::MultiCPU
     participants share a piece is chosen from those costs and a running estimate of what a
     fork-join with that many costs (waking the workers, waiting for the last range); a piece
     that would not be clearly faster shared renders on the calling thread alone, so the mixer
-    never makes a piece slower than one thread. No piece is shared only to measure.
+    never makes a piece slower than one thread. Nor may sharing cost much more processor time
+    than rendering alone: the workers report the processor time they spent awake, and a piece
+    takes only as many participants as keep the extra time within a small fraction of the time
+    alone. A worker that slept long spins only briefly before it sleeps again. No piece is
+    shared only to measure.
 
     Workers take over the scheduling class, priority and nice value of the thread that renders
     (never a higher one): the caller's is read on every render call that asks for it (one system
@@ -110,7 +114,7 @@ public:
     private:
         friend class MixerThreadPool;
         void adoptCallerScheduling (std::uint64_t wanted);
-        bool spinForSignal (std::uint32_t seen) const noexcept;
+        bool spinForSignal (std::uint32_t seen, int iterations) const noexcept;
 
         /** Asks the thread to look for a piece, waking it when it sleeps. */
         void signal() noexcept;
@@ -135,8 +139,9 @@ public:
     MixerThreadPool& operator= (const MixerThreadPool&) = delete;
 
     /** Makes the pool hold count workers (limited to 0 .. maxParticipants - 1). Nothing happens
-        when it already does; otherwise the old workers are stopped and count new ones started;
-        it returns once they are running (or after a second). Not while a job runs. */
+        when it already does; otherwise count new workers are started (waiting up to a second for
+        them to run), published for the next render, and the old ones stopped once no render
+        that may still signal them is in progress. Safe while a job renders on another thread. */
     void setNumThreads (int count, double sampleRate, std::uint64_t blockSize);
 
     int getNumThreads() const;
@@ -144,7 +149,8 @@ public:
     /** Workers that run under a real-time scheduling class (they follow the calling thread). */
     int getNumRealtimeThreads() const;
 
-    /** Stops and deletes every worker; answers whether each ended within stopTimeoutMs. */
+    /** Stops and deletes every worker, after a render in progress has returned (later renders
+        render alone); answers whether each ended within stopTimeoutMs. */
     bool stopThreads();
 
     /** The calling thread's side: renders every voice of the job, alone or together with the
@@ -168,6 +174,13 @@ private:
     enum class Distribution { ranges, formerPerVoice };
     friend struct MixerDistributionAccess;
     Distribution distribution = Distribution::ranges;
+
+    /** The workers as a render sees them: worker i is participant i + 1. */
+    struct WorkerSet
+    {
+        std::array<MixerThread*, maxParticipants> workers {};
+        int size = 0;
+    };
 
     static constexpr int minChunksPerRange = 4;
     static constexpr int maxChunks = maxJobVoices;
@@ -197,7 +210,7 @@ private:
     void renderAlone (Job& job, int first, int count);
     void cutRanges (Piece& piece, int count, int participants) noexcept;
     void cutByKey (Piece& piece, const Job& job, int first, int count, int participants) noexcept;
-    void renderShared (Piece& piece, Job& job, int first, int count, int participants, double aloneNs);
+    void renderShared (Piece& piece, const WorkerSet& workers, Job& job, int first, int count, int participants, double aloneNs);
 
     /** Folds the voice times of a timed piece rendered alone into the renderer's and the pool's
         estimates. */
@@ -221,17 +234,36 @@ private:
     /** Reads the calling thread's scheduling and publishes it when it changed. */
     void followCaller() noexcept;
 
-    // Guards the list of workers (the threads that start, stop and count them); never taken by
-    // the calling thread of a render.
+    /** Publishes a new set of started workers (or none) in place of the current ones, waits
+        until no render can still be signalling those, then stops and deletes them. */
+    bool replaceWorkers (juce::OwnedArray<MixerThread>& replacements);
+
+    /** Enters and leaves a render: while one is in progress, the worker set it read stays. */
+    const WorkerSet& enterRender() noexcept;
+    void leaveRender() noexcept;
+
+    // Serialises the changes of the worker set (setNumThreads, stopThreads); never taken by the
+    // calling thread of a render.
+    std::mutex changing;
+
+    // Guards the list of workers the getters count; never taken by the calling thread of a
+    // render.
     mutable std::mutex lock;
     juce::OwnedArray<MixerThread> threads;
 
-    // The workers as the calling thread sees them: the first numWorkers entries, set while no
-    // job runs. Worker i is participant i + 1.
-    std::array<MixerThread*, maxParticipants> workers {};
-    std::atomic<int> numWorkers { 0 };
+    // Two sets: the published one, and the one the next change fills (no render holds it by
+    // then). renders counts up on entering and on leaving a render, so it is odd while one is
+    // in progress; a change waits for it to move on when it was odd after the new set was out.
+    std::array<WorkerSet, 2> workerSets;
+    std::atomic<const WorkerSet*> publishedWorkers { &workerSets[0] };
+    alignas (64) std::atomic<std::uint32_t> renders { 0 };
+    std::atomic<bool> changeWaiting { false };
 
     std::atomic<bool> callerSleeping { false };
+
+    // Processor time in nanoseconds the workers spent awake, added by each as it goes to sleep;
+    // taken by the calling thread after a shared piece.
+    alignas (64) std::atomic<std::int64_t> workerCpuSpentNs { 0 };
     std::array<Piece, 2> pieces;
     int nextPiece = 0;
     std::atomic<Piece*> current { nullptr };
@@ -253,6 +285,8 @@ private:
     int checkRunLeft = 0;                                  // pieces still to render alone for a check
     std::array<double, maxParticipants + 1> forkJoinNs {};     // by participant count
     std::array<double, maxParticipants + 1> forkJoinFloorNs {}; // the lowest measured
+    double workerCpuNs;                                     // extra processor time per worker and shared piece
+    double workerCpuFloorNs;                                // the lowest measured
     std::uint32_t piecesSinceTimed = 0;
     std::array<float, maxJobVoices> voiceCosts {};   // of the piece being cut, by position
     std::array<float, maxJobVoices> aloneVoiceNs {}; // of a timed piece rendered alone

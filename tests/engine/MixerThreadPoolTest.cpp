@@ -9,6 +9,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -163,6 +164,108 @@ TEST (MixerThreadPool, DestroyingThePoolRightAfterAJobIsSafe)
         pool.renderVoices (job);
         ASSERT_TRUE (job.shared);
         ASSERT_EQ (renderer.counts[5].load(), 1);
+    }
+}
+
+namespace
+{
+/** Holds the render in its first cost query, after the pool has read its workers and before it
+    signals any, until released. */
+struct HeldRenderer : CountingRenderer
+{
+    using CountingRenderer::CountingRenderer;
+
+    float getVoiceCost (int index) override
+    {
+        if (index == 0)
+        {
+            std::unique_lock<std::mutex> sl (mutex);
+            held = true;
+            changed.notify_all();
+            changed.wait (sl, [this] { return released; });
+        }
+
+        return 0.0f;
+    }
+
+    void waitUntilHeld()
+    {
+        std::unique_lock<std::mutex> sl (mutex);
+        changed.wait (sl, [this] { return held; });
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> sl (mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+};
+} // namespace
+
+TEST (MixerThreadPool, ARenderUnderWayKeepsItsWorkersWhileThePoolIsStoppedOrResized)
+{
+    // Another thread stops or resizes the pool while a render holds between reading the workers
+    // and signalling them: the render still finds every worker it read, the change returns only
+    // after the render has, and the next render shares with the new workers (or renders alone).
+    struct Case { int from, to; };
+
+    for (const auto c : { Case { 3, 0 }, Case { 3, 1 }, Case { 1, 3 } })
+    {
+        SCOPED_TRACE (std::to_string (c.from) + " to " + std::to_string (c.to) + " workers");
+        MixerThreadPool pool;
+        pool.setNumThreads (c.from, 48000.0, 64);
+        pool.setSharing (MixerThreadPool::Sharing::always);
+        HeldRenderer renderer (8);
+        int participants = 0;
+
+        std::thread audio ([&]
+        {
+            MixerThreadPool::Job job (renderer, 8, 64);
+            pool.renderVoices (job);
+            participants = job.participants;
+        });
+        renderer.waitUntilHeld();
+
+        int renderedBeforeTheChangeReturned = 0;
+
+        std::thread host ([&]
+        {
+            if (c.to == 0)
+                EXPECT_TRUE (pool.stopThreads());
+            else
+                pool.setNumThreads (c.to, 48000.0, 64);
+
+            for (auto& count : renderer.counts)
+                renderedBeforeTheChangeReturned += count.load();
+        });
+
+        // The new workers are out before the render goes on.
+        while (pool.getNumThreads() != c.to)
+            std::this_thread::yield();
+
+        renderer.release();
+        audio.join();
+        host.join();
+
+        EXPECT_EQ (participants, c.from + 1);
+        EXPECT_EQ (renderedBeforeTheChangeReturned, 8);
+
+        for (auto& count : renderer.counts)
+            EXPECT_EQ (count.load(), 1);
+
+        CountingRenderer next (8);
+        next.audioThread = std::this_thread::get_id();
+        MixerThreadPool::Job job (next, 8, 64);
+        pool.renderVoices (job);
+        EXPECT_EQ (job.participants, c.to + 1);
+
+        for (auto& count : next.counts)
+            EXPECT_EQ (count.load(), 1);
     }
 }
 
