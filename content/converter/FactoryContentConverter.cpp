@@ -5,48 +5,15 @@
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace corvant
 {
 
 namespace
 {
     juce::String makeTimestamp() { return juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"); }
-
-    /** Where each payload library's files go inside the payload root. */
-    struct PayloadLibrary
-    {
-        const char* placeholder;
-        const char* folder;
-    };
-
-    constexpr PayloadLibrary payloadLibraries[] = {
-        { "[public samples]", "Samples" },   { "[private samples]", "Samples" },
-        { "[public images]", "Images" },     { "[private images]", "Images" },
-        { "[public impulses]", "Impulse Responses" }, { "[private impulses]", "Impulse Responses" },
-    };
-
-    /** The payload library of a key and the path inside it; none unless the key is a payload
-        library placeholder, "/" and a relative path without "..". */
-    const PayloadLibrary* findPayloadLibrary (const juce::String& key, juce::String& relativePath)
-    {
-        for (const auto& library : payloadLibraries)
-        {
-            const juce::String placeholder (library.placeholder);
-
-            if (! key.startsWith (placeholder + "/"))
-                continue;
-
-            relativePath = key.substring (placeholder.length() + 1);
-            const auto parts = juce::StringArray::fromTokens (relativePath, "/", {});
-
-            if (relativePath.isEmpty() || relativePath.startsWith ("/") || parts.contains (".."))
-                return nullptr;
-
-            return &library;
-        }
-
-        return nullptr;
-    }
 
     juce::File fileOfPath (const juce::String& path)
     {
@@ -61,6 +28,42 @@ namespace
             action (file, to.getChildFile (file.getRelativePathFrom (from)));
     }
 } // namespace
+
+const FactoryContentConverter::PayloadLibrary* FactoryContentConverter::findPayloadLibrary (const juce::String& key,
+                                                                                          juce::String& relativePath)
+{
+    static constexpr PayloadLibrary libraries[] = {
+        { "[public samples]", "Samples" },   { "[private samples]", "Samples" },
+        { "[public images]", "Images" },     { "[private images]", "Images" },
+        { "[public impulses]", "Impulse Responses" }, { "[private impulses]", "Impulse Responses" },
+    };
+
+    const auto normalised = brackvane_utilities::normalisePathSeparators (key);
+
+    for (const auto& library : libraries)
+    {
+        const juce::String placeholder (library.placeholder);
+
+        if (! normalised.startsWith (placeholder + "/"))
+            continue;
+
+        relativePath = normalised.substring (placeholder.length() + 1);
+        const auto parts = juce::StringArray::fromTokens (relativePath, "/", {});
+
+        if (relativePath.isEmpty() || relativePath.startsWith ("/") || parts.contains (".."))
+            return nullptr;
+
+        return &library;
+    }
+
+    return nullptr;
+}
+
+void FactoryContentConverter::logProblems (const juce::StringArray& problems) const
+{
+    if (! problems.isEmpty() && logFile != juce::File())
+        ReportFiles::appendText (logFile, "\n" + problems.joinIntoString ("\n") + "\n");
+}
 
 FactoryContentConverter::FactoryContentConverter (brackvane_utilities::LibraryRegistry& registryToUse)
     : registry (registryToUse)
@@ -182,11 +185,11 @@ juce::StringArray FactoryContentConverter::copyPayload (const juce::String& dest
             continue;
 
         juce::String relativePath;
-        const auto* library = findPayloadLibrary (brackvane_utilities::normalisePathSeparators (key), relativePath);
+        const auto* library = findPayloadLibrary (key, relativePath);
 
         if (library == nullptr)
         {
-            problems.add ("Skipped payload file (not a relative path in a sample, image or impulse library): " + key);
+            problems.add (skippedKeyMessage + key);
             continue;
         }
 
@@ -213,9 +216,7 @@ juce::StringArray FactoryContentConverter::copyPayload (const juce::String& dest
             problems.add ("Error: copying " + source.getFullPathName() + " to " + destination.getFullPathName() + " failed");
     }
 
-    if (! problems.isEmpty() && logFile != juce::File())
-        ReportFiles::appendText (logFile, "\n" + problems.joinIntoString ("\n") + "\n");
-
+    logProblems (problems);
     return problems;
 }
 
@@ -240,6 +241,26 @@ bool FactoryContentConverter::encryptSampleFolder (const juce::File& source, con
                        });
 
     return allWritten;
+}
+
+juce::File FactoryContentConverter::createBackupFolder (const std::function<juce::File (const juce::String& suffix)>& candidate)
+{
+    for (int n = 1; n <= 1000; ++n)
+    {
+        const auto folder = candidate (n == 1 ? juce::String() : "-" + juce::String (n));
+
+        if (! folder.getParentDirectory().createDirectory())
+            return {};
+
+        // mkdir fails on anything already there: two backups never share a folder.
+        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0)
+            return folder;
+
+        if (errno != EEXIST || ! folder.isDirectory())
+            return {};
+    }
+
+    return {};
 }
 
 bool FactoryContentConverter::moveSampleFiles (const juce::String& from, const juce::String& to)

@@ -65,7 +65,9 @@ public:
     virtual bool convertInstrumentFile (const juce::File& file);
 
     /** Writes the copy script "copy-samples-<timestamp>.txt" beside the log. Fails, writing
-        nothing, when a path holds a control character. */
+        nothing, when a path holds a control character. Keys that copyPayload would leave out are
+        left out of the script too, and listed in the log. The script refuses a destination that
+        resolves to the root or a folder directly below it. */
     virtual juce::Result writeCopySamplesScript();
 
     /** Writes the parameter names whose hashes clash into "Parameter Hashes <timestamp>.txt". */
@@ -98,6 +100,12 @@ public:
         moved. */
     bool moveSampleFiles (const juce::String& from, const juce::String& to);
 
+    /** Makes a new, empty folder for a backup: the first of candidate (""), candidate ("-2"),
+        candidate ("-3") ... that is not a folder yet, so that a backup never goes into an
+        earlier one. An empty file when none could be made (a file stands in the way, the parent
+        can't be made). */
+    static juce::File createBackupFolder (const std::function<juce::File (const juce::String& suffix)>& candidate);
+
     /** The libraries the converter resolves placeholders with. */
     brackvane_utilities::LibraryRegistry& getRegistry() const noexcept { return registry; }
 
@@ -123,6 +131,23 @@ public:
     std::map<juce::String, juce::String> missingBy;
 
 protected:
+    /** Where a payload library's files go inside the payload root. */
+    struct PayloadLibrary
+    {
+        const char* placeholder;
+        const char* folder;
+    };
+
+    /** The payload library of a key and the path inside it ("\" read as "/"); none unless the
+        key is a sample, image or impulse library placeholder, "/" and a relative path without
+        "..". */
+    static const PayloadLibrary* findPayloadLibrary (const juce::String& key, juce::String& relativePath);
+
+    static constexpr const char* skippedKeyMessage = "Skipped payload file (not a relative path in a sample, image or impulse library): ";
+
+    /** Appends the lines to the log, after an empty line; nothing when there are none. */
+    void logProblems (const juce::StringArray& problems) const;
+
     /** Called at the start of every run, after the sample tallies were emptied: a product
         empties its own tallies here. */
     virtual void runStarting() {}

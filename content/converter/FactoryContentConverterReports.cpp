@@ -96,12 +96,25 @@ juce::Result FactoryContentConverter::writeCopySamplesScript()
                               "    exit 1",
                               "fi",
                               "",
-                              // Clearing is never done to the root, and to a folder that holds
-                              // anything only when the third argument confirms it.
-                              "if [ \"$(cd \"$DEST_FOLDER\" 2>/dev/null && pwd -P)\" = \"/\" ]; then",
-                              "    echo Refusing to clear the root directory",
+                              // The destination is used by its resolved path (links followed, "." and
+                              // ".." applied, repeated slashes joined); the root and folders directly
+                              // below it are refused, however they are spelled.
+                              "DEST_REAL=\"$(realpath -m -- \"$DEST_FOLDER\")\"",
+                              "DEST_PARTS=0",
+                              "set -f",
+                              "IFS=/",
+                              "for DEST_PART in $DEST_REAL; do",
+                              "    if [ -n \"$DEST_PART\" ]; then DEST_PARTS=$((DEST_PARTS + 1)); fi",
+                              "done",
+                              "unset IFS",
+                              "set +f",
+                              "if [ \"${DEST_REAL#/}\" = \"$DEST_REAL\" ] || [ \"$DEST_PARTS\" -lt 2 ]; then",
+                              "    echo Refusing to use the root directory or a directory directly below it as the destination",
                               "    exit 1",
                               "fi",
+                              "DEST_FOLDER=\"$DEST_REAL\"",
+                              "",
+                              // A folder that holds anything is cleared only when the third argument confirms it.
                               "if [ -d \"$DEST_FOLDER\" ] && [ -n \"$(ls -A \"$DEST_FOLDER\")\" ] && [ \"$3\" != \"--clear\" ]; then",
                               "    echo The destination directory is not empty: add --clear as the third argument to clear it",
                               "    exit 1",
@@ -114,6 +127,8 @@ juce::Result FactoryContentConverter::writeCopySamplesScript()
                               "echo Copying samples to destination directory",
                               "" };
 
+    juce::StringArray skipped;
+
     for (const auto& [key, names] : usedBy)
     {
         if (names.isEmpty())
@@ -122,9 +137,20 @@ juce::Result FactoryContentConverter::writeCopySamplesScript()
         if (ReportFiles::containsControlCharacters (key))
             return juce::Result::fail ("A sample path holds a control character: " + key.replaceCharacters ("\r\n\t", "   "));
 
-        const auto relative = key.replace ("[public samples]", {});
-        const auto slash = relative.lastIndexOfChar ('/');
-        const auto folderPart = slash < 0 ? relative : relative.substring (0, slash);
+        // Only what copyPayload accepts: the line is built from the checked parts, so nothing in
+        // it climbs out of the two folders. Other libraries keep their placeholder in the path.
+        juce::String inside;
+        const auto* library = findPayloadLibrary (key, inside);
+
+        if (library == nullptr)
+        {
+            skipped.add (skippedKeyMessage + key);
+            continue;
+        }
+
+        const juce::String placeholder (library->placeholder);
+        const auto relative = (placeholder == "[public samples]" ? juce::String() : placeholder) + "/" + inside;
+        const auto folderPart = relative.upToLastOccurrenceOf ("/", false, false);
 
         lines.add ("mkdir -p \"$DEST_FOLDER\"" + quoteForShell (folderPart) + " && cp \"$SRC_FOLDER\"" + quoteForShell (relative)
                    + " \"$DEST_FOLDER\"" + quoteForShell (relative));
@@ -135,6 +161,7 @@ juce::Result FactoryContentConverter::writeCopySamplesScript()
     if (! ReportFiles::replaceWithText (script, lines.joinIntoString ("\n") + "\n", ReportFiles::LineEnds::lf))
         return juce::Result::fail ("The copy script could not be written: " + script.getFullPathName());
 
+    logProblems (skipped);
     return juce::Result::ok();
 }
 

@@ -20,6 +20,23 @@ int millisecondsLeft (Clock::time_point deadline)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
     return (int) juce::jlimit<long long> (0, 1000000, left);
 }
+
+/** The number of bytes to keep of the first `size`, so that no UTF-8 sequence is cut. */
+size_t wholeCharacterBytes (const char* data, size_t size)
+{
+    // Back over the continuation bytes at the end to the start of the last sequence.
+    size_t start = size;
+
+    while (start > 0 && size - start < 4 && ((unsigned char) data[start - 1] & 0xc0) == 0x80)
+        --start;
+
+    if (start == 0)
+        return size;
+
+    const auto lead = (unsigned char) data[start - 1];
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    return size - (start - 1) >= length ? size : start - 1;
+}
 } // namespace
 
 juce::String runCommandCapturingOutput (const juce::StringArray& arguments, int timeOutMs)
@@ -72,12 +89,17 @@ juce::String runCommandCapturingOutput (const juce::StringArray& arguments, int 
         if (n <= 0)
             break; // end of output
 
-        output.write (buffer, (size_t) n);
+        const auto room = (size_t) maxCommandOutputBytes - output.getDataSize();
+        output.write (buffer, juce::jmin ((size_t) n, room));
     }
 
     ::close (fds[0]);
     ChildProgram::reap (pid, deadline);
-    return output.toUTF8();
+
+    const auto* data = static_cast<const char*> (output.getData());
+    const auto size = output.getDataSize() < (size_t) maxCommandOutputBytes ? output.getDataSize()
+                                                                            : wholeCharacterBytes (data, output.getDataSize());
+    return juce::String::fromUTF8 (data, (int) size);
 }
 
 juce::StringArray makeUnzipArguments (const juce::File& destination, const juce::File& source,

@@ -1,6 +1,8 @@
 #include "ContentInstaller.h"
 
+#include "Crc32.h"
 #include "utilities/GlobalSettings.h"
+#include "utilities/TextHelpers.h"
 #include "utilities/platform/AtomicFileWriter.h"
 #include "utilities/platform/FileStamp.h"
 #include "utilities/platform/SpecialFolders.h"
@@ -12,6 +14,9 @@ namespace brackvane_utilities
 namespace
 {
 constexpr int copyBufferBytes = 16384;
+
+/** The largest manifest read (declared and inflated); a pack with a larger one fails. */
+constexpr juce::int64 maxManifestBytes = 1 << 20;
 
 juce::String normalisedName (const juce::ZipFile::ZipEntry& entry)
 {
@@ -70,8 +75,9 @@ juce::String unquoted (juce::String item)
 }
 
 /** Copies one entry into its target in one step; false when the entry can't be read whole, is
-    longer than it says, overruns the budget, or the file can't be written. */
-bool writeEntry (juce::ZipFile& zip, int index, const juce::File& target, juce::int64& budget)
+    longer than it says, doesn't match its checksum, overruns the budget, or the file can't be
+    written. */
+bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::File& target, juce::int64& budget)
 {
     const auto* entry = zip.getEntry (index);
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
@@ -82,6 +88,7 @@ bool writeEntry (juce::ZipFile& zip, int index, const juce::File& target, juce::
     AtomicFileWriter out (target);
     juce::HeapBlock<char> buffer (copyBufferBytes);
     juce::int64 copied = 0;
+    Crc32 checksum;
 
     for (;;)
     {
@@ -94,10 +101,12 @@ bool writeEntry (juce::ZipFile& zip, int index, const juce::File& target, juce::
 
         if (copied > entry->uncompressedSize || copied > budget || ! out.write (buffer, (size_t) n))
             return false;
+
+        checksum.update (buffer, (size_t) n);
     }
 
     budget -= copied;
-    return copied == entry->uncompressedSize && out.commit().wasOk();
+    return copied == entry->uncompressedSize && checksum.get() == crc && out.commit().wasOk();
 }
 } // namespace
 
@@ -324,24 +333,35 @@ ContentInstaller::Outcome ContentInstaller::installContentFile (const juce::File
         if (! pack.existsAsFile())
             return Outcome::failed;
 
+        // Names are checked before the archive reader makes texts of them.
+        const auto directory = ZipCentralDirectory::read (pack);
+
+        for (const auto& entry : directory)
+            if (! isStrictUtf8 (entry.name.data(), entry.name.size()))
+                return Outcome::failed;
+
         juce::ZipFile zip (new juce::FileInputSource (pack));
 
         // No entries: an empty archive, or a file that is no readable archive at all.
         if (zip.getNumEntries() == 0)
             return isEmptyArchive (pack) ? Outcome::installed : Outcome::failed;
 
+        // The file changed between the two readings.
+        if ((size_t) zip.getNumEntries() != directory.size())
+            return Outcome::failed;
+
         for (int i = 0; i < zip.getNumEntries(); ++i)
             if (zip.getEntry (i)->filename == "manifest.txt")
-                return installFromManifest (pack, zip, i);
+                return installFromManifest (zip, directory, i);
 
-        return installFromKeys (pack, zip);
+        return installFromKeys (zip, directory);
     }();
 
     postFile (&ContentInstaller::onInstallFileEnded, pack);
     return outcome;
 }
 
-ContentInstaller::Outcome ContentInstaller::installFromKeys (const juce::File&, juce::ZipFile& zip)
+ContentInstaller::Outcome ContentInstaller::installFromKeys (juce::ZipFile& zip, const Directory& directory)
 {
     Plan plan;
 
@@ -380,19 +400,38 @@ ContentInstaller::Outcome ContentInstaller::installFromKeys (const juce::File&, 
             plan.emplace_back (i, target);
     }
 
-    return writePlan (zip, plan);
+    return writePlan (zip, directory, plan);
 }
 
-ContentInstaller::Outcome ContentInstaller::installFromManifest (const juce::File&, juce::ZipFile& zip, int manifestIndex)
+ContentInstaller::Outcome ContentInstaller::installFromManifest (juce::ZipFile& zip, const Directory& directory, int manifestIndex)
 {
+    // Read whole, so capped before reading: as declared, and as it really inflates.
+    if (zip.getEntry (manifestIndex)->uncompressedSize > maxManifestBytes)
+        return Outcome::failed;
+
     std::unique_ptr<juce::InputStream> manifest (zip.createStreamForEntry (manifestIndex));
 
     if (manifest == nullptr)
         return Outcome::failed;
 
+    juce::MemoryBlock bytes;
+    manifest->readIntoMemoryBlock (bytes, (ssize_t) maxManifestBytes + 1);
+    Crc32 checksum;
+    checksum.update (bytes.getData(), bytes.getSize());
+
+    if ((juce::int64) bytes.getSize() > maxManifestBytes || checksum.get() != directory[(size_t) manifestIndex].crc)
+        return Outcome::failed;
+
+    // UTF-16 text is taken as marked; anything else must be UTF-8 to become a text.
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    const bool utf16 = bytes.getSize() >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff));
+
+    if (! utf16 && ! isStrictUtf8 (bytes.getData(), bytes.getSize()))
+        return Outcome::failed;
+
     Plan plan;
 
-    for (const auto& line : juce::StringArray::fromLines (manifest->readEntireStreamAsString()))
+    for (const auto& line : juce::StringArray::fromLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize())))
     {
         auto key = line.upToLastOccurrenceOf (":", false, false).trim();
         const auto items = line.fromLastOccurrenceOf (":", false, false).trim();
@@ -420,10 +459,10 @@ ContentInstaller::Outcome ContentInstaller::installFromManifest (const juce::Fil
         }
     }
 
-    return writePlan (zip, plan);
+    return writePlan (zip, directory, plan);
 }
 
-ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const Plan& plan)
+ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const Directory& directory, const Plan& plan)
 {
     juce::int64 declared = 0;
 
@@ -434,14 +473,23 @@ ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const
         return Outcome::failed;
 
     auto budget = maxBytesPerPack;
+    std::vector<juce::File> written;
 
     for (const auto& [index, target] : plan)
     {
         if (shouldStop())
             return Outcome::cancelled;
 
-        if (! writeEntry (zip, index, target, budget))
+        if (! writeEntry (zip, index, directory[(size_t) index].crc, target, budget))
+        {
+            // A damaged or cut pack leaves none of its files behind; it is tried again later.
+            for (const auto& file : written)
+                file.deleteFile();
+
             return Outcome::failed;
+        }
+
+        written.push_back (target);
     }
 
     return Outcome::installed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZipCentralDirectory.h"
 #include "utilities/ProcessForegroundStateWatcher.h"
 #include "utilities/platform/NamedInterProcessLock.h"
 
@@ -19,15 +20,17 @@ namespace brackvane_utilities
     A pass takes the packs waiting in the content folder, then the files queued with
     addFileToInstall. Only files whose names begin with one of the product names (ignoring case)
     are installed. A pack in the content folder is deleted once it has installed completely; a
-    queued pack is never deleted. A pack that can't be read, is cut short, or whose files can't
-    all be written counts as failed and stays where it is for a later pass. Files in the content
-    folder that are still growing (written in the last settle time and changing) are left for a
-    pass that follows soon after.
+    queued pack is never deleted. A pack that can't be read, is cut short, holds an entry whose
+    bytes don't match their checksum or whose name is not valid UTF-8, or whose files can't all
+    be written counts as failed and stays where it is for a later pass; the files it wrote in
+    that pass are removed again. Files in the content folder that are still growing (written in
+    the last settle time and changing) are left for a pass that follows soon after.
 
     Packs come in two layouts. Key layout: each entry names its destination by a key at its start
     ("$Vantor 2$/Samples/Piano/C3.wav"), and goes below the key's folder. Manifest layout: a
-    "manifest.txt" at the archive's root holds lines "key: item, item ..."; each item is a folder
-    of the archive that is extracted, with its own folder level, into the key's folder. Names
+    "manifest.txt" at the archive's root (UTF-8 or marked UTF-16, at most 1 MiB) holds lines
+    "key: item, item ..."; each item is a folder of the archive that is extracted, with its own
+    folder level, into the key's folder. Names
     are read with "\" taken as "/"; no entry reaches a file outside its folder, and the bytes one
     pack may write are capped.
 
@@ -101,9 +104,11 @@ public:
 
 private:
     using Plan = std::vector<std::pair<int, juce::File>>; // entry index, target
+    using Directory = std::vector<ZipCentralDirectory::Entry>; // entry i of the pack's juce::ZipFile
 
-    /** Writes the planned entries, capped; stops at the first failure. */
-    Outcome writePlan (juce::ZipFile& zip, const Plan& plan);
+    /** Writes the planned entries, capped, each checked against its checksum; at the first
+        failure the files written so far are removed. */
+    Outcome writePlan (juce::ZipFile& zip, const Directory& directory, const Plan& plan);
 
     /** One pass; true when a file was left because it was still growing. */
     bool runPass();
@@ -115,8 +120,8 @@ private:
     bool shouldStop() const { return threadShouldExit() || cancelRequested.load(); }
     void deletePack (const juce::File& pack);
 
-    Outcome installFromKeys (const juce::File& pack, juce::ZipFile& zip);
-    Outcome installFromManifest (const juce::File& pack, juce::ZipFile& zip, int manifestIndex);
+    Outcome installFromKeys (juce::ZipFile& zip, const Directory& directory);
+    Outcome installFromManifest (juce::ZipFile& zip, const Directory& directory, int manifestIndex);
 
     void post (std::function<void()> ContentInstaller::* callback);
     void postFile (std::function<void (const juce::File&)> ContentInstaller::* callback, const juce::File& pack);

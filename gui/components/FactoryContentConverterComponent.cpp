@@ -134,15 +134,11 @@ bool FactoryContentConverterComponent::runConversion (bool perform)
         return false;
 
     const auto folder = fileOfPath (path);
-    juce::File backup;
 
-    if (perform)
-    {
-        if (! folder.isDirectory())
-            return false;
+    if (perform && ! folder.isDirectory())
+        return false;
 
-        backup = getInstrumentsBackupFolder (folder, getTimestampString());
-    }
+    const auto timestamp = getTimestampString();
 
     // The settings reach the shared converter only once this panel holds it.
     const bool setPack = setPackToggle.getToggleState(), setAuthor = setAuthorToggle.getToggleState();
@@ -151,19 +147,27 @@ bool FactoryContentConverterComponent::runConversion (bool perform)
     auto refusal = std::make_shared<juce::String>();
 
     return startTask (
-        [folder, backup, perform, refusal, setPack, setAuthor, setImages, pack, author] (FactoryContentConverter& c,
-                                                                                        const std::function<void (double)>& progress)
+        [folder, timestamp, perform, refusal, setPack, setAuthor, setImages, pack, author] (FactoryContentConverter& c,
+                                                                                           const std::function<void (double)>& progress)
         {
             c.setPackName (setPack, pack);
             c.setAuthorName (setAuthor, author);
             c.setPackImagesEnabled (setImages);
 
-            // A conversion rewrites instruments in place: it starts only once all of them are safe.
-            if (perform && ! (backup.createDirectory() && folder.copyDirectoryTo (backup) && isCompleteCopy (folder, backup)))
+            // A conversion rewrites instruments in place: it starts only once all of them are safe,
+            // in a folder of their own (a second conversion within the second takes a numbered one).
+            if (perform)
             {
-                *refusal = "Nothing was converted: the backup of " + folder.getFullPathName() + " to " + backup.getFullPathName()
-                           + " could not be completed.\n";
-                return;
+                const auto backup = FactoryContentConverter::createBackupFolder (
+                    [&folder, &timestamp] (const juce::String& suffix) { return getInstrumentsBackupFolder (folder, timestamp + suffix); });
+
+                if (backup == juce::File() || ! folder.copyDirectoryTo (backup) || ! isCompleteCopy (folder, backup))
+                {
+                    const auto shown = backup == juce::File() ? getInstrumentsBackupFolder (folder, timestamp) : backup;
+                    *refusal = "Nothing was converted: the backup of " + folder.getFullPathName() + " to " + shown.getFullPathName()
+                               + " could not be completed.\n";
+                    return;
+                }
             }
 
             c.perform = perform;

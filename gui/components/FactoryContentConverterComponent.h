@@ -57,8 +57,9 @@ public:
     void encryptSamplesClicked();
 
     /** A dry run (false) or a conversion (true) of the instruments folder, in the background.
-        A conversion first copies the folder to a backup and converts nothing unless every file
-        arrived there. False when nothing was started. */
+        A conversion first copies the folder to a new backup folder (numbered "-2", "-3" ... when
+        one of its name exists) and converts nothing unless every file arrived there. False when
+        nothing was started. */
     bool runConversion (bool perform);
 
     /** Copies the last run's used files and the instruments folder into the payload folder, in

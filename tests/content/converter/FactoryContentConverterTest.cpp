@@ -28,6 +28,45 @@ static juce::String readUtf16Report (const juce::File& file)
     return juce::String (juce::CharPointer_UTF16 ((const Unit*) bytes.begin() + 1), juce::CharPointer_UTF16 ((const Unit*) bytes.end()));
 }
 
+/** Runs a copy script with bash. With `recorded`, rm, mkdir and cp are stand-ins that only note
+    their arguments in `calls`, so a refusal that failed could never touch a real folder. */
+struct ScriptRunner
+{
+    ScriptRunner (const juce::File& scriptToRun, const juce::File& scratch)
+        : script (scriptToRun), fakeBin (scratch.getChildFile ("fake-bin")), calls (scratch.getChildFile ("calls.txt"))
+    {
+        EXPECT_TRUE (fakeBin.createDirectory());
+
+        for (const auto tool : { "rm", "mkdir", "cp" })
+        {
+            EXPECT_TRUE (fakeBin.getChildFile (tool).replaceWithText (
+                "#!/bin/sh\necho " + juce::String (tool) + " \"$@\" >> '" + calls.getFullPathName() + "'\n", false, false, "\n"));
+            EXPECT_TRUE (fakeBin.getChildFile (tool).setExecutePermission (true));
+        }
+    }
+
+    /** The script's exit code. */
+    int run (juce::StringArray arguments, bool recorded) const
+    {
+        arguments.insert (0, script.getFullPathName());
+        arguments.insert (0, "/bin/bash");
+
+        if (recorded)
+        {
+            arguments.insert (0, "PATH=" + fakeBin.getFullPathName() + ":/usr/bin:/bin");
+            arguments.insert (0, "/usr/bin/env");
+        }
+
+        juce::ChildProcess process;
+        EXPECT_TRUE (process.start (arguments));
+        process.readAllProcessOutput();
+        EXPECT_TRUE (process.waitForProcessToFinish (20000));
+        return (int) process.getExitCode();
+    }
+
+    juce::File script, fakeBin, calls;
+};
+
 struct FactoryContentConverterTest : ::testing::Test
 {
     ConverterLibrary library;
@@ -42,6 +81,11 @@ struct FactoryContentConverterTest : ::testing::Test
     }
 
     juce::String usedSamplesReport() const { return readBytes (converter.usedSamplesFile); }
+
+    juce::File copyScript() const
+    {
+        return converter.logFile.getSiblingFile (converter.logFile.getFileName().replace ("Converted ", "copy-samples-"));
+    }
 };
 
 TEST_F (FactoryContentConverterTest, AnEmptyFolderGivesHeadingsAndListsEveryVisiblePublicSampleAsUnused)
@@ -207,7 +251,7 @@ TEST_F (FactoryContentConverterTest, CopyScriptQuotesPathsAndClearsOnlyWithConse
     converter.notePayloadFile ("[public samples]/top.wav", piano);
     ASSERT_TRUE (converter.writeCopySamplesScript().wasOk());
 
-    const auto script = converter.logFile.getSiblingFile (converter.logFile.getFileName().replace ("Converted ", "copy-samples-"));
+    const auto script = copyScript();
     const auto text = readBytes (script);
     EXPECT_FALSE (text.containsChar ('\r'));
     EXPECT_TRUE (text.startsWith ("#!/bin/bash\n\n# Copies the used samples to a fresh directory keeping the structure intact\n"));
@@ -216,46 +260,18 @@ TEST_F (FactoryContentConverterTest, CopyScriptQuotesPathsAndClearsOnlyWithConse
         << text;
     EXPECT_TRUE (text.endsWith ("echo Done\n"));
 
-    // Runs the script; with `recorded`, rm, mkdir and cp are stand-ins that only note their
-    // arguments, so a refusal that failed could never touch the real folder.
-    const auto fakeBin = library.root.getChildFile ("fake-bin");
-    const auto calls = library.root.getChildFile ("calls.txt");
-
-    for (const auto tool : { "rm", "mkdir", "cp" })
-    {
-        fakeBin.getChildFile (tool).replaceWithText ("#!/bin/sh\necho " + juce::String (tool) + " \"$@\" >> '" + calls.getFullPathName() + "'\n");
-        fakeBin.getChildFile (tool).setExecutePermission (true);
-    }
-
-    const auto bash = [&] (juce::StringArray arguments, bool recorded)
-    {
-        arguments.insert (0, script.getFullPathName());
-        arguments.insert (0, "/bin/bash");
-
-        if (recorded)
-        {
-            arguments.insert (0, "PATH=" + fakeBin.getFullPathName() + ":/usr/bin:/bin");
-            arguments.insert (0, "/usr/bin/env");
-        }
-
-        juce::ChildProcess process;
-        EXPECT_TRUE (process.start (arguments));
-        process.readAllProcessOutput();
-        EXPECT_TRUE (process.waitForProcessToFinish (20000));
-        return process.getExitCode();
-    };
-
+    const ScriptRunner runner (script, library.root);
     const auto source = library.folder ("public samples").getFullPathName();
     const auto destination = library.root.getChildFile ("Copy");
     destination.getChildFile ("keep.txt").create();
 
-    EXPECT_NE (bash ({ source, destination.getFullPathName() }, true), 0u) << "a non-empty destination needs --clear";
-    EXPECT_NE (bash ({ source, "/", "--clear" }, true), 0u);
-    EXPECT_NE (bash ({ source, library.root.getFullPathName() + "/../../../../../../../../..", "--clear" }, true), 0u);
-    EXPECT_FALSE (calls.exists()) << calls.loadFileAsString();
+    EXPECT_NE (runner.run ({ source, destination.getFullPathName() }, true), 0) << "a non-empty destination needs --clear";
+    EXPECT_NE (runner.run ({ source, "/", "--clear" }, true), 0);
+    EXPECT_NE (runner.run ({ source, library.root.getFullPathName() + "/../../../../../../../../..", "--clear" }, true), 0);
+    EXPECT_FALSE (runner.calls.exists()) << runner.calls.loadFileAsString();
     EXPECT_TRUE (destination.getChildFile ("keep.txt").existsAsFile());
 
-    EXPECT_EQ (bash ({ source, destination.getFullPathName(), "--clear" }, false), 0u);
+    EXPECT_EQ (runner.run ({ source, destination.getFullPathName(), "--clear" }, false), 0);
     EXPECT_FALSE (destination.getChildFile ("keep.txt").exists());
     EXPECT_TRUE (destination.getChildFile ("It's here/kick $HOME.wav").existsAsFile());
     EXPECT_TRUE (destination.getChildFile ("top.wav").existsAsFile());
@@ -265,6 +281,69 @@ TEST_F (FactoryContentConverterTest, CopyScriptQuotesPathsAndClearsOnlyWithConse
     converter.usedBy["[public samples]/bad\nrm -rf ~.wav"] = "Piano.vantor2inst, ";
     EXPECT_TRUE (converter.writeCopySamplesScript().failed());
     EXPECT_FALSE (script.exists());
+}
+
+TEST_F (FactoryContentConverterTest, CopyScriptRefusesTheRootAndFoldersDirectlyBelowItHoweverSpelled)
+{
+    library.addSample ("public samples", "top.wav");
+    converter.prepareConversion();
+    converter.notePayloadFile ("[public samples]/top.wav", library.folder ("public instruments").getChildFile ("Piano.vantor2inst"));
+    ASSERT_TRUE (converter.writeCopySamplesScript().wasOk());
+
+    const ScriptRunner runner (copyScript(), library.root);
+    const auto source = library.folder ("public samples").getFullPathName();
+    const auto rootLink = library.root.getChildFile ("to-root");
+    ASSERT_TRUE (juce::File ("/").createSymbolicLink (rootLink, true));
+
+    for (const auto& destination : { juce::String ("/"), juce::String ("//"), juce::String ("/./"), juce::String ("/usr/.."),
+                                     rootLink.getFullPathName(), juce::String ("/tmp"), juce::String ("//tmp/./") })
+        EXPECT_NE (runner.run ({ source, destination, "--clear" }, true), 0) << destination;
+
+    EXPECT_FALSE (runner.calls.exists()) << runner.calls.loadFileAsString();
+
+    // Two components or more: the folder is cleared and filled by its resolved path.
+    EXPECT_EQ (runner.run ({ source, "/" + library.root.getFullPathName() + "/./Copy/", "--clear" }, true), 0);
+    EXPECT_TRUE (runner.calls.loadFileAsString().contains ("rm -f -d -- " + library.root.getFullPathName() + "/Copy/*\n"))
+        << runner.calls.loadFileAsString();
+}
+
+TEST_F (FactoryContentConverterTest, CopyScriptCopiesOnlyKeysThatStayInsideTheirLibrary)
+{
+    library.addSample ("public samples", "Hostile/inside.wav");
+    library.addSample ("public samples", "top.wav");
+
+    // The files the climbing keys would reach from the samples folder.
+    library.root.getChildFile ("escape.wav").replaceWithText ("outside");
+    library.root.getChildFile ("Public/escape.wav").replaceWithText ("outside");
+
+    converter.prepareConversion();
+    const juce::StringArray hostile { "[public samples]/Hostile/../../../escape.wav", "[public samples]\\Hostile\\..\\..\\..\\escape.wav",
+                                      "[public sounds]/escape.wav", library.root.getChildFile ("escape.wav").getFullPathName() };
+
+    for (const auto& key : hostile)
+        converter.usedBy[key] = "Piano.vantor2inst, ";
+
+    // Kept, but as the path it names inside the library: the placeholder text in it is no placeholder.
+    converter.usedBy["[public samples]/.[public samples]./escape.wav"] = "Piano.vantor2inst, ";
+
+    converter.usedBy["[public samples]/Hostile/inside.wav"] = "Piano.vantor2inst, ";
+    converter.usedBy["[public samples]/top.wav"] = "Piano.vantor2inst, ";
+    ASSERT_TRUE (converter.writeCopySamplesScript().wasOk());
+
+    const auto destination = library.root.getChildFile ("Out/Deep/Copy");
+    EXPECT_EQ (ScriptRunner (copyScript(), library.root).run ({ library.folder ("public samples").getFullPathName(), destination.getFullPathName() }, false),
+               0);
+
+    EXPECT_TRUE (destination.getChildFile ("Hostile/inside.wav").existsAsFile());
+    EXPECT_TRUE (destination.getChildFile ("top.wav").existsAsFile());
+
+    juce::Array<juce::File> escaped;
+    library.root.getChildFile ("Out").findChildFiles (escaped, juce::File::findFiles, true, "escape.wav");
+    EXPECT_TRUE (escaped.isEmpty()) << escaped[0].getFullPathName();
+
+    const auto log = readBytes (converter.logFile);
+    for (const auto& key : hostile)
+        EXPECT_TRUE (log.contains ("Skipped payload file (not a relative path in a sample, image or impulse library): " + key)) << key;
 }
 
 TEST_F (FactoryContentConverterTest, ObfuscatedCopiesTakeTheContainerExtensionAndReadBackAsTheOriginal)

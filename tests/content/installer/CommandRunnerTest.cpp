@@ -1,4 +1,5 @@
 #include "content/installer/CommandRunner.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,27 @@ TEST (CommandRunner, UnzipArgumentsFollowTheExtractorsForm)
     EXPECT_EQ (noPattern, juce::StringArray ({ "/bin/echo", "x", "/tmp/My Pack.content", "-y", "-o/tmp/dest folder" }));
 
     EXPECT_EQ (runUnzipCommand (destination, source, "x/*", juce::File()), "");
+}
+
+TEST (CommandRunner, KeepsTheFirstMegabyteOfOutputAndDrainsTheRestSoTheProgramFinishes)
+{
+    // 5 MB, then a mark that the program makes only once all of it went through the pipe.
+    const auto mark = vantor_test::makeTempFolder().getChildFile ("finished");
+    const auto output = runCommandCapturingOutput (
+        { "sh", "-c", "head -c 5000000 /dev/zero | tr '\\0' a && touch \"$0\"", mark.getFullPathName() });
+
+    EXPECT_EQ (output.length(), maxCommandOutputBytes);
+    EXPECT_TRUE (output.containsOnly ("a"));
+    EXPECT_TRUE (mark.existsAsFile()) << "the program was blocked on a full pipe";
+
+    // A program that never stops writing is still killed at the time-out.
+    const auto endless = runCommandCapturingOutput ({ "yes" }, 1000);
+    EXPECT_LE (endless.length(), maxCommandOutputBytes);
+    EXPECT_TRUE (endless.startsWith ("y\ny\n"));
+
+    // A character that would not fit whole is left out.
+    const auto cut = runCommandCapturingOutput (
+        { "sh", "-c", "head -c " + juce::String (maxCommandOutputBytes - 1) + " /dev/zero | tr '\\0' a; printf '\\303\\251'" });
+    EXPECT_EQ (cut.length(), maxCommandOutputBytes - 1);
+    EXPECT_TRUE (cut.containsOnly ("a"));
 }

@@ -145,8 +145,8 @@ TEST (ContentInstaller, UnreadableCutOrUnwritablePacksFailAndWriteNoMoreThanTheC
         EXPECT_EQ (f.installer.installContentFile (pack), Outcome::failed) << pack.getFileName();
 
     // A bomb: 64 bytes allowed, 100 declared.
-    const auto bomb = writePack (f.root.getChildFile ("bomb.content"), { { "$Vantor 2$/Samples/a.wav", juce::String::repeatedString ("z", 60) },
-                                                                        { "$Vantor 2$/Samples/b.wav", juce::String::repeatedString ("z", 40) } });
+    const auto bomb = writePack (f.root.getChildFile ("bomb.content"), { { "$Vantor 2$/Samples/a.wav", std::string (60, 'z') },
+                                                                        { "$Vantor 2$/Samples/b.wav", std::string (40, 'z') } });
     f.installer.setMaxBytesPerPack (64);
     EXPECT_EQ (f.installer.installContentFile (bomb), Outcome::failed);
     EXPECT_FALSE (f.samples.getChildFile ("a.wav").exists());
@@ -157,6 +157,64 @@ TEST (ContentInstaller, UnreadableCutOrUnwritablePacksFailAndWriteNoMoreThanTheC
     // An archive with no entries at all is a complete (empty) pack.
     const auto empty = writePack (f.root.getChildFile ("empty.content"), {});
     EXPECT_EQ (f.installer.installContentFile (empty), Outcome::installed);
+}
+
+TEST (ContentInstaller, AnEntryThatFailsItsChecksumFailsThePackWhichKeepsNoneOfItsFiles)
+{
+    Installer f;
+    f.installer.setSettleTimeMs (0);
+
+    // Stored entries, so the second one's bytes can be damaged in place.
+    const auto pack = writePack (f.content.getChildFile ("Vantor 2 Damaged.content"),
+                                 { { "$Vantor 2$/Samples/first.wav", "first, intact" }, { "$Vantor 2$/Samples/second.wav", "second, intact" } },
+                                 0);
+    ASSERT_TRUE (content_test::replaceBytes (pack, "second, intact", "second, broken"));
+
+    EXPECT_EQ (f.installer.installContentFile (pack), Outcome::failed);
+    EXPECT_FALSE (f.samples.getChildFile ("first.wav").exists()) << "written before the damaged entry, then removed";
+    EXPECT_FALSE (f.samples.getChildFile ("second.wav").exists());
+
+    // A pass keeps the pack for another try.
+    f.installer.startWorker();
+    ASSERT_TRUE (f.waitForPasses (1));
+    EXPECT_TRUE (pack.existsAsFile());
+    EXPECT_EQ (f.filesBelowRoot(), juce::StringArray ({ "Content/Vantor 2 Damaged.content" }));
+}
+
+TEST (ContentInstaller, NamesThatAreNotUtf8AndOversizedManifestsFailTheirPack)
+{
+    Installer f;
+    const auto manifestPack = [&] (const juce::String& name, const std::string& manifest)
+    {
+        return writePack (f.root.getChildFile (name), { { "manifest.txt", manifest }, { "Piano/C3.wav", "c3" } });
+    };
+
+    // Same-length stand-ins in the names are patched into the bytes the archive stores.
+    const auto invalidByte = writePack (f.root.getChildFile ("ff.content"), { { "$Vantor 2$/Samples/#.wav", "x" } });
+    ASSERT_TRUE (content_test::replaceBytes (invalidByte, "/#.wav", "/\xff.wav"));
+    const auto overlong = writePack (f.root.getChildFile ("overlong.content"), { { "$Vantor 2$/Samples/##.wav", "x" } });
+    ASSERT_TRUE (content_test::replaceBytes (overlong, "/##.wav", "/\xc1\x84.wav"));
+    const auto badManifestText = manifestPack ("text.content", "$Vantor 2$/Samples: Piano \xc1\x84\n");
+
+    // A manifest that says it is larger than the cap, and one that inflates beyond it while
+    // declaring a few bytes.
+    const auto declaredLarge = manifestPack ("declared.content", "$Vantor 2$/Samples: Piano\n");
+    ASSERT_TRUE (content_test::setDeclaredSize (declaredLarge, "manifest.txt", 64u << 20));
+    const auto inflatesLarge = manifestPack ("inflates.content", "$Vantor 2$/Samples: Piano\n" + std::string (2 << 20, '\n'));
+    ASSERT_TRUE (content_test::setDeclaredSize (inflatesLarge, "manifest.txt", 100));
+
+    for (const auto& pack : { invalidByte, overlong, badManifestText, declaredLarge, inflatesLarge })
+        EXPECT_EQ (f.installer.installContentFile (pack), Outcome::failed) << pack.getFileName();
+
+    EXPECT_FALSE (f.samples.exists() && f.samples.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0);
+
+    // Text that is valid UTF-8 beyond ASCII, and a manifest just under the cap, still install.
+    const auto accented = writePack (f.root.getChildFile ("accented.content"), { { juce::CharPointer_UTF8 ("$Vantor 2$/Samples/Fl\xc3\xbcgel/\xc3\x89" "3.wav"), "e3" } });
+    const auto fullManifest = manifestPack ("full.content", "$Vantor 2$/Samples: Piano\n" + std::string ((1 << 20) - 26, '\n'));
+    EXPECT_EQ (f.installer.installContentFile (accented), Outcome::installed);
+    EXPECT_EQ (f.installer.installContentFile (fullManifest), Outcome::installed);
+    EXPECT_EQ (f.samples.getChildFile (juce::CharPointer_UTF8 ("Fl\xc3\xbcgel/\xc3\x89" "3.wav")).loadFileAsString(), "e3");
+    EXPECT_EQ (f.samples.getChildFile ("Piano/C3.wav").loadFileAsString(), "c3");
 }
 
 TEST (ContentInstaller, CancelStopsBeforeTheNextEntryAndKeepsThePack)

@@ -141,6 +141,42 @@ TEST_F (FactoryContentConverterComponentTest, ConvertBacksUpTheWholeFolderBefore
     EXPECT_TRUE (panel->usedSamplesEditor.getText().startsWith ("Used Samples"));
 }
 
+TEST_F (FactoryContentConverterComponentTest, ABackupNeverGoesIntoTheFolderOfAnEarlierBackup)
+{
+    const auto pads = library.folder ("public instruments").getChildFile ("Pads");
+    const auto file = library.addInstrument (pads.getChildFile ("Warm.vantor2inst"), [] (auto& d, auto&)
+                                             { d.setStringValue (d.getGlobalParameterID (instrumentPart, 0, 0) + Rows::instrumentStyle, {}); });
+    const auto original = file.loadFileAsString();
+
+    // Earlier conversions' backups (for this second and the next few), as a Convert in the same
+    // second left them.
+    juce::Array<juce::File> earlier;
+
+    for (int s = 0; s < 5; ++s)
+    {
+        earlier.add (FactoryContentConverterComponent::getInstrumentsBackupFolder (
+            pads, corvant::formatTimestamp (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (s))));
+        ASSERT_TRUE (earlier.getLast().createDirectory());
+        ASSERT_TRUE (earlier.getLast().getChildFile ("Warm.vantor2inst").replaceWithText ("the earlier original"));
+    }
+
+    panel->instrumentsSelector.setPath (pads.getFullPathName());
+    waitForTask (panel->runConversion (true));
+    EXPECT_NE (file.loadFileAsString(), original) << "converted";
+
+    for (const auto& folder : earlier)
+    {
+        EXPECT_EQ (folder.getChildFile ("Warm.vantor2inst").loadFileAsString(), "the earlier original") << folder.getFullPathName();
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << folder.getFullPathName();
+    }
+
+    juce::Array<juce::File> numbered;
+    library.folder ("public instruments").getParentDirectory().findChildFiles (numbered, juce::File::findDirectories, false,
+                                                                                "Original Instruments *-2");
+    ASSERT_EQ (numbered.size(), 1);
+    EXPECT_EQ (numbered[0].getChildFile ("Pads/Warm.vantor2inst").loadFileAsString(), original);
+}
+
 TEST_F (FactoryContentConverterComponentTest, ConvertRefusesWhenTheBackupCannotBeMade)
 {
     // A folder outside every "Instruments" folder is backed up beside itself: a file standing
