@@ -196,7 +196,8 @@ TEST (DownloadsState, DesktopBrowserThatCannotStartRecordsNothing)
 
     EXPECT_TRUE (state.downloadInBrowser (products.getChild (0)));
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("downloaded"), "a|1.5 ");
-    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return record.existsAsFile(); }, 5000));
+    // The opener's shell creates the file before it writes to it: wait for the text.
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return record.loadFileAsString().isNotEmpty(); }, 5000));
     EXPECT_EQ (record.loadFileAsString(), "https://example.com/a.zip");
 
     ExternalOpener::setOpener ({ "xdg-open" }, ExternalOpener::defaultTimeOut);
