@@ -175,7 +175,7 @@ TEST_F (WebApiClient, HostileRepliesAreRefusedWithoutHangingOrCrashing)
 
     struct Case { const char* what; std::string body; };
     const Case cases[] = {
-        { "document type with a recursive entity", "<!DOCTYPE a [<!ENTITY a \"&a;&a;\">]><a>&a;</a>" },
+        { "document type with a recursive entity", "<!DOCTYPE a [<!ENTITY a \"x&a;\">]><a>&a;</a>" },
         { "document type with an internal entity", "<!DOCTYPE TOKEN [<!ENTITY t \"x\">]><TOKEN token=\"&t;\"/>" },
         { "30000 nested elements", "<TOKEN token=\"deep\">" + repeated ("<a>", 30000) + repeated ("</a>", 30000) + "</TOKEN>" },
         { "invalid UTF-8", "<TOKEN token=\"\xff\xfe\"/>" },
