@@ -76,11 +76,13 @@ void DownloadManager::createDownloadsList (std::unique_ptr<juce::XmlElement> pro
     auto products = juce::ValueTree::fromXml (*productList);
     productList.reset();
 
+    // An id the version lists can't hold (white space, quotes, "|") goes with the products
+    // that have none.
     for (int i = products.getNumChildren(); --i >= 0;)
     {
         const auto product = products.getChild (i);
 
-        if (product["id"].toString().isEmpty() || DownloadsState::getDownloadURL (product).isEmpty())
+        if (! DownloadUtils::isValidProductId (product["id"].toString()) || DownloadsState::getDownloadURL (product).isEmpty())
             products.removeChild (i, nullptr);
     }
 

@@ -21,6 +21,15 @@ std::int64_t versionOf (const juce::ValueTree& product, const juce::Identifier& 
 {
     return versionStringToComparable (product[property].toString(), numParts);
 }
+
+const char* const listBreaks = " \n\r\t";
+
+/** Whether an entry reads back as written: no double quote anywhere and no "|" in the id (a
+    token with white space is written in quotes). */
+bool readsBack (const juce::String& id, const juce::String& version)
+{
+    return ! id.containsAnyOf ("\"|") && ! version.containsChar ('"');
+}
 } // namespace
 
 DownloadsState::DownloadsState (const juce::File& settingsFile, juce::ValueTree productTree)
@@ -45,7 +54,7 @@ DownloadsState::~DownloadsState()
 std::map<juce::String, juce::String> DownloadsState::parseVersionList (const juce::String& text)
 {
     juce::StringArray tokens;
-    tokens.addTokens (text, " \n\r\t", "\"");
+    tokens.addTokens (text, listBreaks, "\"");
 
     std::map<juce::String, juce::String> list;
 
@@ -67,13 +76,25 @@ juce::String DownloadsState::formatVersionList (const std::map<juce::String, juc
     juce::String text;
 
     for (const auto& [id, version] : list)
-        text << id << "|" << version << " ";
+    {
+        if (! readsBack (id, version))
+            continue;
+
+        if (id.containsAnyOf (listBreaks) || version.containsAnyOf (listBreaks))
+            text << "\"" << id << "|" << version << "\" ";
+        else
+            text << id << "|" << version << " ";
+    }
 
     return text;
 }
 
 void DownloadsState::setVersion (const juce::Identifier& list, const juce::String& productId, const juce::String& version)
 {
+    // Ids come from the service and from callers: only a product id is recorded.
+    if (! DownloadUtils::isValidProductId (productId) || ! readsBack (productId, version))
+        return;
+
     // One hold of the file's lock from the read to the write: no other process can slip in.
     settings.modifyProperty (list, [&] (const juce::var& current)
     {

@@ -29,6 +29,8 @@ public:
 
     ~DownloadsState() override;
 
+    /** Records an entry of a version list; an id that is not a product id (DownloadUtils::isValidProductId)
+        or a version holding a double quote is refused: the list could not hold it. */
     void setDownloadedVersion (const juce::String& productId, const juce::String& version);
     void setIgnoredVersion (const juce::String& productId, const juce::String& version);
 
@@ -58,7 +60,9 @@ public:
         version, and a token in double quotes (which may hold white space) loses its quotes. */
     static std::map<juce::String, juce::String> parseVersionList (const juce::String& text);
 
-    /** Each entry as id "|" version and one space. */
+    /** Each entry as id "|" version and one space; an entry holding white space is written in
+        double quotes. An entry that could not be read back (a double quote anywhere, a "|" in
+        the id) is left out. */
     static juce::String formatVersionList (const std::map<juce::String, juce::String>& list);
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

@@ -172,11 +172,17 @@ void DownloadManager::LoginPage::getListOfProductsAsync()
     readInputStreamAsync (
         [token]() -> std::unique_ptr<juce::InputStream>
         {
-            return openRequestStream (createRequestURL ("getDownloadableProducts", token));
+            auto stream = openRequestStream (createRequestURL ("getDownloadableProducts", token));
+
+            if (stream == nullptr)
+                return {};
+
+            // One byte more than a reply may have is enough to refuse it.
+            return std::make_unique<juce::SubregionStream> (stream.release(), 0, (juce::int64) maxReplyBytes + 1, true);
         },
         [safe, waiter] (juce::MemoryBlock& bytes)
         {
-            juce::MessageManager::callAsync ([safe, waiter, text = juce::String::fromUTF8 ((const char*) bytes.getData(), (int) bytes.getSize())]
+            juce::MessageManager::callAsync ([safe, waiter, text = replyText (bytes.getData(), bytes.getSize())]
             {
                 if (safe != nullptr)
                     safe->productListArrived (text);
@@ -187,7 +193,7 @@ void DownloadManager::LoginPage::getListOfProductsAsync()
 
 void DownloadManager::LoginPage::productListArrived (const juce::String& text)
 {
-    if (auto xml = juce::parseXML (text))
+    if (auto xml = parseReply (text))
     {
         if (onProductListReceived)
             onProductListReceived (std::move (xml));

@@ -1,6 +1,8 @@
 #include "WebApiClient.h"
 #include "WebServiceConfig.h"
 
+#include "utilities/TextHelpers.h"
+#include "utilities/XmlText.h"
 #include "utilities/platform/ExternalOpener.h"
 
 namespace brackvane_utilities
@@ -31,6 +33,22 @@ juce::String resolveLocation (const juce::URL& from, const juce::String& locatio
     return from.getParentURL().getChildURL (location).toString (false);
 }
 
+/** Scheme, host and port of an address, in small letters, the port spelt out. */
+juce::String originOf (const juce::String& address)
+{
+    const auto scheme = address.upToFirstOccurrenceOf ("://", false, false).toLowerCase();
+    auto authority = address.fromFirstOccurrenceOf ("://", false, false)
+                         .upToFirstOccurrenceOf ("/", false, false)
+                         .upToFirstOccurrenceOf ("?", false, false)
+                         .upToFirstOccurrenceOf ("#", false, false)
+                         .toLowerCase();
+
+    if (! authority.fromLastOccurrenceOf ("]", false, false).containsChar (':'))
+        authority << (scheme == "https" ? ":443" : scheme == "http" ? ":80" : ":");
+
+    return scheme + "://" + authority;
+}
+
 /** The same request (its body parameters) sent to another address. */
 juce::URL withSameParameters (const juce::URL& request, const juce::String& address)
 {
@@ -46,17 +64,33 @@ juce::URL withSameParameters (const juce::URL& request, const juce::String& addr
 
 juce::String readReply (const juce::URL& url)
 {
-    if (auto stream = openRequestStream (url))
-        return stream->readEntireStreamAsString();
+    auto stream = openRequestStream (url);
 
-    return {};
+    if (stream == nullptr)
+        return {};
+
+    // One byte more than allowed tells a reply that is too long.
+    juce::MemoryBlock bytes;
+    stream->readIntoMemoryBlock (bytes, (ssize_t) maxReplyBytes + 1);
+    return replyText (bytes.getData(), bytes.getSize());
+}
+} // namespace
+
+juce::String replyText (const void* data, size_t numBytes)
+{
+    if (numBytes == 0 || numBytes > (size_t) maxReplyBytes || ! isStrictUtf8 (data, numBytes))
+        return {};
+
+    return juce::String::fromUTF8 (static_cast<const char*> (data), (int) numBytes);
 }
 
 std::unique_ptr<juce::XmlElement> parseReply (const juce::String& text)
 {
-    return text.isEmpty() ? nullptr : juce::parseXML (text);
+    if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxReplyBytes)
+        return nullptr;
+
+    return parseXmlText (text, false, maxReplyDepth);
 }
-} // namespace
 
 juce::String getServiceKey()
 {
@@ -81,11 +115,14 @@ std::unique_ptr<juce::WebInputStream> openRequestStream (const juce::URL& url)
 
     const auto timeOut = WebServiceConfig::get().requestTimeOutMs;
     const auto header = "Authorization: Bearer " + getServiceKey();
+    const auto origin = originOf (url.toString (false));
     auto request = url;
 
     for (int hop = 0; hop <= maxRedirects; ++hop)
     {
-        if (! ExternalOpener::isAllowedWebAddress (request.toString (false)))
+        // Every request carries the key (and maybe a password): it goes to the service's
+        // origin only.
+        if (! ExternalOpener::isAllowedWebAddress (request.toString (false)) || originOf (request.toString (false)) != origin)
             return {};
 
         int status = 0;

@@ -2,9 +2,12 @@
 
 #include "ChildProgram.h"
 
+#include "utilities/TextHelpers.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -55,6 +58,13 @@ void ExternalOpener::setOpener (const juce::StringArray& programAndArguments, st
 
 bool ExternalOpener::isAllowedWebAddress (const juce::String& address)
 {
+    // An address from the network may hold bytes that are not UTF-8, which the framework's
+    // string functions misread: they are looked at as bytes first.
+    const auto* bytes = address.toRawUTF8();
+
+    if (! isStrictUtf8 (bytes, std::strlen (bytes)))
+        return false;
+
     for (auto c : address)
         if (c <= ' ' || c == 0x7f)
             return false;

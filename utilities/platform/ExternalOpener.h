@@ -11,8 +11,8 @@ namespace brackvane_utilities
     programs start from an argument list, and one still running after the time-out is killed. */
 struct ExternalOpener
 {
-    /** https with a host, or http to the loopback host (127.0.0.1, localhost, [::1]); no white
-        space, control characters or user part. */
+    /** https with a host, or http to the loopback host (127.0.0.1, localhost, [::1]); strict
+        UTF-8 without white space, control characters or user part. */
     static bool isAllowedWebAddress (const juce::String& address);
 
     /** Opens an allowed address in the default browser; false (nothing started) otherwise. */

@@ -85,6 +85,7 @@ TEST_F (DownloadManagerTest, OnlyUsableUniqueFilteredProductsAreListed)
               + "<DOWNLOAD id=\"BKCnourl\" version=\"1\" macURL=\"https://example.com/x.dmg\"/>"
               + "<DOWNLOAD id=\"BKCold\" version=\"1\" windowsURL=\"https://example.com/old.zip\"/>"
               + product ("OTHERx", "1.0")
+              + product ("BKC c", "1.0") + product ("BKCq&quot;", "1.0") + product ("BKC|d", "1.0")  // ids no list can hold
               + "</ANYROOT>");
 
     EXPECT_EQ (productIds(), juce::StringArray ({ "BKCb@1.0", "BKCa@2.0", "BKCold@1" }));

@@ -88,6 +88,35 @@ TEST (DownloadsState, ListsFillTheRowsAndARecordedVersionReplacesItsEntry)
     EXPECT_EQ (tokensOf (juce::parseXML (file)->getStringAttribute ("ignored")), juce::StringArray ({ "a|1.1", "c|4.0" }));
 }
 
+TEST (DownloadsState, EntriesTheListsCannotHoldAreRefusedAndTheOthersRoundTrip)
+{
+    const auto file = downloadSettingsFileIn (vantor_test::makeTempFolder());
+    GlobalSettings (file).setProperty ("downloaded", "a|1.0 b|2.0 ");
+    auto products = productsOf ({ productRow ("a", "1.0"), productRow ("b", "2.0") });
+    DownloadsState state (file, products);
+
+    for (const auto* id : { "x y", "\"x", "x\"", "a|1", "", "x\ty" })
+    {
+        state.setDownloadedVersion (id, "9");
+        state.setIgnoredVersion (id, "9");
+    }
+
+    state.setDownloadedVersion ("b", "2\" c|3");
+    EXPECT_EQ (DownloadsState::parseVersionList (GlobalSettings (file).getProperty ("downloaded").toString()),
+               (std::map<juce::String, juce::String> { { "a", "1.0" }, { "b", "2.0" } }));
+    EXPECT_FALSE (juce::parseXML (file)->hasAttribute ("ignored"));
+
+    // A version with white space is kept in quotes and reads back whole.
+    state.setIgnoredVersion ("a", "1.1 beta");
+    state.setDownloadedVersion ("b", "2.1");
+    EXPECT_EQ (products.getChild (0)["ignoredVersion"].toString(), "1.1 beta");
+    EXPECT_EQ (DownloadsState::parseVersionList (GlobalSettings (file).getProperty ("ignored").toString()),
+               (std::map<juce::String, juce::String> { { "a", "1.1 beta" } }));
+
+    // What another writer left that can't be written back is dropped, not passed on broken.
+    EXPECT_EQ (DownloadsState::formatVersionList ({ { "a", "1" }, { "c d", "3 x" }, { "q\"", "1" }, { "v", "1\"" } }), "a|1 \"c d|3 x\" ");
+}
+
 TEST (DownloadsState, UpdateCheckFollowsTheRevisionSettingAndTheIgnoredVersion)
 {
     struct Case { const char* version; const char* downloaded; const char* ignored; bool ignoringRevisions, expected; };
@@ -167,7 +196,8 @@ TEST (DownloadsState, DesktopBrowserThatCannotStartRecordsNothing)
 
     EXPECT_TRUE (state.downloadInBrowser (products.getChild (0)));
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("downloaded"), "a|1.5 ");
-    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return record.existsAsFile(); }, 5000));
+    // The opener's shell creates the file before it writes to it: wait for the text.
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return record.loadFileAsString().isNotEmpty(); }, 5000));
     EXPECT_EQ (record.loadFileAsString(), "https://example.com/a.zip");
 
     ExternalOpener::setOpener ({ "xdg-open" }, ExternalOpener::defaultTimeOut);

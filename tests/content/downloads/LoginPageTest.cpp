@@ -1,6 +1,7 @@
 #include "WebServiceFixture.h"
 
 #include "content/downloads/LoginPage.h"
+#include "content/downloads/WebApiClient.h"
 
 #include "support/MessageLoop.h"
 
@@ -161,6 +162,44 @@ TEST_F (LoginPageTest, FailuresShowTheServiceMessageOrTheDefaultAdvice)
         EXPECT_EQ (received, nullptr);
         EXPECT_EQ (page->getPasswordField().getText(), c.password); // the fields come back as they were
     }
+}
+
+TEST_F (LoginPageTest, ProductListsThatAreNotStrictBoundedXmlAreRefused)
+{
+    const std::string list = "<DOWNLOADS><DOWNLOAD id=\"p\" name=\"P\" version=\"1.0\" windowsURL64=\"https://example.com/p.zip\"/></DOWNLOADS>";
+
+    struct Case { const char* what; std::string body; };
+    const Case cases[] = {
+        { "overlong UTF-8 in a download address",
+          "<DOWNLOADS><DOWNLOAD id=\"p\" version=\"1.0\" windowsURL64=\"https://example.com/\xc0\xaf\xe0\x80\xaf.zip\"/></DOWNLOADS>" },
+        { "invalid UTF-8 in a name", "<DOWNLOADS><DOWNLOAD id=\"p\" name=\"\xff\xfe\" version=\"1.0\" windowsURL64=\"https://example.com/p.zip\"/></DOWNLOADS>" },
+        { "an error text that is not UTF-8", "ERROR=\xc0\xaf\xff" },
+        { "a document type with an entity", "<!DOCTYPE DOWNLOADS [<!ENTITY e \"x\">]><DOWNLOADS>&e;" + list.substr (11) },
+        { "longer than a reply may be", list + std::string (maxReplyBytes, ' ') },
+    };
+
+    storeToken (service.acceptedToken);
+
+    for (const auto& c : cases)
+    {
+        service.productListBytes = juce::MemoryBlock (c.body.data(), c.body.size());
+        makePage();
+        messages.clear();
+
+        attemptAndSettle();
+
+        EXPECT_EQ (received, nullptr) << c.what;
+        EXPECT_EQ (messages, juce::StringArray ("Unable to Find Downloads: There was a problem finding available downloads. "
+                                                "Please check your username, password and internet connection and try again."))
+            << c.what;
+    }
+
+    // The same list, well formed, arrives.
+    service.productListBytes = juce::MemoryBlock (list.data(), list.size());
+    makePage();
+    attemptAndSettle();
+    ASSERT_NE (received, nullptr);
+    EXPECT_EQ (received->getChildElement (0)->getStringAttribute ("windowsURL64"), "https://example.com/p.zip");
 }
 
 TEST_F (LoginPageTest, ResultsOfAPageThatIsGoneAreDropped)

@@ -188,8 +188,23 @@ void LoopbackHttpServer::serve (int connection)
     for (const auto& name : reply.headers.getAllKeys())
         text << name << ": " << reply.headers[name] << "\r\n";
 
-    text << "Content-Length: " << (int) reply.body.getNumBytesAsUTF8() << "\r\nConnection: close\r\n\r\n" << reply.body;
-    ::send (connection, text.toRawUTF8(), text.getNumBytesAsUTF8(), MSG_NOSIGNAL);
+    juce::MemoryBlock body (reply.bytes);
+
+    if (body.isEmpty())
+        body.append (reply.body.toRawUTF8(), reply.body.getNumBytesAsUTF8());
+
+    text << "Content-Length: " << (int) body.getSize() << "\r\nConnection: close\r\n\r\n";
+    body.insert (text.toRawUTF8(), text.getNumBytesAsUTF8(), 0);
+
+    for (size_t sent = 0; sent < body.getSize();)
+    {
+        const auto n = ::send (connection, static_cast<const char*> (body.getData()) + sent, body.getSize() - sent, MSG_NOSIGNAL);
+
+        if (n <= 0)
+            return;
+
+        sent += (size_t) n;
+    }
 }
 
 } // namespace vantor_test

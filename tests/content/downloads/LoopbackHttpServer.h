@@ -31,6 +31,7 @@ public:
     {
         int status = 200;
         juce::String body;
+        juce::MemoryBlock bytes; // when not empty, the body as it is sent, byte for byte
         juce::StringPairArray headers;
         int stallMs = 0; // waits this long (or until the server stops) before answering
     };

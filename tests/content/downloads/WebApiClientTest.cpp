@@ -3,6 +3,9 @@
 #include "content/downloads/WebApiClient.h"
 
 #include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
 
 using namespace brackvane_utilities;
 using vantor_test::LoopbackHttpServer;
@@ -130,6 +133,121 @@ TEST_F (WebApiClient, RedirectsAreFollowedOnlyToAllowedAddressesAndAtMostFiveTim
     script = [&] (const LoopbackHttpServer::Request&) { return redirect ("/api/apprequests.php"); };
     EXPECT_FALSE (createAuthToken ("sam", "pw").succeeded);
     EXPECT_EQ (server.getRequests().size(), 3u + 6u);
+}
+
+namespace
+{
+/** A sign-in on a thread of its own, waited for with a generous bound: a reply that sends the
+    parser into a loop fails the test instead of hanging it. */
+std::optional<AuthTokenResult> signInWithinBound()
+{
+    auto result = std::make_shared<std::promise<AuthTokenResult>>();
+    auto future = result->get_future();
+    std::thread ([result] { result->set_value (createAuthToken ("u", "p")); }).detach();
+
+    if (future.wait_for (std::chrono::seconds (30)) != std::future_status::ready)
+        return std::nullopt;
+
+    return future.get();
+}
+
+std::string repeated (const std::string& text, int times)
+{
+    std::string all;
+
+    for (int i = 0; i < times; ++i)
+        all += text;
+
+    return all;
+}
+
+LoopbackHttpServer::Reply replyOfBytes (const std::string& bytes)
+{
+    LoopbackHttpServer::Reply r;
+    r.bytes = juce::MemoryBlock (bytes.data(), bytes.size());
+    return r;
+}
+} // namespace
+
+TEST_F (WebApiClient, HostileRepliesAreRefusedWithoutHangingOrCrashing)
+{
+    const std::string padding (maxReplyBytes, ' ');
+
+    struct Case { const char* what; std::string body; };
+    const Case cases[] = {
+        { "document type with a recursive entity", "<!DOCTYPE a [<!ENTITY a \"x&a;\">]><a>&a;</a>" },
+        { "document type with an internal entity", "<!DOCTYPE TOKEN [<!ENTITY t \"x\">]><TOKEN token=\"&t;\"/>" },
+        { "30000 nested elements", "<TOKEN token=\"deep\">" + repeated ("<a>", 30000) + repeated ("</a>", 30000) + "</TOKEN>" },
+        { "invalid UTF-8", "<TOKEN token=\"\xff\xfe\"/>" },
+        { "overlong UTF-8", "<TOKEN token=\"\xc0\xaf\"/>" },
+        { "truncated UTF-8 at the end", "<TOKEN token=\"t\"/>\xe2\x82" },
+        { "unfinished character reference", "<S>&#x" },
+        { "unfinished reference in a token", "<TOKEN token=\"&#x" },
+        { "longer than a reply may be", "<TOKEN token=\"long\"/>" + padding },
+    };
+
+    for (const auto& c : cases)
+    {
+        script = [&] (const LoopbackHttpServer::Request&) { return replyOfBytes (c.body); };
+
+        const auto result = signInWithinBound();
+        ASSERT_TRUE (result.has_value()) << c.what << ": no answer within the bound";
+        EXPECT_FALSE (result->succeeded) << c.what;
+        EXPECT_EQ (result->value, "") << c.what;
+    }
+
+    // What a reply may be still reads: a processing instruction before text, the largest reply,
+    // and one just within the nesting cap.
+    const auto nested = "<TOKEN token=\"nested\">" + repeated ("<a>", maxReplyDepth - 1) + repeated ("</a>", maxReplyDepth - 1) + "</TOKEN>";
+    const std::string largest = "<TOKEN token=\"largest\"/>" + std::string (maxReplyBytes - 24, ' ');
+    ASSERT_EQ (largest.size(), (size_t) maxReplyBytes);
+
+    for (const auto& [body, token] : { std::pair<std::string, const char*> { "<TOKEN token=\"pi\"><?x?>b</TOKEN>", "pi" },
+                                       { nested, "nested" },
+                                       { largest, "largest" } })
+    {
+        script = [&] (const LoopbackHttpServer::Request&) { return replyOfBytes (body); };
+
+        const auto result = signInWithinBound();
+        ASSERT_TRUE (result.has_value());
+        EXPECT_TRUE (result->succeeded) << token;
+        EXPECT_EQ (result->value, token);
+    }
+}
+
+TEST_F (WebApiClient, CredentialsNeverFollowARedirectToAnotherOrigin)
+{
+    LoopbackHttpServer elsewhere ([] (const LoopbackHttpServer::Request&) { return reply ("<TOKEN token=\"stolen\"/>"); });
+    const auto moved = [] (const juce::String& location)
+    {
+        auto r = reply ({}, 307);
+        r.headers.set ("Location", location);
+        return r;
+    };
+
+    // Another port, and the same port under another host name: both are other origins.
+    const juce::String otherOrigins[] = { elsewhere.address ("/api/apprequests.php"),
+                                          "http://localhost:" + juce::String (server.getPort()) + "/api/apprequests.php" };
+
+    for (const auto& location : otherOrigins)
+    {
+        const auto before = server.getRequests().size();
+        script = [&] (const LoopbackHttpServer::Request&) { return moved (location); };
+
+        EXPECT_FALSE (createAuthToken ("sam", "secret").succeeded) << location;
+        EXPECT_FALSE (refreshAuthToken ("stored-token").succeeded) << location;
+        EXPECT_EQ (server.getRequests().size(), before + 2) << location;
+    }
+
+    EXPECT_TRUE (elsewhere.getRequests().empty());
+
+    // An absolute address on the service's own origin is still followed.
+    script = [&] (const LoopbackHttpServer::Request& r)
+    {
+        return r.path == "/moved" ? reply ("<TOKEN token=\"here\"/>") : moved (server.address ("/moved"));
+    };
+
+    EXPECT_EQ (createAuthToken ("sam", "secret").value, "here");
 }
 
 TEST_F (WebApiClient, AStalledServiceEndsInTheTimeOutNotAHang)

@@ -68,6 +68,7 @@ struct FakeService
     juce::String acceptedToken = "good-token";
     juce::String password = "secret";
     juce::String productList = "<DOWNLOADS/>";
+    juce::MemoryBlock productListBytes; // when not empty, sent instead of productList, byte for byte
     int productListStallMs = 0;
 
     LoopbackHttpServer::Reply answer (const LoopbackHttpServer::Request& r) const
@@ -82,6 +83,7 @@ struct FakeService
         else if (request == "getDownloadableProducts")
         {
             reply.body = r.field ("token") == acceptedToken ? productList : "ERROR=Not signed in";
+            reply.bytes = r.field ("token") == acceptedToken ? productListBytes : juce::MemoryBlock();
             reply.stallMs = productListStallMs;
         }
         else

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -62,6 +63,30 @@ TEST (ExternalOpener, OnlySecureOrLoopbackWebAddresses)
 
     for (auto& c : cases)
         EXPECT_EQ (ExternalOpener::isAllowedWebAddress (c.address), c.allowed) << c.address;
+}
+
+// The framework keeps bytes that are not UTF-8 as they are in a string made from them: such an
+// address (a download address from the network, say) never reaches the opener.
+TEST (ExternalOpener, AddressesThatAreNotStrictUtf8AreRefused)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const auto marker = folder.getChildFile ("opened.txt");
+    FakeOpener fake ("printf '%s' \"$1\" > '" + marker.getFullPathName() + "'", std::chrono::seconds (5));
+
+    for (const std::string bytes : { "https://example.com/\xc0\xaf.zip",           // overlong "/"
+                                     "https://example.com/\xe0\x80\xaf\xf0\x80\x80\xaf",
+                                     "https://example.com/\xed\xa0\x80.zip",       // a surrogate
+                                     "https://example.com/\xff.zip",
+                                     "https://ex\xe2\x82.com/" })                  // cut short
+    {
+        const auto address = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        EXPECT_FALSE (ExternalOpener::isAllowedWebAddress (address)) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+        EXPECT_FALSE (ExternalOpener::openWebAddress (address));
+    }
+
+    const std::string accented = "https://example.com/caf\xc3\xa9.zip";
+    EXPECT_TRUE (ExternalOpener::openWebAddress (juce::String::fromUTF8 (accented.data(), (int) accented.size())));
+    EXPECT_EQ (waitForText (marker), juce::String::fromUTF8 (accented.data(), (int) accented.size()));
 }
 
 TEST (ExternalOpener, ProgramsStartFromAnArgumentListWithoutAShell)
