@@ -235,9 +235,20 @@ void AudioProcessor2::getStateInformation (juce::MemoryBlock& destination)
     if (controller == nullptr)
         return;
 
-    // What the engine has taken and the timer has not yet handed on belongs in the state too.
+    // What the engine has taken and the timer has not yet handed on belongs in the state too. A
+    // host may save on a thread of its own (a module's messages then run on a thread of JUCE's):
+    // the message thread is held meanwhile.
     if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         deliverEngineValues();
+    }
+    else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        const juce::MessageManagerLock messageThread;
+
+        if (messageThread.lockWasGained())
+            deliverEngineValues();
+    }
 
     controller->getStateInformation (destination);
 }
