@@ -159,7 +159,7 @@ void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (engine->hasPendingInstrument())
         engine->setNextSet();
 
-    hostToEngineQueue.drain ([this] (std::int32_t id, float value) { engine->setParameterFromHost (id, value); });
+    drainHostValues();
 
     engine->processWithMIDI (numInputs > 0 ? inputChannels.get() : nullptr, outputChannels.get(),
                              (std::size_t) numSamples, &input, &engineOutput);
@@ -173,6 +173,33 @@ void AudioProcessor2::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         if (engineOutput.getEvent (i, outputMessage) && outputMessage.getSize() > 0
             && midi.data.size() + midiBufferBytes ((int) outputMessage.getSize()) <= hostRoom)
             midi.addEvent (outputMessage.getData(), (int) outputMessage.getSize(), (int) outputMessage.getTime());
+}
+
+void AudioProcessor2::drainHostValues()
+{
+    // A set that is still pending swaps in later (in this block's render or a later block) and
+    // would replace what the playing set is given now: a value pushed after the set became ready
+    // (a host write after a state restore) waits in the queue for its swap.
+    const auto setPending = [this] { return engine->hasPendingInstrument(); };
+
+    const auto deliver = [this] (std::int32_t id, float value)
+    {
+        const bool echo = id >= 0 && (id & echoAfterApplying) != 0;
+        id &= ~echoAfterApplying;
+        engine->setParameterFromHost (id, value);
+
+        if (echo)
+            engineToHostQueue.push (id, value);
+    };
+
+    hostToEngineQueue.drainUnless (deliver, setPending);
+
+    // A set that became ready meanwhile swaps now if it can, and what waited goes to it.
+    if (setPending())
+    {
+        engine->setNextSet();
+        hostToEngineQueue.drainUnless (deliver, setPending);
+    }
 }
 
 int AudioProcessor2::midiBufferBytes (int eventSize) noexcept
@@ -205,8 +232,25 @@ void AudioProcessor2::gatherBlockMidi (const juce::MidiBuffer& host, int numSamp
 //==============================================================================
 void AudioProcessor2::getStateInformation (juce::MemoryBlock& destination)
 {
-    if (controller != nullptr)
-        controller->getStateInformation (destination);
+    if (controller == nullptr)
+        return;
+
+    // What the engine has taken and the timer has not yet handed on belongs in the state too. A
+    // host may save on a thread of its own (a module's messages then run on a thread of JUCE's):
+    // the message thread is held meanwhile.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        deliverEngineValues();
+    }
+    else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        const juce::MessageManagerLock messageThread;
+
+        if (messageThread.lockWasGained())
+            deliverEngineValues();
+    }
+
+    controller->getStateInformation (destination);
 }
 
 void AudioProcessor2::setStateInformation (const void* data, int size)
@@ -273,6 +317,15 @@ void AudioProcessor2::setParameter (int i, float value)
 {
     if (ParameterManager::toWritableValue (value))
         hostToEngineQueue.push (i, value);
+}
+
+void AudioProcessor2::setHostParameterValue (int i, float value)
+{
+    if (! ParameterManager::toWritableValue (value))
+        return;
+
+    const bool echoed = isParameterAutomatable (i) || i < 0 || i >= echoAfterApplying;
+    hostToEngineQueue.push (echoed ? i : (i | echoAfterApplying), value);
 }
 
 bool AudioProcessor2::isParameterAutomatable (int i) const
@@ -355,13 +408,17 @@ void AudioProcessor2::deliverEngineChanges()
     if (controller == nullptr)
         return;
 
+    deliverEngineValues();
+    showHostWritesToLinkedParameters();
+}
+
+void AudioProcessor2::deliverEngineValues()
+{
     const auto deliver = [this] (std::int32_t id, float value) { controller->audioProcessorParameterChanged (this, id, value); };
     engineToHostQueue.drain (deliver);
 
     if (engine != nullptr)
         engine->getBlockValues().collectChanged (deliver);
-
-    showHostWritesToLinkedParameters();
 }
 
 void AudioProcessor2::findLinkableParameters()

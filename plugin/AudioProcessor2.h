@@ -24,7 +24,8 @@ class CorvantParameter;
     the on-screen MPE keyboard state, and runs the audio callback.
 
     Host automation and GUI edits enter the host-to-engine queue (setParameter) and reach the
-    engine at the start of the next block on the audio thread. What the engine reports reaches the
+    engine at the start of the next block on the audio thread, or, when pushed after a new
+    instrument set became ready, at the start of the block after its swap. What the engine reports reaches the
     controller, and so the documents, from a 50 ms timer on the message thread: what must all
     arrive through the engine-to-host queue, the values reported every block (meters, displays,
     positions, load) as the latest of each from the engine's block-value table, only when changed.
@@ -69,6 +70,12 @@ public:
     juce::String getParameterLabel (int i) const override;
     /** Queues the value for the engine; one that is not finite is refused, others are clamped into 0..1. */
     void setParameter (int i, float value) override;
+
+    /** A host write through a parameter object: queued for the engine as setParameter does. The
+        engine echoes only host parameters back to their documents; a write of any other row is
+        echoed by the audio thread once the engine has it, so that its document (and so a saved
+        state) holds what the engine plays. */
+    void setHostParameterValue (int i, float value);
     bool isParameterAutomatable (int i) const override;
     bool isMetaParameter (int i) const override;
 
@@ -138,6 +145,10 @@ protected:
 private:
     void timerCallback() override;
 
+    /** The engine-to-host queue, then the block values that changed, into the controller.
+        Message thread, with a controller. */
+    void deliverEngineValues();
+
     /** A host write of one of two linked parameters is told to the host for the other. */
     void showHostWritesToLinkedParameters();
 
@@ -146,6 +157,12 @@ private:
 
     /** Audio thread: the host's events of the block and the keyboards' into blockMidi. */
     void gatherBlockMidi (const juce::MidiBuffer& host, int numSamples);
+
+    /** Audio thread: hands the waiting host values to the engine (see processBlock). */
+    void drainHostValues();
+
+    /** Marks a queued host write whose value the audio thread echoes (global ids stay far below). */
+    static constexpr std::int32_t echoAfterApplying = 1 << 30;
 
     /** What an event of eventSize bytes takes in a MidiBuffer. */
     static int midiBufferBytes (int eventSize) noexcept;

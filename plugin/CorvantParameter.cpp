@@ -26,7 +26,7 @@ void CorvantParameter::setValue (float newValue)
 
     hostValue.store (newValue);
     hostWrotePending.store (true);
-    processor.setParameter (index, newValue);
+    processor.setHostParameterValue (index, newValue);
 }
 
 bool CorvantParameter::takeHostWrite (float& value) noexcept

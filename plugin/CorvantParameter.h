@@ -13,8 +13,8 @@ class AudioProcessor2;
 /** One entry of the host's parameter list: the global parameter id equal to its position.
 
     It holds no value: every query asks the processor, and setValue only queues the value for the
-    engine, so the parameter's document changes when the engine's echo comes back (getValue
-    answers the old value until then).
+    engine, so the parameter's document changes when the echo comes back (getValue answers the
+    old value until then).
 
     It remembers the value the host knows (the last it set or was told), so that a parameter linked
     to it (an automation alias and its target) can be shown a host write without echoing values

@@ -30,18 +30,6 @@ void ParameterChangeFifo::push (std::int32_t id, float value) noexcept
         readPosition = (readPosition + 1) & mask;
 }
 
-bool ParameterChangeFifo::pop (Entry& out) noexcept
-{
-    const juce::SpinLock::ScopedLockType sl (lock);
-
-    if (readPosition == writePosition)
-        return false;
-
-    out = slots[readPosition];
-    readPosition = (readPosition + 1) & mask;
-    return true;
-}
-
 void ParameterChangeFifo::clear() noexcept
 {
     const juce::SpinLock::ScopedLockType sl (lock);

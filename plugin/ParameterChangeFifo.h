@@ -35,7 +35,23 @@ public:
     void push (std::int32_t id, float value) noexcept;
 
     /** Takes the oldest entry into out; false when the ring is empty. */
-    bool pop (Entry& out) noexcept;
+    bool pop (Entry& out) noexcept { return popUnless (out, [] { return false; }); }
+
+    /** Takes the oldest entry into out unless wait() is true; false when the ring is empty or
+        wait() is. wait() runs under the lock, so it sees whatever the producer of the oldest
+        entry did before pushing it; it must be as short. */
+    template <typename Wait>
+    bool popUnless (Entry& out, Wait&& wait) noexcept
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+
+        if (readPosition == writePosition || wait())
+            return false;
+
+        out = slots[readPosition];
+        readPosition = (readPosition + 1) & mask;
+        return true;
+    }
 
     /** Discards every waiting entry. */
     void clear() noexcept;
@@ -46,9 +62,17 @@ public:
     template <typename Deliver>
     void drain (Deliver&& deliver)
     {
+        drainUnless (deliver, [] { return false; });
+    }
+
+    /** As drain, but stops where wait() is true as the next entry is about to be taken (see
+        popUnless): that entry and those after it stay waiting. */
+    template <typename Deliver, typename Wait>
+    void drainUnless (Deliver&& deliver, Wait&& wait)
+    {
         Entry entry;
 
-        for (auto waiting = getNumWaiting(); waiting > 0 && pop (entry); --waiting)
+        for (auto waiting = getNumWaiting(); waiting > 0 && popUnless (entry, wait); --waiting)
             deliver (entry.id, entry.value);
     }
 

@@ -79,6 +79,8 @@ bool ValueTreeAudioProcessor::isMixLockedParameter (const juce::String& identifi
 
 void ValueTreeAudioProcessor::applyProgram (int index)
 {
+    flushParameterValues();
+
     const auto program = programList.getChild (index);
     auto state = parameterState.state;
     const bool mixLocked = state.getProperty (ids::mixLock);
@@ -126,7 +128,7 @@ void ValueTreeAudioProcessor::applyProgram (int index)
 void ValueTreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::MemoryOutputStream stream (destData, false);
-    parameterState.state.writeToStream (stream);
+    parameterState.copyState().writeToStream (stream);
 }
 
 void ValueTreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -206,6 +208,7 @@ void ValueTreeAudioProcessor::setABState (int slot)
     if (slot == getABState())
         return;
 
+    flushParameterValues();
     auto state = parameterState.state;
     state.setProperty (ids::state, slot, &undoManager);
 
@@ -233,6 +236,13 @@ void ValueTreeAudioProcessor::timerCallback()
 
     undoManager.beginNewTransaction (juce::String());
     stopTimer();
+}
+
+void ValueTreeAudioProcessor::flushParameterValues()
+{
+    // The parameter state writes changed values into the tree on its timer; copyState is the one
+    // public call that writes them at once, on the calling thread.
+    (void) parameterState.copyState();
 }
 
 juce::int64 ValueTreeAudioProcessor::now() const

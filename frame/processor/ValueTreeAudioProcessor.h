@@ -85,6 +85,10 @@ protected:
 
 private:
     juce::int64 now() const;
+
+    /** Writes parameter values the tree does not hold yet into it, so that what reads the tree
+        sees the last change. */
+    void flushParameterValues();
     void sanitiseRestoredValues (juce::ValueTree& tree) const;
 
     Clock clock;

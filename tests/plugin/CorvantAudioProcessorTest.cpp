@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
+#include <utility>
 
 using namespace plugin_test;
 
@@ -586,6 +588,98 @@ TEST (CorvantAudioProcessor, StateRestoreDropsAutomationQueuedBeforeIt)
     p->releaseResources();
 }
 
+// A host may write any row of its list, also one it cannot automate: what the engine then plays
+// reaches the document, so a state saved at once (before the timer ran) plays the same in the
+// next instance.
+TEST (CorvantAudioProcessor, AHostWriteOfARowTheHostCannotAutomateReachesTheDocumentAndTheState)
+{
+    auto p = makeProcessor();
+    loadSaw (*p);
+    p->prepareToPlay (48000.0, 64);
+    render (*p, 64);
+    p->deliverEngineChanges();
+
+    const int highKey = globalId (soundPart, 0, 3); // "Sound High Key", 0..127
+    auto* parameter = p->getParameters()[highKey];
+    ASSERT_FALSE (parameter->isAutomatable());
+    const float key = 40.0f, target = key / 127.0f; // the engine answers keys, the host 0..1
+    ASSERT_NE (p->getEngineValue (highKey), key);
+
+    parameter->setValue (target);
+    render (*p, 64);
+    ASSERT_FLOAT_EQ (p->getEngineValue (highKey), key);
+
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    auto* document = p->getController()->getCurrentDocument();
+    EXPECT_NEAR (document->getValue (highKey), target, 1.0e-6f);
+
+    auto restored = makeProcessor();
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    restored->prepareToPlay (48000.0, 64);
+    render (*restored, 64);
+    EXPECT_FLOAT_EQ (restored->getEngineValue (highKey), key);
+    restored->releaseResources();
+
+    // An edit in the editor writes its document itself: no echo of it lands on a later edit.
+    p->getController()->setParameterValue (highKey, 60.0f / 127.0f);
+    render (*p, 64);
+    p->getController()->setParameterValue (highKey, 80.0f / 127.0f);
+    p->deliverEngineChanges();
+    EXPECT_NEAR (document->getValue (highKey), 80.0f / 127.0f, 1.0e-6f);
+    p->releaseResources();
+}
+
+// A restore that ends while the audio thread hands the host's values to the engine, after the
+// block's swap: a value the host sets after the restore reaches the restored instrument, not the
+// one the restore replaces in this block's render.
+TEST (CorvantAudioProcessor, AHostValueSetAfterARestoreWinsOverTheRestoreSwappingInLater)
+{
+    struct Processor : CorvantAudioProcessor
+    {
+        Processor() : CorvantAudioProcessor (Configuration { "Vantor 2", true, false }) {}
+
+        void engineParameterChanged (std::int64_t time, std::int32_t id, float value) override
+        {
+            CorvantAudioProcessor::engineParameterChanged (time, id, value);
+
+            if (auto step = std::exchange (whileDraining, nullptr))
+                step();
+        }
+
+        std::function<void()> whileDraining;
+    } p;
+
+    loadSaw (p);
+    p.prepareToPlay (48000.0, 64);
+    render (p, 64);
+
+    const int cutoff = globalId (soundPart, 0, 196), resonance = globalId (soundPart, 0, 197);
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    const float stored = p.getEngineValue (cutoff);
+    const float later = stored > 0.5f ? 0.25f : 0.75f;
+
+    // The first value's echo (the engine has it) ends the restore and sets the later value; the
+    // second waited with it and goes with the restore.
+    p.getParameters()[cutoff]->setValue (0.5f);
+    p.getParameters()[resonance]->setValue (0.5f);
+    p.whileDraining = [&]
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        p.getParameters()[cutoff]->setValue (later);
+    };
+
+    render (p, 64);
+    ASSERT_EQ (p.whileDraining, nullptr);
+    render (p, 64);
+    EXPECT_NEAR (p.getEngineValue (cutoff), later, 1.0e-6f);
+
+    p.deliverEngineChanges();
+    EXPECT_NEAR (p.getParameter (cutoff), later, 1.0e-6f);
+    p.releaseResources();
+}
+
 // Any rate, any block size (varying, 0 and past the prepared size), prepare/release cycles:
 // the output stays finite and notes sound.
 TEST (CorvantAudioProcessor, RobustAgainstRatesBlockSizesAndCycles)
@@ -771,10 +865,13 @@ TEST (CorvantAudioProcessor, HostStressParametersFromSeveralThreadsWithStateSave
         host.join();
     EXPECT_TRUE (finite.load());
 
-    // The path from a host parameter to the engine still works afterwards.
+    // The path from a host parameter to the engine still works afterwards. The value may wait
+    // for a restored set that has not swapped in yet, and the playing voices take a changed row
+    // in their own time: the blocks run until the engine answers it (a lost value never comes).
     const int cutoff = globalId (soundPart, 0, 196);
     parameters[cutoff]->setValue (0.25f);
-    render (*p, 128);
+    for (int block = 0; block < 256 && std::abs (p->getEngineValue (cutoff) - 0.25f) > 1.0e-6f; ++block)
+        render (*p, 128);
     EXPECT_NEAR (p->getEngineValue (cutoff), 0.25f, 1.0e-6f);
     p->releaseResources();
 }

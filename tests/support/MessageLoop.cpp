@@ -27,6 +27,13 @@ bool runMessageLoopUntil (const std::function<bool()>& done, int limitMs)
     return true;
 }
 
+void dispatchPendingMessages()
+{
+    for (int pass = 0; pass < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++pass)
+    {
+    }
+}
+
 void runMessageLoopFor (int ms)
 {
     runMessageLoopUntil ([] { return false; }, ms);

@@ -10,6 +10,10 @@ namespace vantor_test
     limit while modal loops are off. */
 bool runMessageLoopUntil (const std::function<bool()>& done, int limitMs = 5000);
 
+/** Dispatches every message waiting on this thread now (and what they post meanwhile), so that
+    whatever an event has queued has run. */
+void dispatchPendingMessages();
+
 /** Dispatches messages on this thread for `ms` milliseconds. */
 void runMessageLoopFor (int ms);
 

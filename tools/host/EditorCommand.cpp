@@ -67,11 +67,14 @@ private:
     std::thread thread;
 };
 
+/** How long a picture waits for the state it shows (the window at its size, painted, the page
+    lit): only a display that never gets there waits this long. */
+constexpr int stateLimitMs = 60000;
+
 bool windowHasSize (Display* display, ::Window window, int width, int height)
 {
     XWindowAttributes attributes {};
-    XSync (display, False);
-    return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable
+    return isViewable (display, window) && XGetWindowAttributes (display, window, &attributes) != 0
            && attributes.width == width && attributes.height == height;
 }
 
@@ -124,10 +127,7 @@ bool writePng (const juce::Image& image, const juce::File& file, juce::String& e
 */
 void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
 {
-    for (int pass = 0; pass < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++pass)
-    {
-    }
-
+    dispatchPendingMessages();
     editor.reset();
 }
 
@@ -144,6 +144,51 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
     }
 
     return editor;
+}
+
+/** The pixel of the window at a point. */
+unsigned long pixelAt (Display* display, ::Window window, juce::Point<int> point)
+{
+    auto* image = XGetImage (display, window, point.x, point.y, 1, 1, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return 0;
+
+    const auto pixel = XGetPixel (image, 0, 0);
+    XDestroyImage (image);
+    return pixel;
+}
+
+/** The index of the page button drawn unlike all the others (the page shown), or -1 when none
+    or more than one is. Each button is read just inside its left edge, clear of its caption. */
+int litPageButton (Display* display, ::Window window, const std::vector<PageButton>& buttons, int width, int height)
+{
+    if (buttons.size() < 3)
+        return -1;
+
+    XSync (display, False);
+    std::vector<unsigned long> pixels;
+
+    for (const auto& button : buttons)
+    {
+        const auto area = button.area.transformedBy (juce::AffineTransform::scale ((float) width, (float) height));
+        pixels.push_back (pixelAt (display, window, { juce::roundToInt (area.getX() + area.getHeight() * 0.2f),
+                                                      juce::roundToInt (area.getCentreY()) }));
+    }
+
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        const auto other = pixels[i == 0 ? 1 : 0];
+        bool othersAlike = other != pixels[i];
+
+        for (size_t j = 0; j < pixels.size() && othersAlike; ++j)
+            othersAlike = j == i || pixels[j] == other;
+
+        if (othersAlike)
+            return (int) i;
+    }
+
+    return -1;
 }
 
 /** A left click at a point of the window, as the user makes it: the pointer moves there, the
@@ -199,14 +244,23 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
 
             // The pictures are taken at the size asked for.
             if (! options.size.isEmpty())
-            {
                 editor->setSize (options.size.getWidth(), options.size.getHeight());
-                runMessages (1000);
-            }
 
             report.width = editor->getWidth();
             report.height = editor->getHeight();
             auto window = (::Window) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+            const auto showsSize = [&] { return windowHasSize (display, window, editor->getWidth(), editor->getHeight()); };
+            runMessagesUntil (showsSize, stateLimitMs);
+
+            // The page shown: the index of its button, -1 for none or a page without a button.
+            const auto shownPage = [&] (int scale) { return litPageButton (display, window, options.pageButtons, report.width * scale, report.height * scale); };
+            const auto buttonOf = [&] (const PageButton& page)
+            {
+                for (size_t i = 0; i < options.pageButtons.size(); ++i)
+                    if (options.pageButtons[i].caption == page.caption)
+                        return (int) i;
+                return -1;
+            };
 
             if (! options.clicks.empty())
             {
@@ -218,22 +272,27 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
             }
 
             // The pictures of one page (or of the editor as it stands), at its size and twice it.
-            const auto takePictures = [&] (const juce::String& suffix)
+            // Each picture waits for what it shows: the window at its size, painted, and the page's
+            // button (when it has one) lit at that size.
+            const auto takePictures = [&] (const juce::String& suffix, int pageButton)
             {
                 for (int scale : { 1, 2 })
                 {
                     if (editor->getWidth() != report.width * scale)
-                    {
                         editor->setSize (report.width * scale, report.height * scale);
-                        runMessages (1500);
-                    }
 
-                    // The server may take a while to show a resized window.
-                    for (int wait = 0; wait < 50 && ! windowHasSize (display, window, editor->getWidth(), editor->getHeight()); ++wait)
-                        runMessages (100);
+                    runMessagesUntil (showsSize, stateLimitMs);
+
+                    if (pageButton >= 0)
+                        runMessagesUntil ([&] { return shownPage (scale) == pageButton; }, stateLimitMs);
 
                     report.scaledWidths.push_back (editor->getWidth());
-                    const auto image = captureWindow (display, window, editor->getWidth(), editor->getHeight());
+                    juce::Image image;
+                    runMessagesUntil ([&]
+                    {
+                        image = captureWindow (display, window, editor->getWidth(), editor->getHeight());
+                        return ! isUniform (image);
+                    }, stateLimitMs, 200);
 
                     if (isUniform (image))
                         report.blankCaptures++;
@@ -244,21 +303,26 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
             };
 
             if (options.pages.empty())
-                takePictures ({});
+                takePictures ({}, -1);
 
             for (const auto& page : options.pages)
             {
                 if (editor->getWidth() != report.width)
                 {
                     editor->setSize (report.width, report.height);
-                    runMessages (1000);
+                    runMessagesUntil (showsSize, stateLimitMs);
                 }
 
                 clickAt (display, window, { juce::roundToInt (page.centre.x * (float) report.width),
                                             juce::roundToInt (page.centre.y * (float) report.height) });
                 movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
-                runMessages (300);
-                takePictures ("-" + page.caption.toLowerCase());
+
+                const int button = buttonOf (page);
+
+                if (! runMessagesUntil ([&] { return shownPage (1) == button; }, stateLimitMs))
+                    report.pagesNotShown.add (page.caption.toLowerCase());
+
+                takePictures ("-" + page.caption.toLowerCase(), button);
             }
 
             editor->setSize (openingWidth, openingHeight);

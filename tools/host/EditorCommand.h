@@ -27,6 +27,10 @@ struct EditorOptions
         opens (or as the clicks leave it) in PREFIX-1x.png and -2x.png. */
     std::vector<PageButton> pages;
 
+    /** Every page button of the description: the page shown is the one whose button is lit (drawn
+        unlike all the others). A page's pictures wait until its button is lit. */
+    std::vector<PageButton> pageButtons;
+
     /** Openings and closings after the pictures (and ten more to warm up) whose heap growth is
         measured. */
     int cycles = 0;
@@ -40,6 +44,9 @@ struct EditorReport
     double openMilliseconds = 0.0;
     std::vector<int> scaledWidths;
     int blankCaptures = 0;
+
+    /** Pages whose button was still not lit when their pictures were taken (after a long wait). */
+    juce::StringArray pagesNotShown;
     size_t heapBefore = 0, heapAfter = 0;
 
     /** The least heap in use after any closing of the first and of the second half of the

@@ -34,11 +34,29 @@ juce::Point<int> onScreen (juce::Component& root, juce::Point<int> point)
     return root.localPointToGlobal (point);
 }
 
+// The toolkit runs in this process: each step waits until it has taken the event in (the pointer
+// where it was sent, the button as it was set), however busy the machine is.
+constexpr int eventLimitMs = 60000;
+
+void moveTo (Display* display, juce::Point<int> screenPoint)
+{
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    movePointerTo (display, screenPoint);
+    runMessagesUntil ([&] { return mouse.getScreenPosition().roundToInt() == screenPoint; }, eventLimitMs, 5);
+    dispatchPendingMessages();
+}
+
+void setLeftButton (Display* display, bool down)
+{
+    pressLeftButton (display, down, 0);
+    runMessagesUntil ([&] { return juce::ModifierKeys::currentModifiers.isLeftButtonDown() == down; }, eventLimitMs, 5);
+    dispatchPendingMessages();
+}
+
 void perform (Display* display, juce::Component& root, const LayoutStep& step)
 {
-    movePointerTo (display, onScreen (root, step.from));
-    runMessages (150);
-    pressLeftButton (display, true, 100);
+    moveTo (display, onScreen (root, step.from));
+    setLeftButton (display, true);
 
     if (step.kind == LayoutStep::Kind::drag)
     {
@@ -46,14 +64,10 @@ void perform (Display* display, juce::Component& root, const LayoutStep& step)
         constexpr int moves = 8;
 
         for (int i = 1; i <= moves; ++i)
-        {
-            const auto p = step.from + (step.to - step.from) * i / moves;
-            movePointerTo (display, onScreen (root, p));
-            runMessages (60);
-        }
+            moveTo (display, onScreen (root, step.from + (step.to - step.from) * i / moves));
     }
 
-    pressLeftButton (display, false, 300);
+    setLeftButton (display, false);
 }
 } // namespace
 
@@ -95,7 +109,10 @@ bool runLayout (const LayoutOptions& options, juce::String& error)
 
             auto layout = std::make_unique<corvant::GUIEditor> (builder);
             layout->setEditing (true);
-            runMessages (1000);
+            runMessagesUntil ([&] { auto* peer = window.getPeer();
+                                    return peer != nullptr && isViewable (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle()); },
+                              eventLimitMs);
+            dispatchPendingMessages();
 
             if (options.steps.empty())
             {
@@ -111,7 +128,7 @@ bool runLayout (const LayoutOptions& options, juce::String& error)
             for (const auto& step : options.steps)
                 perform (display, *cache, step);
 
-            runMessages (200);
+            dispatchPendingMessages();
             const auto out = options.out != juce::File() ? options.out : options.description;
             const auto saved = corvant::LayoutDescription::save (builder.getDescription(), out);
 

@@ -21,7 +21,9 @@ void collect (const juce::XmlElement& parent, juce::Point<float> offset, juce::R
 
         if (child->hasTagName ("textbutton") && child->getStringAttribute ("index") == pageParameter)
             found.push_back ({ child->getStringAttribute ("text"),
-                               { area.getCentreX() / frame.getWidth(), area.getCentreY() / frame.getHeight() } });
+                               { area.getCentreX() / frame.getWidth(), area.getCentreY() / frame.getHeight() },
+                               { area.getX() / frame.getWidth(), area.getY() / frame.getHeight(),
+                                 area.getWidth() / frame.getWidth(), area.getHeight() / frame.getHeight() } });
 
         collect (*child, area.getPosition(), frame, pageParameter, found);
     }

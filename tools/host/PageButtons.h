@@ -8,12 +8,13 @@
 namespace vantor_host
 {
 
-/** A page button of the GUI description: its caption and its centre as a fraction of the
-    frame's width and height, so that it holds at any size of the editor. */
+/** A page button of the GUI description: its caption, its centre and its area as fractions of
+    the frame's width and height, so that they hold at any size of the editor. */
 struct PageButton
 {
     juce::String caption;
     juce::Point<float> centre;
+    juce::Rectangle<float> area;
 };
 
 /** The buttons of a GUI description bound to its page parameter, in the order they stand

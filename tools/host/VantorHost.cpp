@@ -477,8 +477,9 @@ int editorCommand (Host& host, const Arguments& args)
     }
 
     if (args.options.containsKey ("page")
-        && ! findPageButtons (juce::File (VANTOR_EDITOR_DESCRIPTION), "Global Page",
-                              juce::StringArray::fromTokens (args.options["page"], ",", ""), options.pages, error))
+        && (! findPageButtons (juce::File (VANTOR_EDITOR_DESCRIPTION), "Global Page",
+                               juce::StringArray::fromTokens (args.options["page"], ",", ""), options.pages, error)
+            || ! findPageButtons (juce::File (VANTOR_EDITOR_DESCRIPTION), "Global Page", { "all" }, options.pageButtons, error)))
         return fail (error);
 
     EditorReport report;
@@ -493,7 +494,9 @@ int editorCommand (Host& host, const Arguments& args)
               << "\nheight: " << report.height << "\nscaled widths:";
     for (auto w : report.scaledWidths)
         std::cout << ' ' << w;
-    std::cout << "\nblank captures: " << report.blankCaptures << "\ncycles: " << options.cycles
+    std::cout << "\nblank captures: " << report.blankCaptures << "\npages not shown: "
+              << (report.pagesNotShown.isEmpty() ? juce::String ("none") : report.pagesNotShown.joinIntoString (" "))
+              << "\ncycles: " << options.cycles
               << "\nheap growth: " << (long long) report.heapAfter - (long long) report.heapBefore
               << "\nheap growth second half: " << (long long) report.heapFloorSecondHalf - (long long) report.heapFloorFirstHalf
               << "\nblocks: " << report.blocks << "\npeak: " << report.peak << std::endl;

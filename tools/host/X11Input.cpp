@@ -27,6 +27,35 @@ void runMessages (int ms)
             juce::Thread::sleep (2);
 }
 
+void dispatchPendingMessages()
+{
+    for (int pass = 0; pass < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++pass)
+    {
+    }
+}
+
+bool runMessagesUntil (const std::function<bool()>& done, int limitMs, int pollMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + limitMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return done();
+
+        runMessages (pollMs);
+    }
+
+    return true;
+}
+
+bool isViewable (Display* display, ::Window window)
+{
+    XWindowAttributes attributes {};
+    XSync (display, False);
+    return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
 void movePointerTo (Display* display, juce::Point<int> screenPoint)
 {
     XTestFakeMotionEvent (display, -1, screenPoint.x, screenPoint.y, CurrentTime);

@@ -82,7 +82,13 @@ TEST (ValueTreeAudioProcessor, RestoredValuesThatAreNotFiniteOrOutOfRangeAreIgno
     source.param ("pct").setProperty (ids::value, -std::numeric_limits<double>::infinity(), nullptr);
     source.param ("pct").setProperty (ids::altValue, -50.0, nullptr);
     source.param ("shape").setProperty (ids::value, 0.75, nullptr);
-    const auto chunk = stateOf (source);
+
+    // The damaged tree as it stands: the state call would write the parameters' own values.
+    juce::MemoryBlock chunk;
+    {
+        juce::MemoryOutputStream out (chunk, false);
+        source.getState().writeToStream (out);
+    }
 
     TestFrameProcessor target;
     target.param ("gain").setProperty (ids::value, -3.0, nullptr);
@@ -202,6 +208,44 @@ TEST (ValueTreeAudioProcessor, ABSwitchStoresThenExchangesTheTwoSets)
     EXPECT_FLOAT_EQ (processor.value ("gain"), -6.0f);
     EXPECT_DOUBLE_EQ ((double) processor.param ("gain").getProperty (ids::altValue), 3.0);
     EXPECT_EQ (processor.getState().getProperty (ids::currentProgram).toString(), "Dark");
+}
+
+// The parameter state writes a host change into the tree only on its timer, which no test runs:
+// whatever reads the tree right after the change must still see it.
+TEST (ValueTreeAudioProcessor, AStateAProgramLoadAndAnABSwitchRightAfterAHostChangeSeeIt)
+{
+    const auto hostSets = [] (TestFrameProcessor& processor, const char* id, float value) {
+        auto* parameter = processor.getParameterState().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        ASSERT_FLOAT_EQ (processor.value (id), value);
+    };
+
+    {
+        SCOPED_TRACE ("state");
+        TestFrameProcessor source, target;
+        hostSets (source, "gain", -6.0f);
+        restore (target, stateOf (source));
+        EXPECT_FLOAT_EQ (target.value ("gain"), -6.0f);
+    }
+    {
+        // The program's value equals the one the tree held before the change.
+        SCOPED_TRACE ("program load");
+        TestFrameProcessor processor;
+        processor.applyProgram (1);
+        hostSets (processor, "gain", -6.0f);
+        processor.applyProgram (1);
+        EXPECT_FLOAT_EQ (processor.value ("gain"), 6.0f);
+        EXPECT_FALSE ((bool) processor.getState().getProperty (ids::programDirty));
+    }
+    {
+        SCOPED_TRACE ("A/B switch");
+        TestFrameProcessor processor;
+        hostSets (processor, "gain", -6.0f);
+        processor.setABState (1);
+        processor.param ("gain").setProperty (ids::value, 3.0, nullptr);
+        processor.setABState (0);
+        EXPECT_FLOAT_EQ (processor.value ("gain"), -6.0f);
+    }
 }
 
 TEST (ValueTreeAudioProcessor, AnEditMarksTheProgramDirtyAndADragIsOneUndoTransaction)

@@ -13,6 +13,9 @@ using namespace controller_test;
 namespace
 {
 int modalCount() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
+
+// Only a display that never gets there waits this long.
+constexpr int stateLimitMs = 60000;
 } // namespace
 
 TEST (ChoiceMenu, ChosenValuesAreSetAndAMenuGoesWithItsButton)
@@ -50,7 +53,7 @@ TEST (ChoiceMenu, ChosenValuesAreSetAndAMenuGoesWithItsButton)
         button->setVisible (true);
 
         EXPECT_EQ (c.showParameterChoiceMenu (*button, id), -1) << "the answer comes later";
-        ASSERT_TRUE (vantor_test::runMessageLoopUntil ([] { return modalCount() == 1; }, 2000));
+        ASSERT_TRUE (vantor_test::runMessageLoopUntil ([] { return modalCount() == 1; }, stateLimitMs));
         EXPECT_TRUE (button->getToggleState());
 
         if (k.answer >= 0)
@@ -59,8 +62,12 @@ TEST (ChoiceMenu, ChosenValuesAreSetAndAMenuGoesWithItsButton)
         if (k.deleteButton)
             button.reset();
 
-        EXPECT_TRUE (vantor_test::runMessageLoopUntil ([] { return modalCount() == 0; }, 2000));
-        vantor_test::runMessageLoopFor (100); // the menu's answer is delivered asynchronously
+        EXPECT_TRUE (vantor_test::runMessageLoopUntil ([] { return modalCount() == 0; }, stateLimitMs));
+        // The menu's answer arrives asynchronously and clears the button's highlight; with the
+        // button gone nothing must arrive.
+        if (button != nullptr)
+            EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return ! button->getToggleState(); }, stateLimitMs));
+        vantor_test::dispatchPendingMessages();
         f.renderAndDeliver();
         f.renderAndDeliver();
         EXPECT_FLOAT_EQ (c.getParameterRealValue (id), k.expectedReal);

@@ -319,6 +319,29 @@ TEST (HostEndToEnd, AutomationAppliesFromItsSample)
     EXPECT_LT (rms (audio, 25000, 30000), before * 0.01);
 }
 
+// The host sets a row it cannot automate ("Sound Low Key" of the first sound at its top, so that
+// no note of the phrase sounds) and saves right after rendering: the state restores what was
+// heard, in both module formats.
+TEST (HostEndToEnd, AHostWriteOfARowItCannotAutomateIsInTheStateItSaves)
+{
+    const auto automation = scratch ("low-key.txt");
+    automation.replaceWithText ("0 8194 1.0\n");
+
+    for (const auto& module : { vst3, vst2 })
+    {
+        SCOPED_TRACE (module.getFileName());
+        const auto state = scratch ("low-key.state");
+        auto run = host ({ "render", module.getFullPathName(), "--midi", phrase().getFullPathName(), "--automation",
+                           automation.getFullPathName(), "--state-out", state.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        ASSERT_EQ (run.value ("peak"), "0");
+
+        run = host ({ "render", module.getFullPathName(), "--midi", phrase().getFullPathName(), "--state-in", state.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (run.value ("peak"), "0");
+    }
+}
+
 TEST (HostEndToEnd, StateRoundTripsBetweenInstances)
 {
     const auto run = host ({ "roundtrip", vst3.getFullPathName(), "--midi", phrase().getFullPathName() });
@@ -529,6 +552,8 @@ TEST (HostEndToEnd, EveryPageIsPicturedThroughItsButtonAtBothScales)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     const juce::StringArray pages { "sound", "envelopes", "lfos", "modulation", "perform", "arp", "effects", "presets", "settings" };
     EXPECT_EQ (run.value ("pages"), pages.joinIntoString (" "));
+    // The host pictures a page once its button is lit, however long the click takes to land.
+    EXPECT_EQ (run.value ("pages not shown"), "none");
     EXPECT_EQ (run.value ("blank captures"), "0");
 
     std::vector<juce::Image> pictures;

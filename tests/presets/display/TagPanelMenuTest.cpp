@@ -18,6 +18,9 @@ namespace
 {
 int modalCount() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
 
+// Only a display that never gets there waits this long.
+constexpr int stateLimitMs = 60000;
+
 struct TagPanelOnScreen : ::testing::Test
 {
     void SetUp() override
@@ -35,14 +38,14 @@ struct TagPanelOnScreen : ::testing::Test
     {
         panel.reset();
         manager.removeLibrary (&library);
-        runMessageLoopFor (20);
+        dispatchPendingMessages();
     }
 
     /** Right-click "Lead", then the menu's item 1 chosen (or the menu left open). */
     void openMenu()
     {
         panel->offerRemoval ("Lead");
-        ASSERT_TRUE (runMessageLoopUntil ([] { return modalCount() == 1; }, 2000)) << "menu shown";
+        ASSERT_TRUE (runMessageLoopUntil ([] { return modalCount() == 1; }, stateLimitMs)) << "menu shown";
     }
 
     void chooseRemove()
@@ -62,10 +65,10 @@ TEST_F (TagPanelOnScreen, ConfirmedRemovalRemovesTheTag)
 {
     openMenu();
     chooseRemove();
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return panel->getConfirmation() != nullptr && modalCount() == 1; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return panel->getConfirmation() != nullptr && modalCount() == 1; }, stateLimitMs));
 
     panel->getConfirmation()->exitModalState (1);
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return tags() == "Bass"; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return tags() == "Bass"; }, stateLimitMs));
     EXPECT_EQ (panel->getConfirmation(), nullptr);
     EXPECT_EQ (modalCount(), 0);
 }
@@ -74,9 +77,10 @@ TEST_F (TagPanelOnScreen, CancelledConfirmationChangesNothing)
 {
     openMenu();
     chooseRemove();
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return panel->getConfirmation() != nullptr; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return panel->getConfirmation() != nullptr; }, stateLimitMs));
     panel->getConfirmation()->exitModalState (0);
-    runMessageLoopFor (50);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return modalCount() == 0; }, stateLimitMs));
+    dispatchPendingMessages();
     EXPECT_EQ (tags(), "Bass|Lead");
     EXPECT_EQ (modalCount(), 0);
 }
@@ -115,7 +119,7 @@ TEST_F (TagPanelOnScreen, DeletingThePanelClosesTheMenuAndTheConfirmation)
         if (c.confirmationOpen)
         {
             chooseRemove();
-            ASSERT_TRUE (runMessageLoopUntil ([this] { return panel->getConfirmation() != nullptr && modalCount() == 1; }, 2000));
+            ASSERT_TRUE (runMessageLoopUntil ([this] { return panel->getConfirmation() != nullptr && modalCount() == 1; }, stateLimitMs));
 
             if (c.answerBeforeDeletion >= 0)
                 panel->getConfirmation()->exitModalState (c.answerBeforeDeletion);
@@ -126,8 +130,8 @@ TEST_F (TagPanelOnScreen, DeletingThePanelClosesTheMenuAndTheConfirmation)
         }
 
         panel.reset();
-        EXPECT_TRUE (runMessageLoopUntil ([] { return modalCount() == 0; }, 2000));
-        runMessageLoopFor (50);
+        EXPECT_TRUE (runMessageLoopUntil ([] { return modalCount() == 0; }, stateLimitMs));
+        dispatchPendingMessages();
 
         EXPECT_EQ (modalCount(), 0);
         EXPECT_EQ (tags(), "Bass|Lead");
