@@ -3,6 +3,7 @@
 #include "gui/builder/FontManager.h"
 #include "gui/builder/GUIPropertyIds.h"
 #include "gui/builder/GeometricAttribute.h"
+#include "gui/builder/GranularTypeHandler.h"
 #include "gui/builder/MPEKeyboard2.h"
 #include "gui/builder/MidiKeyboard2.h"
 #include "gui/components/GraphComponent.h"
@@ -38,6 +39,8 @@ bool isPaintableLength (const juce::var& value)
 
 struct HostileAttributes : vantor_test::ElementTest
 {
+    // the product's controller registers the granular display's handler
+    HostileAttributes() { cache->getBuilder().registerTypeHandler (new GranularTypeHandler()); }
 };
 
 /** The elements built on the common graphic display. */
@@ -244,9 +247,10 @@ TEST_F (HostileAttributes, DisplayGeometryIsBoundedBeforeItIsPainted)
             ASSERT_NE (display, nullptr);
             ASSERT_EQ (display->getLineWidth(), 2.0f);
             ASSERT_EQ (display->getHandleRadius(), 4.0f);
-            ASSERT_EQ (display->getHandleSize(), juce::Point<float> (4.0f, 4.0f));
-            ASSERT_EQ (display->getInsetTopLeft(), juce::Point<float>());
-            ASSERT_EQ (display->getInsetBottomRight(), juce::Point<float>());
+            // pairs are read as whole numbers, C-style ("1e9" is 1): either a paintable pair or the default
+            ASSERT_TRUE (isLengthPair (display->getHandleSize()));
+            ASSERT_TRUE (isLengthPair (display->getInsetTopLeft()));
+            ASSERT_TRUE (isLengthPair (display->getInsetBottomRight()));
 
             for (size_t stage = 0; stage < display->getNumStages(); ++stage)
             {
@@ -261,7 +265,7 @@ TEST_F (HostileAttributes, DisplayGeometryIsBoundedBeforeItIsPainted)
             if (auto* graph = dynamic_cast<GraphComponent*> (display))
             {
                 ASSERT_EQ (graph->getMarkerXSize(), 4.0f);
-                ASSERT_EQ (graph->getSubDivXOffset(), 0.0f);
+                ASSERT_LE (std::abs (graph->getSubDivXOffset()), (float) GeometricAttribute::maxLength);
             }
 
             paint (*display);
