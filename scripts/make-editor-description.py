@@ -278,9 +278,9 @@ def write_panel(w, title, width, height):
            outlineColour="outline", allowClicks="false", allowClicksOnChildren="false")
 
 
-def write_section(w, title, x, y, width, rows):
-    """A titled panel of rows; returns the y below it."""
-    height = TITLE + rows_height(rows) + GAP
+def write_section(w, title, x, y, width, rows, height=None):
+    """A titled panel of rows, as high as they need or `height`; returns the y below it."""
+    height = height or TITLE + rows_height(rows) + GAP
     w.open("group", name=title, bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
     write_panel(w, title, width, height)
     w.leaf("label", name=title + " title", bounds=bounds(PAD, 2, width - 2 * PAD, TITLE - 4), text=title,
@@ -849,40 +849,21 @@ def envelope_editor(w, n, caption, x, y, width, height):
     w.leaf("envelope", **attributes)
 
 
-# The arpeggiator's pattern: 16 steps kept in the sound's pattern data parameter, one stage per
-# step (x its length, y its level, and the slope between), so the whole pattern travels as one
-# block; and the arpeggiator's note range as two handles over the 128 keys.
-ARP_PATTERN, ARP_STEPS = "Sound Arp Pattern", 16
+# The arpeggiator's note range: two handles over the 128 keys. The range runs the width of the
+# page, so that each key behind it is a few pixels wide.
 ARP_LOWEST, ARP_HIGHEST = "Sound Arp Lowest Note", "Sound Arp Highest Note"
-# The note range runs the width of the section, so that each of the 128 keys behind it is a few
-# pixels wide; the clock labels stand centred on the grid lines at the pattern's ends, so the
-# pattern is inset by half the widest label ("16/16") and a margin.
-ARP_RANGE_HEIGHT, ARP_LABEL_INSET = 132, 24
 
 
-def arp_pattern_section(w, x, y, width, height):
-    """The arpeggiator's pattern editor over its note range in a titled panel; placed by its
-    caller on any page."""
-    w.open("group", name="ARP PATTERN", bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
-    titled_region(w, "ARP PATTERN", width, height)
+def arp_note_range_section(w, x, y, width, height):
+    """The arpeggiator's note range in a titled panel; placed by its caller on any page."""
+    w.open("group", name="ARP NOTE RANGE", bounds=bounds(x, y, width, height), text="", outlineColour="transparent")
+    titled_region(w, "NOTE RANGE", width, height)
     inner = width - 2 * PAD
-    pattern_height = height - TITLE - PAD - GAP - ARP_RANGE_HEIGHT
+    range_height = height - TITLE - PAD
 
-    display_slot(w, "Arp pattern", PAD, TITLE, inner, pattern_height, "")
-    # Steps are one unit long and at level 0.5 until the pattern holds data; the clock grid
-    # snaps their lengths to 32nds of the pattern.
-    w.leaf("envelope2", name="Arp pattern", bounds=bounds(PAD + 1, TITLE + 1, inner - 2, pattern_height - 2), stageCount=ARP_STEPS,
-           blockIndex=ARP_PATTERN, xDefault00=1, yDefault00=0.5, firstStageLevel="slave", lastStageLevel="free",
-           clockActive="true", maxBeats=1, maxBeatsCountPerStage="false",
-           insetTopLeft="%d, 14" % ARP_LABEL_INSET, insetBottomRight="%d, 6" % ARP_LABEL_INSET,
-           lineWidth=1.5, font="value", tintColour="accent", guideColour="caption", valueTextColour="text",
-           handleSize00="10, 10", handleRadius00=3, slopeHandleSize00="6, 6", slopeHandleRadius00=3,
-           showMouseOverHandleValueText="false")
-
-    ry = TITLE + pattern_height + GAP
-    display_slot(w, "Arp note range", PAD, ry, inner, ARP_RANGE_HEIGHT, "NOTE RANGE")
+    display_slot(w, "Arp note range", PAD, TITLE, inner, range_height, "")
     # The lowest and highest notes: a wedge rising from the lowest to the highest key.
-    w.leaf("curve", name="Arp note range", bounds=bounds(PAD + 1, ry + 1, inner - 2, ARP_RANGE_HEIGHT - 2), stageCount=2,
+    w.leaf("curve", name="Arp note range", bounds=bounds(PAD + 1, TITLE + 1, inner - 2, range_height - 2), stageCount=2,
            xIndex00=ARP_LOWEST, xIndex01=ARP_HIGHEST, horizontalBehaviour00="abslimit", horizontalBehaviour01="abslimit",
            xDefault01=1, yDefault01=1, lastStageLevel="free", drawKeyboard="true", moveFirstAndLastStageToEdges="false",
            insetTopLeft="6, 16", insetBottomRight="6, 6", lineWidth=1.5, font="value", tintColour="accent", valueTextColour="text",
@@ -1100,11 +1081,6 @@ def modulation_page(w, width, height):
     matrix_panel(w, assign_width + 6, 0, width - assign_width - 6, height)
 
 
-# The arpeggiator page: its rows, the pattern's rows, the options and the modulation sequence in
-# a column; the block section (w, x, y, width, height) fills the rest of the page.
-ARP_BLOCK_SECTION = arp_pattern_section
-
-
 def arp_options():
     return [[toggle("Sound Arp Freeze", "FREEZE"), bar("Sound Arp Length", "Length")],
             [stepped("Sound Arp Repeat", "Repeat"), stepped("Sound Arp Maximum Notes", "Max")],
@@ -1133,18 +1109,19 @@ def mod_sequence():
 
 
 def arp_page(w, width, height):
-    """The arpeggiator's rows in a column beside its pattern section, which takes the page's
-    height."""
+    """The arpeggiator's rows in three columns whose last panels reach down to the same line, and
+    its note range the width of the page below them."""
     column = (width - 2 * 6) // 3
-    y = 0
-    for title, rows in (("ARPEGGIATOR", arpeggiator()), ("PATTERN", arp_pattern()), ("OPTIONS", arp_options()),
-                        ("RANDOM", arp_random()), ("MOD SEQUENCE", mod_sequence())):
-        y = write_section(w, title, 0, y, column, rows)
-    assert y - 6 <= height, "the arpeggiator column runs out of the page"
-
-    if ARP_BLOCK_SECTION is not None:
-        x = column + 6
-        ARP_BLOCK_SECTION(w, x, 0, width - x, height)
+    columns = ((("ARPEGGIATOR", arpeggiator()), ("PATTERN", arp_pattern())),
+               (("OPTIONS", arp_options()),),
+               (("RANDOM", arp_random()), ("MOD SEQUENCE", mod_sequence())))
+    bottom = max(sum(TITLE + rows_height(rows) + GAP + 6 for _, rows in sections) for sections in columns)
+    for c, sections in enumerate(columns):
+        x, y = c * (column + 6), 0
+        for n, (title, rows) in enumerate(sections):
+            y = write_section(w, title, x, y, column, rows, bottom - 6 - y if n == len(sections) - 1 else None)
+    assert height - bottom >= TITLE + PAD + 132, "no room for the arpeggiator's note range"
+    arp_note_range_section(w, 0, bottom, width, height - bottom)
 
 
 # The settings page: the machine's preferences, the instrument's own settings and the libraries.

@@ -1,5 +1,7 @@
 #include "GeometricAttribute.h"
 
+#include "utilities/TextHelpers.h"
+
 #include <cmath>
 
 namespace corvant
@@ -38,6 +40,18 @@ double GeometricAttribute::readProportion (const juce::ValueTree& node, const ju
 double GeometricAttribute::readAngle (const juce::ValueTree& node, const juce::Identifier& attribute, double fallback)
 {
     return read (node, attribute, fallback, 0.0, maxAngle);
+}
+
+juce::Point<float> GeometricAttribute::readLengthPair (const juce::ValueTree& node, const juce::Identifier& attribute,
+                                                      juce::Point<float> fallback)
+{
+    const auto* value = node.getPropertyPointer (attribute);
+
+    if (value == nullptr)
+        return fallback;
+
+    const auto pair = brackvane_utilities::parseIntPair (value->toString());
+    return isWithin (pair.x, 0.0, maxLength) && isWithin (pair.y, 0.0, maxLength) ? pair.toFloat() : fallback;
 }
 
 void GeometricAttribute::copyLength (const juce::ValueTree& node, const juce::Identifier& attribute, juce::NamedValueSet& properties)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace corvant
 {
@@ -46,6 +47,11 @@ struct GeometricAttribute
 
     /** An angle of 0..maxAngle degrees. */
     static double readAngle (const juce::ValueTree& node, const juce::Identifier& attribute, double fallback);
+
+    /** A pair of lengths written "x, y" (whole pixels, read as parseIntPair reads them), each
+        0..maxLength; a pair with either outside that reads as fallback. */
+    static juce::Point<float> readLengthPair (const juce::ValueTree& node, const juce::Identifier& attribute,
+                                              juce::Point<float> fallback);
 
     /** Copies a length attribute into the properties as written when it is a length of
         0..maxLength; one that is not is left out (and any former value removed). */

@@ -2,6 +2,7 @@
 
 #include "CachedIdentifier.h"
 #include "ColourManager.h"
+#include "GeometricAttribute.h"
 #include "controller/Controller.h"
 #include "gui/components/GUIHelpers.h"
 
@@ -33,10 +34,15 @@ const DisplayColour displayColours[] = {
     { GraphicDisplayComponent::valueTextColourId, "valueTextColour", "Value Text Colour" },
 };
 
-juce::Point<float> readPair (const juce::ValueTree& node, const juce::Identifier& name, const char* fallback)
+/** Sizes, radii, widths and insets in pixels, bounded so that they can be painted. */
+float readLength (const juce::ValueTree& node, const juce::Identifier& name, float fallback)
 {
-    const auto pair = parseIntPair (node.getProperty (name, fallback).toString());
-    return pair.toFloat();
+    return (float) GeometricAttribute::readLength (node, name, fallback);
+}
+
+juce::Point<float> readLengths (const juce::ValueTree& node, const juce::Identifier& name, juce::Point<float> fallback)
+{
+    return GeometricAttribute::readLengthPair (node, name, fallback);
 }
 
 float readFloat (const juce::ValueTree& node, const juce::Identifier& name, float fallback)
@@ -122,7 +128,7 @@ void GraphicDisplayTypeHandler::bindPositions (GraphicDisplayComponent& display,
 
 size_t GraphicDisplayTypeHandler::readStageCount (const juce::ValueTree& node, const juce::Identifier& attribute, int fallback)
 {
-    return (size_t) juce::jmax (0, (int) node.getProperty (attribute, fallback));
+    return (size_t) juce::jlimit (0, GraphicDisplayComponent::maxStages, (int) node.getProperty (attribute, fallback));
 }
 
 void GraphicDisplayTypeHandler::updateComponentFromState (juce::Component* component, const juce::ValueTree& node)
@@ -142,9 +148,9 @@ void GraphicDisplayTypeHandler::updateComponentFromState (juce::Component* compo
     display->addListener (this);
     display->setNumStages (count);
 
-    display->setLineWidth (readFloat (node, lineWidth, 2.0f));
-    display->setHandleSize (readPair (node, handleSize, "4,4"));
-    display->setHandleRadius (readFloat (node, handleRadius, 4.0f));
+    display->setLineWidth (readLength (node, lineWidth, 2.0f));
+    display->setHandleSize (readLengths (node, handleSize, { 4.0f, 4.0f }));
+    display->setHandleRadius (readLength (node, handleRadius, 4.0f));
     display->setHandleAngle (readFloat (node, handleAngle, 0.0f));
     display->setSmoothThreshold (readFloat (node, smoothThreshold, 0.0f));
 
@@ -152,8 +158,8 @@ void GraphicDisplayTypeHandler::updateComponentFromState (juce::Component* compo
     if (node.hasProperty (yMin)) display->setYMin (readFloat (node, yMin, 0.0f));
     if (node.hasProperty (yCenter)) display->setYCenter (readFloat (node, yCenter, 0.0f));
 
-    display->setInsetTopLeft (readPair (node, insetTopLeft, "0,0"));
-    display->setInsetBottomRight (readPair (node, insetBottomRight, "0,0"));
+    display->setInsetTopLeft (readLengths (node, insetTopLeft, {}));
+    display->setInsetBottomRight (readLengths (node, insetBottomRight, {}));
     display->setShowHandles (node.getProperty (showHandles, true));
     display->setShowHandleNumber (node.getProperty (showHandleNumber, false));
     display->setShowHandleValueText (node.getProperty (showHandleValueText, false));
@@ -214,23 +220,21 @@ void GraphicDisplayTypeHandler::updateComponentFromState (juce::Component* compo
         directionSettings ("vertical", 1, GraphicDisplayComponent::absolute);
         bindDirection ("sIndex", 2);
 
-        if (const auto& name = stageAttribute ("handleSize", n); node.hasProperty (name))
-            size = readPair (node, name, "0,0");
+        size = readLengths (node, stageAttribute ("handleSize", n), size);
 
-        radius = readFloat (node, stageAttribute ("handleRadius", n), radius);
+        radius = readLength (node, stageAttribute ("handleRadius", n), radius);
         angle = readFloat (node, stageAttribute ("handleAngle", n), angle);
-        width = readFloat (node, stageAttribute ("handleLineWidth", n), width);
+        width = readLength (node, stageAttribute ("handleLineWidth", n), width);
         display->setStageHandleSize (s, size);
         display->setStageHandleRadius (s, radius);
         display->setStageHandleAngle (s, angle);
         display->setStageHandleLineWidth (s, width);
 
-        if (const auto& name = stageAttribute ("slopeHandleSize", n); node.hasProperty (name))
-            slopeSize = readPair (node, name, "0,0");
+        slopeSize = readLengths (node, stageAttribute ("slopeHandleSize", n), slopeSize);
 
-        slopeRadius = readFloat (node, stageAttribute ("slopeHandleRadius", n), slopeRadius);
+        slopeRadius = readLength (node, stageAttribute ("slopeHandleRadius", n), slopeRadius);
         slopeAngle = readFloat (node, stageAttribute ("slopeHandleAngle", n), slopeAngle);
-        slopeWidth = readFloat (node, stageAttribute ("slopeHandleLineWidth", n), slopeWidth);
+        slopeWidth = readLength (node, stageAttribute ("slopeHandleLineWidth", n), slopeWidth);
         display->setStageSlopeHandleSize (s, slopeSize);
         display->setStageSlopeHandleRadius (s, slopeRadius);
         display->setStageSlopeHandleAngle (s, slopeAngle);

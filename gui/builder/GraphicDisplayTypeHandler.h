@@ -60,7 +60,7 @@ protected:
     void bindPositions (GraphicDisplayComponent& display, const juce::ValueTree& node, std::initializer_list<PositionBinding> bindings,
                         int part);
 
-    /** A stage count from the description: negative counts give none. */
+    /** A stage count from the description, held to 0..maxStages. */
     static size_t readStageCount (const juce::ValueTree& node, const juce::Identifier& attribute, int fallback);
 
     const juce::Identifier stageCount { "stageCount" }, lineWidth { "lineWidth" }, handleSize { "handleSize" },

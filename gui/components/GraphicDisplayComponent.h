@@ -35,6 +35,9 @@ class GraphicDisplayComponent : public juce::Component,
 public:
     static constexpr int unboundId = INT_MAX;
 
+    /** The most stages a description gives a display, as many as an envelope holds. */
+    static constexpr int maxStages = 64;
+
     enum ColourIds
     {
         tintColourId = 0x70000100,

@@ -25,6 +25,12 @@ LabelSlider::LabelSlider (Morvex::Controller* controllerToUse, int parameterInde
 
     getProperties().set (IDs::showValueText, false);
     setPopupDisplay (false, false, 2000);
+    getValueObject().addListener (&valueFollower);
+}
+
+LabelSlider::~LabelSlider()
+{
+    getValueObject().removeListener (&valueFollower);
 }
 
 void LabelSlider::setLabelFont (const juce::Font& font)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 
 namespace corvant
 {
@@ -24,13 +25,32 @@ namespace
 
 void LayoutDescription::assignInternalIds (juce::ValueTree root)
 {
-    int highest = 0;
-    forEachNode (root, [&] (const juce::ValueTree& node) { highest = juce::jmax (highest, getInternalId (node)); });
+    std::set<int> used;
+    forEachNode (root, [&] (const juce::ValueTree& node) { used.insert (getInternalId (node)); });
+
+    int highest = juce::jmax (0, *used.rbegin()), lowestFree = 1;
+
+    // Above every number used while there is room; once the highest int is taken, the lowest
+    // free number, so that a new number never wraps onto a negative (or a used) one.
+    auto nextFree = [&]
+    {
+        if (highest < std::numeric_limits<int>::max())
+            return ++highest;
+
+        while (used.count (lowestFree) > 0)
+            ++lowestFree;
+
+        return lowestFree;
+    };
 
     forEachNode (root, [&] (const juce::ValueTree& node)
     {
         if (getInternalId (node) == -1)
-            juce::ValueTree (node).setProperty (idProperty(), ++highest, nullptr);
+        {
+            const int id = nextFree();
+            used.insert (id);
+            juce::ValueTree (node).setProperty (idProperty(), id, nullptr);
+        }
     });
 }
 

@@ -12,7 +12,8 @@ class LayoutDescription
 {
 public:
     /** Gives every node under `root` (itself included) that has no number one of its own, above
-        every number already used, depth first; nodes that have one keep it. */
+        every number already used (the lowest unused positive one once the highest int is used),
+        depth first; nodes that have one keep it. */
     static void assignInternalIds (juce::ValueTree root);
 
     /** The node's number; -1 when it has none. */

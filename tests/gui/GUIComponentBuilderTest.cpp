@@ -185,6 +185,39 @@ TEST (GUIComponentBuilder, AFifoAsDescriptionOrImageIsRefusedAtOnce)
     EXPECT_FALSE (imageAdded);
 }
 
+// "Sound Arp Pattern" is kept with a sound but nothing plays it, so no element of the product's
+// editor binds it; the note range beside where its panel was still binds its rows.
+TEST (GUIComponentBuilder, TheProductEditorBindsNoControlToTheUnplayedArpPattern)
+{
+    FakeController controller;
+    controller.descriptionName = "Vantor2Editor.xml";
+    EditorCache cache (controller);
+    const auto root = cache.getBuilder().getDescription();
+    ASSERT_TRUE (root.isValid());
+
+    juce::StringArray bindingPattern, bindingNoteRange;
+    std::function<void (const juce::ValueTree&)> visit = [&] (const juce::ValueTree& node)
+    {
+        for (int i = 0; i < node.getNumProperties(); ++i)
+        {
+            const auto value = node[node.getPropertyName (i)].toString();
+            const auto where = node.getType() + " \"" + node["name"].toString() + "\" " + node.getPropertyName (i).toString();
+
+            if (value == "Sound Arp Pattern")
+                bindingPattern.add (where);
+            else if (value == "Sound Arp Lowest Note")
+                bindingNoteRange.add (where);
+        }
+
+        for (const auto& child : node)
+            visit (child);
+    };
+    visit (root);
+
+    EXPECT_TRUE (bindingPattern.isEmpty()) << bindingPattern.joinIntoString (", ");
+    EXPECT_TRUE (bindingNoteRange.contains ("curve \"Arp note range\" xIndex00")) << bindingNoteRange.joinIntoString (", ");
+}
+
 TEST (GUIComponentBuilder, EmbeddedDescriptionOrNothing)
 {
     FakeController controller;

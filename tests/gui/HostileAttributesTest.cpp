@@ -3,8 +3,12 @@
 #include "gui/builder/FontManager.h"
 #include "gui/builder/GUIPropertyIds.h"
 #include "gui/builder/GeometricAttribute.h"
+#include "gui/builder/GranularTypeHandler.h"
 #include "gui/builder/MPEKeyboard2.h"
 #include "gui/builder/MidiKeyboard2.h"
+#include "gui/components/GraphComponent.h"
+#include "gui/components/GraphicDisplayComponent.h"
+#include "gui/layout/LayoutDescription.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +39,23 @@ bool isPaintableLength (const juce::var& value)
 
 struct HostileAttributes : vantor_test::ElementTest
 {
+    // the product's controller registers the granular display's handler
+    HostileAttributes() { cache->getBuilder().registerTypeHandler (new GranularTypeHandler()); }
 };
+
+/** The elements built on the common graphic display. */
+const char* const displayElements[] { "lfodisplay", "sinedisplay", "pulsedisplay", "triangledisplay", "sawdowndisplay", "supersaw",
+                                      "vantorfilter", "vantoreq", "compressor", "oscilloscope", "granular", "xypath", "graph" };
+
+bool isLength (float value)
+{
+    return GeometricAttribute::isWithin (value, 0.0, GeometricAttribute::maxLength);
+}
+
+bool isLengthPair (juce::Point<float> p)
+{
+    return isLength (p.x) && isLength (p.y);
+}
 } // namespace
 
 // Every geometric attribute takes every hostile value (huge, tiny, not a number, endless, below
@@ -171,5 +191,122 @@ TEST (HostileFontAttributes, RefusedAndTheLabelsStillPaint)
         }
 
         paint (*component);
+    }
+}
+
+// A display holds at most maxStages stages however many the description asks for; the count is
+// checked just above the limit first, so that a display without the limit fails here rather than
+// trying to build the huge ones.
+TEST_F (HostileAttributes, DisplayStageCountsAreHeldToTheMost)
+{
+    constexpr auto most = (size_t) GraphicDisplayComponent::maxStages;
+
+    for (auto* type : displayElements)
+    {
+        SCOPED_TRACE (type);
+        auto* justOver = make<GraphicDisplayComponent> (type, { { "bounds", "0, 0, 200, 100" }, { "stageCount", (int) most + 1 } });
+        ASSERT_NE (justOver, nullptr);
+        ASSERT_EQ (justOver->getNumStages(), most);
+        auto* atMost = make<GraphicDisplayComponent> (type, { { "stageCount", (int) most } });
+        EXPECT_EQ (atMost->getNumStages(), most);
+
+        for (const auto& count : { juce::var ("2147483647"), juce::var (100000), juce::var (std::numeric_limits<int>::max()) })
+            EXPECT_EQ (make<GraphicDisplayComponent> (type, { { "stageCount", count } })->getNumStages(), most) << count.toString();
+
+        EXPECT_EQ (make<GraphicDisplayComponent> (type, { { "stageCount", -5 } })->getNumStages(), 0u);
+    }
+}
+
+// Widths, radii, sizes and insets of every display (element-wide and per stage) that cannot be
+// painted read as their defaults; only then is each painted, so a value that got through fails
+// instead of hanging the paint.
+TEST_F (HostileAttributes, DisplayGeometryIsBoundedBeforeItIsPainted)
+{
+    juce::StringArray pairs { "2147483647, 2147483647", "4, -2147483648", "-5, -5", "99999999999, 4" };
+
+    for (const auto& value : hostileValues)
+        pairs.add (value.toString() + ", " + value.toString());
+
+    for (int i = 0; i < juce::jmax (juce::numElementsInArray (hostileValues), pairs.size()); ++i)
+    {
+        const auto value = hostileValues[i % juce::numElementsInArray (hostileValues)];
+        const auto pair = pairs[i % pairs.size()];
+        SCOPED_TRACE (value.toString() + " / " + pair);
+
+        for (auto* type : displayElements)
+        {
+            SCOPED_TRACE (type);
+            auto* display = make<GraphicDisplayComponent> (
+                type, { { "bounds", "0, 0, 200, 100" }, { "stageCount", 2 }, { "xIndex00", "60" }, { "yIndex00", "61" },
+                        { "lineWidth", value }, { "handleRadius", value }, { "handleRadius00", value }, { "handleLineWidth00", value },
+                        { "slopeHandleRadius00", value }, { "slopeHandleLineWidth00", value }, { "handleSize", pair },
+                        { "handleSize00", pair }, { "slopeHandleSize00", pair }, { "insetTopLeft", pair }, { "insetBottomRight", pair },
+                        { "markerXCount", 4 }, { "markerXShape", "dot" }, { "markerXSize", value }, { "markerYCount", 4 },
+                        { "markerYShape", "dot" }, { "markerYSize", value }, { "subDivXCount", 2 }, { "subDivXSize", value },
+                        { "subDivXOffset", value }, { "subDivYCount", 2 }, { "subDivYSize", value }, { "subDivYOffset", value } });
+            ASSERT_NE (display, nullptr);
+            ASSERT_EQ (display->getLineWidth(), 2.0f);
+            ASSERT_EQ (display->getHandleRadius(), 4.0f);
+            // pairs are read as whole numbers, C-style ("1e9" is 1): either a paintable pair or the default
+            ASSERT_TRUE (isLengthPair (display->getHandleSize()));
+            ASSERT_TRUE (isLengthPair (display->getInsetTopLeft()));
+            ASSERT_TRUE (isLengthPair (display->getInsetBottomRight()));
+
+            for (size_t stage = 0; stage < display->getNumStages(); ++stage)
+            {
+                ASSERT_TRUE (isLength (display->getStageHandleRadius (stage)));
+                ASSERT_TRUE (isLength (display->getStageHandleLineWidth (stage)));
+                ASSERT_TRUE (isLength (display->getStageSlopeHandleRadius (stage)));
+                ASSERT_TRUE (isLength (display->getStageSlopeHandleLineWidth (stage)));
+                ASSERT_TRUE (isLengthPair (display->getStageHandleSize (stage)));
+                ASSERT_TRUE (isLengthPair (display->getStageSlopeHandleSize (stage)));
+            }
+
+            if (auto* graph = dynamic_cast<GraphComponent*> (display))
+            {
+                ASSERT_EQ (graph->getMarkerXSize(), 4.0f);
+                ASSERT_LE (std::abs (graph->getSubDivXOffset()), (float) GeometricAttribute::maxLength);
+            }
+
+            paint (*display);
+        }
+    }
+}
+
+// An editor number at the top of the int range leaves no room above it: the nodes without one
+// then take the lowest free numbers instead of wrapping to negative ones.
+TEST (LayoutDescriptionNumbers, NewNumbersNeverWrap)
+{
+    struct Case
+    {
+        std::vector<juce::var> given;
+        std::vector<int> expected;
+    };
+
+    const juce::var none;
+    const Case cases[] {
+        { { 3, none, 7, none }, { 3, 8, 7, 9 } },
+        { { std::numeric_limits<int>::max(), none, 1, none }, { std::numeric_limits<int>::max(), 2, 1, 3 } },
+        { { "2147483647", none, none }, { std::numeric_limits<int>::max(), 1, 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ValueTree root ("juce-ui");
+
+        for (size_t i = 1; i < c.given.size(); ++i)
+            root.appendChild (juce::ValueTree ("component"), nullptr);
+
+        for (size_t i = 0; i < c.given.size(); ++i)
+            if (! c.given[i].isVoid())
+                (i == 0 ? root : root.getChild ((int) i - 1)).setProperty ("internalID", c.given[i], nullptr);
+
+        LayoutDescription::assignInternalIds (root);
+        std::vector<int> ids { LayoutDescription::getInternalId (root) };
+
+        for (const auto& child : root)
+            ids.push_back (LayoutDescription::getInternalId (child));
+
+        EXPECT_EQ (ids, c.expected);
     }
 }

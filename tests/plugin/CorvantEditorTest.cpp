@@ -749,27 +749,17 @@ Handler* addHandler (CorvantEditor& editor, Handler* handler)
 
 // Each rendered block's left output reaches the open editor's displays under the engine's id;
 // a detached or busy editor is skipped without waiting, and the feed allocates nothing.
-// The arpeggiator's pattern draws nothing at its side edges (a clock label centred on the first
-// or last grid line would be cut there), and the note range gives each of its keys room to read.
-TEST (CorvantEditor, TheArpPatternKeepsItsClockLabelsInsideAndTheNoteRangeKeysApart)
+// The arpeggiator page holds no pattern panel (nothing plays "Sound Arp Pattern"), and the note
+// range gives each of its keys room to read.
+TEST (CorvantEditor, TheArpPageHasNoPatternPanelAndTheNoteRangeKeysApart)
 {
     EditorFixture f;
     auto editor = f.open();
     EditorFixture::paint (*editor);
 
-    auto* pattern = dynamic_cast<corvant::EnvelopeComponent2*> (findNamed (*editor, "Arp pattern"));
+    EXPECT_EQ (findNamed (*editor, "Arp pattern"), nullptr);
     auto* range = dynamic_cast<corvant::CurveComponent*> (findNamed (*editor, "Arp note range"));
-    ASSERT_TRUE (pattern != nullptr && range != nullptr);
-    ASSERT_TRUE (pattern->isClockActive());
-
-    const auto image = pattern->createComponentSnapshot (pattern->getLocalBounds(), true, 1.0f);
-    int edgePixels = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x : { 0, 1, image.getWidth() - 2, image.getWidth() - 1 })
-            edgePixels += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
-
-    EXPECT_EQ (edgePixels, 0);
+    ASSERT_NE (range, nullptr);
     EXPECT_GE ((float) range->getDisplayArea().getWidth() / (float) corvant::CurveComponent::numKeys, 3.0f);
 }
 

@@ -40,6 +40,32 @@ TEST (LabelSlider, ShowsItsNameAndCrossFadesToTheValueWhileHovered)
                                                    1000));
 }
 
+// A host or preset change reaches the slider silently (no valueChanged), or through a value it
+// refers to: the text shown while hovered follows both.
+TEST (LabelSlider, TheHoveredValueTextFollowsSilentAndSharedValueChanges)
+{
+    FakeController controller;
+    LabelSlider slider (&controller, 60);
+    slider.setBounds (0, 0, 80, 60);
+    slider.setValue (0.5, juce::dontSendNotification);
+    slider.mouseEnter (vantor_test::mouseAt (slider, { 10, 10 }, {}));
+    ASSERT_EQ (slider.getValueLabel().getText(), "text 60 0.50 ");
+
+    slider.setValue (0.75, juce::dontSendNotification);
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return slider.getValueLabel().getText() == "text 60 0.75 "; }))
+        << slider.getValueLabel().getText();
+
+    juce::Value shared (0.2);
+    slider.getValueObject().referTo (shared);
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return slider.getValueLabel().getText() == "text 60 0.20 "; }))
+        << slider.getValueLabel().getText();
+
+    shared = 0.4;
+    EXPECT_TRUE (vantor_test::runMessageLoopUntil ([&] { return slider.getValueLabel().getText() == "text 60 0.40 "; }))
+        << slider.getValueLabel().getText();
+    EXPECT_TRUE (slider.isValueShown());
+}
+
 TEST (LabelSlider, LabelsSitAtTheBottomAndAnExplicitFontOutlivesLookAndFeelChanges)
 {
     FakeController controller;
