@@ -3,6 +3,9 @@
 // (getGroupsForParameter on the processor's tree, once per host parameter), in the former form
 // (every parameter in the tree's root) beside the processor's (the parameters outside the tree).
 // The whole load through the built module is timed by `vantor_host load MODULE`.
+// A host restoring an instrument of 1, 8, 64 and 512 sounds through the state call (more sounds
+// than the engine builds are dropped); bench/measure-state-load.sh measures the same through the
+// built module, with its memory.
 
 #include "model/ValueTreeReader.h"
 #include "model/VantorInstrumentDocument.h"
@@ -110,8 +113,42 @@ void DefaultInstrumentState (benchmark::State& state)
 
     state.counters["bytes"] = (double) bytes;
 }
+/** The default instrument with its sound repeated: numSounds sounds, each named after its place. */
+juce::MemoryBlock instrumentOfSounds (int numSounds)
+{
+    const auto text = juce::File (VANTOR_FACTORY_FOLDER "/Instruments/Default.vantor2inst").loadFileAsString();
+    const auto soundStart = text.indexOf ("<Sound part=\"0\">");
+    const auto end = text.lastIndexOf ("</Instrument>");
+
+    if (soundStart < 0 || end < soundStart)
+        return {};
+
+    const auto sound = text.substring (soundStart, end).trimEnd();
+    juce::MemoryOutputStream out;
+    out << text.substring (0, soundStart);
+
+    for (int i = 0; i < numSounds; ++i)
+        out << sound.replace ("<Sound part=\"0\">", "<Sound part=\"" + juce::String (i) + "\">") << "\r\n  ";
+
+    out << text.substring (end);
+    return out.getMemoryBlock();
+}
+
+void StateLoad (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto bytes = instrumentOfSounds ((int) state.range (0));
+    Morvex::CorvantAudioProcessor processor ({ "Vantor 2", true, false });
+
+    for (auto _ : state)
+        processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+
+    state.counters["bytes"] = (double) bytes.getSize();
+    state.counters["sounds"] = (double) processor.getController()->getCurrentDocument()->getNumChildrenOfType (5);
+}
 } // namespace
 
+BENCHMARK (StateLoad)->Arg (1)->Arg (8)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (DefaultInstrumentRead)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (DefaultInstrumentState)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (ProcessorConstruction)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

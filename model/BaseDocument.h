@@ -263,6 +263,14 @@ public:
     /** A tree read from the stream (XML text or the binary form); invalid when neither reads. */
     virtual juce::ValueTree readValueTree (juce::InputStream& stream);
 
+    /** Lowers the number of children of the type that loading keeps below the part's instance
+        range; the children a file holds beyond it are dropped, and XML text read by
+        readFromStream never builds them. */
+    void setMaxChildrenOnLoad (int documentType, int count);
+
+    /** The most children of the type that loading keeps. */
+    int getMaxChildrenOnLoad (int documentType) const;
+
     /** The row's catalogue record (sound and bus documents give effect slot rows the record of
         the effect in the slot). */
     virtual const ParameterInfo& getParameterInfo (int index);
@@ -344,6 +352,7 @@ private:
     mutable std::mutex stringLock; // stringValues: texts are read on host threads
     BaseDocument* parent;
     std::vector<std::unique_ptr<BaseDocument>> children;
+    std::map<int, int> maxChildrenOnLoad; // by type, where lowered
     std::atomic<BaseDocument*> lastFound { nullptr }; // written by readers of any thread
     juce::Array<Listener*> listeners;
     juce::CriticalSection listenerLock;

@@ -143,8 +143,29 @@ void BaseDocument::writeToStream (juce::OutputStream& stream)
 
 bool BaseDocument::readFromStream (juce::InputStream& stream)
 {
-    const auto tree = readValueTree (stream);
+    // Children that loading would drop are not built from XML at all.
+    brackvane_utilities::XmlChildLimits limits;
+
+    if (isTopLevel())
+        for (const auto& [type, count] : maxChildrenOnLoad)
+            limits[manager->getPartName (type).toStdString()] = getMaxChildrenOnLoad (type);
+
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes);
+    const auto tree = ValueTreeReader::read (bytes, limits);
     return tree.isValid() && loadFromValueTree (tree);
+}
+
+void BaseDocument::setMaxChildrenOnLoad (int type, int count)
+{
+    maxChildrenOnLoad[type] = std::max (0, count);
+}
+
+int BaseDocument::getMaxChildrenOnLoad (int type) const
+{
+    const auto inRange = highestPartIndex (type) + 1;
+    const auto lowered = maxChildrenOnLoad.find (type);
+    return lowered != maxChildrenOnLoad.end() ? std::min (lowered->second, inRange) : inRange;
 }
 
 juce::ValueTree BaseDocument::readValueTree (juce::InputStream& stream)
@@ -250,7 +271,8 @@ typename Form::Node BaseDocument::buildStoredForm (Form& form)
 //   before (an earlier instrument in a spare document) survives rows the file lacks;
 // - the part index comes from "part", kept inside the part's instance range;
 // - every child is removed and the file's children are built new, numbered 0, 1, 2 ... per type
-//   in file order; children beyond the part's instance range are dropped, and so are elements
+//   in file order; children beyond the part's instance range (or the lower count set with
+//   setMaxChildrenOnLoad) are dropped, and so are elements
 //   nested below a child (documents here have one level of children, and a file must not make
 //   the loader build documents without bound);
 // - "param" rows are found by name hash; unknown hashes, internal rows and placeholders are
@@ -317,7 +339,7 @@ void BaseDocument::loadChild (const juce::ValueTree& element)
     const auto type = manager->getTypeForName (element.getType().toString());
     auto* master = getMasterDocument();
 
-    if (type < 0 || master == nullptr || ! isTopLevel() || getNumChildrenOfType (type) > highestPartIndex (type))
+    if (type < 0 || master == nullptr || ! isTopLevel() || getNumChildrenOfType (type) >= getMaxChildrenOnLoad (type))
         return;
 
     const auto part = juce::jlimit (0, highestPartIndex (type), static_cast<int> (element.getProperty (partProperty, 0)));

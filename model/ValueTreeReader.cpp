@@ -168,7 +168,12 @@ bool ValueTreeReader::isSafeBinaryTree (const juce::MemoryBlock& bytes)
 
 juce::ValueTree ValueTreeReader::read (const juce::MemoryBlock& bytes)
 {
-    if (auto tree = readXml (bytes); tree.isValid())
+    return read (bytes, {});
+}
+
+juce::ValueTree ValueTreeReader::read (const juce::MemoryBlock& bytes, const brackvane_utilities::XmlChildLimits& rootChildLimits)
+{
+    if (auto tree = readXml (bytes, rootChildLimits); tree.isValid())
         return tree;
 
     if (! isSafeBinaryTree (bytes))
@@ -180,31 +185,39 @@ juce::ValueTree ValueTreeReader::read (const juce::MemoryBlock& bytes)
 
 juce::ValueTree ValueTreeReader::readXml (const juce::MemoryBlock& bytes)
 {
+    return readXml (bytes, {});
+}
+
+juce::ValueTree ValueTreeReader::readXml (const juce::MemoryBlock& bytes, const brackvane_utilities::XmlChildLimits& rootChildLimits)
+{
     // Each new instance reads the same default instrument: the last XML tree read is kept, and
-    // the same bytes again give a copy of it instead of a second parse. A tree of XML holds only
-    // texts, so a copy shares nothing that its reader could change.
+    // the same bytes read with the same limits give a copy of it instead of a second parse. A
+    // copy shares nothing that its reader could change. Large texts (a state of many sounds) are
+    // not kept: the copy would cost more than it saves and stay for good.
+    constexpr std::size_t largestKept = 1 << 20;
     static std::mutex lastReadLock;
     static juce::MemoryBlock lastBytes;
+    static brackvane_utilities::XmlChildLimits lastLimits;
     static juce::ValueTree lastTree;
 
     {
         const std::lock_guard<std::mutex> lock (lastReadLock);
 
-        if (lastTree.isValid() && lastBytes == bytes)
+        if (lastTree.isValid() && lastLimits == rootChildLimits && lastBytes == bytes)
             return lastTree.createCopy();
     }
 
-    const auto xml = parseXml (bytes, false);
-
-    if (xml == nullptr)
+    if (! looksLikeXml (bytes))
         return {};
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    auto tree = brackvane_utilities::parseXmlTextAsTree (text, rootChildLimits, nullptr, maxDepth);
 
-    if (tree.isValid())
+    if (tree.isValid() && bytes.getSize() <= largestKept)
     {
         const std::lock_guard<std::mutex> lock (lastReadLock);
         lastBytes = bytes;
+        lastLimits = rootChildLimits;
         lastTree = tree.createCopy();
     }
 

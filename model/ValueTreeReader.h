@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utilities/XmlText.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace Morvex
@@ -27,9 +29,17 @@ struct ValueTreeReader
     /** The tree of XML text or, when that gives none, of the binary form; invalid when neither. */
     static juce::ValueTree read (const juce::MemoryBlock& bytes);
 
+    /** read that builds, of XML text, only the children of the root that rootChildLimits lets
+        through (brackvane_utilities::parseXmlText); the binary form is read whole. */
+    static juce::ValueTree read (const juce::MemoryBlock& bytes, const brackvane_utilities::XmlChildLimits& rootChildLimits);
+
     /** The tree of XML text, invalid when the bytes give none. A tree of its own: the XML last
-        read (by any thread) is copied from a kept tree rather than parsed again. */
+        read (by any thread, with the same limits) is copied from a kept tree rather than parsed
+        again. */
     static juce::ValueTree readXml (const juce::MemoryBlock& bytes);
+
+    /** readXml with limits on the children of the root, as read. */
+    static juce::ValueTree readXml (const juce::MemoryBlock& bytes, const brackvane_utilities::XmlChildLimits& rootChildLimits);
 
     /** The XML element of the text, or null for text that is not XML, fails a check or does not
         parse. With outerElementOnly, only the root element and its attributes are parsed. */

@@ -74,7 +74,13 @@ CorvantController::CorvantController (AudioProcessor2* processorToUse)
     soundSourceDocument->setPersistent (false);
     soundSourceDocument->addListenerRecursive (this);
 
-    setDocumentFactory ([&manager] { return std::make_unique<VantorInstrumentDocument> (&manager); });
+    // A loaded instrument keeps only the sounds the engine builds.
+    setDocumentFactory ([&manager]
+                        {
+                            auto document = std::make_unique<VantorInstrumentDocument> (&manager);
+                            document->setMaxChildrenOnLoad (soundPart, CorvantSynthesizer::buildLimit (manager, soundPart));
+                            return document;
+                        });
 }
 
 CorvantController::~CorvantController()

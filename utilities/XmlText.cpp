@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace brackvane_utilities
@@ -14,16 +15,76 @@ namespace brackvane_utilities
 
 namespace
 {
-/** Builds the framework's element tree from Expat's events. The tree is built without
-    recursion, and children are attached in one pass when their parent closes (appending one by
-    one would walk the child list each time). */
+/** Elements as the framework's XML elements, text runs kept as text elements. Children are
+    attached in one pass when their parent closes (appending one by one would walk the child list
+    each time). */
+struct XmlElementNodes
+{
+    using Node = std::unique_ptr<juce::XmlElement>;
+    static constexpr bool keepsText = true;
+
+    static Node make (const juce::Identifier& name) { return std::make_unique<juce::XmlElement> (name); }
+    static void setAttribute (Node& node, const juce::Identifier& name, const juce::String& value) { node->setAttribute (name, value); }
+    static Node makeText (const juce::String& text) { return Node (juce::XmlElement::createTextElement (text)); }
+
+    static void adopt (Node& parent, std::vector<Node>& children)
+    {
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            parent->prependChildElement (child->release());
+    }
+};
+
+/** Elements as the value tree juce::ValueTree::fromXml makes of them: every attribute a text
+    property (one named "base64:name" a block named name when its value decodes; of a name given
+    twice the first counts, as lookups in that tree find), text dropped. */
+struct ValueTreeNodes
+{
+    using Node = juce::ValueTree;
+    static constexpr bool keepsText = false;
+
+    static Node make (const juce::Identifier& name) { return juce::ValueTree (name); }
+    static Node makeText (const juce::String&) { return {}; }
+
+    static void setAttribute (Node& node, const juce::Identifier& name, const juce::String& value)
+    {
+        if (name.toString().startsWith ("base64:"))
+        {
+            juce::MemoryBlock block;
+
+            if (block.fromBase64Encoding (value))
+            {
+                const juce::Identifier blockName (name.toString().substring (7));
+
+                if (! node.hasProperty (blockName))
+                    node.setProperty (blockName, block, nullptr);
+
+                return;
+            }
+        }
+
+        if (! node.hasProperty (name))
+            node.setProperty (name, value, nullptr);
+    }
+
+    static void adopt (Node& parent, std::vector<Node>& children)
+    {
+        for (auto& child : children)
+            parent.appendChild (child, nullptr);
+    }
+};
+
+/** Builds a tree of Nodes from Expat's events, without recursion. */
+template <typename Nodes>
 class TreeBuilder
 {
 public:
+    using Node = typename Nodes::Node;
+
     static constexpr int maxAttributes = 4096;
 
-    TreeBuilder (bool outerOnly, int depthLimit)
+    TreeBuilder (bool outerOnly, int depthLimit, const XmlChildLimits* childLimits = nullptr)
         : outerElementOnly (outerOnly),
+          limits (childLimits),
           maxDepth (std::max (1, depthLimit)),
           parser (XML_ParserCreate ("UTF-8")) // the text is already decoded, whatever its declaration says
     {
@@ -43,7 +104,7 @@ public:
             XML_ParserFree (parser);
     }
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* error)
+    Node parse (const juce::String& text, juce::String* error)
     {
         if (parser == nullptr)
             return fail (error, "out of memory");
@@ -90,17 +151,19 @@ public:
         }
         while (remaining > 0);
 
-        if (! finished || root == nullptr)
+        if (! finished || ! rootFound)
             return fail (error, "no root element");
 
         return std::move (root);
     }
 
+    int getNumSkipped() const noexcept { return numSkipped; }
+
 private:
     struct OpenElement
     {
-        std::unique_ptr<juce::XmlElement> element;
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        Node element;
+        std::vector<Node> children;
     };
 
     static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
@@ -111,6 +174,23 @@ private:
 
         if (b.stopped)
             return;
+
+        if (b.skipDepth > 0 || (b.open.size() == 1 && b.overLimit (name)))
+        {
+            // Inside a child of the root past its limit: only the checks below are made.
+            if (b.skipDepth++ == 0)
+            {
+                b.flushText();
+                ++b.numSkipped;
+            }
+
+            if ((int) b.open.size() + b.skipDepth > b.maxDepth)
+                b.refuse ("elements nested more than " + juce::String (b.maxDepth) + " deep");
+            else if (XML_GetSpecifiedAttributeCount (b.parser) > 2 * maxAttributes)
+                b.refuse ("an element with more than " + juce::String (maxAttributes) + " attributes");
+
+            return;
+        }
 
         b.flushText();
 
@@ -128,10 +208,10 @@ private:
             return;
         }
 
-        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        auto element = Nodes::make (b.identifier (name));
 
         for (auto** a = attributes; a[0] != nullptr; a += 2)
-            element->setAttribute (juce::Identifier (juce::String::fromUTF8 (a[0])), b.restore (juce::String::fromUTF8 (a[1])));
+            Nodes::setAttribute (element, b.identifier (a[0]), b.restore (juce::String::fromUTF8 (a[1])));
 
         if (b.open.empty() && b.outerElementOnly)
         {
@@ -149,13 +229,17 @@ private:
         if (b.stopped || b.open.empty())
             return;
 
+        if (b.skipDepth > 0)
+        {
+            --b.skipDepth;
+            return;
+        }
+
         b.flushText();
 
         auto closing = std::move (b.open.back());
         b.open.pop_back();
-
-        for (auto child = closing.children.rbegin(); child != closing.children.rend(); ++child)
-            closing.element->prependChildElement (child->release());
+        Nodes::adopt (closing.element, closing.children);
 
         if (b.open.empty())
             b.finish (std::move (closing.element)); // what follows the root is not read
@@ -166,12 +250,18 @@ private:
     static void XMLCALL characterData (void* userData, const XML_Char* text, int length)
     {
         auto& b = of (userData);
-        (b.inCdata ? b.cdata : b.run).append (text, (std::size_t) length);
+
+        if (Nodes::keepsText && b.skipDepth == 0)
+            (b.inCdata ? b.cdata : b.run).append (text, (std::size_t) length);
     }
 
     static void XMLCALL startCdata (void* userData)
     {
         auto& b = of (userData);
+
+        if (b.skipDepth > 0)
+            return;
+
         b.flushText();
         b.inCdata = true;
         b.cdata.clear();
@@ -180,6 +270,10 @@ private:
     static void XMLCALL endCdata (void* userData)
     {
         auto& b = of (userData);
+
+        if (b.skipDepth > 0)
+            return;
+
         b.inCdata = false;
         b.addText (b.cdata);
     }
@@ -187,6 +281,32 @@ private:
     static void XMLCALL startDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
         of (userData).refuse ("document type declarations are not accepted");
+    }
+
+    /** The identifier of a name: made once per parse, as a document repeats a few names many
+        times and making one looks it up in the framework's shared pool under a lock. */
+    const juce::Identifier& identifier (const XML_Char* name)
+    {
+        auto found = identifiers.find (name);
+
+        if (found == identifiers.end())
+            found = identifiers.emplace (name, juce::Identifier (juce::String::fromUTF8 (name))).first;
+
+        return found->second;
+    }
+
+    /** Counts a child of the root by name; true when it is past its name's limit. */
+    bool overLimit (const XML_Char* name)
+    {
+        if (limits == nullptr)
+            return false;
+
+        const auto limit = limits->find (name);
+
+        if (limit == limits->end())
+            return false;
+
+        return ++rootChildCounts[limit->first] > limit->second;
     }
 
     /** A run of text becomes a text element when it holds more than white space. */
@@ -203,9 +323,8 @@ private:
 
     void addText (const std::string& text)
     {
-        if (! open.empty() && ! stopped)
-            open.back().children.push_back (std::unique_ptr<juce::XmlElement> (
-                juce::XmlElement::createTextElement (restore (juce::String::fromUTF8 (text.data(), (int) text.size())))));
+        if (Nodes::keepsText && ! open.empty() && ! stopped)
+            open.back().children.push_back (Nodes::makeText (restore (juce::String::fromUTF8 (text.data(), (int) text.size()))));
     }
 
     juce::String restore (const juce::String& parsed) const
@@ -213,9 +332,10 @@ private:
         return standIns.has_value() ? standIns->restore (parsed) : parsed;
     }
 
-    void finish (std::unique_ptr<juce::XmlElement> element)
+    void finish (Node element)
     {
         root = std::move (element);
+        rootFound = true;
         finished = true;
         stop();
     }
@@ -241,7 +361,7 @@ private:
                + ", column " + juce::String ((juce::int64) XML_GetCurrentColumnNumber (parser) + 1) + ")";
     }
 
-    static std::unique_ptr<juce::XmlElement> fail (juce::String* error, const juce::String& reason)
+    static Node fail (juce::String* error, const juce::String& reason)
     {
         if (error != nullptr)
             *error = reason;
@@ -250,21 +370,53 @@ private:
     }
 
     const bool outerElementOnly;
+    const XmlChildLimits* limits;
     const int maxDepth;
     XML_Parser parser;
 
     std::optional<XmlControlCharacters> standIns;
     std::vector<OpenElement> open;
-    std::unique_ptr<juce::XmlElement> root;
+    Node root;
     std::string run, cdata;
-    bool inCdata = false, stopped = false, finished = false;
+    bool inCdata = false, stopped = false, finished = false, rootFound = false;
+    std::map<std::string, int> rootChildCounts;
+    std::unordered_map<std::string, juce::Identifier> identifiers;
+    int skipDepth = 0, numSkipped = 0;
     juce::String refusal;
 };
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, bool outerElementOnly, int maxDepth, juce::String* error)
 {
-    return TreeBuilder (outerElementOnly, maxDepth).parse (text, error);
+    return TreeBuilder<XmlElementNodes> (outerElementOnly, maxDepth).parse (text, error);
+}
+
+namespace
+{
+template <typename Nodes>
+typename Nodes::Node parseLimited (const juce::String& text, const XmlChildLimits& limits, int* skipped, int maxDepth,
+                                   juce::String* error)
+{
+    TreeBuilder<Nodes> builder (false, maxDepth, &limits);
+    auto root = builder.parse (text, error);
+
+    if (skipped != nullptr)
+        *skipped = builder.getNumSkipped();
+
+    return root;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, const XmlChildLimits& limits, int* skipped,
+                                                int maxDepth, juce::String* error)
+{
+    return parseLimited<XmlElementNodes> (text, limits, skipped, maxDepth, error);
+}
+
+juce::ValueTree parseXmlTextAsTree (const juce::String& text, const XmlChildLimits& limits, int* skipped, int maxDepth,
+                                    juce::String* error)
+{
+    return parseLimited<ValueTreeNodes> (text, limits, skipped, maxDepth, error);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::String* error)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace brackvane_utilities
 {
@@ -35,6 +38,21 @@ constexpr int defaultMaxXmlDepth = 256;
     With outerElementOnly, only the root element and its attributes are read. */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, bool outerElementOnly = false,
                                                 int maxDepth = defaultMaxXmlDepth, juce::String* error = nullptr);
+
+/** The most children of the root element to build, by element name (UTF-8). */
+using XmlChildLimits = std::map<std::string, int>;
+
+/** parseXmlText that builds, of each name in limits, only the first children of the root up to
+    its limit: further ones are counted in `skipped` (when given) and skipped whole, element and
+    everything inside it, without being built. Skipped text must still be well-formed. */
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, const XmlChildLimits& limits,
+                                                int* skipped, int maxDepth = defaultMaxXmlDepth,
+                                                juce::String* error = nullptr);
+
+/** The value tree juce::ValueTree::fromXml makes of what parseXmlText (text, limits, ...)
+    gives, built straight from the parser's events; invalid where that gives null. */
+juce::ValueTree parseXmlTextAsTree (const juce::String& text, const XmlChildLimits& limits, int* skipped,
+                                    int maxDepth = defaultMaxXmlDepth, juce::String* error = nullptr);
 
 /** The same for a file's text; null when the file can't be read or doesn't parse. */
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, juce::String* error = nullptr);

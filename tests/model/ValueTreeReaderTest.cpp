@@ -34,4 +34,30 @@ TEST (ValueTreeReader, TheSameXmlReadAgainGivesAnEqualTreeOfItsOwn)
     EXPECT_TRUE (ValueTreeReader::read (bytes).isEquivalentTo (second));
     EXPECT_FALSE (ValueTreeReader::read (bytesOf ("<?xml version=\"1.0\"?><doc")).isValid());
 }
+
+// Real files: every factory instrument reads as the framework's conversion of its elements, and
+// a limit on the root's children drops exactly the children past it.
+TEST (ValueTreeReader, FactoryInstrumentsReadAsTheFrameworkConvertsThem)
+{
+    const auto files = juce::File (VANTOR_FACTORY_FOLDER "/Instruments").findChildFiles (juce::File::findFiles, false, "*.vantor2inst");
+    ASSERT_FALSE (files.isEmpty());
+
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        const auto xml = ValueTreeReader::parseXml (bytes, false);
+        ASSERT_NE (xml, nullptr) << file.getFileName();
+        const auto expected = juce::ValueTree::fromXml (*xml);
+
+        EXPECT_TRUE (ValueTreeReader::read (bytes).isEquivalentTo (expected)) << file.getFileName();
+
+        auto withoutBuses = expected.createCopy();
+        for (int i = withoutBuses.getNumChildren(); --i >= 0;)
+            if (withoutBuses.getChild (i).hasType ("Bus") && i > withoutBuses.indexOf (withoutBuses.getChildWithName ("Bus")))
+                withoutBuses.removeChild (i, nullptr);
+
+        EXPECT_TRUE (ValueTreeReader::read (bytes, { { "Bus", 1 } }).isEquivalentTo (withoutBuses)) << file.getFileName();
+    }
+}
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProcessorTestKit.h"
 #include "product/CorvantSound.h"
+#include "product/CorvantSynthesizer.h"
 #include "plugin/CorvantParameter.h"
 #include "support/AllocationCounter.h"
 #include "support/FifoWatchdog.h"
@@ -493,6 +494,51 @@ TEST (CorvantAudioProcessor, UnreadableStateKeepsTheCurrentInstrument)
         render (*p, 512, off);
     }
 
+    p->releaseResources();
+}
+
+// A state with more sounds than the engine builds: the instrument keeps the first of them in file
+// order, the ones that play, and saves only those.
+TEST (CorvantAudioProcessor, AStateKeepsOnlyTheSoundsTheEngineBuilds)
+{
+    constexpr int kept = CorvantSynthesizer::maxSounds, inState = kept + 6, nameRow = 2493;
+    juce::MemoryBlock state;
+
+    {
+        auto source = makeProcessor();
+        auto* document = source->getController()->getCurrentDocument();
+
+        while (document->getNumChildrenOfType (soundPart) < inState)
+            document->insertChild (soundPart, -1, false);
+
+        for (int i = 0; i < inState; ++i)
+            document->getChild (soundPart, i)->setStringValue (nameRow, "Sound " + juce::String (i));
+
+        source->getStateInformation (state);
+    }
+
+    auto p = makeProcessor();
+    p->prepareToPlay (48000.0, 64);
+    p->setStateInformation (state.getData(), (int) state.getSize());
+    render (*p, 64);
+
+    auto* loaded = p->getController()->getCurrentDocument();
+    ASSERT_EQ (loaded->getNumChildrenOfType (soundPart), kept);
+    ASSERT_EQ (p->getEngine()->getNumSounds(), kept);
+
+    for (int i = 0; i < kept; ++i)
+    {
+        EXPECT_EQ (loaded->getChild (soundPart, i)->getStringValue (nameRow), "Sound " + juce::String (i));
+        auto* sound = dynamic_cast<CorvantSound*> (p->getEngine()->getSound (i));
+        ASSERT_NE (sound, nullptr);
+        EXPECT_EQ (&sound->getDocument(), loaded->getChild (soundPart, i));
+    }
+
+    juce::MemoryBlock saved;
+    p->getStateInformation (saved);
+    const auto text = saved.toString();
+    EXPECT_TRUE (text.contains ("\"Sound " + juce::String (kept - 1) + "\""));
+    EXPECT_FALSE (text.contains ("\"Sound " + juce::String (kept) + "\""));
     p->releaseResources();
 }
 

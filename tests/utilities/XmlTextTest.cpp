@@ -247,6 +247,93 @@ TEST (XmlText, OuterElementOnlyReadsTheRootAndItsAttributes)
     EXPECT_EQ (parseXmlText ("<?xml version=\"1.0\"?><Set name=\"A &amp; B\" key=\"60\"><Zone/><broken"), nullptr);
 }
 
+TEST (XmlText, TheValueTreeReadIsTheFrameworksConversionOfTheElements)
+{
+    juce::Random random (3109);
+    juce::StringArray documents {
+        "<a>\n  <b x=\"1\" y=\"&amp;\"/>  text <c><![CDATA[ d ]]><e/></c>\n</a>",
+        "<a base64:blob=\"3.AQID\" base64:bad=\"#\" base64:n=\"0.\"><b/></a>",
+        "<?xml version=\"1.0\"?><a t=\"&#1;&#10;\"/><b/>",
+    };
+
+    for (int i = 0; i < 50; ++i)
+    {
+        juce::ValueTree tree ("Instrument");
+        tree.setProperty ("name", vantor_test::randomText (random), nullptr);
+
+        for (int c = random.nextInt (4); --c >= 0;)
+        {
+            juce::ValueTree child (c % 2 == 0 ? "Sound" : "Bus");
+            child.setProperty ("part", c, nullptr).setProperty ("text", vantor_test::randomText (random), nullptr);
+            juce::ValueTree params ("params");
+            params.appendChild (juce::ValueTree ("param").setProperty ("value", random.nextDouble(), nullptr), nullptr);
+            child.appendChild (params, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+
+        documents.add (tree.createXml()->toString());
+    }
+
+    for (const auto& text : documents)
+    {
+        const auto xml = parseXmlText (text);
+        ASSERT_NE (xml, nullptr) << text;
+        const auto expected = juce::ValueTree::fromXml (*xml);
+        const auto tree = parseXmlTextAsTree (text, {}, nullptr);
+        EXPECT_TRUE (tree.isEquivalentTo (expected)) << text << "\n" << tree.toXmlString();
+    }
+
+    // A name given twice: the framework's tree holds both, a lookup finds the first.
+    const juce::String twice ("<a base64:blob=\"3.AQID\" blob=\"text\"/>");
+    const auto expected = juce::ValueTree::fromXml (*parseXmlText (twice));
+    const auto tree = parseXmlTextAsTree (twice, {}, nullptr);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_TRUE (tree["blob"].isBinaryData());
+    EXPECT_EQ (*tree["blob"].getBinaryData(), *expected["blob"].getBinaryData());
+
+    EXPECT_FALSE (parseXmlTextAsTree ("<a><b></a>", {}, nullptr).isValid());
+    EXPECT_FALSE (parseXmlTextAsTree ("<e><e><e/></e></e>", {}, nullptr, 2).isValid());
+}
+
+TEST (XmlText, ChildrenOfTheRootPastTheirLimitAreSkippedWhole)
+{
+    const juce::String text ("<?xml version=\"1.0\"?><I><p/><S n=\"1\"><p><q/></p></S><B n=\"1\"/>"
+                             "<S n=\"2\"/>text<S n=\"3\"><S n=\"inner\"/><![CDATA[c]]>words</S>"
+                             "<B n=\"2\"/><S n=\"4\"/></I>");
+    const XmlChildLimits limits { { "S", 2 }, { "X", 0 } };
+    int skipped = -1;
+    const auto xml = parseXmlText (text, limits, &skipped);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (skipped, 2);
+
+    // The kept children are those a whole read gives, less the skipped ones.
+    const auto whole = parseXmlText (text);
+    ASSERT_NE (whole, nullptr);
+    whole->removeChildElement (whole->getChildElement (7), true); // S 4
+    whole->removeChildElement (whole->getChildElement (5), true); // S 3
+    EXPECT_TRUE (xml->isEquivalentTo (whole.get(), false)) << xml->toString();
+    EXPECT_EQ (xml->getChildElement (1)->getChildElement (0)->getNumChildElements(), 1); // nested, kept
+
+    // Skipped text is still checked: malformed, too deep or too many attributes refuses it all.
+    const auto attributes = [] (int n)
+    {
+        juce::String all;
+        for (int i = 0; i < n; ++i)
+            all << " a" << i << "=\"\"";
+        return all;
+    };
+
+    for (const auto& refused : { juce::String ("<I><S/><S><b></S></I>"), juce::String ("<I><S/><S>&bad;</S></I>"),
+                                 "<I><S/><S>" + nested (3) + "</S></I>", "<I><S/><S" + attributes (4097) + "/></I>" })
+    {
+        juce::String error;
+        EXPECT_EQ (parseXmlText (refused, { { "S", 1 } }, nullptr, 4, &error), nullptr) << refused;
+        EXPECT_TRUE (error.isNotEmpty());
+    }
+
+    EXPECT_NE (parseXmlText ("<I><S/><S>" + nested (2) + "</S></I>", { { "S", 1 } }, nullptr, 4), nullptr);
+}
+
 TEST (XmlText, FilesParseAndMissingOrBrokenFilesGiveNothing)
 {
     const auto folder = vantor_test::makeTempFolder();

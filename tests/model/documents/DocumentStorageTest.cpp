@@ -447,6 +447,57 @@ TEST (DocumentStorage, ALoneChildKeepsItsPartInsideTheRange)
     }
 }
 
+TEST (DocumentStorage, ALoadKeepsTheFirstChildrenUpToItsLimitWhateverTheForm)
+{
+    // Five sounds between the buses, each named after its place in the file.
+    VantorInstrumentDocument source (manager());
+    for (int i = 1; i < 5; ++i)
+        source.insertChild (soundPart, -1, false);
+    for (int i = 0; i < 5; ++i)
+        source.getChild (soundPart, i)->setStringValue (2493, "Sound " + juce::String (i));
+    auto tree = source.createValueTree();
+    tree.moveChild (tree.indexOf (childElement (tree, "Bus", 3)), tree.getNumChildren() - 1, nullptr);
+    const auto text = tree.createXml()->toString();
+
+    const auto soundNames = [] (BaseDocument& document)
+    {
+        juce::StringArray names;
+        for (auto* sound : childrenOfType (document, soundPart))
+            names.add (sound->getStringValue (2493) + "@" + juce::String (sound->getPartIndex()));
+        return names.joinIntoString (",");
+    };
+
+    VantorInstrumentDocument whole (manager());
+    ASSERT_TRUE (loadText (whole, text));
+    EXPECT_EQ (soundNames (whole), "Sound 0@0,Sound 1@1,Sound 2@2,Sound 3@3,Sound 4@4");
+    EXPECT_EQ (whole.getMaxChildrenOnLoad (soundPart), 4093); // the part's instance range
+
+    VantorInstrumentDocument limited (manager());
+    limited.setMaxChildrenOnLoad (soundPart, 3);
+    ASSERT_TRUE (loadText (limited, text));
+    EXPECT_EQ (soundNames (limited), "Sound 0@0,Sound 1@1,Sound 2@2");
+    EXPECT_EQ (childrenOfType (limited, busPart).size(), 4u);
+
+    // The XML reader skips what the loader drops: the same document as a load of the whole tree
+    // and of the binary form.
+    VantorInstrumentDocument fromTree (manager()), fromBinary (manager());
+    fromTree.setMaxChildrenOnLoad (soundPart, 3);
+    fromBinary.setMaxChildrenOnLoad (soundPart, 3);
+    ASSERT_TRUE (fromTree.loadFromValueTree (tree));
+    juce::MemoryOutputStream binary;
+    tree.writeToStream (binary);
+    ASSERT_TRUE (fromBinary.readFromMemory (binary.getData(), (int) binary.getDataSize()));
+    EXPECT_EQ (xmlOf (fromTree), xmlOf (limited));
+    EXPECT_EQ (xmlOf (fromBinary), xmlOf (limited));
+
+    // A limit is never above the instance range; none keeps no child of the type.
+    limited.setMaxChildrenOnLoad (soundPart, 100000);
+    EXPECT_EQ (limited.getMaxChildrenOnLoad (soundPart), 4093);
+    limited.setMaxChildrenOnLoad (soundPart, 0);
+    ASSERT_TRUE (loadText (limited, text));
+    EXPECT_TRUE (childrenOfType (limited, soundPart).empty());
+}
+
 TEST (DocumentStorage, MetadataComesFromTheRootOrFromALoad)
 {
     VantorInstrumentDocument source (manager());
