@@ -401,6 +401,12 @@ void Sound::clearBuffers()
 void Sound::renderVoices (Voice* const* voicesToRender, std::size_t numVoices, const float* const* inputs,
                           float* const* const* outputs, std::size_t count)
 {
+    const int channels = (int) std::min<std::int64_t> (getNumChannels(), maxChannels);
+
+    for (std::size_t v = 0; v < numVoices; ++v)
+        for (int c = 0; c < channels; ++c)
+            juce::FloatVectorOperations::clear (outputs[v][c], count);
+
     for (std::size_t v = 0; v < numVoices; ++v)
     {
         const DspRandom::Scope ownRandom (voicesToRender[v]->getRandom());

@@ -191,9 +191,9 @@ public:
     void addVoiceCostMeasurement (float nanosecondsPerSample) noexcept;
 
     /** Renders count samples of each of the voices, all playing this sound, into outputs[v] (one
-        pointer per channel, cleared by the caller), each voice inside its own random scope; any
-        rendering thread. A sound whose voices can share work overrides it; the default renders
-        them one by one. Every voice's samples must be the ones its own process gives. */
+        pointer per channel, the sound's channels up to maxChannels, written whole: what they held is
+        replaced), each voice in its own random scope; any rendering thread. The default clears them
+        and renders the voices one by one. Every voice's samples must be the ones its process gives. */
     virtual void renderVoices (Voice* const* voicesToRender, std::size_t numVoices, const float* const* inputs,
                                float* const* const* outputs, std::size_t count);
 

@@ -785,13 +785,8 @@ void Synthesizer::renderVoice (int index)
     for (int v = 0; v < batch.size; ++v)
     {
         const auto i = (std::size_t) batch.members[(std::size_t) v];
-        auto& mix = *mixBuffers[i];
-
-        for (int c = 0; c < mixChannels[i]; ++c)
-            juce::FloatVectorOperations::clear (mix.getChannel (c), chunkCount);
-
         voices[(std::size_t) v] = activeVoices[i];
-        outputs[(std::size_t) v] = mix.getChannelPointers();
+        outputs[(std::size_t) v] = mixBuffers[i]->getChannelPointers(); // written whole by the sound
     }
 
     batch.sound->renderVoices (voices.data(), (std::size_t) batch.size, chunkInputs, outputs.data(), chunkCount);

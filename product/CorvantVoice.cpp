@@ -385,6 +385,7 @@ void CorvantVoice::markChanged (int index, float value)
     route.value = value;
     route.lastSent = value - 2.0f;
     changedRoutes.add ((std::size_t) index);
+    modulationSettled = false;
 }
 
 void CorvantVoice::forceFromSound (int index)
@@ -872,6 +873,7 @@ void CorvantVoice::release (float velocityOfRelease)
 
     Voice::release (velocityOfRelease);
     sources[sourceReleaseVelocity] = velocityOfRelease;
+    modulationSettled = false;
 }
 
 void CorvantVoice::stop (bool fade)

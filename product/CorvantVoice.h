@@ -58,8 +58,10 @@ class Sample;
 
     The voice renders in 16-sample steps; before each step it runs its modulation step
     (updateModulation): sources, modifiers, the sound's assignments, pitch, volume and pan, then
-    every changed route is sent to its block. Of the LFOs, free envelopes and modifiers it runs
-    only those its sound's ModulationDemand names (plus every LFO while it is the sound's last
+    every changed route is sent to its block. After the first step of a process call, when nothing
+    but the LFOs, envelopes and modifiers has moved since the step before, only the routes these
+    reach are worked out again (the sound's MovingRoutes); the others keep their values. Of the
+    LFOs, free envelopes and modifiers it runs only those its sound's ModulationDemand names (plus every LFO while it is the sound's last
     voice, which the LFO displays show); the others keep their state and their last value. A
     source that becomes read during a note resumes from where it stopped, so only voices started
     after the change play it as the former always-running step did. A host block that does not end on a step boundary
@@ -159,6 +161,15 @@ public:
     /** Renders count samples and adds them into outputs[0..3]. */
     void process (const float* const* inputs, float* const* outputs, std::size_t count) override;
 
+    /** Whether a render adds its samples into the outputs or writes them over what they held. */
+    enum class Output { add, write };
+
+    /** Renders count samples into outputs[0..3]: added, or written (every channel, every sample). */
+    void process (const float* const* inputs, float* const* outputs, std::size_t count, Output output);
+
+    /** Whether the voice writes every sample of an output of `channels` channels. */
+    bool writesWhole (int channels) const noexcept { return numChannels == channels && (channels == 2 || channels == 4); }
+
     /** One 16-sample step added into outputs[0..3]. */
     void process16 (const float* const* inputs, float* const* outputs) override;
 
@@ -171,7 +182,7 @@ public:
         as they do alone; so do the ladders without FM (LadderFilterLanes). Each voice runs
         inside its own random scope. */
     static void processSideBySide (CorvantVoice* const* voices, std::size_t numVoices, const float* const* inputs,
-                                   float* const* const* outputs, std::size_t count);
+                                   float* const* const* outputs, std::size_t count, Output output = Output::add);
 
     /** The note after glide plus the note offset, as the last modulation step left it. */
     float getPitchNote() const noexcept { return pitchNote; }
@@ -195,7 +206,11 @@ public:
                 bool isLegatoStart, int unison, Voice* linked, Voice* previousVoice, int number,
                 Sound* soundToPlay) override;
     void release (float velocityOfRelease) override;
-    void setPolyPressure (float value) noexcept { sources[sourcePolyPressure] = value; }
+    void setPolyPressure (float value) noexcept
+    {
+        sources[sourcePolyPressure] = value;
+        modulationSettled = false;
+    }
     void stop (bool fade) override;
     void detach() override;
 
@@ -228,7 +243,8 @@ public:
     void runModulationStep();
 
     /** The former modulation step, which runs every LFO, envelope and modifier whether anything
-        reads it or not; for benchmarks and tests that compare the two. */
+        reads it or not and works out every route in every step; for benchmarks and tests that
+        compare the two. */
     void setComputesEverySource (bool everySource) noexcept { computesEverySource = everySource; }
 
     /** Whether oscillators that hold still render all the steps of a process call in one call
@@ -282,13 +298,15 @@ private:
     bool oscillatorPlays (int k) const noexcept;
     bool canStillSound() const;
     void addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from);
+    void clearOutputs (float* const* outputs, std::size_t offset, std::size_t count);
 
     // A piece split into 16-sample steps: beginPiece runs the trigger delay and the carry and
     // answers the steps to render (whole steps, then a remainder into the carry); each step
     // renders into beginStep's outputs and ends with endStep; endPiece checks for the end of the
     // note. The step itself is renderSources, filter 1, the drive, filter 2, renderOutputs.
-    std::size_t beginPiece (float* const* outputs, std::size_t count);
+    std::size_t beginPiece (float* const* outputs, std::size_t count, Output output);
     float* const* beginStep (std::size_t step);
+    void renderStep (const float* const* inputs, float* const* outputs);
     void endStep (std::size_t step);
     void endPiece();
     void renderSources();
@@ -308,6 +326,7 @@ private:
         float* const* outputs = nullptr;
         std::size_t count = 0, position = 0, wholeSteps = 0;
         bool quiet = false, skipped = true;
+        Output output = Output::add;
     };
     std::uint64_t liveSources (const CorvantVoice* modulationVoice) const noexcept;
 
@@ -399,6 +418,8 @@ private:
     float volumeDepths = 0.0f; // positive depths into Volume in this step
     bool fading = false;
     bool computesEverySource = false;
+    bool modulationSettled = false;  // nothing has changed since the last step but the sources that change every step
+    std::uint32_t settledKeyBits = 0; // the key source of the last step
     DspRandom random { 1 }; // per voice, so renders repeat whichever thread renders the voice
 };
 

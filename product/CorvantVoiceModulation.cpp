@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Morvex
 {
@@ -106,8 +107,19 @@ void CorvantVoice::updateModulation()
     pitchNote = glidedNote + noteOffset;
     sources[sourceKey] = (pitchNote - 60.0f) / 128.0f;
 
-    // 2. LFOs and envelopes that something reads.
+    // After a step with nothing changed since but the sources that change every step, only the
+    // routes those reach are worked out again; the others keep their values and block settings.
     const auto* modulationVoice = modulatedSound != nullptr ? modulatedSound->getModulationVoice() : nullptr;
+    const MovingRoutes* moving = nullptr;
+    std::uint32_t keyBits = 0;
+    std::memcpy (&keyBits, &sources[sourceKey], sizeof (keyBits));
+
+    if (modulationSettled && keyBits == settledKeyBits && ! computesEverySource && modulatedSound != nullptr && modulationVoice != this)
+        moving = modulatedSound->getMovingRoutes();
+
+    settledKeyBits = keyBits;
+
+    // 2. LFOs and envelopes that something reads.
     const std::uint64_t demand = liveSources (modulationVoice);
 
     for (int n = 0; n < numLFOs; ++n)
@@ -126,20 +138,14 @@ void CorvantVoice::updateModulation()
             sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
 
     // 4. Assignments.
-    volumeDepths = 0.0f;
-
     if (modulatedSound != nullptr)
     {
         const auto* assignments = modulatedSound->getAssignments();
-        const auto count = std::min<std::uint64_t> (modulatedSound->getAssignmentCount(), ModulatedSound::maxAssignments);
-
-        for (std::uint64_t i = 0; i < count; ++i)
-        {
-            const auto& assignment = assignments[i];
+        auto assign = [&] (const ModulationAssignment& assignment) {
             const auto destination = assignment.destination;
 
             if (destination <= 0 || destination >= numSoundParameters)
-                continue;
+                return false;
 
             auto& route = touch (destination, modulatedSound->getParameter (destination));
             const float source1 = assignment.source1 < (std::uint64_t) numSources ? sources[assignment.source1] : 0.0f;
@@ -149,26 +155,51 @@ void CorvantVoice::updateModulation()
             if (std::isfinite (amount))
                 route.value += amount;
 
-            if (destination == volume && assignment.depth > 0.0f)
-                volumeDepths += assignment.depth;
+            return true;
+        };
+
+        if (moving != nullptr)
+        {
+            for (int j = 0; j < moving->count; ++j)
+                assign (assignments[moving->assignments[(std::size_t) j]]);
         }
+        else
+        {
+            volumeDepths = 0.0f;
+            const auto count = std::min<std::uint64_t> (modulatedSound->getAssignmentCount(), ModulatedSound::maxAssignments);
+
+            for (std::uint64_t i = 0; i < count; ++i)
+                if (assign (assignments[i]) && assignments[i].destination == volume && assignments[i].depth > 0.0f)
+                    volumeDepths += assignments[i].depth;
+        }
+    }
+    else
+    {
+        volumeDepths = 0.0f;
     }
 
     // 5. Pitch, in semitones, into the four Osc Pitch routes in 1/192 units.
     const float spread = (unisonIndex & 1) != 0 ? 1.0f : -1.0f;
-    float semitones = value (unisonDetune) * sources[sourceUnison] * spread + value (detune) + value (pitch) * 192.0f
-                      + (float) truncated (value (octave) * 4.0f) * 12.0f + (float) truncated (value (semitone) * 12.9f)
-                      + value (uniTranspose + unisonIndex);
-    const float bend = sources[sourcePitchBend];
-    semitones += bend >= 0.0f ? bend * value (pitchBendUp) : -bend * value (pitchBendDown);
-    semitones += sources[sourceMPEPitchBend] * 48.0f;
 
-    for (int k = 0; k < numOscillators; ++k)
+    if (const auto pitchOscillators = moving != nullptr ? moving->pitchOscillators : ModulationDemand::allOscillators; pitchOscillators != 0)
     {
-        const int offset = oscillatorStride * k;
-        const float oscillator = (float) truncated (value (oscOctave + offset) * 4.0f) * 12.0f
-                                 + (float) truncated (value (oscSemitone + offset) * 12.9f) + value (oscDetune + offset);
-        touch (oscPitch + offset, 0.0f).value += (semitones + oscillator) / 192.0f;
+        float semitones = value (unisonDetune) * sources[sourceUnison] * spread + value (detune) + value (pitch) * 192.0f
+                          + (float) truncated (value (octave) * 4.0f) * 12.0f + (float) truncated (value (semitone) * 12.9f)
+                          + value (uniTranspose + unisonIndex);
+        const float bend = sources[sourcePitchBend];
+        semitones += bend >= 0.0f ? bend * value (pitchBendUp) : -bend * value (pitchBendDown);
+        semitones += sources[sourceMPEPitchBend] * 48.0f;
+
+        for (int k = 0; k < numOscillators; ++k)
+        {
+            if ((pitchOscillators & (1u << k)) == 0)
+                continue;
+
+            const int offset = oscillatorStride * k;
+            const float oscillator = (float) truncated (value (oscOctave + offset) * 4.0f) * 12.0f
+                                     + (float) truncated (value (oscSemitone + offset) * 12.9f) + value (oscDetune + offset);
+            touch (oscPitch + offset, 0.0f).value += (semitones + oscillator) / 192.0f;
+        }
     }
 
     // 6. Samples for oscillators that have none yet (sounding voices only).
@@ -195,6 +226,7 @@ void CorvantVoice::updateModulation()
     }
 
     // 8. Pan.
+    if (moving == nullptr || moving->pan)
     {
         auto& route = touch (pan, modulatedSound != nullptr ? modulatedSound->getParameter (pan) : value (pan));
         route.value += sources[sourceMIDIPanning] - 0.5f;
@@ -203,19 +235,23 @@ void CorvantVoice::updateModulation()
             route.value += spread * value (unisonStereoSpread);
     }
 
-    // 9. Send what changed.
+    // 9. Send what changed. A route left at NaN is sent again every step, so its step repeats whole.
+    bool settles = true;
+
     for (std::size_t i = 0; i < changedRoutes.size(); ++i)
     {
         auto& route = routes[changedRoutes[i]];
 
         if (route.value != route.lastSent || std::isnan (route.value) || std::isnan (route.lastSent))
         {
+            settles = settles && ! std::isnan (route.value);
             route.lastSent = route.value;
             route.apply (route.value);
         }
     }
 
     changedRoutes.clear();
+    modulationSettled = settles;
 }
 
 void CorvantVoice::runModulationStep()
@@ -540,16 +576,33 @@ void CorvantVoice::renderOutputs (float* const* outputs)
     const float send = value (fxLevel) * value (effectMix);
     const float dry = 1.0f - send;
 
+    // A first write is exact: 0 + x == x.
+    const bool writes = piece.output == Output::write;
+
     for (int c = 0; c < 2; ++c)
     {
-        juce::FloatVectorOperations::addWithMultiply (outputs[c], amplifierOutputs[c], dry, stepSize);
+        if (writes)
+            juce::FloatVectorOperations::multiply (outputs[c], amplifierOutputs[c], dry, stepSize);
+        else
+            juce::FloatVectorOperations::addWithMultiply (outputs[c], amplifierOutputs[c], dry, stepSize);
 
-        if (numChannels >= 4)
+        if (numChannels < 4)
+            continue;
+
+        if (writes)
+            juce::FloatVectorOperations::multiply (outputs[c + 2], amplifierOutputs[c], send, stepSize);
+        else
             juce::FloatVectorOperations::addWithMultiply (outputs[c + 2], amplifierOutputs[c], send, stepSize);
     }
 }
 
 void CorvantVoice::process16 (const float* const* inputs, float* const* outputs)
+{
+    piece.output = Output::add; // a step on its own adds
+    renderStep (inputs, outputs);
+}
+
+void CorvantVoice::renderStep (const float* const* inputs, float* const* outputs)
 {
     juce::ignoreUnused (inputs);
     renderSources();
@@ -582,12 +635,25 @@ bool CorvantVoice::canStillSound() const
 void CorvantVoice::addIntoOutputs (float* const* outputs, std::size_t offset, std::size_t count, std::size_t from)
 {
     for (int c = 0; c < (int) numChannels; ++c)
-        juce::FloatVectorOperations::add (outputs[c] + offset, carry.getChannel (c) + from, (int) count);
+    {
+        if (piece.output == Output::write)
+            juce::FloatVectorOperations::copy (outputs[c] + offset, carry.getChannel (c) + from, (int) count);
+        else
+            juce::FloatVectorOperations::add (outputs[c] + offset, carry.getChannel (c) + from, (int) count);
+    }
 }
 
-std::size_t CorvantVoice::beginPiece (float* const* outputs, std::size_t count)
+void CorvantVoice::clearOutputs (float* const* outputs, std::size_t offset, std::size_t count)
 {
-    piece = { outputs, count, 0, 0, false, true };
+    if (piece.output == Output::write)
+        for (int c = 0; c < (int) numChannels; ++c)
+            juce::FloatVectorOperations::clear (outputs[c] + offset, count);
+}
+
+std::size_t CorvantVoice::beginPiece (float* const* outputs, std::size_t count, Output output)
+{
+    piece = { outputs, count, 0, 0, false, true, output };
+    modulationSettled = false; // the sound, the sources and the routes may have changed since the last call
 
     if (count == 0)
         return 0;
@@ -607,10 +673,12 @@ std::size_t CorvantVoice::beginPiece (float* const* outputs, std::size_t count)
         if (remaining >= count)
         {
             elapsedSamples += count;
+            clearOutputs (outputs, 0, count);
             return 0;
         }
 
         position = (std::size_t) remaining;
+        clearOutputs (outputs, 0, position);
     }
 
     elapsedSamples += count - position;
@@ -686,12 +754,17 @@ void CorvantVoice::endPiece()
 
 void CorvantVoice::process (const float* const* inputs, float* const* outputs, std::size_t count)
 {
+    process (inputs, outputs, count, Output::add);
+}
+
+void CorvantVoice::process (const float* const* inputs, float* const* outputs, std::size_t count, Output output)
+{
     juce::ScopedNoDenormals noDenormals;
-    const auto steps = beginPiece (outputs, count);
+    const auto steps = beginPiece (outputs, count, output);
 
     for (std::size_t step = 0; step < steps; ++step)
     {
-        process16 (inputs, beginStep (step));
+        renderStep (inputs, beginStep (step));
         endStep (step);
     }
 

@@ -100,13 +100,13 @@ void CorvantVoice::runFilterSideBySide (CorvantVoice* const* voices, std::size_t
 static_assert (CorvantVoice::maxSideBySide <= SampleEnvelope::maxSideBySide);
 
 void CorvantVoice::processSideBySide (CorvantVoice* const* voices, std::size_t numVoices, const float* const* inputs,
-                                      float* const* const* outputs, std::size_t count)
+                                      float* const* const* outputs, std::size_t count, Output output)
 {
     juce::ScopedNoDenormals noDenormals;
 
     // More voices than lanes: in groups.
     for (; numVoices > maxSideBySide; numVoices -= maxSideBySide, voices += maxSideBySide, outputs += maxSideBySide)
-        processSideBySide (voices, maxSideBySide, inputs, outputs, count);
+        processSideBySide (voices, maxSideBySide, inputs, outputs, count, output);
 
     // Each voice in its own random scope, as when it renders alone.
     auto forEach = [&] (auto&& stage) {
@@ -121,7 +121,7 @@ void CorvantVoice::processSideBySide (CorvantVoice* const* voices, std::size_t n
     std::size_t mostSteps = 0;
 
     forEach ([&] (CorvantVoice& voice, std::size_t v) {
-        steps[v] = voice.beginPiece (outputs[v], count);
+        steps[v] = voice.beginPiece (outputs[v], count, output);
         mostSteps = std::max (mostSteps, steps[v]);
     });
 

@@ -53,6 +53,13 @@ public:
         every oscillator while the demand is stale. Any thread. */
     std::uint32_t getMovingOscillators() const noexcept { return movingOscillators.load (std::memory_order_acquire); }
 
+    /** The routes that move between events (ModulationDemand::movingRoutes); null while the
+        demand is stale, when a voice works out every route. Read by voices while they render. */
+    const MovingRoutes* getMovingRoutes() const noexcept
+    {
+        return movingRoutesValid.load (std::memory_order_acquire) ? &movingRoutes : nullptr;
+    }
+
     /** Builds the demand again if an input changed since it was last built; on the thread that
         writes the assignments, between renders. No allocation. */
     void rebuildModulationDemand() noexcept;
@@ -119,6 +126,8 @@ protected:
 private:
     std::atomic<std::uint64_t> demand { ModulationDemand::everything };
     std::atomic<std::uint32_t> movingOscillators { ModulationDemand::allOscillators };
+    MovingRoutes movingRoutes;
+    std::atomic<bool> movingRoutesValid { false };
     bool demandStale = true;
 };
 

@@ -5,6 +5,8 @@
 #include "product/ModulatedSound.h"
 #include "product/SoundParameter.h"
 
+#include <bitset>
+
 namespace Morvex
 {
 
@@ -83,6 +85,60 @@ std::uint32_t ModulationDemand::movingOscillators (const ModulatedSound& sound) 
     }
 
     return moving;
+}
+
+void ModulationDemand::movingRoutes (const ModulatedSound& sound, MovingRoutes& moving) noexcept
+{
+    static_assert (MovingRoutes::maxAssignments == ModulatedSound::maxAssignments);
+    const auto* assignments = sound.getAssignments();
+    const auto count = (int) std::min<std::uint64_t> (sound.getAssignmentCount(), ModulatedSound::maxAssignments);
+    auto valid = [] (int row) { return row > 0 && row < V::numSoundParameters; };
+
+    // The destinations a source that changes every step reaches.
+    std::bitset<V::numSoundParameters> reached;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& assignment = assignments[i];
+
+        if (assignment.depth != 0.0f && valid (assignment.destination)
+            && (changesEveryStep (assignment.source1) || changesEveryStep (assignment.source2)))
+            reached.set ((std::size_t) assignment.destination);
+    }
+
+    // The pitch and pan routes the step works out from moving rows start again from their own
+    // assignments.
+    auto reaches = [&reached] (int row) { return reached.test ((std::size_t) row); };
+    bool everyPitch = false;
+
+    for (int row = 0; row < V::numSoundParameters && ! everyPitch; ++row)
+        everyPitch = reaches (row) && feedsEveryPitch (row);
+
+    moving.pitchOscillators = everyPitch ? allOscillators : 0;
+
+    for (int k = 0; k < V::numOscillators; ++k)
+    {
+        const int offset = oscillatorStride * k;
+
+        if (reaches (oscPitch + offset) || reaches (oscOctave + offset) || reaches (oscSemitone + offset) || reaches (oscDetune + offset))
+            moving.pitchOscillators |= 1u << k;
+    }
+
+    moving.pan = reaches (pan) || reaches (unisonCount) || reaches (unisonStereoSpread);
+
+    for (int k = 0; k < V::numOscillators; ++k)
+        if ((moving.pitchOscillators & (1u << k)) != 0)
+            reached.set ((std::size_t) (oscPitch + oscillatorStride * k));
+
+    if (moving.pan)
+        reached.set ((std::size_t) pan);
+
+    // Every assignment into such a destination, in order: the route's sum is formed again whole.
+    moving.count = 0;
+
+    for (int i = 0; i < count; ++i)
+        if (valid (assignments[i].destination) && reached.test ((std::size_t) assignments[i].destination))
+            moving.assignments[(std::size_t) moving.count++] = (std::uint8_t) i;
 }
 
 std::uint64_t ModulationDemand::ofSource (std::uint64_t source) noexcept

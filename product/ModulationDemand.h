@@ -1,11 +1,27 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Morvex
 {
 
 class ModulatedSound;
+
+/** What a voice's modulation step recomputes after the first step of a process call, when
+    nothing but the sources that change every step has moved since the step before: the
+    assignments (indices, in table order) whose destination some such source reaches, the
+    oscillators whose pitch route must be worked out again, and whether the pan is. Every other
+    route keeps the value and the block setting of the step before. */
+struct MovingRoutes
+{
+    static constexpr int maxAssignments = 200;
+
+    std::array<std::uint8_t, maxAssignments> assignments {};
+    int count = 0;
+    std::uint32_t pitchOscillators = 0; // bit k: oscillator k
+    bool pan = false;
+};
 
 /** Which of the sources a product voice computes in its modulation step (its eight LFOs, the
     three free envelopes and the 32 modifier slots) something of its sound reads, as a bit set:
@@ -47,6 +63,10 @@ public:
         glide (and the key source, which follows it), which the voice checks itself. Bounded
         work, no allocation. */
     static std::uint32_t movingOscillators (const ModulatedSound& sound) noexcept;
+
+    /** The routes of the sound's assignments that move between events (see MovingRoutes). Bounded
+        work, no allocation. */
+    static void movingRoutes (const ModulatedSound& sound, MovingRoutes& moving) noexcept;
 
     static constexpr std::uint32_t allOscillators = 0xf;
 };

@@ -2,8 +2,14 @@
 
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/DspMath.h"
+#include "engine/dsp/SimdDispatch.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
+
+// The AVX helpers pass vectors only to each other and are inlined into one AVX2 function.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Morvex
 {
@@ -11,7 +17,47 @@ namespace Morvex
 namespace
 {
 constexpr double twoPow30 = 1073741824.0;
+
+/** WaveOscillator::readTable at eight phases. */
+VANTOR_TARGET_AVX2 inline __m256 readTableAvx2 (const float* samples, __m256i phases, __m128i indexBits, __m128i fractionBits) noexcept
+{
+    const __m256i index = _mm256_srl_epi32 (phases, indexBits);
+    const __m256i steps = _mm256_and_si256 (_mm256_srl_epi32 (phases, fractionBits), _mm256_set1_epi32 (0xFF));
+    const __m256 fraction = _mm256_mul_ps (_mm256_cvtepi32_ps (steps), _mm256_set1_ps (1.0f / 256.0f));
+    const __m256 a = _mm256_i32gather_ps (samples, index, 4);
+    const __m256 b = _mm256_i32gather_ps (samples + 1, index, 4);
+    return _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), fraction), a), _mm256_mul_ps (fraction, b));
 }
+
+/** The table reads of a phase that advances by a fixed step (no sync, no FM): the sums of
+    WaveOscillator::readTable, eight at a time, for count / 8 * 8 samples. Answers the phase after
+    the last of them. */
+template <bool pulse>
+VANTOR_TARGET_AVX2 std::uint32_t readSteadyAvx2 (const float* samples, std::uint32_t phase, std::uint32_t step, std::uint32_t width,
+                                                 std::uint32_t indexShift, std::uint32_t fractionShift, float* output,
+                                                 std::size_t count) noexcept
+{
+    const __m256i mask = _mm256_set1_epi32 ((int) PhaseMath::phaseMask);
+    const __m128i indexBits = _mm_cvtsi32_si128 ((int) indexShift);
+    const __m128i fractionBits = _mm_cvtsi32_si128 ((int) fractionShift);
+    const __m256i offsets = _mm256_mullo_epi32 (_mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32 ((int) step));
+    const std::uint32_t stride = (std::uint32_t) (8u * step);
+
+    for (std::size_t i = 0; i + 8 <= count; i += 8)
+    {
+        const __m256i phases = _mm256_and_si256 (_mm256_add_epi32 (_mm256_set1_epi32 ((int) phase), offsets), mask);
+        __m256 y = readTableAvx2 (samples, phases, indexBits, fractionBits);
+
+        if constexpr (pulse)
+            y = _mm256_sub_ps (y, readTableAvx2 (samples, _mm256_and_si256 (_mm256_add_epi32 (phases, _mm256_set1_epi32 ((int) width)), mask), indexBits, fractionBits));
+
+        _mm256_storeu_ps (output + i, y);
+        phase = (phase + stride) & PhaseMath::phaseMask;
+    }
+
+    return phase;
+}
+} // namespace
 
 WaveOscillator::WaveOscillator()
 {
@@ -97,9 +143,36 @@ void WaveOscillator::render (const float* fmInput, float* output, std::size_t co
     const double syncRatio = (double) slaveIncrement / (double) masterIncrement;
     std::uint32_t master = masterPhase, slave = slavePhase;
     const std::uint32_t masterStep = masterIncrement, slaveStep = slaveIncrement;
+    std::size_t i = 0;
 
-    for (std::size_t i = 0; i < count; ++i)
+    // Without FM and sync the slave joins the master at the master's first wrap and then moves
+    // with it: from there each sample is a plain table read at a steadily advancing phase.
+    const bool steady = ! (fmFactor > 0.0) && masterStep == slaveStep;
+
+    for (; i < count; ++i)
     {
+        if (steady && slave == master)
+        {
+            if (SimdDispatch::useAvx2())
+            {
+                const std::size_t vectors = (count - i) / 8 * 8;
+                master = readSteadyAvx2<pulse> (samples, master, masterStep, width, indexShift, fractionShift, output + i, vectors);
+                i += vectors;
+            }
+
+            for (; i < count; ++i)
+            {
+                float y = readTable (samples, master);
+                if constexpr (pulse)
+                    y -= readTable (samples, (master + width) & PhaseMath::phaseMask);
+                output[i] = y;
+                master = (master + masterStep) & PhaseMath::phaseMask;
+            }
+
+            slave = master;
+            break;
+        }
+
         float y = readTable (samples, slave);
         if constexpr (pulse)
             y -= readTable (samples, (slave + width) & PhaseMath::phaseMask);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <memory>
 
 using namespace voice_test;
 
@@ -592,6 +594,86 @@ TEST (CorvantVoice, PooledVoicesRenderTheSameOnOneThreadOrSeveral)
     EXPECT_GT (rms (single.first), 0.05);
     EXPECT_NE (single.first, single.second) << "unison spreads the voices apart";
     EXPECT_EQ (renderChord (true), single);
+}
+
+TEST (CorvantVoice, ASoundWritesEverySampleOfItsVoicesOutputs)
+{
+    // The synthesizer leaves the voices' mix buffers as the last block left them; the sound's
+    // render must replace all of it with what the voices add into cleared buffers: alone and side
+    // by side, through a trigger delay longer than a block and one that ends inside a block, with
+    // blocks that end between steps.
+    constexpr std::size_t block = 100;
+    const float garbage = std::numeric_limits<float>::quiet_NaN();
+
+    for (float delaySeconds : { 0.0f, 150.0f / rate, 1000.0f / rate })
+    {
+        for (std::size_t numVoices : { 1u, 3u })
+        {
+            TestSynth synth;
+            TestSound sound (&synth);
+            sound.playOnly (saw);
+            sound.setParameter (filter1Active, 1.0f);
+            sound.setParameter (filter1Type, 6.0f);
+            sound.setParameter (triggerDelayTime, delaySeconds);
+            sound.rebuildModulationDemand();
+
+            std::vector<std::unique_ptr<CorvantVoice>> added, written;
+            std::vector<Voice*> writtenVoices;
+
+            for (std::size_t v = 0; v < numVoices; ++v)
+            {
+                for (auto* voices : { &added, &written })
+                {
+                    auto& voice = *voices->emplace_back (std::make_unique<CorvantVoice> (manager(), &synth));
+                    voice.setNumChannels (4);
+                    voice.prepare (rate, 16);
+                    voice.start (0, 48 + 7 * (int) v, 0.0f, 48.0f, 0.8f, false, 0, nullptr, nullptr, 0, &sound);
+                }
+
+                writtenVoices.push_back (written.back().get());
+            }
+
+            std::vector<Outputs> expected, actual;
+            std::vector<float* const*> actualPointers;
+            expected.reserve (numVoices);
+            actual.reserve (numVoices);
+
+            for (std::size_t v = 0; v < numVoices; ++v)
+            {
+                expected.emplace_back (block);
+                actual.emplace_back (block);
+                actualPointers.push_back (actual.back().pointers);
+            }
+
+            for (int b = 0; b < 20; ++b)
+            {
+                for (std::size_t v = 0; v < numVoices; ++v)
+                {
+                    for (auto& channel : expected[v].data)
+                        std::fill (channel.begin(), channel.end(), 0.0f);
+
+                    for (auto& channel : actual[v].data)
+                        std::fill (channel.begin(), channel.end(), garbage);
+
+                    const DspRandom::Scope ownRandom (added[v]->getRandom());
+                    added[v]->process (nullptr, expected[v].pointers, block);
+                }
+
+                sound.renderVoices (writtenVoices.data(), numVoices, nullptr, actualPointers.data(), block);
+
+                for (std::size_t v = 0; v < numVoices; ++v)
+                    for (std::size_t c = 0; c < 4; ++c)
+                        ASSERT_EQ (actual[v].data[c], expected[v].data[c])
+                            << "delay " << delaySeconds << ", " << numVoices << " voices, block " << b << ", voice " << v << ", channel " << c;
+            }
+
+            EXPECT_GT (rms (expected[0].data[0]), 0.01) << "delay " << delaySeconds;
+
+            for (auto* voices : { &added, &written })
+                for (auto& voice : *voices)
+                    voice->detach();
+        }
+    }
 }
 
 TEST (CorvantVoice, CombFiltersBorrowClearedLinesWhileTheyAreCombs)

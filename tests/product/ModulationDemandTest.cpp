@@ -261,3 +261,119 @@ TEST (ModulationDemand, OscillatorsMoveOnlyWhenAStepSourceReachesTheirRowsOrEver
         EXPECT_EQ (sound.getMovingOscillators(), c.moving) << c.name;
     }
 }
+
+namespace
+{
+struct MovingCase
+{
+    const char* name;
+    std::function<void (TestSound&)> setUp;
+    std::vector<int> assignments; // the assignments a step after the first works out again
+    std::uint32_t pitchOscillators;
+    bool pan;
+};
+
+// The catalogue's matrix holds key tracking into the four oscillator pitches (assignments 0-3),
+// velocity into the volume (4) and envelope 3 into the cutoff (5), each at depth 0 but the first.
+const MovingCase movingRouteCases[] = {
+    { "catalogue default", [] (TestSound&) {}, {}, 0, false },
+    { "LFO 1 into the cutoff beside velocity into it",
+      [] (TestSound& s) {
+          s.assign (6, lfo1, maximum, filter1Cutoff, 0.4f);
+          s.assign (7, velocity, maximum, filter1Cutoff, 0.3f);
+      },
+      { 5, 6, 7 }, 0, false },
+    { "envelope 2 into oscillator 1's pitch, after its key tracking",
+      [] (TestSound& s) { s.assign (6, env2, maximum, oscPitch, 0.3f); }, { 0, 6 }, 0b0001, false },
+    { "LFO 2 into the detune, beside the key tracking",
+      [] (TestSound& s) { s.assign (6, lfo2, maximum, CatalogueRows::soundDetune, 0.4f); }, { 0, 1, 2, 3, 6 }, 0b1111, false },
+    { "a modifier into oscillator 3's octave",
+      [] (TestSound& s) {
+          setModifier (s, 2, lfo1, env1, multiply);
+          s.assign (6, modifierSource (2), maximum, CatalogueRows::soundOsc1Octave + 2 * oscStride, 0.5f);
+      },
+      { 2, 6 }, 0b0100, false },
+    { "the amplitude envelope into the unison stereo spread, beside velocity into the pan",
+      [] (TestSound& s) {
+          s.setParameter (unisonCount, 3.0f);
+          s.assign (6, velocity, maximum, pan, 0.3f);
+          s.assign (7, 21, maximum, CatalogueRows::soundUnisonStereoSpread, 0.8f);
+      },
+      { 6, 7 }, 0, true },
+    { "LFO 5 into the volume and velocity into it",
+      [] (TestSound& s) {
+          s.assign (6, lfo5, maximum, volume, 0.5f);
+          s.assign (7, velocity, maximum, volume, 0.4f);
+      },
+      { 4, 6, 7 }, 0, false },
+    { "LFO 1 at depth 0 into the pan moves nothing", [] (TestSound& s) { s.assign (6, lfo1, maximum, pan, 0.0f); }, {}, 0, false },
+};
+} // namespace
+
+TEST (ModulationDemand, MovingRoutesNameEveryAssignmentIntoARowAStepSourceReachesAndWhatReadsIt)
+{
+    for (const auto& c : movingRouteCases)
+    {
+        TestSynth synth;
+        TestSound sound (&synth);
+        c.setUp (sound);
+        EXPECT_EQ (sound.getMovingRoutes(), nullptr) << c.name << ": none until rebuilt";
+        sound.rebuildModulationDemand();
+        const auto* moving = sound.getMovingRoutes();
+        ASSERT_NE (moving, nullptr) << c.name;
+
+        const std::vector<int> listed (moving->assignments.begin(), moving->assignments.begin() + moving->count);
+        EXPECT_EQ (listed, c.assignments) << c.name;
+        EXPECT_EQ (moving->pitchOscillators, c.pitchOscillators) << c.name;
+        EXPECT_EQ (moving->pan, c.pan) << c.name;
+
+        sound.setParameter (firstAssignment + 2, (float) filter1Cutoff);
+        EXPECT_EQ (sound.getMovingRoutes(), nullptr) << c.name << ": a changed assignment makes them stale";
+    }
+}
+
+TEST (ModulationDemand, StepsThatWorkOutOnlyTheMovingRoutesRenderAsStepsThatWorkOutEveryRoute)
+{
+    // Each case with a unison voice (its own detune and spread), a glide (the key moves, so every
+    // step is worked out whole until the glide ends) and pitch bend, in blocks that end between steps.
+    for (const auto& c : movingRouteCases)
+    {
+        for (bool glide : { false, true })
+        {
+            VoiceRig former, current;
+
+            for (auto* rig : { &former, &current })
+            {
+                filteredSaw (rig->sound);
+                c.setUp (rig->sound);
+                rig->sound.setParameter (CatalogueRows::soundUnisonDetune, 0.3f);
+                rig->sound.setParameter (glideActive, glide ? 1.0f : 0.0f);
+                rig->sound.setParameter (glideLegato, 0.0f);
+                rig->sound.setParameter (glideRate, 0.2f);
+                rig->sound.rebuildModulationDemand();
+            }
+
+            former.voice.setComputesEverySource (true);
+            std::vector<std::vector<float>> renders[2];
+
+            for (int r = 0; r < 2; ++r)
+            {
+                auto& rig = r == 0 ? former : current;
+                DspRandom generator (DspRandom::seedFor (5));
+                const DspRandom::Scope lent (generator);
+                rig.voice.start (0, 57, 0.0f, 45.0f, 0.7f, false, 1, nullptr, nullptr, 0, &rig.sound);
+                renders[r] = render (rig.voice, 4800, 100);
+                rig.set (pitchBend, 0.8f);
+                const auto bent = render (rig.voice, 4800, 100);
+
+                for (std::size_t ch = 0; ch < bent.size(); ++ch)
+                    renders[r][ch].insert (renders[r][ch].end(), bent[ch].begin(), bent[ch].end());
+            }
+
+            for (std::size_t ch = 0; ch < renders[0].size(); ++ch)
+                EXPECT_EQ (renders[1][ch], renders[0][ch]) << c.name << (glide ? ", gliding" : "") << ", channel " << ch;
+
+            EXPECT_GT (rms (renders[0][0]), 0.01) << c.name;
+        }
+    }
+}
