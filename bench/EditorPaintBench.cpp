@@ -11,6 +11,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
+
 namespace juce
 {
 // The Linux message loop's own single step (juce_linux_Messaging.cpp).
@@ -107,16 +109,26 @@ void EditorOpen (benchmark::State& state)
 
 /** Processor time per second of wall time while an open editor shows a page and nothing changes:
     the message thread's (its timers, whatever they repaint) and the whole process's, whose
-    engine threads idle beside it. Page -1 opens no editor: the process's own idle cost. */
+    engine threads idle beside it. Page -1 opens no editor: the process's own idle cost. With a
+    display (DISPLAY set; run under xvfb-run) the editor is put on it, so what the timers repaint
+    is painted as in a host; without one nothing is painted. The second argument is the scale
+    the editor is shown at (its size times it). */
 void EditorAtRest (benchmark::State& state)
 {
     const auto page = (int) state.range (0);
+    const auto scale = (int) state.range (1);
+    const bool onDisplay = std::getenv ("DISPLAY") != nullptr;
     OpenProcessor open;
     std::unique_ptr<Morvex::CorvantEditor> editor;
 
     if (page >= 0)
     {
         editor = std::make_unique<Morvex::CorvantEditor> (open.processor);
+        editor->setSize (editor->getWidth() * scale, editor->getHeight() * scale);
+
+        if (onDisplay)
+            editor->addToDesktop (0);
+
         editor->setVisible (true);
         open.showPage (page);
         editor->createComponentSnapshot (editor->getLocalBounds());
@@ -136,7 +148,7 @@ void EditorAtRest (benchmark::State& state)
         process = 100.0 * (processorSeconds (RUSAGE_SELF) - processStart) / wall;
     }
 
-    state.SetLabel (page >= 0 ? pageNames[page] : "no editor");
+    state.SetLabel ((juce::String (page >= 0 ? pageNames[page] : "no editor") + (onDisplay ? " on display" : " headless")).toStdString());
     state.counters["message_thread_percent"] = thread;
     state.counters["process_percent"] = process;
 
@@ -147,4 +159,4 @@ void EditorAtRest (benchmark::State& state)
 
 BENCHMARK (EditorPagePaint)->ArgsProduct ({ benchmark::CreateDenseRange (0, 8, 1), { 1, 2 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorOpen)->Unit (benchmark::kMillisecond);
-BENCHMARK (EditorAtRest)->DenseRange (-1, 8, 1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorAtRest)->ArgsProduct ({ benchmark::CreateDenseRange (-1, 8, 1), { 1 } })->Args ({ 4, 2 })->Iterations (1)->Unit (benchmark::kMillisecond);

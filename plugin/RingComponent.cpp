@@ -20,6 +20,157 @@ Animation::Setup turning (std::int64_t period)
 {
     return { 0, period, 0.0f, twoPi, true };
 }
+
+/** How far, in physical pixels, a layer's art must have moved since it was last drawn before a
+    tick moves it: slower drifts wait until they add up to this. */
+constexpr float minimumMove = 0.5f;
+
+/** The farthest any point of an area moves from one transform to the other. */
+float largestMove (juce::Rectangle<float> area, const juce::AffineTransform& from, const juce::AffineTransform& to)
+{
+    float largest = 0.0f;
+
+    for (auto corner : { area.getTopLeft(), area.getTopRight(), area.getBottomLeft(), area.getBottomRight() })
+        largest = std::max (largest, corner.transformedBy (from).getDistanceFrom (corner.transformedBy (to)));
+
+    return largest;
+}
+
+/** Side of the square tiles a rendering's content is kept in, in its pixels. */
+constexpr int contentTile = 16;
+
+/** The tiles of an image holding any pixel with alpha, as rows of horizontal runs. */
+juce::RectangleList<int> findContent (const juce::Image& image)
+{
+    juce::RectangleList<int> content;
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+
+    const auto tileUsed = [&data] (int x0, int y0, int w, int h)
+    {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getAlpha() != 0)
+                    return true;
+
+        return false;
+    };
+
+    for (int y = 0; y < data.height; y += contentTile)
+    {
+        const int h = std::min (contentTile, data.height - y);
+        int runStart = -1;
+
+        for (int x = 0; x < data.width; x += contentTile)
+        {
+            const bool used = tileUsed (x, y, std::min (contentTile, data.width - x), h);
+
+            if (used && runStart < 0)
+                runStart = x;
+            else if (! used && runStart >= 0)
+            {
+                content.addWithoutMerging ({ runStart, y, x - runStart, h });
+                runStart = -1;
+            }
+        }
+
+        if (runStart >= 0)
+            content.addWithoutMerging ({ runStart, y, data.width - runStart, h });
+    }
+
+    return content;
+}
+
+/** A grid of cells over a component marking where transformed bitmap content lands, turned into
+    a list of rectangles that do not overlap. */
+class CellGrid
+{
+public:
+    explicit CellGrid (juce::Rectangle<int> area)
+        : bounds (area), columns ((area.getWidth() + cell - 1) / cell), rows ((area.getHeight() + cell - 1) / cell),
+          cells ((size_t) std::max (0, columns * rows), 0)
+    {
+    }
+
+    void markAll() { std::fill (cells.begin(), cells.end(), (char) 1); }
+
+    /** Marks the cells a bitmap's content may touch through the transform: each tile widened by
+        the two source pixels a filtered sample reads, and its landing by a pixel more. */
+    void mark (const juce::RectangleList<int>& content, const juce::AffineTransform& transform)
+    {
+        for (const auto& tile : content)
+        {
+            const auto landing = tile.toFloat().expanded (2.0f).transformedBy (transform).expanded (1.0f);
+            const int c0 = std::max (0, (int) std::floor ((landing.getX() - (float) bounds.getX()) / (float) cell));
+            const int r0 = std::max (0, (int) std::floor ((landing.getY() - (float) bounds.getY()) / (float) cell));
+            const int c1 = std::min (columns - 1, (int) std::floor ((landing.getRight() - (float) bounds.getX()) / (float) cell));
+            const int r1 = std::min (rows - 1, (int) std::floor ((landing.getBottom() - (float) bounds.getY()) / (float) cell));
+
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    cells[(size_t) (r * columns + c)] = 1;
+        }
+    }
+
+    /** The marked cells: runs of a row, joined with the runs of the rows below that span the
+        same columns; clipped to the area. */
+    juce::RectangleList<int> toRectangles() const
+    {
+        juce::RectangleList<int> result;
+        std::vector<juce::Rectangle<int>> open, next;
+
+        const auto flush = [&result] (std::vector<juce::Rectangle<int>>& list)
+        {
+            for (const auto& r : list)
+                result.addWithoutMerging (r);
+
+            list.clear();
+        };
+
+        for (int r = 0; r < rows; ++r)
+        {
+            for (int c = 0; c < columns;)
+            {
+                if (cells[(size_t) (r * columns + c)] == 0)
+                {
+                    ++c;
+                    continue;
+                }
+
+                const int start = c;
+
+                while (c < columns && cells[(size_t) (r * columns + c)] != 0)
+                    ++c;
+
+                const juce::Rectangle<int> run (bounds.getX() + start * cell, bounds.getY() + r * cell, (c - start) * cell, cell);
+                auto above = std::find_if (open.begin(), open.end(), [&run] (const juce::Rectangle<int>& o)
+                                           { return o.getX() == run.getX() && o.getWidth() == run.getWidth(); });
+
+                if (above != open.end())
+                {
+                    next.push_back (above->withHeight (above->getHeight() + cell));
+                    open.erase (above);
+                }
+                else
+                {
+                    next.push_back (run);
+                }
+            }
+
+            flush (open);
+            std::swap (open, next);
+        }
+
+        flush (open);
+        result.clipTo (bounds);
+        return result;
+    }
+
+private:
+    static constexpr int cell = 8;
+    juce::Rectangle<int> bounds;
+    int columns, rows;
+    std::vector<char> cells;
+};
 } // namespace
 
 //==============================================================================
@@ -36,6 +187,7 @@ void RingComponent::RingDrawable::renderAtScale (float scale)
     juce::Graphics g (image);
     drawable->draw (g, 1.0f, juce::AffineTransform::translation (-bounds.getX(), -bounds.getY()).scaled (scale));
     rendering = image;
+    content = findContent (image);
 }
 
 //==============================================================================
@@ -108,6 +260,22 @@ RingComponent::RingComponent()
 
     xValue.addListener (this);
     yValue.addListener (this);
+
+    layerTimes.assign ((size_t) layers.size(), (std::int64_t) juce::Time::getMillisecondCounter());
+
+    // A layer that wobbles or turns is cached alone; the runs of still layers between them together.
+    for (int i = 0; i < RingArtwork::numLayers;)
+    {
+        LayerCache cache;
+        cache.first = i++;
+
+        if (! rings[cache.first].wobble)
+            while (i < RingArtwork::numLayers && ! rings[i].wobble)
+                ++i;
+
+        cache.last = i - 1;
+        caches.push_back (std::move (cache));
+    }
 
     updateLayersFromValues();
     startTimer (83);
@@ -199,6 +367,7 @@ void RingComponent::setAnimating (bool shouldAnimate)
     if (shouldAnimate != animating)
     {
         animating = shouldAnimate;
+        moveAllLayersTo ((std::int64_t) juce::Time::getMillisecondCounter());
         repaint();
     }
 }
@@ -222,13 +391,63 @@ void RingComponent::valueChanged (juce::Value&)
         updateLayersFromValues();
 }
 
+void RingComponent::moveAllLayersTo (std::int64_t time)
+{
+    std::fill (layerTimes.begin(), layerTimes.end(), time);
+}
+
+juce::RectangleList<int> RingComponent::advanceTo (std::int64_t time)
+{
+    CellGrid changed (getLocalBounds());
+
+    for (int i = 0; i < layers.size(); ++i)
+    {
+        const auto before = getBitmapTransform (i, layerTimes[(size_t) i]), after = getBitmapTransform (i, time);
+
+        if (before == after)
+            continue;
+
+        auto* drawable = drawables[i];
+
+        if (! drawable->rendering.isValid())
+        {
+            layerTimes[(size_t) i] = time;
+            changed.markAll();
+            continue;
+        }
+
+        // A layer appearing or vanishing always moves; a visible one once it has moved enough.
+        if (determinant (before) != 0.0f && determinant (after) != 0.0f
+            && largestMove (drawable->content.getBounds().toFloat(), before, after) * drawable->renderedScale < minimumMove)
+            continue;
+
+        layerTimes[(size_t) i] = time;
+
+        for (const auto& t : { before, after })
+            if (determinant (t) != 0.0f)
+                changed.mark (drawable->content, t);
+    }
+
+    return changed.toRectangles();
+}
+
 void RingComponent::timerCallback()
 {
     if (! isShowing())
         return;
 
-    if (animating || needsRepaint)
+    const auto now = (std::int64_t) juce::Time::getMillisecondCounter();
+
+    if (needsRepaint)
+    {
+        moveAllLayersTo (now);
         repaint();
+    }
+    else if (animating && staticArtwork == nullptr)
+    {
+        for (const auto& area : advanceTo (now))
+            repaint (area);
+    }
 
     needsRepaint = false;
 }
@@ -294,6 +513,29 @@ juce::AffineTransform RingComponent::getLayerTransform (int index, std::int64_t 
     return fit.followedBy (animation);
 }
 
+juce::AffineTransform RingComponent::getBitmapTransform (int index, std::int64_t time) const
+{
+    const auto b = drawables[index]->scaledBounds;
+    return juce::AffineTransform::translation (b.getX(), b.getY()).followedBy (getLayerTransform (index, time));
+}
+
+juce::RectangleList<int> RingComponent::getLayerFootprint (int index, std::int64_t time) const
+{
+    auto* drawable = drawables[index];
+
+    if (drawable == nullptr || ! drawable->rendering.isValid())
+        return juce::RectangleList<int> (getLocalBounds());
+
+    const auto transform = getBitmapTransform (index, time);
+
+    if (determinant (transform) == 0.0f)
+        return {};
+
+    CellGrid grid (getLocalBounds());
+    grid.mark (drawable->content, transform);
+    return grid.toRectangles();
+}
+
 void RingComponent::drawLayer (juce::Graphics& g, RingDrawable& drawable, const RingLayer* layer, std::int64_t time)
 {
     drawable.renderAtScale (g.getInternalContext().getPhysicalPixelScaleFactor());
@@ -308,9 +550,77 @@ void RingComponent::drawLayer (juce::Graphics& g, RingDrawable& drawable, const 
     if (determinant (transform) == 0.0f)
         return;
 
+    const auto placed = juce::AffineTransform::translation (drawable.scaledBounds.getX(), drawable.scaledBounds.getY()).followedBy (transform);
+    CellGrid footprint (getLocalBounds());
+    footprint.mark (drawable.content, placed);
+
+    juce::Graphics::ScopedSaveState state (g);
+
+    if (! g.reduceClipRegion (footprint.toRectangles()))
+        return;
+
     g.setOpacity (1.0f);
-    g.drawImageTransformed (drawable.rendering,
-                            juce::AffineTransform::translation (drawable.scaledBounds.getX(), drawable.scaledBounds.getY()).followedBy (transform));
+    g.drawImageTransformed (drawable.rendering, placed);
+}
+
+void RingComponent::drawLayerAt (juce::Graphics& g, int index)
+{
+    // The bonsai and circuit layers show through the inner window only.
+    juce::Graphics::ScopedSaveState state (g);
+
+    if (index >= 14 && index <= 17 && ! g.reduceClipRegion (getInnerWindow()))
+        return;
+
+    drawLayer (g, *drawables[index], layers[index], layerTimes[(size_t) index]);
+}
+
+void RingComponent::drawCached (juce::Graphics& g, LayerCache& cache)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    std::vector<juce::AffineTransform> transforms;
+
+    for (int i = cache.first; i <= cache.last; ++i)
+    {
+        drawables[i]->renderAtScale (scale);
+        transforms.push_back (getBitmapTransform (i, layerTimes[(size_t) i]));
+    }
+
+    const int w = std::max (1, (int) std::ceil ((float) getWidth() * scale)), h = std::max (1, (int) std::ceil ((float) getHeight() * scale));
+
+    if (cache.scale != scale || cache.image.getWidth() != w || cache.image.getHeight() != h || cache.transforms != transforms)
+    {
+        if (cache.image.getWidth() != w || cache.image.getHeight() != h || cache.scale != scale)
+        {
+            cache.image = juce::Image (juce::Image::ARGB, w, h, true);
+        }
+        else
+        {
+            // Only where the layers were holds anything.
+            for (const auto& area : cache.footprint)
+                cache.image.clear (area.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
+        }
+
+        juce::Graphics drawing (cache.image);
+        drawing.addTransform (juce::AffineTransform::scale (scale));
+        CellGrid footprint (getLocalBounds());
+
+        for (int i = cache.first; i <= cache.last; ++i)
+        {
+            drawLayerAt (drawing, i);
+
+            if (const auto& t = transforms[(size_t) (i - cache.first)]; determinant (t) != 0.0f && drawables[i]->rendering.isValid())
+                footprint.mark (drawables[i]->content, t);
+        }
+
+        cache.footprint = footprint.toRectangles();
+        cache.scale = scale;
+        cache.transforms = std::move (transforms);
+    }
+
+    juce::Graphics::ScopedSaveState state (g);
+
+    if (g.reduceClipRegion (cache.footprint))
+        g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void RingComponent::paint (juce::Graphics& g)
@@ -323,20 +633,12 @@ void RingComponent::paint (juce::Graphics& g)
     if (staticArtwork != nullptr)
     {
         drawLayer (g, *staticArtwork, nullptr, t);
-    }
-    else
-    {
-        for (int i = 0; i <= 13; ++i)
-            drawLayer (g, *drawables[i], layers[i], t);
-
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (getInnerWindow());
-
-        for (int i = 14; i <= 17; ++i)
-            drawLayer (g, *drawables[i], layers[i], t);
+        drawLayerAt (g, 18);
+        return;
     }
 
-    drawLayer (g, *drawables[18], layers[18], t);
+    for (auto& cache : caches)
+        drawCached (g, cache);
 }
 
 void RingComponent::resized()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Morvex
 {
@@ -18,7 +19,10 @@ namespace Morvex
     and is reported to the listeners. Display modes: the static composition
     (setArtworkLoaded (true)), or the layered scene with or without time animation
     (setAnimating). Each layer's art is rendered to a bitmap once per physical pixel scale;
-    paints only draw those bitmaps through transforms. Message thread only. */
+    paints draw those bitmaps through transforms, each clipped to where its art lands, into
+    images of the component kept until their layers move, and copy those. While animating, each
+    timer tick moves the layers to the time and repaints only where a layer moved. Message
+    thread only. */
 class RingComponent : public juce::GroupComponent, public juce::Value::Listener, private juce::Timer
 {
 public:
@@ -56,6 +60,10 @@ public:
         float factor = 1.0f;
         juce::Rectangle<float> bounds, scaledBounds;
         float renderedScale = -1.0f;
+
+        /** The tiles of the rendering that hold any visible pixel, in its pixels: drawing is
+            clipped to where they land, so the empty rest of the bitmap costs nothing. */
+        juce::RectangleList<int> content;
 
         void renderAtScale (float scale);
     };
@@ -110,6 +118,18 @@ public:
     /** The transform a layer's bitmap is drawn with (all zeros hides it). */
     juce::AffineTransform getLayerTransform (int index, std::int64_t time) const;
 
+    /** The millisecond time a layer is drawn at: that of the last frame in which it moved. */
+    std::int64_t getLayerTime (int index) const { return layerTimes[(size_t) index]; }
+
+    /** The part of the component a layer's art covers when drawn at a time (for its bitmap at the
+        last scale painted; the whole component before the first paint); empty while hidden. */
+    juce::RectangleList<int> getLayerFootprint (int index, std::int64_t time) const;
+
+    /** Moves every layer whose transform differs at `time` to it and answers the part of the
+        component that changed: where those layers were and where they are now. The timer
+        repaints only that while animating. */
+    juce::RectangleList<int> advanceTo (std::int64_t time);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -128,7 +148,23 @@ private:
     void addRing (const Ring& ring, Animation::Function animation, SkewType type, float factor);
     static std::unique_ptr<RingDrawable> createRingDrawable (const std::string& svg);
     static Animation::Setup makeRandomAnimationSetup (bool enabled);
+    /** Layers drawn together into an image of the component at the physical pixel scale and
+        then only copied, until one of them moves or the scale or size changes: each layer that
+        wobbles or turns alone, each run of the layers between them together. */
+    struct LayerCache
+    {
+        int first = 0, last = 0;
+        juce::Image image;
+        float scale = 0.0f;
+        std::vector<juce::AffineTransform> transforms;
+        juce::RectangleList<int> footprint;
+    };
+
     void updateLayersFromValues();
+    void moveAllLayersTo (std::int64_t time);
+    void drawLayerAt (juce::Graphics& g, int index);
+    void drawCached (juce::Graphics& g, LayerCache& cache);
+    juce::AffineTransform getBitmapTransform (int index, std::int64_t time) const;
     void drawLayer (juce::Graphics& g, RingDrawable& drawable, const RingLayer* layer, std::int64_t time);
     void timerCallback() override;
 
@@ -136,6 +172,8 @@ private:
     juce::OwnedArray<RingLayer> layers;
     juce::OwnedArray<RingDrawable> drawables;
     std::unique_ptr<RingDrawable> staticArtwork;
+    std::vector<std::int64_t> layerTimes;
+    std::vector<LayerCache> caches;
     juce::ListenerList<Listener> listeners;
     juce::Value xValue, yValue;
     int xParameterIndex = -1, yParameterIndex = -1;

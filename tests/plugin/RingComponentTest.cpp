@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using Morvex::RingComponent;
 
@@ -34,6 +36,79 @@ juce::Image paintRing (RingComponent& ring)
     juce::Graphics g (image);
     ring.paint (g);
     return image;
+}
+
+juce::Image blankAt (const RingComponent& ring, int scale)
+{
+    return { juce::Image::ARGB, ring.getWidth() * scale, ring.getHeight() * scale, true };
+}
+
+/** Paints the ring onto an image at a physical pixel scale, within a region of it when given. */
+void paintOnto (juce::Image& image, RingComponent& ring, int scale, const juce::RectangleList<int>* region = nullptr)
+{
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
+
+    if (region == nullptr || g.reduceClipRegion (*region))
+        ring.paint (g);
+}
+
+/** The layered scene drawn the plain way: every layer's whole bitmap through its transform. */
+juce::Image paintWholeBitmaps (RingComponent& ring, int scale)
+{
+    auto image = blankAt (ring, scale);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
+    g.fillAll (juce::Colours::black);
+
+    const auto draw = [&] (int i)
+    {
+        const auto* d = ring.getDrawables()[i];
+        const auto t = ring.getLayerTransform (i, ring.getLayerTime (i));
+
+        if (determinant (t) != 0.0f)
+            g.drawImageTransformed (d->rendering, juce::AffineTransform::translation (d->scaledBounds.getX(), d->scaledBounds.getY()).followedBy (t));
+    };
+
+    for (int i = 0; i <= 13; ++i)
+        draw (i);
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (ring.getInnerWindow());
+
+        for (int i = 14; i <= 17; ++i)
+            draw (i);
+    }
+
+    draw (18);
+    return image;
+}
+
+/** The largest difference of any channel of any pixel. */
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+        }
+
+    return largest;
+}
+
+int64_t areaOf (const juce::RectangleList<int>& region)
+{
+    int64_t area = 0;
+
+    for (const auto& r : region)
+        area += (int64_t) r.getWidth() * r.getHeight();
+
+    return area;
 }
 } // namespace
 
@@ -216,4 +291,66 @@ TEST (RingComponent, BonsaiLayersShrinkWithXThenStandAtFullSizeAtOrBelowTheirThr
         EXPECT_NEAR (std::sqrt (determinant (ring.getLayerTransform (14, 0)) / tree), c.treeScale, 1e-3f) << "tree at " << c.x;
         EXPECT_NEAR (std::sqrt (determinant (ring.getLayerTransform (15, 0)) / birds), c.birdScale, 1e-3f) << "birds at " << c.x;
     }
+}
+
+TEST (RingComponent, ClippedPaintsAndRepaintsOfWhatMovedMatchTheWholeBitmapsDrawn)
+{
+    // Resampling runs along each clipped span, so a clip may move a sample by a 256th of a pixel:
+    // a level or two; a stale or missing layer differs by far more.
+    constexpr int tolerance = 3;
+
+    for (int scale : { 1, 2 })
+    {
+        SCOPED_TRACE (scale);
+        RingComponent ring;
+        ring.setColour (juce::GroupComponent::outlineColourId, juce::Colours::transparentBlack);
+        ring.setBounds (0, 0, 466, 466);
+        moveTo (ring, 0.3, 0.6);
+
+        auto shown = blankAt (ring, scale);
+        paintOnto (shown, ring, scale); // renders the bitmaps at this scale
+        EXPECT_LE (largestDifference (shown, paintWholeBitmaps (ring, scale)), tolerance);
+
+        // A millisecond on, nothing has moved by half a pixel: nothing to repaint.
+        const auto start = ring.getLayerTime (0);
+        EXPECT_TRUE (ring.advanceTo (start + 1).isEmpty());
+        EXPECT_EQ (ring.getLayerTime (2), start);
+
+        // A second on: the wobbling and turning layers move, the still ones keep their time.
+        const auto changed = ring.advanceTo (start + 1000);
+        EXPECT_EQ (ring.getLayerTime (2), start + 1000) << "birds turn";
+        EXPECT_EQ (ring.getLayerTime (9), start) << "the city stands still";
+        EXPECT_GT (areaOf (changed), 0);
+        EXPECT_LT (areaOf (changed), 466 * 466) << "the centre disc and band never move";
+
+        // Repainting only what changed over the old picture gives the fresh picture.
+        paintOnto (shown, ring, scale, &changed);
+        auto fresh = blankAt (ring, scale);
+        paintOnto (fresh, ring, scale);
+        EXPECT_LE (largestDifference (shown, fresh), tolerance);
+        EXPECT_LE (largestDifference (fresh, paintWholeBitmaps (ring, scale)), tolerance);
+
+        // Nothing is time-driven while the animation is off.
+        ring.setAnimating (false);
+        EXPECT_TRUE (ring.advanceTo (start + 5000).isEmpty());
+    }
+}
+
+TEST (RingComponent, FootprintsCoverTheArtAndNothingWhileHidden)
+{
+    RingComponent ring;
+    ring.setBounds (0, 0, 300, 300);
+    EXPECT_EQ (ring.getLayerFootprint (2, 0).getBounds(), ring.getLocalBounds()) << "nothing rendered yet: all of it";
+
+    paintRing (ring);
+    moveTo (ring, 0.5, 0.0);
+    EXPECT_TRUE (ring.getLayerFootprint (16, 0).isEmpty()) << "circuits hide at the bottom";
+
+    // The band (radius 119 to 162.9 of 465) covers its ring of pixels but not the middle.
+    const auto band = ring.getLayerFootprint (18, 0);
+    const float k = 300.0f / 465.0f;
+    const auto at = [k] (float x, float y) { return (juce::Point<float> (x, y) * k).toInt(); };
+    EXPECT_TRUE (band.containsPoint (at (232.7f, 233.2f - 140.0f)));
+    EXPECT_TRUE (band.containsPoint (at (232.7f + 160.0f, 233.2f)));
+    EXPECT_FALSE (band.containsPoint (at (232.7f, 233.2f)));
 }

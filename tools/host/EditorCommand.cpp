@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +37,9 @@ public:
         thread.join();
     }
 
+    /** The chord ends; blocks go on being rendered, as a host's transport keeps running. */
+    void release() noexcept { releasing = true; }
+
     int getBlocks() const noexcept { return blocks.load(); }
     float getPeak() const noexcept { return peak.load(); }
 
@@ -48,8 +52,18 @@ private:
         for (int note : { 48, 55, 64 })
             midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
 
+        bool released = false;
+
         while (running)
         {
+            if (releasing && ! released)
+            {
+                for (int note : { 48, 55, 64 })
+                    midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+
+                released = true;
+            }
+
             buffer.clear();
             instance.processBlock (buffer, midi);
             midi.clear();
@@ -61,7 +75,7 @@ private:
 
     static constexpr int blockSize = 256;
     juce::AudioPluginInstance& instance;
-    std::atomic<bool> running { true };
+    std::atomic<bool> running { true }, releasing { false };
     std::atomic<int> blocks { 0 };
     std::atomic<float> peak { 0.0f };
     std::thread thread;
@@ -201,6 +215,31 @@ void clickAt (Display* display, ::Window window, juce::Point<int> point)
     pressLeftButton (display, false, 400);
 }
 
+/** Processor seconds of the calling thread. */
+double threadProcessorSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+           + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
+}
+
+/** The share of a core this (the message) thread takes over `ms` milliseconds, dispatching
+    messages as a host's run loop does: asleep until the next one is due. */
+double messageThreadPercent (int ms)
+{
+    bool done = false;
+    juce::Timer::callAfterDelay (ms, [&done] { done = true; });
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    const auto start = threadProcessorSeconds();
+
+    while (! done)
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3;
+    return wall > 0.0 ? 100.0 * (threadProcessorSeconds() - start) / wall : 0.0;
+}
+
 bool isUniform (const juce::Image& image)
 {
     const auto first = image.getPixelAt (0, 0);
@@ -323,6 +362,41 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                     report.pagesNotShown.add (page.caption.toLowerCase());
 
                 takePictures ("-" + page.caption.toLowerCase(), button);
+            }
+
+            // Each page held still with the chord released: its timers and what they repaint.
+            if (options.restSeconds > 0)
+            {
+                audio.release();
+
+                const auto holdStill = [&] (const juce::String& page)
+                {
+                    for (int scale : { 1, 2 })
+                    {
+                        if (editor->getWidth() != report.width * scale)
+                            editor->setSize (report.width * scale, report.height * scale);
+
+                        runMessages (1500); // meters fall back, the resize settles
+                        report.rest.push_back ({ page, scale, messageThreadPercent (options.restSeconds * 1000) });
+                    }
+                };
+
+                if (options.pages.empty())
+                    holdStill ("editor");
+
+                for (const auto& page : options.pages)
+                {
+                    if (editor->getWidth() != report.width)
+                    {
+                        editor->setSize (report.width, report.height);
+                        runMessages (1000);
+                    }
+
+                    clickAt (display, window, { juce::roundToInt (page.centre.x * (float) report.width),
+                                                juce::roundToInt (page.centre.y * (float) report.height) });
+                    movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
+                    holdStill (page.caption.toLowerCase());
+                }
             }
 
             editor->setSize (openingWidth, openingHeight);

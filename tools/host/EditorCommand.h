@@ -34,6 +34,19 @@ struct EditorOptions
     /** Openings and closings after the pictures (and ten more to warm up) whose heap growth is
         measured. */
     int cycles = 0;
+
+    /** Seconds each page (or the editor as it opens) is held still after the pictures, at its
+        size and at twice it, with the chord released, while the message thread's processor time
+        is measured. 0: none. */
+    int restSeconds = 0;
+};
+
+/** The message thread's processor time per second of wall time while the editor was held still. */
+struct RestMeasurement
+{
+    juce::String page;
+    int scale = 1;
+    double percent = 0.0;
 };
 
 struct EditorReport
@@ -54,6 +67,7 @@ struct EditorReport
     size_t heapFloorFirstHalf = 0, heapFloorSecondHalf = 0;
     int blocks = 0;
     float peak = 0.0f;
+    std::vector<RestMeasurement> rest;
 };
 
 /** Opens the instance's editor on the display (X11), captures it at its own size and at twice

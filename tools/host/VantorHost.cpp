@@ -8,7 +8,8 @@
 //   vantor_host render MODULE --midi FILE --out FILE.wav [options]
 //   vantor_host roundtrip MODULE --midi FILE [--out FILE.wav --out-restored FILE.wav] [options]
 //   vantor_host phrase FILE.mid
-//   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N] [--click X,Y ...]   (needs a display: xvfb-run)
+//   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N] [--click X,Y ...] [--page all|NAME,...] [--rest SECONDS]
+//                                                                                           (needs a display: xvfb-run)
 //   vantor_host layout DESCRIPTION [--out FILE] [--click X,Y | --drag X,Y,X2,Y2 ...]   (needs a display)
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
@@ -21,7 +22,8 @@
 // load times instance loads after one description: the CPU milliseconds of each, their median.
 // phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // editor --click X,Y (repeatable) clicks that point of the editor, at the first picture's size,
-// before the pictures: a page button pictures its page.
+// before the pictures: a page button pictures its page. editor --rest SECONDS then holds each page
+// still (the chord released) at both sizes and prints the share of a core its message thread took.
 // layout builds the product's editor in this process on a GUI description file and opens the
 // layout editor on it in edit mode (a click selects, a drag moves or resizes, snapped to the
 // description's grid); the edited description is saved to --out (default: the file itself) through
@@ -458,6 +460,7 @@ int editorCommand (Host& host, const Arguments& args)
     EditorOptions options;
     options.outPrefix = fileOption (args, "out");
     options.cycles = juce::jmax (0, args.options["cycles"].getIntValue());
+    options.restSeconds = juce::jmax (0, args.options["rest"].getIntValue());
 
     if (args.options.containsKey ("size"))
     {
@@ -500,6 +503,10 @@ int editorCommand (Host& host, const Arguments& args)
               << "\nheap growth: " << (long long) report.heapAfter - (long long) report.heapBefore
               << "\nheap growth second half: " << (long long) report.heapFloorSecondHalf - (long long) report.heapFloorFirstHalf
               << "\nblocks: " << report.blocks << "\npeak: " << report.peak << std::endl;
+
+    for (const auto& rest : report.rest)
+        std::cout << "rest " << rest.page << ' ' << rest.scale << "x: " << juce::String (rest.percent, 2) << " %" << std::endl;
+
     return 0;
 }
 } // namespace
