@@ -22,12 +22,6 @@ namespace
 {
 constexpr int spinIterations = 512; // with the pause below, about ten microseconds
 
-// A worker whose last sleep ended this soon spins for the next signal (pieces come back to back,
-// as when events split a block); after a longer sleep it spins only briefly, since the next
-// piece is likely a block away and spinning would only burn the time.
-constexpr std::int64_t closeSignalNs = 40000;
-constexpr int briefSpinIterations = 32;
-
 // Sharing may cost at most this fraction of the time alone in extra processor time over all
 // threads (waking, spinning, waiting, slower voices): below the goal of a tenth, for the noise.
 constexpr double cpuBudget = 0.08;
@@ -199,9 +193,9 @@ void MixerThreadPool::MixerThread::signal() noexcept
         wake (signals, 1);
 }
 
-bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen, int iterations) const noexcept
+bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen) const noexcept
 {
-    for (int i = 0; i < iterations; ++i)
+    for (int i = 0; i < spinIterations; ++i)
     {
         if (signals.load (std::memory_order_relaxed) != seen)
             return true;
@@ -230,7 +224,6 @@ void MixerThreadPool::MixerThread::run()
     };
 
     auto cpuAwake = threadCpuNs();
-    int spin = spinIterations;
 
     for (;;)
     {
@@ -251,14 +244,12 @@ void MixerThreadPool::MixerThread::run()
             pool.finishChunks (*piece, participant, chunk);
             leave (*piece);
         }
-        else if (! spinForSignal (seen, spin))
+        else if (! spinForSignal (seen))
         {
             pool.workerCpuSpentNs.fetch_add (threadCpuNs() - cpuAwake, std::memory_order_relaxed);
-            const auto asleepAt = now();
             sleeping.store (true);
             sleepWhileEqual (signals, seen);
             sleeping.store (false);
-            spin = now() - asleepAt < closeSignalNs ? spinIterations : briefSpinIterations;
             cpuAwake = threadCpuNs();
         }
     }

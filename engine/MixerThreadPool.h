@@ -31,8 +31,7 @@ namespace Morvex::MultiCPU
     never makes a piece slower than one thread. Nor may sharing cost much more processor time
     than rendering alone: the workers report the processor time they spent awake, and a piece
     takes only as many participants as keep the extra time within a small fraction of the time
-    alone. A worker that slept long spins only briefly before it sleeps again. No piece is
-    shared only to measure.
+    alone. No piece is shared only to measure.
 
     Workers take over the scheduling class, priority and nice value of the thread that renders
     (never a higher one): the caller's is read on every render call that asks for it (one system
@@ -114,7 +113,7 @@ public:
     private:
         friend class MixerThreadPool;
         void adoptCallerScheduling (std::uint64_t wanted);
-        bool spinForSignal (std::uint32_t seen, int iterations) const noexcept;
+        bool spinForSignal (std::uint32_t seen) const noexcept;
 
         /** Asks the thread to look for a piece, waking it when it sleeps. */
         void signal() noexcept;
