@@ -1089,16 +1089,17 @@ def arp_options():
             [stepped("Sound Arp Lowest Note", "Lowest"), stepped("Sound Arp Highest Note", "Highest")]]
 
 
+# The arpeggiator's pattern, pattern reset, random step and random CV rows are stored but never
+# played, so no control is bound to them.
 def arp_random():
-    return [[toggle("Sound Arp Rand Step", "RANDOM STEP"), bar("Sound Arp Rand Position", "Position")],
-            [bar("Sound Arp Rand Length", "Length"), bar("Sound Arp Rand Vel", "Vel")],
-            [bar("Sound Arp Rand CV1", "CV 1"), bar("Sound Arp Rand CV2", "CV 2")]]
+    return [[bar("Sound Arp Rand Position", "Position"), bar("Sound Arp Rand Length", "Length")],
+            [bar("Sound Arp Rand Vel", "Vel")]]
 
 
 def arp_pattern():
     return [[text("Sound Arp Pattern Name", "Name")],
             [command("Sound Arp Pattern List", "LIST"), command("Sound Arp Pattern Clear", "CLEAR")],
-            [stepped("Sound Arp Step Count", "Steps"), stepped("Sound Arp Pattern Reset", "Reset")]]
+            [stepped("Sound Arp Step Count", "Steps")]]
 
 
 def mod_sequence():

@@ -187,7 +187,7 @@ TEST (GUIComponentBuilder, AFifoAsDescriptionOrImageIsRefusedAtOnce)
 
 // "Sound Arp Pattern" is kept with a sound but nothing plays it, so no element of the product's
 // editor binds it; the note range beside where its panel was still binds its rows.
-TEST (GUIComponentBuilder, TheProductEditorBindsNoControlToTheUnplayedArpPattern)
+TEST (GUIComponentBuilder, TheProductEditorBindsNoControlToTheUnplayedArpRows)
 {
     FakeController controller;
     controller.descriptionName = "Vantor2Editor.xml";
@@ -203,7 +203,9 @@ TEST (GUIComponentBuilder, TheProductEditorBindsNoControlToTheUnplayedArpPattern
             const auto value = node[node.getPropertyName (i)].toString();
             const auto where = node.getType() + " \"" + node["name"].toString() + "\" " + node.getPropertyName (i).toString();
 
-            if (value == "Sound Arp Pattern")
+            // Rows the arpeggiator stores but never plays.
+            if (juce::StringArray ({ "Sound Arp Pattern", "Sound Arp Pattern Reset", "Sound Arp Rand Step",
+                                     "Sound Arp Rand CV1", "Sound Arp Rand CV2" }).contains (value))
                 bindingPattern.add (where);
             else if (value == "Sound Arp Lowest Note")
                 bindingNoteRange.add (where);
