@@ -6,6 +6,7 @@
 #include "plugin/CorvantController.h"
 #include "plugin/ModulationAssignmentEditor.h"
 #include "plugin/SoundAndInstrumentFiles.h"
+#include "product/CorvantSynthesizer.h"
 
 namespace Morvex
 {
@@ -261,9 +262,21 @@ void CommandParameters::updateSoundCount()
         controller.setParameterValue (id, value);
 }
 
+namespace
+{
+// The engine builds only so many sounds, and a load keeps no more: a sound past them would play
+// nothing and be gone at the next load.
+bool hasRoomForASound (const BaseDocument& document)
+{
+    const auto* manager = document.getParameterManager();
+    return manager != nullptr && document.getNumChildrenOfType (soundPart) < CorvantSynthesizer::buildLimit (*manager, soundPart);
+}
+} // namespace
+
 void CommandParameters::addSound()
 {
-    controller.publishEditedCopy ([] (BaseDocument& copy) { return copy.insertChild (soundPart, -1, false) != nullptr; });
+    controller.publishEditedCopy ([] (BaseDocument& copy)
+                                  { return hasRoomForASound (copy) && copy.insertChild (soundPart, -1, false) != nullptr; });
 }
 
 void CommandParameters::duplicateActiveSound()
@@ -274,7 +287,7 @@ void CommandParameters::duplicateActiveSound()
                                   {
                                       auto* original = copy.getChild (soundPart, active);
 
-                                      if (original == nullptr)
+                                      if (original == nullptr || ! hasRoomForASound (copy))
                                           return false;
 
                                       juce::MemoryBlock stored;

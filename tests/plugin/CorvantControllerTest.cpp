@@ -2,6 +2,7 @@
 // modulation assignments.
 
 #include "ControllerTestKit.h"
+#include "model/catalogue/CatalogueRows.h"
 #include "product/CorvantBus.h"
 #include "product/CorvantSynthesizer.h"
 
@@ -749,4 +750,26 @@ TEST (CorvantSetup, InstancesShareOneOfEachLookAndFeelWithTheProductsTheDefault)
     EXPECT_EQ (registry->getLookAndFeel ("Vantor2LookAndFeel"), product);
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &other);
     juce::LookAndFeel::setDefaultLookAndFeel (product);
+}
+
+TEST (CorvantFacade, AddingOrDuplicatingStopsAtTheSoundsTheEngineBuilds)
+{
+    // A sound past those the engine builds would play nothing and be dropped at the next load.
+    Fixture f;
+    const int limit = CorvantSynthesizer::buildLimit (f.controller().getParameterManager(), soundPart);
+    ASSERT_GT (limit, 1);
+    f.addSounds (limit - 1);
+
+    const int add = globalId (globalPart, 0, CatalogueRows::globalAddSound);
+    const int duplicate = globalId (globalPart, 0, CatalogueRows::globalDuplicateSound);
+
+    f.controller().setParameterValue (add, 1.0f);
+    EXPECT_EQ (f.document()->getNumChildrenOfType (soundPart), limit);
+
+    // Each a change of value, so each runs its command.
+    for (const auto& [command, value] : { std::pair { add, 0.0f }, std::pair { duplicate, 1.0f } })
+    {
+        f.controller().setParameterValue (command, value);
+        EXPECT_EQ (f.document()->getNumChildrenOfType (soundPart), limit) << command;
+    }
 }
