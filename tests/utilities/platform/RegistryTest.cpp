@@ -159,14 +159,23 @@ TEST (Registry, AFileChangedInPlaceIsReadAgainAndOnlyAChangedValueRewritesTheFil
     bool found = false;
     EXPECT_EQ (readDword (*key, "n", found), 1u);
 
-    // Another program rewrites the same file with text of the same length.
+    // Another program rewrites the same file in place: once with a longer text, once with text of
+    // the same length and a later modification time.
     const auto file = RegistryKey::fileForKey (keyPath);
-    const auto text = file.loadFileAsString();
-    ASSERT_TRUE (text.contains ("dword=\"1\""));
-    {
-        std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
-        out << text.replace ("dword=\"1\"", "dword=\"2\"");
-    }
+    const auto rewrite = [&file] (const juce::String& from, const juce::String& to) {
+        const auto text = file.loadFileAsString();
+        ASSERT_TRUE (text.contains (from));
+        const auto modified = file.getLastModificationTime();
+        {
+            std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+            out << text.replace (from, to);
+        }
+        file.setLastModificationTime (modified + juce::RelativeTime::seconds (2));
+    };
+
+    rewrite ("dword=\"1\"", "dword=\"12\"");
+    EXPECT_EQ (readDword (*key, "n", found), 12u);
+    rewrite ("dword=\"12\"", "dword=\"2\" ");
     EXPECT_EQ (readDword (*key, "n", found), 2u);
     EXPECT_TRUE (found);
 
