@@ -98,15 +98,19 @@ CorvantVoice::CorvantVoice (const ParameterManager& manager, Synthesizer* synthe
     const int count = std::max (numSoundParameters, manager.getNumParameters (soundPart));
 
     if (routeForm == RouteForm::everyRow)
+    {
         routes.carryEveryRow ((std::size_t) count);
+
+        for (int i = 0; i < count; ++i)
+            routes[(std::size_t) i].steps = (float) manager.getNumSteps (soundPart, 0, i);
+    }
     else
-        routes.carryRowsOf (VoiceRouteRows::layout (manager));
+    {
+        routes.carryRowsOf (VoiceRouteRows::layout (manager)); // with each route's steps
+    }
 
     jassert (routes.size() == (std::size_t) count);
     changedRoutes.setCapacity ((std::size_t) count);
-
-    for (int i = 0; i < count; ++i)
-        routes[(std::size_t) i].steps = manager.getNumSteps (soundPart, 0, i);
 
     const auto& tables = VoiceWaveTables::get();
 

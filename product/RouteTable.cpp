@@ -38,6 +38,11 @@ void RouteTable::carryRowsOf (const Layout& layout)
     ownSlots.clear();
     ownSlots.shrink_to_fit();
     routes.assign (layout.slotCount, Dest {});
+
+    if (layout.stepsOfSlot.size() == routes.size())
+        for (std::size_t slot = 0; slot < routes.size(); ++slot)
+            routes[slot].steps = layout.stepsOfSlot[slot];
+
     slotOfRow = layout.slotOfRow.data();
     rowCount = layout.slotOfRow.size();
 }

@@ -31,6 +31,9 @@ public:
         std::vector<std::uint16_t> slotOfRow;
         std::size_t slotCount = 1;
 
+        /** The steps each slot's route starts with (empty: none); the inert slot's mean nothing. */
+        std::vector<float> stepsOfSlot;
+
         /** A layout of rowCount rows that carries the rows flagged in carried (one per row). */
         static Layout ofRows (const std::vector<bool>& carried);
     };
@@ -42,7 +45,7 @@ public:
     /** A route for every one of rowCount rows. */
     void carryEveryRow (std::size_t rowCount);
 
-    /** Routes only for the rows layout carries; layout must outlive the table. */
+    /** Routes only for the rows layout carries, with the layout's steps; layout must outlive the table. */
     void carryRowsOf (const Layout& layout);
 
     Dest& operator[] (std::size_t row) noexcept { return routes[slotOfRow[row]]; }

@@ -14,7 +14,19 @@ using namespace SoundParameter;
 
 const RouteTable::Layout& VoiceRouteRows::layout (const ParameterManager& manager)
 {
-    static const RouteTable::Layout shared = RouteTable::Layout::ofRows (carriedRows (manager));
+    static const RouteTable::Layout shared = [&manager] {
+        auto layout = RouteTable::Layout::ofRows (carriedRows (manager));
+
+        // Each row's steps, written in row order as a voice would: the inert slot keeps the last
+        // uncarried row's.
+        layout.stepsOfSlot.assign (layout.slotCount, 0.0f);
+
+        for (std::size_t row = 0; row < layout.slotOfRow.size(); ++row)
+            layout.stepsOfSlot[layout.slotOfRow[row]] = (float) manager.getNumSteps (PartNumbers::soundPart, 0, (int) row);
+
+        return layout;
+    }();
+
     return shared;
 }
 

@@ -247,3 +247,25 @@ TEST (VoiceRouteRows, ThePackedTableCarriesTheRowsTheVoiceUsesAndFewerThanHalfOf
     for (int row : std::initializer_list<int> { 0, firstAssignment, firstAssignment + 2, inertRow, muteParameter })
         EXPECT_FALSE (carried[(std::size_t) row]) << row;
 }
+
+TEST (VoiceRouteRows, EveryPackedVoiceStartsEachCarriedRouteWithItsRowsSteps)
+{
+    // The steps come from a table shared by every voice: two voices, each checked row by row.
+    const auto carried = VoiceRouteRows::carriedRows (manager());
+    VoiceRig first, second;
+    int stepped = 0;
+
+    for (std::size_t row = 0; row < carried.size(); ++row)
+    {
+        if (! carried[row])
+            continue;
+
+        const auto steps = (float) manager().getNumSteps (5, 0, (int) row);
+        stepped += steps > 0.0f ? 1 : 0;
+
+        for (auto* rig : { &first, &second })
+            ASSERT_EQ (rig->voice.getRoute ((int) row).steps, steps) << row;
+    }
+
+    EXPECT_GT (stepped, 0);
+}

@@ -7,7 +7,11 @@
 #include "utilities/XmlControlCharacters.h"
 #include "utilities/XmlText.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -177,27 +181,109 @@ juce::XmlElement* findValue (const juce::XmlElement& key, const std::string& nam
 
 enum class KeyFile { missing, readable, damaged };
 
-/** Reads a key file; `reason` tells why a damaged one (there, but not a key) can't be read. An
-    empty file holds nothing to keep and counts as missing. */
-KeyFile readKeyFile (const juce::File& file, std::unique_ptr<juce::XmlElement>& key, juce::String& reason)
+using KeyElement = std::shared_ptr<const juce::XmlElement>;
+
+/** What stat tells of a key file; a write renames a new file over it, so the inode changes too. */
+struct KeyFileStamp
 {
-    if (! file.existsAsFile() || file.getSize() == 0)
-        return KeyFile::missing;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
 
-    key = parseXmlFile (file, &reason);
-
-    if (key != nullptr && (! key->hasTagName (keyTag) || key->getStringAttribute (idAttribute).isEmpty()))
+    static std::optional<KeyFileStamp> of (const juce::File& file)
     {
-        key.reset();
+        struct stat info {};
+
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+            return std::nullopt;
+
+        return KeyFileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim };
+    }
+
+    bool operator== (const KeyFileStamp& other) const noexcept
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+/** The last parse of each key file, kept while the file's stamp stays the same. */
+class ParsedKeys
+{
+public:
+    KeyElement find (const juce::String& path, const KeyFileStamp& stamp) const
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        const auto found = keys.find (path);
+        return found != keys.end() && found->second.stamp == stamp ? found->second.key : nullptr;
+    }
+
+    void keep (const juce::String& path, const KeyFileStamp& stamp, KeyElement key)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        keys[path] = { stamp, std::move (key) };
+    }
+
+    void forget (const juce::String& path)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        keys.erase (path);
+    }
+
+private:
+    struct Entry { KeyFileStamp stamp; KeyElement key; };
+
+    mutable std::mutex lock;
+    std::map<juce::String, Entry> keys;
+};
+
+ParsedKeys& parsedKeys()
+{
+    static ParsedKeys keys;
+    return keys;
+}
+
+/** Reads a key file, or takes its last parse when the file has not changed since; `reason` tells
+    why a damaged one (there, but not a key) can't be read. An empty file holds nothing to keep
+    and counts as missing. */
+KeyFile readKeyFile (const juce::File& file, KeyElement& key, juce::String& reason)
+{
+    const auto stamp = KeyFileStamp::of (file);
+    const auto path = file.getFullPathName();
+
+    if (! stamp.has_value() || stamp->size == 0)
+    {
+        parsedKeys().forget (path);
+        return KeyFile::missing;
+    }
+
+    if ((key = parsedKeys().find (path, *stamp)) != nullptr)
+        return KeyFile::readable;
+
+    std::unique_ptr<juce::XmlElement> parsed (parseXmlFile (file, &reason));
+
+    if (parsed != nullptr && (! parsed->hasTagName (keyTag) || parsed->getStringAttribute (idAttribute).isEmpty()))
+    {
+        parsed.reset();
         reason = "not a registry key";
     }
 
-    return key != nullptr ? KeyFile::readable : KeyFile::damaged;
+    if (parsed == nullptr)
+        return KeyFile::damaged;
+
+    key = std::move (parsed);
+
+    // Kept only when the file read is still the one stamped: a file replaced meanwhile is read again next time.
+    if (KeyFileStamp::of (file) == stamp)
+        parsedKeys().keep (path, *stamp, key);
+
+    return KeyFile::readable;
 }
 
-std::unique_ptr<juce::XmlElement> readKeyFile (const juce::File& file)
+KeyElement readKeyFile (const juce::File& file)
 {
-    std::unique_ptr<juce::XmlElement> key;
+    KeyElement key;
     juce::String reason;
     readKeyFile (file, key, reason);
     return key;
@@ -209,19 +295,32 @@ bool writeKeyFile (const juce::File& file, const juce::XmlElement& key)
     return AtomicFileWriter::replaceFile (file, text.data(), text.size()).wasOk();
 }
 
-/** Rereads the key under the store's lock, applies the change and writes the key back. False
-    when the key is gone (or was made again since it was opened), the change reports nothing to
-    do, or the file cannot be written. */
+/** What a change made of a key. */
+enum class KeyChange { refused, unchanged, changed };
+
+/** Rereads the key under the store's lock, applies the change and writes the key back when the
+    change altered it. False when the key is gone (or was made again since it was opened), the
+    change refuses, or the file cannot be written. */
 template <typename Change>
 bool changeKey (const juce::File& file, const juce::String& identity, Change&& change)
 {
     StoreLock lock;
-    auto key = readKeyFile (file);
+    const auto current = readKeyFile (file);
 
-    if (! lock.mayWrite() || key == nullptr || key->getStringAttribute (idAttribute) != identity || ! change (*key))
+    if (! lock.mayWrite() || current == nullptr || current->getStringAttribute (idAttribute) != identity)
         return false;
 
-    return writeKeyFile (file, *key);
+    juce::XmlElement key (*current);
+
+    switch (change (key))
+    {
+        case KeyChange::refused:   return false;
+        case KeyChange::unchanged: return true;
+        case KeyChange::changed:   break;
+    }
+
+    parsedKeys().forget (file.getFullPathName());
+    return writeKeyFile (file, key);
 }
 
 bool isValidPath (const std::string& keyPath)
@@ -275,7 +374,7 @@ std::unique_ptr<RegistryKey> RegistryKey::createOrOpen (const std::string& keyPa
         return {};
 
     StoreLock lock;
-    std::unique_ptr<juce::XmlElement> existing;
+    KeyElement existing;
     juce::String reason;
 
     switch (readKeyFile (file, existing, reason))
@@ -321,27 +420,28 @@ bool RegistryKey::deleteKey (const std::string& keyPath)
         return false;
 
     StoreLock lock;
+    parsedKeys().forget (file.getFullPathName());
     return lock.mayWrite() && file.existsAsFile() && file.deleteFile();
 }
 
 bool RegistryKey::setValue (const std::string& name, std::uint32_t type, const void* data, std::uint32_t size)
 {
     return changeKey (file, identity, [&] (juce::XmlElement& key) {
+        const auto wanted = juce::String::fromUTF8 (name.c_str(), static_cast<int> (name.size()));
         auto* value = findValue (key, name);
 
-        if (value == nullptr)
-        {
-            value = key.createNewChildElement (valueTag);
-            value->setAttribute (nameAttribute, juce::String::fromUTF8 (name.c_str(), static_cast<int> (name.size())));
-        }
-        else
-        {
-            for (auto attribute : { dwordAttribute, qwordAttribute, textAttribute, hexAttribute })
-                value->removeAttribute (attribute);
-        }
+        juce::XmlElement stored (valueTag);
+        stored.setAttribute (nameAttribute, value != nullptr ? value->getStringAttribute (nameAttribute) : wanted);
+        storeData (stored, type, juce::MemoryBlock (data, data != nullptr ? size : 0));
 
-        storeData (*value, type, juce::MemoryBlock (data, data != nullptr ? size : 0));
-        return true;
+        if (value != nullptr && value->isEquivalentTo (&stored, true))
+            return KeyChange::unchanged;
+
+        if (value == nullptr)
+            value = key.createNewChildElement (valueTag);
+
+        *value = stored;
+        return KeyChange::changed;
     });
 }
 
@@ -350,18 +450,21 @@ bool RegistryKey::deleteValue (const std::string& name)
     return changeKey (file, identity, [&] (juce::XmlElement& key) {
         auto* value = findValue (key, name);
 
-        if (value != nullptr)
-            key.removeChildElement (value, true);
+        if (value == nullptr)
+            return KeyChange::refused;
 
-        return value != nullptr;
+        key.removeChildElement (value, true);
+        return KeyChange::changed;
     });
 }
 
 bool RegistryKey::queryValue (const std::string& name, std::uint32_t& type, void* buffer, std::uint32_t& size) const
 {
-    std::unique_ptr<juce::XmlElement> key;
+    auto key = readKeyFile (file);
 
+    if (key == nullptr)
     {
+        // A file being replaced is read again once the writer is done.
         StoreLock lock;
         key = readKeyFile (file);
     }

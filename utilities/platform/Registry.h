@@ -25,15 +25,19 @@ enum RegistryValueType : std::uint32_t
     ("SOFTWARE\Brackvane\Vantor 2"). Each key is one XML file under the user configuration
     folder (see fileForKey); every write rereads the file, changes one value and replaces the
     file atomically, so a crash never leaves a half-written key and values written by another
-    handle or process are never lost. Reads and writes of all keys are serialised within the
-    process and across processes by a lock file in the store's folder; when that can't be locked,
-    every write fails.
+    handle or process are never lost. A write that would store what the key already holds leaves
+    the file alone. Writes of all keys are serialised within the process and across processes by
+    a lock file in the store's folder; when that can't be locked, every write fails.
+
+    The last parse of each key file is kept for the process while the file's stamp (device, inode,
+    size and modification time) stays the same, so reads parse a file again only after it was
+    replaced or changed, by this process or another.
 
     A handle remembers which key it opened: once the key is deleted, every operation through the
     handle fails, even after a key of the same path is created again (as an open registry handle
     on a deleted key does).
 
-    Value names are matched ignoring ASCII case. Nothing is cached and nothing throws.
+    Value names are matched ignoring ASCII case. Nothing throws.
 */
 class RegistryKey
 {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 using namespace brackvane_utilities;
@@ -144,6 +147,56 @@ TEST (Registry, NamesIgnoreCaseAndDeletingOneValueKeepsTheOthers)
     EXPECT_FALSE (found);
     EXPECT_EQ (readDword (*key, "Other", found), 1u);
     EXPECT_TRUE (found);
+}
+
+TEST (Registry, AFileChangedInPlaceIsReadAgainAndOnlyAChangedValueRewritesTheFile)
+{
+    auto key = RegistryKey::createOrOpen (keyPath);
+    ASSERT_NE (key, nullptr);
+    const std::uint32_t one = 1, two = 2, three = 3;
+    ASSERT_TRUE (key->setValue ("n", regDword, &one, 4));
+
+    bool found = false;
+    EXPECT_EQ (readDword (*key, "n", found), 1u);
+
+    // Another program rewrites the same file in place: once with a longer text, once with text of
+    // the same length and a later modification time.
+    const auto file = RegistryKey::fileForKey (keyPath);
+    const auto rewrite = [&file] (const juce::String& from, const juce::String& to) {
+        const auto text = file.loadFileAsString();
+        ASSERT_TRUE (text.contains (from));
+        const auto modified = file.getLastModificationTime();
+        {
+            std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+            out << text.replace (from, to);
+        }
+        file.setLastModificationTime (modified + juce::RelativeTime::seconds (2));
+    };
+
+    rewrite ("dword=\"1\"", "dword=\"12\"");
+    EXPECT_EQ (readDword (*key, "n", found), 12u);
+    rewrite ("dword=\"12\"", "dword=\"2\" ");
+    EXPECT_EQ (readDword (*key, "n", found), 2u);
+    EXPECT_TRUE (found);
+
+    const auto inodeOf = [&file] {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : ino_t {};
+    };
+
+    const auto before = inodeOf();
+    EXPECT_TRUE (key->setValue ("N", regDword, &two, 4));
+    EXPECT_EQ (inodeOf(), before) << "the same value must not replace the file";
+
+    EXPECT_TRUE (key->setValue ("n", regDword, &three, 4));
+    EXPECT_NE (inodeOf(), before);
+    EXPECT_EQ (readDword (*RegistryKey::createOrOpen (keyPath), "n", found), 3u);
+
+    // The same number under another type is a change.
+    EXPECT_TRUE (key->setValue ("n", regBinary, &three, 4));
+    std::uint32_t value = 0, type = 0, size = sizeof value;
+    EXPECT_TRUE (key->queryValue ("n", type, &value, size));
+    EXPECT_EQ (type, (std::uint32_t) regBinary);
 }
 
 TEST (Registry, AHandleOnADeletedKeyFailsEvenAfterTheKeyIsMadeAgain)
