@@ -52,7 +52,7 @@ NanReporter& GriesingerLargeHall::nanReport()
     return nanReportSite;
 }
 
-GriesingerLargeHall::GriesingerLargeHall()
+GriesingerLargeHall::GriesingerLargeHall() : ReverbBase (2)
 {
     setUpParameters (15, 11);
     parameters[3] = 20.0f;

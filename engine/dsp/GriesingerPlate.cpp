@@ -52,7 +52,7 @@ NanReporter& GriesingerPlate::nanReport()
     return nanReportSite;
 }
 
-GriesingerPlate::GriesingerPlate()
+GriesingerPlate::GriesingerPlate() : ReverbBase (1)
 {
     setUpParameters (16, 11);
     parameters[3] = 20.0f;

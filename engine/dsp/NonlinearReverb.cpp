@@ -41,7 +41,7 @@ NanReporter& NonlinearReverb::nanReport()
     return nanReportSite;
 }
 
-NonlinearReverb::NonlinearReverb()
+NonlinearReverb::NonlinearReverb() : ReverbBase (1)
 {
     setUpParameters (15, 10);
     parameters[3] = 0.75f;

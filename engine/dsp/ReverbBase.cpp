@@ -28,12 +28,12 @@ std::int64_t lineRead (const ReverbBase::LineLayout& line, float s, std::int64_t
 
 } // namespace
 
-ReverbBase::ReverbBase()
+ReverbBase::ReverbBase (int preDelayChannels)
 {
     numInputs = numChannels = 2;
-    scratchBuffer.setSize (2, bufferSize);
-    scratch[0] = scratchBuffer.getChannel (0);
-    scratch[1] = scratchBuffer.getChannel (1);
+    scratchBuffer.setSize (std::clamp (preDelayChannels, 1, 2), bufferSize);
+    for (int c = 0; c < scratchBuffer.getNumChannels(); ++c)
+        scratch[c] = scratchBuffer.getChannel (c);
 
     const float modes[4] { 0.0f, 1.0f, 0.0f, 1.0f };
     const float cutoffs[4] { 1.0f, 0.0f, 1.0f, 0.0f };
@@ -104,8 +104,7 @@ void ReverbBase::fitNetwork()
 void ReverbBase::reset()
 {
     clearNetwork();
-    std::memset (scratch[0], 0, (std::size_t) bufferSize * sizeof (float));
-    std::memset (scratch[1], 0, (std::size_t) bufferSize * sizeof (float));
+    clearScratch();
     for (auto& pair : filters)
         for (auto& member : pair)
             member.reset();
@@ -203,9 +202,14 @@ void ReverbBase::setPreDelay (float seconds, ReverbDelay* delays, int count) noe
         delays[i].buffer = scratch[i];
     }
     preDelayLength = (std::int32_t) n;
-    std::memset (scratch[0], 0, (std::size_t) bufferSize * sizeof (float));
-    std::memset (scratch[1], 0, (std::size_t) bufferSize * sizeof (float));
+    clearScratch();
     preDelayChanged = false;
+}
+
+void ReverbBase::clearScratch() noexcept
+{
+    for (int c = 0; c < scratchBuffer.getNumChannels(); ++c)
+        std::memset (scratchBuffer.getChannel (c), 0, (std::size_t) bufferSize * sizeof (float));
 }
 
 float ReverbBase::reverbToValue (int index, float x, int preDelayIndex, int decayIndex) noexcept

@@ -14,8 +14,8 @@
 namespace Morvex
 {
 
-/** The base of the three reverbs: a network buffer of up to 262144 floats, a scratch buffer of two
-    channels of 262144 floats for the pre-delays, four left/right pairs of one-pole filters, the pannable wet gains
+/** The base of the three reverbs: a network buffer of up to 262144 floats, a scratch buffer of one
+    channel of 262144 floats per pre-delay (the hall has two, the others one), four left/right pairs of one-pole filters, the pannable wet gains
     and the machinery the reverbs share (line layout, pre-delay, parameter changes, the guard after
     each block).
 
@@ -29,14 +29,15 @@ namespace Morvex
 class ReverbBase : public AudioObject
 {
 public:
-    ReverbBase();
+    /** preDelayChannels: 1 or 2 scratch channels. */
+    explicit ReverbBase (int preDelayChannels);
     ~ReverbBase() override;
 
     /** The base prepare, then the left filters of pairs 0..3 and the right ones; the wet smoothers
         get their 100 Hz coefficient and the next block lays out the network again. */
     float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
 
-    /** Silences the network, both scratch channels and the filters. Positions, coefficients,
+    /** Silences the network, the scratch channels and the filters. Positions, coefficients,
         smoothers and modulator phases keep their values. */
     void reset() override;
 
@@ -121,7 +122,7 @@ protected:
     void placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) const noexcept;
 
     /** Sets the pre-delays (one per scratch channel, in order) to trunc (seconds * rate) samples,
-        at most 262143, and clears both scratch channels. */
+        at most 262143, and clears the scratch channels. */
     void setPreDelay (float seconds, ReverbDelay* delays, int count) noexcept;
 
     void clearNetwork() noexcept;
@@ -203,9 +204,11 @@ protected:
     std::int32_t preDelayLength = 0;
     bool preDelayChanged = true, sizeChanged = true;
     FilterValue wetLeft, wetRight;
-    float* scratch[2] {};
+    float* scratch[2] {}; // null past the scratch channels
 
 private:
+    void clearScratch() noexcept;
+
     std::int32_t masked (std::int64_t position) const noexcept { return (std::int32_t) ((std::uint64_t) position & mask); }
 
     OnePole filters[4][2];
