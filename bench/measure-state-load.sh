@@ -2,8 +2,8 @@
 # Measures loading through the built VST3 modules of a former build and of this tree, run in turn:
 # the CPU time of instance loads (`vantor_host load`, the median of COUNT loads, and the first one
 # of the process), and the CPU time and peak memory of a process that restores an instrument of
-# 1, 64 and 512 sounds through the state call and plays one note. Prints the best of ROUNDS runs
-# of each side and the ratios (new / former).
+# 1, 64 and 512 sounds through the state call and plays one note (512b: the 512 sounds in the
+# binary value-tree form). Prints the best of ROUNDS runs of each side and the ratios (new / former).
 #
 #   bench/measure-state-load.sh FORMER_BUILD_DIR [ROUNDS] [COUNT]
 set -euo pipefail
@@ -25,6 +25,23 @@ sound = text[start:end].rstrip()
 for n in (1, 64, 512):
     body = "".join(sound.replace('<Sound part="0">', '<Sound part="%d">' % i, 1) + "\r\n  " for i in range(n))
     open("%s/sounds%d.vantor2inst" % (sys.argv[2], n), "w", encoding="utf-8", newline="").write(text[:start] + body + text[end:])
+
+# The 512-sound instrument also in the framework's binary value-tree form.
+import xml.etree.ElementTree as ET
+def compressed(n):
+    data = n.to_bytes((n.bit_length() + 7) // 8, "little") if n else b""
+    return bytes([len(data)]) + data
+def binary(element):
+    out = bytearray(element.tag.encode() + b"\0") + compressed(len(element.attrib))
+    for name, value in element.attrib.items():
+        payload = value.encode("utf-8") + b"\0"
+        out += name.encode() + b"\0" + compressed(len(payload) + 1) + b"\5" + payload
+    out += compressed(len(element))
+    for child in element:
+        out += binary(child)
+    return bytes(out)
+open(sys.argv[2] + "/sounds512b.vantor2inst", "wb").write(binary(ET.parse(sys.argv[2] + "/sounds512.vantor2inst").getroot()))
+
 track = bytes([0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0])
 open(sys.argv[2] + "/note.mid", "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(track)) + track)
 PY
@@ -40,7 +57,7 @@ for ((round = 0; round < rounds; ++round)); do
         echo "$side load-first $(echo "$loads" | sed -n 's/^load cpu ms: //p' | head -1)" >> "$results"
         echo "$side load-median $(echo "$loads" | sed -n 's/^median load cpu ms: //p')" >> "$results"
 
-        for n in 1 64 512; do
+        for n in 1 64 512 512b; do
             /usr/bin/time -f "%U %S %M" -o "$work/time.txt" "$host" render "$(module_of "$build")" --midi "$work/note.mid" \
                 --out "$work/out.wav" --tail 0.1 --instrument "$work/sounds$n.vantor2inst" > /dev/null
             read -r user system rss < "$work/time.txt"

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <mutex>
 
 namespace Morvex
@@ -18,6 +20,9 @@ class BinaryTreeCheck
 {
 public:
     BinaryTreeCheck (const void* data, std::size_t size) : bytes (static_cast<const std::uint8_t*> (data)), end (size) {}
+
+    /** The bytes a well-formed tree took (after a successful tree call). */
+    std::size_t consumed() const noexcept { return position; }
 
     bool tree (int depth)
     {
@@ -144,6 +149,47 @@ private:
     std::size_t end;
     std::size_t position = 0;
 };
+
+/** The tree of checked binary bytes (isSafeBinaryTree), building of each type in limits only the
+    first children of the root up to its limit; the others are stepped over unbuilt. */
+juce::ValueTree readCheckedBinary (const juce::MemoryBlock& bytes, const brackvane_utilities::XmlChildLimits& limits)
+{
+    juce::MemoryInputStream stream (bytes, false);
+
+    if (limits.empty())
+        return juce::ValueTree::readFromStream (stream);
+
+    juce::ValueTree root (stream.readString());
+    const int numProperties = stream.readCompressedInt();
+
+    for (int i = 0; i < numProperties; ++i)
+    {
+        const juce::Identifier name (stream.readString());
+        root.setProperty (name, juce::var::readFromStream (stream), nullptr);
+    }
+
+    const int numChildren = stream.readCompressedInt();
+    const auto* data = static_cast<const char*> (bytes.getData());
+    std::map<std::string, int> counts;
+
+    for (int i = 0; i < numChildren; ++i)
+    {
+        const auto start = (std::size_t) stream.getPosition();
+        const std::string type (data + start); // NUL-terminated: checked
+
+        if (const auto limit = limits.find (type); limit != limits.end() && ++counts[type] > limit->second)
+        {
+            BinaryTreeCheck skipped (data + start, bytes.getSize() - start);
+            skipped.tree (1);
+            stream.setPosition ((juce::int64) (start + skipped.consumed()));
+            continue;
+        }
+
+        root.appendChild (juce::ValueTree::readFromStream (stream), nullptr);
+    }
+
+    return root;
+}
 } // namespace
 
 bool ValueTreeReader::looksLikeXml (const juce::MemoryBlock& bytes)
@@ -179,8 +225,7 @@ juce::ValueTree ValueTreeReader::read (const juce::MemoryBlock& bytes, const bra
     if (! isSafeBinaryTree (bytes))
         return {};
 
-    juce::MemoryInputStream stream (bytes, false);
-    return juce::ValueTree::readFromStream (stream);
+    return readCheckedBinary (bytes, rootChildLimits);
 }
 
 juce::ValueTree ValueTreeReader::readXml (const juce::MemoryBlock& bytes)

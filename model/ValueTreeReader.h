@@ -29,8 +29,9 @@ struct ValueTreeReader
     /** The tree of XML text or, when that gives none, of the binary form; invalid when neither. */
     static juce::ValueTree read (const juce::MemoryBlock& bytes);
 
-    /** read that builds, of XML text, only the children of the root that rootChildLimits lets
-        through (brackvane_utilities::parseXmlText); the binary form is read whole. */
+    /** read that builds only the children of the root that rootChildLimits lets through
+        (brackvane_utilities::parseXmlText), of XML text and of the binary form alike; the
+        children past a limit are still checked. */
     static juce::ValueTree read (const juce::MemoryBlock& bytes, const brackvane_utilities::XmlChildLimits& rootChildLimits);
 
     /** The tree of XML text, invalid when the bytes give none. A tree of its own: the XML last

@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -211,7 +212,7 @@ private:
         auto element = Nodes::make (b.identifier (name));
 
         for (auto** a = attributes; a[0] != nullptr; a += 2)
-            Nodes::setAttribute (element, b.identifier (a[0]), b.restore (juce::String::fromUTF8 (a[1])));
+            Nodes::setAttribute (element, b.identifier (a[0]), b.attributeValue (a[1]));
 
         if (b.open.empty() && b.outerElementOnly)
         {
@@ -293,6 +294,31 @@ private:
             found = identifiers.emplace (name, juce::Identifier (juce::String::fromUTF8 (name))).first;
 
         return found->second;
+    }
+
+    /** The text of an attribute value. Short values repeat across a document (parameter ids and
+        values in every sound), so each is made once per parse and shared. */
+    juce::String attributeValue (const XML_Char* text)
+    {
+        constexpr std::size_t longestShared = 15; // held in the key without an allocation
+        constexpr std::size_t mostShared = 1 << 16;
+        const auto length = std::strlen (text);
+
+        if (length > longestShared)
+            return restore (juce::String::fromUTF8 (text, (int) length));
+
+        std::string key (text, length);
+        auto found = values.find (key);
+
+        if (found != values.end())
+            return found->second;
+
+        auto value = restore (juce::String::fromUTF8 (text, (int) length));
+
+        if (values.size() < mostShared)
+            values.emplace (std::move (key), value);
+
+        return value;
     }
 
     /** Counts a child of the root by name; true when it is past its name's limit. */
@@ -381,6 +407,7 @@ private:
     bool inCdata = false, stopped = false, finished = false, rootFound = false;
     std::map<std::string, int> rootChildCounts;
     std::unordered_map<std::string, juce::Identifier> identifiers;
+    std::unordered_map<std::string, juce::String> values;
     int skipDepth = 0, numSkipped = 0;
     juce::String refusal;
 };

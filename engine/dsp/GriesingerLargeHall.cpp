@@ -52,7 +52,7 @@ NanReporter& GriesingerLargeHall::nanReport()
     return nanReportSite;
 }
 
-GriesingerLargeHall::GriesingerLargeHall()
+GriesingerLargeHall::GriesingerLargeHall() : ReverbBase (2)
 {
     setUpParameters (15, 11);
     parameters[3] = 20.0f;
@@ -60,6 +60,16 @@ GriesingerLargeHall::GriesingerLargeHall()
     parameters[12] = parameters[13] = parameters[14] = 1.0f;
 
     attachPreDelays (preDelays, 2);
+    fitNetwork();
+}
+
+ReverbBase::NetworkShape GriesingerLargeHall::networkShape() const noexcept
+{
+    return { lineTable, numLines, tapTable, numTaps, 2.0f * sampleRate / referenceRate }; // size 1
+}
+
+void GriesingerLargeHall::attachNetwork() noexcept
+{
     attachToNetwork (lines, numLines);
     attachToNetwork (taps, numTaps);
     attachToNetwork (modulators);
@@ -98,7 +108,7 @@ void GriesingerLargeHall::updateSize()
 
     std::int64_t reads[numLines];
     layOut (lineTable, numLines, s, lines, reads);
-    lines[14].write = (std::int32_t) ReverbDelay::bufferMask; // the cell of L0's write
+    lines[14].write = (std::int32_t) networkMask(); // the cell of L0's write
     loopLength = (float) ((std::int64_t) ReverbDelay::bufferMask - reads[14]);
 
     placeModulator (modulators[0], lines[6], lines[3]);

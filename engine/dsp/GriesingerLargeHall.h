@@ -47,6 +47,9 @@ public:
     static NanReporter& nanReport();
 
 private:
+    NetworkShape networkShape() const noexcept override;
+    void attachNetwork() noexcept override;
+
     ReverbDelay preDelays[2];
     ReverbDelay lines[numLines];
     ReverbDelay taps[numTaps];

@@ -52,7 +52,7 @@ NanReporter& GriesingerPlate::nanReport()
     return nanReportSite;
 }
 
-GriesingerPlate::GriesingerPlate()
+GriesingerPlate::GriesingerPlate() : ReverbBase (1)
 {
     setUpParameters (16, 11);
     parameters[3] = 20.0f;
@@ -61,6 +61,16 @@ GriesingerPlate::GriesingerPlate()
         parameters[(std::size_t) i] = 1.0f;
 
     attachPreDelays (&preDelay, 1);
+    fitNetwork();
+}
+
+ReverbBase::NetworkShape GriesingerPlate::networkShape() const noexcept
+{
+    return { lineTable, numLines, tapTable, numTaps, std::clamp (2.0f * sampleRate / referenceRate, 0.25f, 2.8f) };
+}
+
+void GriesingerPlate::attachNetwork() noexcept
+{
     attachToNetwork (lines, numLines);
     attachToNetwork (taps, numTaps);
     attachToNetwork (modulators);
@@ -98,7 +108,7 @@ void GriesingerPlate::updateSize()
 
     layOut (lineTable, numLines, s, lines);
     lines[8].write = lines[4].write; // the end of the loop feeds the start of the tank
-    loopLength = (float) ((std::uint32_t) (lines[4].write - lines[8].read) & ReverbDelay::bufferMask);
+    loopLength = (float) ((std::uint32_t) (lines[4].write - lines[8].read) & networkMask());
 
     placeModulator (modulators[0], lines[4], lines[7]);
     placeModulator (modulators[1], lines[6], lines[5]);
@@ -147,7 +157,7 @@ void GriesingerPlate::process (const float* const* inputs, float* const* outputs
     const juce::ScopedNoDenormals noDenormals;
     applyPendingChanges ([this] { updatePreDelay(); }, [this] { updateSize(); });
 
-    constexpr auto mask = ReverbDelay::bufferMask;
+    const auto mask = networkMask();
     float* const n = network();
     float* const pre = scratch[0];
     const float g = loopGain;

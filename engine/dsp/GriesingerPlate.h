@@ -56,6 +56,9 @@ public:
     static NanReporter& nanReport();
 
 private:
+    NetworkShape networkShape() const noexcept override;
+    void attachNetwork() noexcept override;
+
     ReverbDelay preDelay;
     ReverbDelay lines[numLines];
     ReverbDelay taps[numTaps];

@@ -41,7 +41,7 @@ NanReporter& NonlinearReverb::nanReport()
     return nanReportSite;
 }
 
-NonlinearReverb::NonlinearReverb()
+NonlinearReverb::NonlinearReverb() : ReverbBase (1)
 {
     setUpParameters (15, 10);
     parameters[3] = 0.75f;
@@ -50,8 +50,18 @@ NonlinearReverb::NonlinearReverb()
         parameters[(std::size_t) i] = 1.0f;
 
     attachPreDelays (&preDelay, 1);
+    fitNetwork();
+}
+
+ReverbBase::NetworkShape NonlinearReverb::networkShape() const noexcept
+{
+    return { lineTable, numLines, nullptr, 0, 3.125f * sampleRate / referenceRate }; // size 1
+}
+
+void NonlinearReverb::attachNetwork() noexcept
+{
     attachToNetwork (lines, numLines);
-    attachToNetwork (taps, numLines);
+    attachToNetwork (taps, numLines); // the taps read the lines' own cells
 }
 
 NonlinearReverb::~NonlinearReverb() = default;

@@ -13,20 +13,27 @@ namespace Morvex
 namespace
 {
 
-std::int32_t masked (std::int64_t position) noexcept
+// The write cell of line i of a table laid out from a top cell, given the earlier lines' reads.
+std::int64_t lineWrite (const ReverbBase::LineLayout& line, float s, const std::int64_t* reads) noexcept
 {
-    return (std::int32_t) ((std::uint64_t) position & ReverbDelay::bufferMask);
+    const std::int64_t start = line.predecessor < 0 ? (std::int64_t) ReverbDelay::bufferMask : reads[line.predecessor];
+    return start - (std::int64_t) (line.scaledGap * s + line.fixedGap);
+}
+
+std::int64_t lineRead (const ReverbBase::LineLayout& line, float s, std::int64_t write, bool last) noexcept
+{
+    const auto read = (std::int64_t) ((float) write - line.scaledLength * s);
+    return ! last && read + 16 >= write ? write - 16 : read;
 }
 
 } // namespace
 
-ReverbBase::ReverbBase()
+ReverbBase::ReverbBase (int preDelayChannels)
 {
     numInputs = numChannels = 2;
-    networkBuffer.setSize (bufferSize);
-    scratchBuffer.setSize (2, bufferSize);
-    scratch[0] = scratchBuffer.getChannel (0);
-    scratch[1] = scratchBuffer.getChannel (1);
+    scratchBuffer.setSize (std::clamp (preDelayChannels, 1, 2), bufferSize);
+    for (int c = 0; c < scratchBuffer.getNumChannels(); ++c)
+        scratch[c] = scratchBuffer.getChannel (c);
 
     const float modes[4] { 0.0f, 1.0f, 0.0f, 1.0f };
     const float cutoffs[4] { 1.0f, 0.0f, 1.0f, 0.0f };
@@ -49,14 +56,55 @@ float ReverbBase::prepare (float newSampleRate, std::uint64_t newBlockSize)
 
     wetLeft.coefficient = wetRight.coefficient = 1.0f - std::exp (-628.31854f / sampleRate);
     preDelayChanged = sizeChanged = true;
+    fitNetwork();
     return duration;
+}
+
+std::int32_t ReverbBase::networkCellsFor (const NetworkShape& shape) noexcept
+{
+    // Lengths grow with s, so the largest factor gives the lowest cell any layout reaches.
+    std::int64_t reads[32];
+    std::int64_t lowest = ReverbDelay::bufferMask;
+    const float s = shape.largestScale;
+    if (! (s >= 0.0f && s <= 64.0f))
+        return bufferSize;
+
+    for (int i = 0; i < shape.numLines; ++i)
+    {
+        const auto write = lineWrite (shape.lines[i], s, reads);
+        reads[i] = lineRead (shape.lines[i], s, write, i == shape.numLines - 1);
+        lowest = std::min (lowest, reads[i]);
+    }
+
+    for (int i = 0; i < shape.numTaps; ++i)
+        lowest = std::min (lowest, reads[shape.taps[i].line] - (std::int64_t) (shape.taps[i].offset * s));
+
+    // Room past the lowest cell for the taps and modulators that read next to the lines.
+    const std::int64_t needed = (std::int64_t) ReverbDelay::bufferMask - lowest + 1 + 1024;
+    std::int32_t cells = 4096;
+    while (cells < needed && cells < bufferSize)
+        cells *= 2;
+    return cells;
+}
+
+void ReverbBase::fitNetwork()
+{
+    const auto cells = networkCellsFor (networkShape());
+
+    if (cells != networkBuffer.getSize())
+    {
+        networkBuffer.setSize (cells);
+        mask = (std::uint32_t) cells - 1;
+        sizeChanged = true;
+    }
+
+    attachNetwork();
 }
 
 void ReverbBase::reset()
 {
     clearNetwork();
-    std::memset (scratch[0], 0, (std::size_t) bufferSize * sizeof (float));
-    std::memset (scratch[1], 0, (std::size_t) bufferSize * sizeof (float));
+    clearScratch();
     for (auto& pair : filters)
         for (auto& member : pair)
             member.reset();
@@ -78,7 +126,7 @@ void ReverbBase::setCutoff (int pair, int channel, float cutoff)
 
 void ReverbBase::clearNetwork() noexcept
 {
-    std::memset (network(), 0, (std::size_t) bufferSize * sizeof (float));
+    std::memset (network(), 0, (std::size_t) networkBuffer.getSize() * sizeof (float));
 }
 
 void ReverbBase::attachToNetwork (ReverbDelay* lines, int count) noexcept
@@ -86,14 +134,17 @@ void ReverbBase::attachToNetwork (ReverbDelay* lines, int count) noexcept
     for (int i = 0; i < count; ++i)
     {
         lines[i].buffer = network();
-        lines[i].mask = ReverbDelay::bufferMask;
+        lines[i].mask = mask;
     }
 }
 
 void ReverbBase::attachToNetwork (ReverbModulator (&modulators)[2]) noexcept
 {
     for (auto& m : modulators)
+    {
         m.buffer = network();
+        m.mask = mask;
+    }
 }
 
 void ReverbBase::attachPreDelays (ReverbDelay* delays, int count) noexcept
@@ -105,7 +156,7 @@ void ReverbBase::attachPreDelays (ReverbDelay* delays, int count) noexcept
     }
 }
 
-void ReverbBase::placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) noexcept
+void ReverbBase::placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) const noexcept
 {
     modulator.p = masked ((std::int64_t) pLine.read + 1);
     modulator.q = masked ((std::int64_t) qLine.read + 1);
@@ -113,15 +164,13 @@ void ReverbBase::placeModulator (ReverbModulator& modulator, const ReverbDelay& 
 
 void ReverbBase::layOut (const LineLayout* table, int count, float s, ReverbDelay* lines, std::int64_t* unmaskedReads) noexcept
 {
+    // Laid out from the top of a full-length buffer and masked into the network, so the float
+    // arithmetic and so the layout are the same for every network length.
     std::int64_t reads[32];
     for (int i = 0; i < count; ++i)
     {
-        const auto& line = table[i];
-        const std::int64_t start = line.predecessor < 0 ? (std::int64_t) ReverbDelay::bufferMask : reads[line.predecessor];
-        const std::int64_t write = start - (std::int64_t) (line.scaledGap * s + line.fixedGap);
-        std::int64_t read = (std::int64_t) ((float) write - line.scaledLength * s);
-        if (i < count - 1 && read + 16 >= write)
-            read = write - 16;
+        const std::int64_t write = lineWrite (table[i], s, reads);
+        const std::int64_t read = lineRead (table[i], s, write, i == count - 1);
 
         reads[i] = read;
         lines[i].write = masked (write);
@@ -131,7 +180,7 @@ void ReverbBase::layOut (const LineLayout* table, int count, float s, ReverbDela
     }
 }
 
-void ReverbBase::placeTaps (const TapLayout* table, int count, float s, const ReverbDelay* lines, ReverbDelay* taps) noexcept
+void ReverbBase::placeTaps (const TapLayout* table, int count, float s, const ReverbDelay* lines, ReverbDelay* taps) const noexcept
 {
     for (int i = 0; i < count; ++i)
         taps[i].read = masked ((std::int64_t) lines[table[i].line].read - (std::int64_t) (table[i].offset * s));
@@ -153,9 +202,14 @@ void ReverbBase::setPreDelay (float seconds, ReverbDelay* delays, int count) noe
         delays[i].buffer = scratch[i];
     }
     preDelayLength = (std::int32_t) n;
-    std::memset (scratch[0], 0, (std::size_t) bufferSize * sizeof (float));
-    std::memset (scratch[1], 0, (std::size_t) bufferSize * sizeof (float));
+    clearScratch();
     preDelayChanged = false;
+}
+
+void ReverbBase::clearScratch() noexcept
+{
+    for (int c = 0; c < scratchBuffer.getNumChannels(); ++c)
+        std::memset (scratchBuffer.getChannel (c), 0, (std::size_t) bufferSize * sizeof (float));
 }
 
 float ReverbBase::reverbToValue (int index, float x, int preDelayIndex, int decayIndex) noexcept

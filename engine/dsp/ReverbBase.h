@@ -14,31 +14,37 @@
 namespace Morvex
 {
 
-/** The base of the three reverbs: a network buffer of 262144 floats, a scratch buffer of two such
-    channels for the pre-delays, four left/right pairs of one-pole filters, the pannable wet gains
+/** The base of the three reverbs: a network buffer of up to 262144 floats, a scratch buffer of one
+    channel of 262144 floats per pre-delay (the hall has two, the others one), four left/right pairs of one-pole filters, the pannable wet gains
     and the machinery the reverbs share (line layout, pre-delay, parameter changes, the guard after
     each block).
 
     The filter pairs start open: pair 0 is a low-pass at half the rate ("High Cut"), pair 1 a
     high-pass at 0 Hz ("Low Cut"), pair 2 a low-pass ("High Damp"), pair 3 a high-pass ("Low Damp").
-    All memory is allocated at construction; nothing is allocated while processing, and a new size
-    or pre-delay only moves positions within the buffers.
+    The network holds the largest layout the reverb makes at its rate (a power of two, sized at
+    construction and again by prepare, which may reallocate it); positions are computed as in the
+    full buffer and masked into it, so its length never changes the output. Nothing is allocated
+    while processing, and a new size or pre-delay only moves positions within the buffers.
 */
 class ReverbBase : public AudioObject
 {
 public:
-    ReverbBase();
+    /** preDelayChannels: 1 or 2 scratch channels. */
+    explicit ReverbBase (int preDelayChannels);
     ~ReverbBase() override;
 
     /** The base prepare, then the left filters of pairs 0..3 and the right ones; the wet smoothers
         get their 100 Hz coefficient and the next block lays out the network again. */
     float prepare (float newSampleRate, std::uint64_t newBlockSize) override;
 
-    /** Silences the network, both scratch channels and the filters. Positions, coefficients,
+    /** Silences the network, the scratch channels and the filters. Positions, coefficients,
         smoothers and modulator phases keep their values. */
     void reset() override;
 
     static constexpr std::int32_t bufferSize = 262144;
+
+    /** The network's position mask (its length - 1). */
+    std::uint32_t networkMask() const noexcept { return mask; }
 
     /** One line of a network table. Its write cell lies trunc (scaledGap * s + fixedGap) below its
         predecessor's read cell (the buffer's top cell without one) and its read cell
@@ -78,7 +84,30 @@ protected:
     void layOut (const LineLayout* table, int count, float s, ReverbDelay* lines, std::int64_t* unmaskedReads = nullptr) noexcept;
 
     /** Places taps below their lines' read cells for the size factor s. */
-    static void placeTaps (const TapLayout* table, int count, float s, const ReverbDelay* lines, ReverbDelay* taps) noexcept;
+    void placeTaps (const TapLayout* table, int count, float s, const ReverbDelay* lines, ReverbDelay* taps) const noexcept;
+
+    /** A reverb's tables and the largest size factor it lays out at the current rate. */
+    struct NetworkShape
+    {
+        const LineLayout* lines;
+        int numLines;
+        const TapLayout* taps; // may be null
+        int numTaps;
+        float largestScale;
+    };
+
+    virtual NetworkShape networkShape() const noexcept = 0;
+
+    /** Points the reverb's lines, taps and modulators at the network. */
+    virtual void attachNetwork() noexcept = 0;
+
+    /** Sizes the network for networkShape and attaches it again (from the reverb's constructor and
+        from prepare; never while processing). */
+    void fitNetwork();
+
+    /** The cells the network needs for a shape: a power of two from 4096 to bufferSize. */
+    static std::int32_t networkCellsFor (const NetworkShape& shape) noexcept;
+
 
     /** Points lines at the network buffer with the buffer's mask. */
     void attachToNetwork (ReverbDelay* lines, int count) noexcept;
@@ -90,10 +119,10 @@ protected:
     void attachPreDelays (ReverbDelay* delays, int count) noexcept;
 
     /** Puts a modulator's p and q on the cells after the read cells of the two lines it sweeps. */
-    static void placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) noexcept;
+    void placeModulator (ReverbModulator& modulator, const ReverbDelay& pLine, const ReverbDelay& qLine) const noexcept;
 
     /** Sets the pre-delays (one per scratch channel, in order) to trunc (seconds * rate) samples,
-        at most 262143, and clears both scratch channels. */
+        at most 262143, and clears the scratch channels. */
     void setPreDelay (float seconds, ReverbDelay* delays, int count) noexcept;
 
     void clearNetwork() noexcept;
@@ -175,11 +204,16 @@ protected:
     std::int32_t preDelayLength = 0;
     bool preDelayChanged = true, sizeChanged = true;
     FilterValue wetLeft, wetRight;
-    float* scratch[2] {};
+    float* scratch[2] {}; // null past the scratch channels
 
 private:
+    void clearScratch() noexcept;
+
+    std::int32_t masked (std::int64_t position) const noexcept { return (std::int32_t) ((std::uint64_t) position & mask); }
+
     OnePole filters[4][2];
     AlignedFloatBuffer networkBuffer;
+    std::uint32_t mask = ReverbDelay::bufferMask;
     AlignedChannelSet scratchBuffer;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <string>
+
 using Morvex::ValueTreeReader;
 
 namespace
@@ -59,5 +63,80 @@ TEST (ValueTreeReader, FactoryInstrumentsReadAsTheFrameworkConvertsThem)
 
         EXPECT_TRUE (ValueTreeReader::read (bytes, { { "Bus", 1 } }).isEquivalentTo (withoutBuses)) << file.getFileName();
     }
+}
+} // namespace
+
+namespace
+{
+juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
+// The binary form keeps of each limited type only the first children of the root, as the XML
+// reader does; the children past a limit are still checked, so damage there fails the read.
+TEST (ValueTreeReader, BinaryFormBuildsOnlyTheChildrenWithinTheLimits)
+{
+    juce::ValueTree root ("Instrument");
+    root.setProperty ("name", "many", nullptr);
+    root.setProperty ("count", 7, nullptr);
+
+    for (int i = 0; i < 6; ++i)
+    {
+        juce::ValueTree sound ("Sound");
+        sound.setProperty ("part", i, nullptr);
+        juce::ValueTree params ("params");
+        params.appendChild (juce::ValueTree ("param").setProperty ("value", 0.5 * i, nullptr), nullptr);
+        sound.appendChild (params, nullptr);
+        root.appendChild (sound, nullptr);
+
+        if (i % 2 == 1)
+            root.appendChild (juce::ValueTree ("Bus").setProperty ("part", i, nullptr), nullptr);
+    }
+
+    const auto binary = binaryOf (root);
+    const auto text = root.toXmlString();
+    const auto xml = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    const struct { brackvane_utilities::XmlChildLimits limits; int sounds, buses; } cases[] = {
+        { {}, 6, 3 },
+        { { { "Sound", 2 } }, 2, 3 },
+        { { { "Sound", 0 }, { "Bus", 1 } }, 0, 1 },
+        { { { "Sound", 100 } }, 6, 3 },
+        { { { "Other", 1 } }, 6, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto expected = root.createCopy();
+        std::map<std::string, int> seen;
+        for (int i = 0; i < expected.getNumChildren();)
+        {
+            const auto type = expected.getChild (i).getType().toString().toStdString();
+            const auto limit = c.limits.find (type);
+            if (limit != c.limits.end() && ++seen[type] > limit->second)
+                expected.removeChild (i, nullptr);
+            else
+                ++i;
+        }
+
+        const auto tree = ValueTreeReader::read (binary, c.limits);
+        EXPECT_TRUE (tree.isEquivalentTo (expected));
+        EXPECT_EQ (tree.getNumChildren(), c.sounds + c.buses);
+        EXPECT_TRUE (tree.isEquivalentTo (ValueTreeReader::read (xml, c.limits)));
+    }
+
+    // Damage inside the last sound, which the limit skips, still fails the read.
+    auto damaged = binary;
+    const auto* data = static_cast<const char*> (damaged.getData());
+    std::size_t at = damaged.getSize();
+    for (std::size_t i = 0; i + 6 < damaged.getSize(); ++i)
+        if (std::memcmp (data + i, "params", 6) == 0)
+            at = i;
+    ASSERT_LT (at, damaged.getSize());
+    static_cast<char*> (damaged.getData())[at + 6] = 'x'; // the type's NUL: the tree runs on
+    EXPECT_FALSE (ValueTreeReader::read (damaged, { { "Sound", 2 } }).isValid());
 }
 } // namespace

@@ -21,11 +21,11 @@ TEST (GriesingerLargeHall, LinesHaveTheirReferenceLengthsAtTheReferenceRate)
         EXPECT_EQ (lineLength (hall, i), lengths[i]) << "L" << i;
 
     EXPECT_EQ (hall.getLoopLength(), 17992.0f);
-    EXPECT_EQ (hall.getLine (14).write, 262143);
-    EXPECT_EQ (hall.getLine (0).write, 262143);
+    EXPECT_EQ (hall.getLine (14).write, (int) hall.networkMask()); // the network's top cell
+    EXPECT_EQ (hall.getLine (0).write, (int) hall.networkMask());
 
     // Nested lines start 20 (or 40) cells below their outer line's write cell.
-    const auto below = [&] (int outer, int nested) { return (hall.getLine (outer).write - hall.getLine (nested).write) & 262143; };
+    const auto below = [&] (int outer, int nested) { return (hall.getLine (outer).write - hall.getLine (nested).write) & hall.networkMask(); };
     EXPECT_EQ (below (2, 3), 20);
     EXPECT_EQ (below (4, 5), 20);
     EXPECT_EQ (below (4, 6), 40);
@@ -34,7 +34,7 @@ TEST (GriesingerLargeHall, LinesHaveTheirReferenceLengthsAtTheReferenceRate)
     EXPECT_EQ (below (11, 13), 40);
 
     // The right input enters 1552 + 20 cells after L4's output point.
-    EXPECT_EQ ((hall.getLine (4).read - hall.getLine (7).write) & 262143, 1572);
+    EXPECT_EQ ((hall.getLine (4).read - hall.getLine (7).write) & hall.networkMask(), 1572);
     EXPECT_EQ (hall.getModulator (0).depth, (int) ((0.2f * 4.0f / 9.0f + 0.8f) * 121.0f));
     EXPECT_EQ (hall.getModulator (1).depth, 5);
 }

@@ -23,16 +23,16 @@ TEST (GriesingerPlate, LinesHaveTheirReferenceLengthsAtTheReferenceRate)
     // Gaps between a line's read cell and the next line's write cell.
     const int gaps[] { 0, 0, 0, 20, 4453, 3720, 4217 };
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ ((plate.getLine (i).read - plate.getLine (i + 1).write) & 262143, gaps[i]) << "after L" << i;
+        EXPECT_EQ ((plate.getLine (i).read - plate.getLine (i + 1).write) & plate.networkMask(), gaps[i]) << "after L" << i;
 
     EXPECT_EQ (plate.getLoopLength(), 21621.0f);
     EXPECT_EQ (plate.getLine (8).write, plate.getLine (4).write);
-    EXPECT_EQ ((plate.getLine (7).read - plate.getLine (8).read) & 262143, 3143 + 20);
+    EXPECT_EQ ((plate.getLine (7).read - plate.getLine (8).read) & plate.networkMask(), 3143 + 20);
     EXPECT_EQ (plate.getModulator (0).depth, 12);
 
     // T1 sits 1266 cells below L6's read cell, T0 353 below L4's.
-    EXPECT_EQ ((plate.getLine (6).read - plate.getTap (1).read) & 262143, 1266);
-    EXPECT_EQ ((plate.getLine (4).read - plate.getTap (0).read) & 262143, 353);
+    EXPECT_EQ ((plate.getLine (6).read - plate.getTap (1).read) & plate.networkMask(), 1266);
+    EXPECT_EQ ((plate.getLine (4).read - plate.getTap (0).read) & plate.networkMask(), 353);
 }
 
 TEST (GriesingerPlate, SizeFactorIsClampedAndSetsTheModulationDepth)

@@ -36,7 +36,7 @@ TEST (NonlinearReverb, ChainIsLaidOutAtItsReferenceLengths)
     const int lengths[] { 45, 247, 235, 311, 589, 277, 167, 105, 208, 200, 156, 231 };
     for (int i = 0; i < 12; ++i)
         EXPECT_NEAR (lineLength (reverb, i), lengths[i] * 3.125, 1.0) << "L" << i;
-    EXPECT_NEAR ((262143 - reverb.getLine (11).read), 6237 * 3.125 + 145, 12.0);
+    EXPECT_NEAR (((int) reverb.networkMask() - reverb.getLine (11).read), 6237 * 3.125 + 145, 12.0);
 }
 
 TEST (NonlinearReverb, SlopeShapesTheTapsAlongAPureDelayChain)

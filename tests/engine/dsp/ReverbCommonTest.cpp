@@ -252,3 +252,63 @@ TEST (Reverbs, OneInputChannelReachesBothOutputs)
         EXPECT_GT (peak (out.left, 1), 1.0e-3f);
     }
 }
+
+namespace
+{
+// A reverb whose network always has the full length.
+template <typename Reverb>
+struct FullNetwork : Reverb
+{
+    typename Reverb::NetworkShape networkShape() const noexcept override { return { nullptr, 0, nullptr, 0, 1.0e9f }; }
+};
+
+template <typename Reverb>
+void expectNetworkLengthChangesNothing (const char* name)
+{
+    SCOPED_TRACE (name);
+    const auto in = noise (150000, 7);
+
+    for (const float sampleRate : { 22050.0f, 48000.0f, 96000.0f })
+    {
+        for (const float size : { 0.0f, 0.4f, 1.0f })
+        {
+            FullNetwork<Reverb> full;
+            Reverb fitted, grown;
+            full.prepare (sampleRate, 256);
+            fitted.prepare (sampleRate, 256);
+            grown.prepare (sampleRate * 0.25f, 256); // reallocated by the next prepare
+            grown.prepare (sampleRate, 256);
+
+            for (Morvex::AudioObject* reverb : { (Morvex::AudioObject*) &full, (Morvex::AudioObject*) &fitted, (Morvex::AudioObject*) &grown })
+            {
+                reverb->setParameter (0, 1.0f);
+                reverb->setParameter (2, size);
+                reverb->setParameterNormalised (1, 0.05f);
+            }
+
+            ASSERT_EQ (full.networkMask(), 262143u);
+            ASSERT_LE (fitted.networkMask(), 262143u);
+            if (sampleRate <= 48000.0f)
+            {
+                EXPECT_LE (fitted.networkMask(), 65535u) << sampleRate;
+            }
+
+            // Long enough for the positions to wrap the fitted network more than once.
+            const auto expected = render (full, in);
+            const auto out = render (fitted, in);
+            EXPECT_TRUE (out.left == expected.left && out.right == expected.right) << sampleRate << " Hz, size " << size;
+            const auto again = render (grown, in);
+            EXPECT_TRUE (again.left == expected.left && again.right == expected.right) << sampleRate << " Hz, size " << size;
+        }
+    }
+}
+} // namespace
+
+// The network holds the largest layout at its rate: a shorter one than the full buffer gives the
+// same output, also after a new rate reallocated it.
+TEST (Reverbs, NetworkLengthNeverChangesTheOutput)
+{
+    expectNetworkLengthChangesNothing<Morvex::GriesingerLargeHall> ("GriesingerLargeHall");
+    expectNetworkLengthChangesNothing<Morvex::GriesingerPlate> ("GriesingerPlate");
+    expectNetworkLengthChangesNothing<Morvex::NonlinearReverb> ("NonlinearReverb");
+}

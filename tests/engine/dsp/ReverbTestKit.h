@@ -20,7 +20,7 @@ void layOut (Reverb& reverb)
 template <typename Reverb>
 int lineLength (const Reverb& reverb, int i)
 {
-    return (int) ((std::uint32_t) (reverb.getLine (i).write - reverb.getLine (i).read) & 262143u);
+    return (int) ((std::uint32_t) (reverb.getLine (i).write - reverb.getLine (i).read) & reverb.networkMask());
 }
 
 /** Energy in dB of x over [from, to). */
