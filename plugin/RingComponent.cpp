@@ -21,8 +21,8 @@ Animation::Setup turning (std::int64_t period)
     return { 0, period, 0.0f, twoPi, true };
 }
 
-/** How far, in physical pixels, a layer's art must have moved since it was last drawn before a
-    tick moves it: slower drifts wait until they add up to this. */
+/** How far, in the component's pixels, a layer's art must have moved since it was last drawn
+    before a tick moves it: slower drifts wait until they add up to this. */
 constexpr float minimumMove = 0.5f;
 
 /** The farthest any point of an area moves from one transform to the other. */
@@ -467,7 +467,7 @@ juce::RectangleList<int> RingComponent::advanceTo (std::int64_t time)
 
         // A layer appearing or vanishing always moves; a visible one once it has moved enough.
         if (determinant (before) != 0.0f && determinant (after) != 0.0f
-            && largestMove (drawable->content.getBounds().toFloat(), before, after) * drawable->renderedScale < minimumMove)
+            && largestMove (drawable->content.getBounds().toFloat(), before, after) < minimumMove)
             continue;
 
         layerTimes[(size_t) i] = time;
@@ -697,10 +697,18 @@ void RingComponent::updateScene (float scale)
         }
     }
 
-    if (sceneScale != scale || scene.getWidth() != w || scene.getHeight() != h)
+    if (sceneScale != scale || scene.getWidth() != w || scene.getHeight() != h || sceneText != getText())
     {
-        scene = juce::Image (juce::Image::ARGB, w, h, true);
+        // The ground the layers are drawn on: black and the group's outline and text.
+        background = juce::Image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (background);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.fillAll (juce::Colours::black);
+        juce::GroupComponent::paint (g);
+
+        scene = juce::Image (juce::Image::ARGB, w, h, false);
         sceneScale = scale;
+        sceneText = getText();
         changed.markAll();
     }
 
@@ -718,10 +726,12 @@ void RingComponent::composeScene (const juce::RectangleList<int>& area)
     for (auto& cache : caches)
         in.push_back (std::make_unique<juce::Image::BitmapData> (cache.image, juce::Image::BitmapData::readOnly));
 
+    const juce::Image::BitmapData ground (background, juce::Image::BitmapData::readOnly);
+
     for (const auto& r : area)
     {
         for (int y = r.getY(); y < r.getBottom(); ++y)
-            std::fill_n (reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (r.getX(), y)), r.getWidth(), juce::PixelARGB());
+            std::copy_n (ground.getPixelPointer (r.getX(), y), r.getWidth() * out.pixelStride, out.getPixelPointer (r.getX(), y));
 
         for (size_t c = 0; c < caches.size(); ++c)
         {
@@ -737,14 +747,11 @@ void RingComponent::composeScene (const juce::RectangleList<int>& area)
 
 void RingComponent::paint (juce::Graphics& g)
 {
-    const auto t = (std::int64_t) juce::Time::getMillisecondCounter();
-
-    g.fillAll (juce::Colours::black);
-    juce::GroupComponent::paint (g);
-
     if (staticArtwork != nullptr)
     {
-        drawLayer (g, *staticArtwork, nullptr, t);
+        g.fillAll (juce::Colours::black);
+        juce::GroupComponent::paint (g);
+        drawLayer (g, *staticArtwork, nullptr, (std::int64_t) juce::Time::getMillisecondCounter());
         drawLayerAt (g, 18);
         return;
     }
@@ -752,6 +759,22 @@ void RingComponent::paint (juce::Graphics& g)
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     updateScene (scale);
     g.drawImageTransformed (scene, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void RingComponent::colourChanged()
+{
+    sceneScale = 0.0f; // the ground is drawn again
+    repaint();
+}
+
+void RingComponent::lookAndFeelChanged()
+{
+    colourChanged();
+}
+
+void RingComponent::enablementChanged()
+{
+    colourChanged();
 }
 
 void RingComponent::resized()

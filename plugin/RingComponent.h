@@ -133,6 +133,9 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void valueChanged (juce::Value&) override;
@@ -178,10 +181,12 @@ private:
     std::unique_ptr<RingDrawable> staticArtwork;
     std::vector<std::int64_t> layerTimes;
     std::vector<LayerCache> caches;
-    /** The caches blended in order over transparent black, at the physical pixel scale: each
-        paint copies it, and only where a cache changed is it blended again. */
-    juce::Image scene;
+    /** The caches blended in order over the ground (black, the group's outline and text), at the
+        physical pixel scale: each paint copies it, and only where a cache changed is it blended
+        again. */
+    juce::Image scene, background;
     float sceneScale = 0.0f;
+    juce::String sceneText;
     juce::ListenerList<Listener> listeners;
     juce::Value xValue, yValue;
     int xParameterIndex = -1, yParameterIndex = -1;
