@@ -357,7 +357,9 @@ TEST (RingComponent, FootprintsCoverTheArtAndNothingWhileHidden)
 
 TEST (RingComponent, TheOutlineUnderTheSceneFollowsItsColour)
 {
+    juce::LookAndFeel_V4 look; // draws the outline in the outline colour as it is now
     RingComponent ring;
+    ring.setLookAndFeel (&look);
     ring.setBounds (0, 0, 300, 200); // the outline's sides lie beside the art
 
     // The strongest red and green of the left edge's columns, over the middle rows.
@@ -386,4 +388,5 @@ TEST (RingComponent, TheOutlineUnderTheSceneFollowsItsColour)
     const auto [redAfter, greenAfter] = edge();
     EXPECT_LT (redAfter, 50);
     EXPECT_GT (greenAfter, 150);
+    ring.setLookAndFeel (nullptr);
 }
