@@ -21,8 +21,8 @@ Animation::Setup turning (std::int64_t period)
     return { 0, period, 0.0f, twoPi, true };
 }
 
-/** How far, in physical pixels, a layer's art must have moved since it was last drawn before a
-    tick moves it: slower drifts wait until they add up to this. */
+/** How far, in the component's pixels, a layer's art must have moved since it was last drawn
+    before a tick moves it: slower drifts wait until they add up to this. */
 constexpr float minimumMove = 0.5f;
 
 /** The farthest any point of an area moves from one transform to the other. */
@@ -92,6 +92,24 @@ public:
     }
 
     void markAll() { std::fill (cells.begin(), cells.end(), (char) 1); }
+
+    /** Marks the cells a region of the component touches. */
+    void mark (const juce::RectangleList<int>& region)
+    {
+        for (auto r : region)
+        {
+            r = r.getIntersection (bounds);
+
+            if (r.isEmpty())
+                continue;
+
+            const int c0 = (r.getX() - bounds.getX()) / cell, c1 = (r.getRight() - 1 - bounds.getX()) / cell;
+            const int r0 = (r.getY() - bounds.getY()) / cell, r1 = (r.getBottom() - 1 - bounds.getY()) / cell;
+
+            for (int row = r0; row <= r1; ++row)
+                std::fill_n (cells.begin() + row * columns + c0, c1 - c0 + 1, (char) 1);
+        }
+    }
 
     /** Marks the cells a bitmap's content may touch through the transform: each tile widened by
         the two source pixels a filtered sample reads, and its landing by a pixel more. */
@@ -171,6 +189,37 @@ private:
     int columns, rows;
     std::vector<char> cells;
 };
+/** A region of the component in the pixels of an image of it at a scale, grown to whole pixels
+    and kept inside the image. */
+juce::RectangleList<int> toPixels (const juce::RectangleList<int>& region, float scale, const juce::Image& image)
+{
+    juce::RectangleList<int> pixels;
+    const auto inside = image.getBounds();
+
+    for (const auto& r : region)
+        if (const auto p = (r.toFloat() * scale).getSmallestIntegerContainer().getIntersection (inside); ! p.isEmpty())
+            pixels.addWithoutMerging (p);
+
+    return pixels;
+}
+
+/** Blends an area of one ARGB image over the same area of another, as drawing it would. */
+void blendOver (juce::Image::BitmapData& destination, const juce::Image::BitmapData& source, juce::Rectangle<int> area)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        auto* d = reinterpret_cast<juce::PixelARGB*> (destination.getPixelPointer (area.getX(), y));
+        const auto* s = reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (area.getX(), y));
+
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            if (const auto alpha = s[x].getAlpha(); alpha == 255)
+                d[x] = s[x];
+            else if (alpha != 0)
+                d[x].blend (s[x]);
+        }
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -418,7 +467,7 @@ juce::RectangleList<int> RingComponent::advanceTo (std::int64_t time)
 
         // A layer appearing or vanishing always moves; a visible one once it has moved enough.
         if (determinant (before) != 0.0f && determinant (after) != 0.0f
-            && largestMove (drawable->content.getBounds().toFloat(), before, after) * drawable->renderedScale < minimumMove)
+            && largestMove (drawable->content.getBounds().toFloat(), before, after) < minimumMove)
             continue;
 
         layerTimes[(size_t) i] = time;
@@ -574,9 +623,8 @@ void RingComponent::drawLayerAt (juce::Graphics& g, int index)
     drawLayer (g, *drawables[index], layers[index], layerTimes[(size_t) index]);
 }
 
-void RingComponent::drawCached (juce::Graphics& g, LayerCache& cache)
+bool RingComponent::updateCache (LayerCache& cache, float scale, int width, int height)
 {
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     std::vector<juce::AffineTransform> transforms;
 
     for (int i = cache.first; i <= cache.last; ++i)
@@ -585,60 +633,148 @@ void RingComponent::drawCached (juce::Graphics& g, LayerCache& cache)
         transforms.push_back (getBitmapTransform (i, layerTimes[(size_t) i]));
     }
 
-    const int w = std::max (1, (int) std::ceil ((float) getWidth() * scale)), h = std::max (1, (int) std::ceil ((float) getHeight() * scale));
+    const bool resized = cache.scale != scale || cache.image.getWidth() != width || cache.image.getHeight() != height;
 
-    if (cache.scale != scale || cache.image.getWidth() != w || cache.image.getHeight() != h || cache.transforms != transforms)
+    if (! resized && cache.transforms == transforms)
+        return false;
+
+    if (resized)
+        cache.image = juce::Image (juce::Image::ARGB, width, height, true);
+    else
+        for (const auto& area : cache.pixels) // only where the layers were holds anything
+            cache.image.clear (area);
+
+    juce::Graphics drawing (cache.image);
+    CellGrid footprint (getLocalBounds());
+
+    for (int i = cache.first; i <= cache.last; ++i)
     {
-        if (cache.image.getWidth() != w || cache.image.getHeight() != h || cache.scale != scale)
+        const auto& t = transforms[(size_t) (i - cache.first)];
+        auto* drawable = drawables[i];
+
+        if (determinant (t) == 0.0f || ! drawable->rendering.isValid())
+            continue;
+
+        CellGrid layer (getLocalBounds());
+        layer.mark (drawable->content, t);
+        auto clip = layer.toRectangles();
+        footprint.mark (clip);
+
+        // The bonsai and circuit layers show through the inner window only.
+        if (i >= 14 && i <= 17)
+            clip.clipTo (getInnerWindow());
+
+        // Drawn in the image's own pixels, so the clip stays a list of rectangles.
+        juce::Graphics::ScopedSaveState state (drawing);
+
+        if (drawing.reduceClipRegion (toPixels (clip, scale, cache.image)))
         {
-            cache.image = juce::Image (juce::Image::ARGB, w, h, true);
+            drawing.setOpacity (1.0f);
+            drawing.drawImageTransformed (drawable->rendering, t.scaled (scale));
         }
-        else
-        {
-            // Only where the layers were holds anything.
-            for (const auto& area : cache.footprint)
-                cache.image.clear (area.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
-        }
-
-        juce::Graphics drawing (cache.image);
-        drawing.addTransform (juce::AffineTransform::scale (scale));
-        CellGrid footprint (getLocalBounds());
-
-        for (int i = cache.first; i <= cache.last; ++i)
-        {
-            drawLayerAt (drawing, i);
-
-            if (const auto& t = transforms[(size_t) (i - cache.first)]; determinant (t) != 0.0f && drawables[i]->rendering.isValid())
-                footprint.mark (drawables[i]->content, t);
-        }
-
-        cache.footprint = footprint.toRectangles();
-        cache.scale = scale;
-        cache.transforms = std::move (transforms);
     }
 
-    juce::Graphics::ScopedSaveState state (g);
+    cache.footprint = footprint.toRectangles();
+    cache.pixels = toPixels (cache.footprint, scale, cache.image);
+    cache.scale = scale;
+    cache.transforms = std::move (transforms);
+    return true;
+}
 
-    if (g.reduceClipRegion (cache.footprint))
-        g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / scale));
+void RingComponent::updateScene (float scale)
+{
+    const int w = std::max (1, (int) std::ceil ((float) getWidth() * scale)), h = std::max (1, (int) std::ceil ((float) getHeight() * scale));
+    CellGrid changed (getLocalBounds());
+
+    for (auto& cache : caches)
+    {
+        const auto before = cache.footprint;
+
+        if (updateCache (cache, scale, w, h))
+        {
+            changed.mark (before);
+            changed.mark (cache.footprint);
+        }
+    }
+
+    if (sceneScale != scale || scene.getWidth() != w || scene.getHeight() != h || sceneText != getText())
+    {
+        // The ground the layers are drawn on: black and the group's outline and text.
+        background = juce::Image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (background);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.fillAll (juce::Colours::black);
+        juce::GroupComponent::paint (g);
+
+        scene = juce::Image (juce::Image::ARGB, w, h, false);
+        sceneScale = scale;
+        sceneText = getText();
+        changed.markAll();
+    }
+
+    composeScene (toPixels (changed.toRectangles(), scale, scene));
+}
+
+void RingComponent::composeScene (const juce::RectangleList<int>& area)
+{
+    if (area.isEmpty())
+        return;
+
+    juce::Image::BitmapData out (scene, juce::Image::BitmapData::readWrite);
+    std::vector<std::unique_ptr<juce::Image::BitmapData>> in;
+
+    for (auto& cache : caches)
+        in.push_back (std::make_unique<juce::Image::BitmapData> (cache.image, juce::Image::BitmapData::readOnly));
+
+    const juce::Image::BitmapData ground (background, juce::Image::BitmapData::readOnly);
+
+    for (const auto& r : area)
+    {
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            std::copy_n (ground.getPixelPointer (r.getX(), y), r.getWidth() * out.pixelStride, out.getPixelPointer (r.getX(), y));
+
+        for (size_t c = 0; c < caches.size(); ++c)
+        {
+            if (! caches[c].pixels.intersectsRectangle (r))
+                continue;
+
+            for (const auto& f : caches[c].pixels)
+                if (const auto both = r.getIntersection (f); ! both.isEmpty())
+                    blendOver (out, *in[c], both);
+        }
+    }
 }
 
 void RingComponent::paint (juce::Graphics& g)
 {
-    const auto t = (std::int64_t) juce::Time::getMillisecondCounter();
-
-    g.fillAll (juce::Colours::black);
-    juce::GroupComponent::paint (g);
-
     if (staticArtwork != nullptr)
     {
-        drawLayer (g, *staticArtwork, nullptr, t);
+        g.fillAll (juce::Colours::black);
+        juce::GroupComponent::paint (g);
+        drawLayer (g, *staticArtwork, nullptr, (std::int64_t) juce::Time::getMillisecondCounter());
         drawLayerAt (g, 18);
         return;
     }
 
-    for (auto& cache : caches)
-        drawCached (g, cache);
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    updateScene (scale);
+    g.drawImageTransformed (scene, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void RingComponent::colourChanged()
+{
+    sceneScale = 0.0f; // the ground is drawn again
+    repaint();
+}
+
+void RingComponent::lookAndFeelChanged()
+{
+    colourChanged();
+}
+
+void RingComponent::enablementChanged()
+{
+    colourChanged();
 }
 
 void RingComponent::resized()

@@ -20,7 +20,8 @@ namespace Morvex
     (setArtworkLoaded (true)), or the layered scene with or without time animation
     (setAnimating). Each layer's art is rendered to a bitmap once per physical pixel scale;
     paints draw those bitmaps through transforms, each clipped to where its art lands, into
-    images of the component kept until their layers move, and copy those. While animating, each
+    images of the component kept until their layers move, blend those into one image of the
+    scene where they changed, and copy that. While animating, each
     timer tick moves the layers to the time and repaints only where a layer moved. Message
     thread only. */
 class RingComponent : public juce::GroupComponent, public juce::Value::Listener, private juce::Timer
@@ -132,6 +133,9 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void valueChanged (juce::Value&) override;
@@ -148,22 +152,25 @@ private:
     void addRing (const Ring& ring, Animation::Function animation, SkewType type, float factor);
     static std::unique_ptr<RingDrawable> createRingDrawable (const std::string& svg);
     static Animation::Setup makeRandomAnimationSetup (bool enabled);
-    /** Layers drawn together into an image of the component at the physical pixel scale and
-        then only copied, until one of them moves or the scale or size changes: each layer that
-        wobbles or turns alone, each run of the layers between them together. */
+    /** Layers drawn together into an image of the component at the physical pixel scale, kept
+        until one of them moves or the scale or size changes: each layer that wobbles or turns
+        alone, each run of the layers between them together. */
     struct LayerCache
     {
         int first = 0, last = 0;
         juce::Image image;
         float scale = 0.0f;
         std::vector<juce::AffineTransform> transforms;
-        juce::RectangleList<int> footprint;
+        juce::RectangleList<int> footprint;  // in the component
+        juce::RectangleList<int> pixels;     // the footprint in the image's pixels
     };
 
     void updateLayersFromValues();
     void moveAllLayersTo (std::int64_t time);
     void drawLayerAt (juce::Graphics& g, int index);
-    void drawCached (juce::Graphics& g, LayerCache& cache);
+    bool updateCache (LayerCache& cache, float scale, int width, int height);
+    void updateScene (float scale);
+    void composeScene (const juce::RectangleList<int>& area);
     juce::AffineTransform getBitmapTransform (int index, std::int64_t time) const;
     void drawLayer (juce::Graphics& g, RingDrawable& drawable, const RingLayer* layer, std::int64_t time);
     void timerCallback() override;
@@ -174,6 +181,12 @@ private:
     std::unique_ptr<RingDrawable> staticArtwork;
     std::vector<std::int64_t> layerTimes;
     std::vector<LayerCache> caches;
+    /** The caches blended in order over the ground (black, the group's outline and text), at the
+        physical pixel scale: each paint copies it, and only where a cache changed is it blended
+        again. */
+    juce::Image scene, background;
+    float sceneScale = 0.0f;
+    juce::String sceneText;
     juce::ListenerList<Listener> listeners;
     juce::Value xValue, yValue;
     int xParameterIndex = -1, yParameterIndex = -1;

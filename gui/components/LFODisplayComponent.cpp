@@ -2,6 +2,7 @@
 
 #include "controller/Controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvant
@@ -72,6 +73,21 @@ void LFODisplayComponent::setParameterValue (int parameterIndex, float value)
         return;
 
     auto& p = parameters[(size_t) position];
+
+    if (position == phasePosition || position == outputPosition)
+    {
+        // Only the phase handle follows these: repaint where it was and where it is, if shown.
+        if (p.getValue() != value)
+        {
+            const auto before = getPhaseHandleArea();
+            p.setValue (value);
+
+            if (const auto area = before.getUnion (getPhaseHandleArea()); ! area.isEmpty())
+                repaint (area);
+        }
+
+        return;
+    }
 
     if (p.getValue() != value || std::isnan (value))
     {
@@ -179,6 +195,19 @@ juce::Point<float> LFODisplayComponent::getPhaseHandleCentre() const
 
     const auto area = getDisplayArea().toFloat();
     return { (float) getWidth() * a, area.getBottom() - getParameterValueAt (outputPosition) * area.getHeight() };
+}
+
+juce::Rectangle<int> LFODisplayComponent::getPhaseHandleArea() const
+{
+    const auto centre = getPhaseHandleCentre();
+
+    if (! animatePhase || ! std::isfinite (centre.x) || ! std::isfinite (centre.y))
+        return {};
+
+    // Room for the shape turned by its angle and for its outline.
+    const auto size = getHandleSize();
+    const float side = 1.5f * std::max (size.x, size.y) + getHandleLineWidth() + 2.0f;
+    return juce::Rectangle<float> (side, side).withCentre (centre).getSmallestIntegerContainer();
 }
 
 void LFODisplayComponent::paint (juce::Graphics& g)

@@ -34,6 +34,8 @@ public:
 
     /** The phase handle's centre for the current values, in component coordinates. */
     juce::Point<float> getPhaseHandleCentre() const;
+    /** Where the phase handle is drawn, with its outline; empty while it is not shown. */
+    juce::Rectangle<int> getPhaseHandleArea() const;
 
     /** The random table the random shapes are drawn from. */
     static constexpr float randomTable[9] = { 0.342299f, -0.984604f, -0.233169f, -0.866316f, -0.165028f,

@@ -141,19 +141,25 @@ void OscilloscopeComponent::writeBlock (const float* samples, int count)
 
     if (getParameterValueAt (continuousPosition) < 0.5f)
     {
-        // Block mode: the ring shows this block alone.
+        // Block mode: the ring shows this block alone; the same block again draws the same.
+        const bool unchanged = count > 0 && count <= size && activeLength == count && writePosition == count % size
+                            && std::equal (samples, samples + count, ring.begin());
         writePosition = 0;
         activeLength = count > 0 ? count : size;
+        steadyRun = 0;
 
         for (int i = 0; i < count; ++i)
             writeSample (samples[i]);
 
-        markLayoutChanged();
+        if (! unchanged)
+            markLayoutChanged();
+
         return;
     }
 
     if (triggerState == triggerArmed || triggerState == triggerCapturing)
     {
+        steadyRun = 0;
         const float level = getParameterValueAt (triggerLevelPosition);
         const int width = getDisplayArea().getWidth();
 
@@ -197,10 +203,19 @@ void OscilloscopeComponent::writeBlock (const float* samples, int count)
     if (writePosition < 0)
         writePosition = 0;
 
-    for (int i = 0; i < count; ++i)
-        writeSample (samples[i]);
+    // A ring holding one value all round draws the same wherever it is written: more of that
+    // value changes nothing (silence at rest).
+    const float steadyValue = ring[(size_t) lastWritten];
+    const bool wasSteady = steadyRun >= size;
 
-    markLayoutChanged();
+    for (int i = 0; i < count; ++i)
+    {
+        steadyRun = samples[i] == ring[(size_t) lastWritten] ? std::min (steadyRun + 1, size) : 1;
+        writeSample (samples[i]);
+    }
+
+    if (! (wasSteady && steadyRun >= size && ring[(size_t) lastWritten] == steadyValue))
+        markLayoutChanged();
 }
 
 //==============================================================================
@@ -227,6 +242,7 @@ void OscilloscopeComponent::setParameterValue (int parameterIndex, float value)
         // One value as one sample; the position before it is not remembered.
         ring[(size_t) writePosition] = value;
         writePosition = (writePosition + 1) % (int) ring.size();
+        steadyRun = 0;
         markLayoutChanged();
     }
     else if (position > 0)

@@ -118,6 +118,7 @@ private:
     // Message-thread state: the ring the display reads.
     std::vector<float> ring;
     int writePosition = 0, lastWritten = 0, activeLength = 0;
+    int steadyRun = 0; // the latest writes that all equal the last one, at most the ring's size
     double readPosition = 0.0, zoomStep = 1.0;
     bool showGrid = false, showZoomText = false, allowZoom = false;
     int triggerState = triggerOff, triggerStart = 0, triggerOffset = 0;

@@ -458,6 +458,11 @@ TEST (CorvantEditor, EveryControlOfTheDescriptionIsBuiltAndBoundToItsCatalogueRo
         EXPECT_EQ (built, described[type]) << type;
     }
 
+    // The ring paints all of itself: the panel behind it is not painted again at every frame.
+    for (int i = 0; i < cache->getNumBuiltComponents(); ++i)
+        if (auto* ring = dynamic_cast<Morvex::RingComponent*> (cache->getBuiltComponent (i)))
+            EXPECT_TRUE (ring->isOpaque());
+
     EXPECT_EQ (cache->getWidth(), 1024);
     EXPECT_EQ (cache->getHeight(), 768);
 }

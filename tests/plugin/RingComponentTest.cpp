@@ -354,3 +354,39 @@ TEST (RingComponent, FootprintsCoverTheArtAndNothingWhileHidden)
     EXPECT_TRUE (band.containsPoint (at (232.7f + 160.0f, 233.2f)));
     EXPECT_FALSE (band.containsPoint (at (232.7f, 233.2f)));
 }
+
+TEST (RingComponent, TheOutlineUnderTheSceneFollowsItsColour)
+{
+    juce::LookAndFeel_V4 look; // draws the outline in the outline colour as it is now
+    RingComponent ring;
+    ring.setLookAndFeel (&look);
+    ring.setBounds (0, 0, 300, 200); // the outline's sides lie beside the art
+
+    // The strongest red and green of the left edge's columns, over the middle rows.
+    const auto edge = [&ring]
+    {
+        const auto image = paintRing (ring);
+        int red = 0, green = 0;
+
+        for (int y = 80; y < 120; ++y)
+            for (int x = 0; x < 12; ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                red = std::max (red, (int) p.getRed());
+                green = std::max (green, (int) p.getGreen());
+            }
+
+        return std::pair { red, green };
+    };
+
+    ring.setColour (juce::GroupComponent::outlineColourId, juce::Colours::red);
+    const auto [red, green] = edge();
+    EXPECT_GT (red, 150);
+    EXPECT_LT (green, 50);
+
+    ring.setColour (juce::GroupComponent::outlineColourId, juce::Colour (0xff00ff00));
+    const auto [redAfter, greenAfter] = edge();
+    EXPECT_LT (redAfter, 50);
+    EXPECT_GT (greenAfter, 150);
+    ring.setLookAndFeel (nullptr);
+}

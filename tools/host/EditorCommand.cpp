@@ -341,10 +341,13 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                 }
             };
 
-            if (options.pages.empty())
+            // A rest measurement without --out takes no pictures.
+            const bool pictures = options.restSeconds == 0 || options.outPrefix != juce::File();
+
+            if (pictures && options.pages.empty())
                 takePictures ({}, -1);
 
-            for (const auto& page : options.pages)
+            for (const auto& page : pictures ? options.pages : std::vector<PageButton>())
             {
                 if (editor->getWidth() != report.width)
                 {

@@ -23,7 +23,8 @@
 // phrase writes the demo phrase: four bars of chords under a melody and a closing chord, 120 bpm.
 // editor --click X,Y (repeatable) clicks that point of the editor, at the first picture's size,
 // before the pictures: a page button pictures its page. editor --rest SECONDS then holds each page
-// still (the chord released) at both sizes and prints the share of a core its message thread took.
+// still (the chord released) at both sizes and prints the share of a core its message thread took;
+// without --out it takes no pictures.
 // layout builds the product's editor in this process on a GUI description file and opens the
 // layout editor on it in edit mode (a click selects, a drag moves or resizes, snapped to the
 // description's grid); the edited description is saved to --out (default: the file itself) through

@@ -228,3 +228,64 @@ TEST (LFOPreview, InactiveLFOIsFadedAndThePhaseShowsOnlyWhenSlowAndBound)
     lfo.setParameterValue (206, 0.2f); // inactive again: no marker
     EXPECT_FALSE (lfo.isAnimatingPhase());
 }
+
+TEST (LFOPreview, ThePhaseRepaintsWhereItsHandleWasAndIsAndNothingWhileHidden)
+{
+    /** Records the areas repainted instead of painting. */
+    struct Recorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 20, 1 << 20 }); return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+        void releaseResources() override {}
+        juce::RectangleList<int> areas;
+    };
+
+    LFODisplayComponent lfo (nullptr);
+    lfo.setBounds (0, 0, 200, 50);
+    for (size_t p = 0; p < 9; ++p)
+        lfo.setParameterIndexAt (p, 200 + (int) p);
+    lfo.setHandleSize ({ 10, 10 });
+    lfo.setDisplayColour (GraphicDisplayComponent::handleStartColourId, juce::Colours::red);
+    lfo.setDisplayColour (GraphicDisplayComponent::handleEndColourId, juce::Colours::red);
+    lfo.setParameterValue (201, 0.3f); // slow enough to follow
+    lfo.setVisible (true);
+    ASSERT_TRUE (lfo.isAnimatingPhase());
+
+    // What a value and the display's next timer tick repaint.
+    const auto moveRecording = [&lfo] (int index, float value)
+    {
+        lfo.repaintIfChanged();
+        auto* recorder = new Recorder();
+        lfo.setCachedComponentImage (recorder);
+        recorder->areas.clear(); // setting it repaints
+        lfo.setParameterValue (index, value);
+        lfo.repaintIfChanged();
+        const auto areas = recorder->areas;
+        lfo.setCachedComponentImage (nullptr);
+        return areas;
+    };
+
+    lfo.setParameterValue (207, 0.25f);
+    lfo.setParameterValue (208, 0.5f);
+    const auto before = vantor_test::paintDisplay (lfo);
+    auto repainted = moveRecording (207, 0.3f);
+    repainted.add (moveRecording (208, 0.7f));
+    const auto after = vantor_test::paintDisplay (lfo);
+
+    int changed = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+            {
+                ++changed;
+                EXPECT_TRUE (repainted.containsPoint ({ x, y })) << x << ", " << y << " changed unrepainted";
+            }
+
+    EXPECT_GT (changed, 0);
+    EXPECT_LT (repainted.getBounds().getWidth(), 50) << "only around the handle";
+
+    lfo.setParameterValue (201, 0.8f); // too fast: the handle is hidden
+    EXPECT_TRUE (moveRecording (207, 0.6f).isEmpty());
+    EXPECT_TRUE (moveRecording (208, 0.1f).isEmpty());
+}

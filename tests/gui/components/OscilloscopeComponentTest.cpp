@@ -270,3 +270,35 @@ TEST_F (ScopeTest, TheWheelZoomsWithGesturesOnlyWhenAllowed)
 }
 
 } // namespace
+
+TEST_F (ScopeTest, RepeatedSilenceAndRepeatedBlocksChangeNothingButAnyNewSampleDoes)
+{
+    // Whether a feed leaves the picture to be redrawn (the display then repaints).
+    const auto changes = [this] (const std::vector<float>& block)
+    {
+        scope.prepareLayout();
+        feed (block);
+        return scope.isLayoutChanged();
+    };
+
+    const std::vector<float> silence (512, 0.0f);
+    std::vector<float> tick (512, 0.0f);
+    tick[100] = 0.25f;
+
+    for (float continuous : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (continuous);
+        scope.setParameterValueAt (P::continuousPosition, continuous);
+
+        for (int i = 0; i < scope.getRingSize() / 512 + 1; ++i)
+            changes (silence); // fill the ring with it
+
+        EXPECT_FALSE (changes (silence));
+        EXPECT_TRUE (changes (tick));
+        EXPECT_TRUE (changes (silence)) << "the tick leaves the picture";
+    }
+
+    scope.setParameterValueAt (P::continuousPosition, 0.0f);
+    changes (tick);
+    EXPECT_FALSE (changes (tick)) << "the same block again";
+}
