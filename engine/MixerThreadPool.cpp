@@ -79,8 +79,8 @@ inline std::int64_t now() noexcept
     return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Processor time of the calling thread in nanoseconds (a system call: read around shared pieces
-// and a worker's sleep only).
+// Processor time of the calling thread in nanoseconds, its time in the kernel included (a system
+// call: a worker reads it once per sleep).
 inline std::int64_t threadCpuNs() noexcept
 {
     timespec time {};
@@ -190,7 +190,10 @@ void MixerThreadPool::MixerThread::signal() noexcept
     signals.fetch_add (1);
 
     if (sleeping.load())
+    {
+        pool.wakes.fetch_add (1, std::memory_order_relaxed);
         wake (signals, 1);
+    }
 }
 
 bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen) const noexcept
@@ -223,7 +226,9 @@ void MixerThreadPool::MixerThread::run()
             adoptCallerScheduling (wanted);
     };
 
-    auto cpuAwake = threadCpuNs();
+    // Reported whole from one sleep to the next, so that the kernel's part of sleeping and waking
+    // counts too.
+    auto cpuReported = threadCpuNs();
 
     for (;;)
     {
@@ -244,13 +249,14 @@ void MixerThreadPool::MixerThread::run()
             pool.finishChunks (*piece, participant, chunk);
             leave (*piece);
         }
-        else if (! spinForSignal (seen))
+        else if (! (pool.nextPieceSoon.load (std::memory_order_relaxed) && spinForSignal (seen)))
         {
-            pool.workerCpuSpentNs.fetch_add (threadCpuNs() - cpuAwake, std::memory_order_relaxed);
+            const auto cpu = threadCpuNs();
+            pool.workerCpuSpentNs.fetch_add (cpu - cpuReported, std::memory_order_relaxed);
+            cpuReported = cpu;
             sleeping.store (true);
             sleepWhileEqual (signals, seen);
             sleeping.store (false);
-            cpuAwake = threadCpuNs();
         }
     }
 }
@@ -453,10 +459,8 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
     int best = 1;
     double bestNs = requiredGain * aloneNs;
 
-    // The most participants whose extra processor time stays within the budget.
-    const int affordable = 1 + (int) juce::jmin ((double) available, cpuBudget * aloneNs / workerCpuNs);
-
-    for (int p = 2; p <= juce::jmin (available, affordable); ++p)
+    // Only participants whose extra processor time stays within the budget.
+    for (int p = 2; p <= available && sharingCpuNs ((double) count * samples, p) <= cpuBudget * aloneNs; ++p)
     {
         const double shared = aloneNs / p + forkJoinNs[(std::size_t) p];
 
@@ -476,11 +480,11 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
         if (workerCpuFloorNs < workerCpuNs)
             workerCpuNs += (workerCpuFloorNs - workerCpuNs) * relaxWeight;
     }
-    else if (bestNs > checkedGain * aloneNs && ++piecesSinceChecked >= checkInterval)
+    else if (++piecesSinceChecked >= (bestNs > checkedGain * aloneNs ? checkInterval : checkInterval * 4))
     {
-        // A small gain rests on estimates that only pieces rendered alone refresh: now and
-        // then a few such pieces are rendered alone, at little cost. The first of them finds
-        // the voices in the caches of other cores and is not measured.
+        // Sharing rests on estimates that only pieces rendered alone refresh: now and then a
+        // few pieces are rendered alone, at little cost (more often when the gain is small).
+        // The first of them finds the voices in the caches of other cores and is not measured.
         piecesSinceChecked = 0;
         checkRunLeft = checkRunLength;
     }
@@ -518,13 +522,17 @@ void MixerThreadPool::renderVoices (Job& job)
     job.participants = 1;
 
     if (job.numVoices <= 0)
+    {
+        job.renderer->collectVoices();
         return;
+    }
 
     // Read when the job is first shared: a job rendered alone needs no workers to follow.
     callerToFollow = callerToFollow || job.followCaller;
 
     const auto& workers = enterRender();
     const int samples = juce::jmax (1, job.samples);
+    double movedUnits = 0.0;
 
     for (int first = 0; first < job.numVoices; first += maxJobVoices)
     {
@@ -542,14 +550,10 @@ void MixerThreadPool::renderVoices (Job& job)
 
         if (participants > 1)
         {
-            if (callerToFollow)
-            {
-                followCaller();
-                callerToFollow = false;
-            }
-
+            nextPieceSoon.store (job.moreToFollow || first + count < job.numVoices, std::memory_order_relaxed);
             renderShared (piece, workers, job, first, count, participants, aloneNs);
             nextPiece ^= 1;
+            movedUnits += (double) count * samples * (participants - 1) / participants;
         }
         else
         {
@@ -558,6 +562,33 @@ void MixerThreadPool::renderVoices (Job& job)
     }
 
     leaveRender();
+    collect (job, movedUnits);
+}
+
+double MixerThreadPool::sharingCpuNs (double units, int participants) const noexcept
+{
+    return (participants - 1) * (workerCpuNs + units * collectMovedNs / participants);
+}
+
+void MixerThreadPool::collect (const Job& job, double movedUnits)
+{
+    const auto start = now();
+    job.renderer->collectVoices();
+
+    if (distribution != Distribution::ranges)
+        return;
+
+    // Short pieces take mostly the per-voice part.
+    if (job.samples < longPieceSamples)
+        return;
+
+    const double units = (double) job.numVoices * job.samples;
+    const double tookNs = juce::jmin ((double) (now() - start), maxForkJoinNs);
+
+    if (movedUnits <= 0.0)
+        average (collectNs, tookNs / units);
+    else
+        average (collectMovedNs, juce::jmax (0.0, tookNs - collectNs * units) / movedUnits);
 }
 
 void MixerThreadPool::renderAlone (Job& job, int first, int count)
@@ -718,7 +749,13 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
 {
     const auto start = now();
     const bool former = distribution == Distribution::formerPerVoice;
-    const auto callerCpuStart = former ? 0 : threadCpuNs();
+
+    // Timed with the piece: the workers need it only because it is shared.
+    if (callerToFollow)
+    {
+        followCaller();
+        callerToFollow = false;
+    }
 
     // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
     // now finds it unpublished and leaves without reading it.
@@ -744,16 +781,20 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
     if (const auto chunk = takeChunk (piece, 0); chunk >= 0)
         finishChunks (piece, 0, chunk);
 
+    std::int64_t asleepNs = 0;
+
     if (! spinUntilDone (piece))
     {
         // Marked asleep before it looks: the worker that counts the last chunk either sees the
         // mark and wakes this thread, or this thread sees the count at 0.
+        const auto asleepFrom = now();
         callerSleeping.store (true);
 
         for (auto remaining = piece.remaining.load(); remaining > 0; remaining = piece.remaining.load())
             sleepWhileEqual (piece.remaining, remaining);
 
         callerSleeping.store (false);
+        asleepNs = now() - asleepFrom;
     }
 
     current.store (nullptr);
@@ -781,10 +822,11 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         average (estimate, juce::jlimit (0.0, maxForkJoinNs, wallNs - aloneNs / participants));
         forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
 
-        // Processor time beyond the time alone, per worker: the caller's and the workers' (a
-        // worker reports its time awake as it goes to sleep, so partly at the next shared piece).
+        // Processor time beyond the time alone, per worker: the caller's (its time here but
+        // asleep) and the workers' (a worker reports its time as it goes to sleep, so partly at
+        // the next shared piece).
         const auto workersNs = (double) workerCpuSpentNs.exchange (0, std::memory_order_relaxed);
-        const double extraNs = ((double) (threadCpuNs() - callerCpuStart) + workersNs - aloneNs) / (participants - 1);
+        const double extraNs = (wallNs - (double) asleepNs + workersNs - aloneNs) / (participants - 1);
         average (workerCpuNs, juce::jlimit (0.0, maxForkJoinNs, extraNs));
         workerCpuFloorNs = juce::jmin (workerCpuFloorNs, workerCpuNs);
     }

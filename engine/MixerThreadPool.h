@@ -69,6 +69,11 @@ public:
             pieces rendered alone are). */
         virtual void voiceMeasured (int index, float nanosecondsPerSample) { juce::ignoreUnused (index, nanosecondsPerSample); }
 
+        /** Takes up what the job's voices rendered (reads their results), on the calling thread
+            once they are all done. Timed: reading results other cores wrote costs more, and
+            that counts against sharing. */
+        virtual void collectVoices() {}
+
         /** A key that stays with the voice from block to block (its slot in the pool); only the
             former one-voice-per-take distribution uses it. */
         virtual int getVoiceKey (int index) { return index; }
@@ -91,6 +96,10 @@ public:
         // the workers are next woken: a caller that renders several pieces of one block needs
         // to for the first only.
         bool followCaller = true;
+
+        // Whether another job of the same call follows at once: workers then wait for it awake
+        // a little while, rather than going to sleep at once.
+        bool moreToFollow = false;
 
         bool shared = false;   // set by renderVoices: whether workers took part
         int participants = 1;  // set by renderVoices: threads that took part, the caller included
@@ -164,6 +173,9 @@ public:
     /** The current estimates, in nanoseconds: the average voice for one sample, and one
         fork-join with this many participants (2 .. maxParticipants). */
     double getVoiceSampleCostNs() const noexcept { return voiceSampleCostNs; }
+
+    /** Workers woken from sleep so far (a signal to one awake is not counted). */
+    std::uint64_t getNumWakes() const noexcept { return wakes.load (std::memory_order_relaxed); }
     double getForkJoinCostNs (int participants) const noexcept;
 
 private:
@@ -210,6 +222,14 @@ private:
     void cutRanges (Piece& piece, int count, int participants) noexcept;
     void cutByKey (Piece& piece, const Job& job, int first, int count, int participants) noexcept;
     void renderShared (Piece& piece, const WorkerSet& workers, Job& job, int first, int count, int participants, double aloneNs);
+
+    /** Calls the renderer's collectVoices and folds its time into the estimates: per voice
+        sample alone, and what a voice sample rendered on another thread adds. */
+    void collect (const Job& job, double movedUnits);
+
+    /** Extra processor time sharing a piece of this many voice samples with p participants is
+        expected to cost. */
+    double sharingCpuNs (double units, int participants) const noexcept;
 
     /** Folds the voice times of a timed piece rendered alone into the renderer's and the pool's
         estimates. */
@@ -260,6 +280,11 @@ private:
 
     std::atomic<bool> callerSleeping { false };
 
+    // Set by the calling thread before it publishes a piece: whether another follows at once
+    // (workers spin for it), a hint read relaxed.
+    std::atomic<bool> nextPieceSoon { false };
+    std::atomic<std::uint64_t> wakes { 0 };
+
     // Processor time in nanoseconds the workers spent awake, added by each as it goes to sleep;
     // taken by the calling thread after a shared piece.
     alignas (64) std::atomic<std::int64_t> workerCpuSpentNs { 0 };
@@ -286,6 +311,8 @@ private:
     std::array<double, maxParticipants + 1> forkJoinFloorNs {}; // the lowest measured
     double workerCpuNs;                                     // extra processor time per worker and shared piece
     double workerCpuFloorNs;                                // the lowest measured
+    double collectNs = 0.0;                                 // per voice sample, rendered alone
+    double collectMovedNs = 0.0;                            // added per voice sample rendered elsewhere
     std::uint32_t piecesSinceTimed = 0;
     std::array<float, maxJobVoices> voiceCosts {};   // of the piece being cut, by position
     std::array<float, maxJobVoices> aloneVoiceNs {}; // of a timed piece rendered alone

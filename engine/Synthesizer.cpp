@@ -712,23 +712,31 @@ void Synthesizer::renderPiece (std::size_t offset, std::size_t count)
     }
 
     chunkCount = count;
+    chunkOffset = offset;
     const int numBatches = makeBatches();
 
     if (numActive > 3 && multiCPU)
     {
         MultiCPU::MixerThreadPool::Job job (*this, numBatches, (int) count);
         job.followCaller = mixerFollowsCaller;
+        job.moreToFollow = inputTimeOffset + offset + count < hostBlockLength;
         mixerFollowsCaller = false;
-        voiceMixer.renderVoices (job);
+        voiceMixer.renderVoices (job); // collects the voices
     }
     else
     {
         for (int b = 0; b < numBatches; ++b)
             renderVoice (b);
+
+        collectVoices();
     }
 
-    addMixBuffersToSounds (offset, count);
     dropStoppedVoices();
+}
+
+void Synthesizer::collectVoices()
+{
+    addMixBuffersToSounds (chunkOffset, chunkCount);
 }
 
 int Synthesizer::makeBatches()
