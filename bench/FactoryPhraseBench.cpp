@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -115,6 +117,65 @@ void playPhrases (benchmark::State& state, const char* name, int threads, int no
                                                                             | benchmark::Counter::kInvert);
 }
 
+/** Process processor time and wall time, in nanoseconds. */
+struct Clocks
+{
+    static Clocks now()
+    {
+        timespec cpu {};
+        ::clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+        return { (double) cpu.tv_sec * 1.0e9 + (double) cpu.tv_nsec, (double) std::chrono::duration_cast<std::chrono::nanoseconds> (wall).count() };
+    }
+
+    double cpu = 0.0, wall = 0.0;
+};
+
+/** One thread against four on the same phrases, alternated phrase by phrase so that both see the
+    same load on a shared machine (args: notes, block size). cpuRatio and wallRatio are four
+    threads' process time and wall time over one thread's. */
+void FactoryPhraseThreads (benchmark::State& state, const char* name)
+{
+    const int notes = (int) state.range (0), block = (int) state.range (1);
+    std::unique_ptr<ProductRig> rigs[2] { loadFactoryInstrument (name, 1), loadFactoryInstrument (name, 4) };
+
+    if (rigs[0] == nullptr || rigs[1] == nullptr)
+    {
+        state.SkipWithError ("the factory instrument does not load");
+        return;
+    }
+
+    for (auto& rig : rigs)
+        rig->synth->prepare (rate, block);
+
+    std::vector<float> left ((std::size_t) block), right ((std::size_t) block);
+    const int blocks = ((int) rate / 2 + block - 1) / block;
+    Clocks spent[2];
+
+    for (auto _ : state)
+    {
+        for (int r = 0; r < 2; ++r)
+        {
+            auto& rig = *rigs[r];
+            silence (rig);
+            const auto start = Clocks::now();
+
+            for (int note = 0; note < notes; ++note)
+                rig.noteOn (note, 0.8f);
+
+            for (int b = 0; b < blocks; ++b)
+                renderBlock (rig, left, right, block);
+
+            const auto end = Clocks::now();
+            spent[r].cpu += end.cpu - start.cpu;
+            spent[r].wall += end.wall - start.wall;
+        }
+    }
+
+    state.counters["cpuRatio"] = spent[1].cpu / spent[0].cpu;
+    state.counters["wallRatio"] = spent[1].wall / spent[0].wall;
+}
+
 /** args: threads, notes (a window of 94 blocks of 256 samples). */
 void FactoryPhrase (benchmark::State& state, const char* name)
 {
@@ -151,4 +212,13 @@ BENCHMARK_CAPTURE (FactoryPhraseBlocks, SamplePluck, "Sample Pluck")
     ->ArgNames ({ "threads", "notes", "block" })
     ->ArgsProduct ({ { 1, 4 }, { 16, 48, 64, 96, 128 }, { 64, 256, 1000 } })
     ->MeasureProcessCPUTime()
+    ->Unit (benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE (FactoryPhraseThreads, Default, "Default")
+    ->ArgNames ({ "notes", "block" })
+    ->ArgsProduct ({ { 8, 16, 32, 48, 64, 96, 128 }, { 64, 256, 1000 } })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (FactoryPhraseThreads, SamplePluck, "Sample Pluck")
+    ->ArgNames ({ "notes", "block" })
+    ->ArgsProduct ({ { 8, 16, 32, 48, 64, 96, 128 }, { 64, 256, 1000 } })
     ->Unit (benchmark::kMillisecond);

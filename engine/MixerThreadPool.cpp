@@ -479,6 +479,9 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
 
         if (workerCpuFloorNs < workerCpuNs)
             workerCpuNs += (workerCpuFloorNs - workerCpuNs) * relaxWeight;
+
+        if (collectMovedFloorNs < collectMovedNs)
+            collectMovedNs += (collectMovedFloorNs - collectMovedNs) * relaxWeight;
     }
     else if (++piecesSinceChecked >= (bestNs > checkedGain * aloneNs ? checkInterval : checkInterval * 4))
     {
@@ -586,9 +589,14 @@ void MixerThreadPool::collect (const Job& job, double movedUnits)
     const double tookNs = juce::jmin ((double) (now() - start), maxForkJoinNs);
 
     if (movedUnits <= 0.0)
+    {
         average (collectNs, tookNs / units);
+    }
     else
+    {
         average (collectMovedNs, juce::jmax (0.0, tookNs - collectNs * units) / movedUnits);
+        collectMovedFloorNs = juce::jmin (collectMovedFloorNs, collectMovedNs);
+    }
 }
 
 void MixerThreadPool::renderAlone (Job& job, int first, int count)

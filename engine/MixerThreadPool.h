@@ -29,9 +29,12 @@ namespace Morvex::MultiCPU
     fork-join with that many costs (waking the workers, waiting for the last range); a piece
     that would not be clearly faster shared renders on the calling thread alone, so the mixer
     never makes a piece slower than one thread. Nor may sharing cost much more processor time
-    than rendering alone: the workers report the processor time they spent awake, and a piece
-    takes only as many participants as keep the extra time within a small fraction of the time
-    alone. No piece is shared only to measure.
+    than rendering alone: the workers report the processor time they spend (the kernel's part of
+    sleeping and waking included), the caller's collection of voices rendered on other cores is
+    timed against that of voices it rendered itself, and a piece takes only as many participants
+    as keep the extra time within a small fraction of the time alone. No piece is shared only to
+    measure, and no worker is woken for a piece rendered alone. After a piece, a worker waits
+    awake a little while only when the caller said another piece of its call follows.
 
     Workers take over the scheduling class, priority and nice value of the thread that renders
     (never a higher one): the caller's is read on every render call that asks for it (one system
@@ -313,6 +316,7 @@ private:
     double workerCpuFloorNs;                                // the lowest measured
     double collectNs = 0.0;                                 // per voice sample, rendered alone
     double collectMovedNs = 0.0;                            // added per voice sample rendered elsewhere
+    double collectMovedFloorNs = 1.0e9;                     // the lowest measured (none yet)
     std::uint32_t piecesSinceTimed = 0;
     std::array<float, maxJobVoices> voiceCosts {};   // of the piece being cut, by position
     std::array<float, maxJobVoices> aloneVoiceNs {}; // of a timed piece rendered alone

@@ -40,11 +40,23 @@ struct CountingRenderer : MixerThreadPool::VoiceRenderer
             ++onWorkers;
     }
 
+    void collectVoices() override
+    {
+        ++collections;
+        collectedOnAudioThread = std::this_thread::get_id() == audioThread;
+
+        for (int i = 0; i < (int) counts.size(); ++i)
+            allDoneWhenCollected = allDoneWhenCollected && counts[(std::size_t) i].load() == (absent.count (i) ? 0 : 1);
+    }
+
     std::vector<std::atomic<int>> counts;
     std::set<int> absent; // voices that are skipped: nothing rendered, still counted done
     int delayMicroseconds = 0;
     std::thread::id audioThread = std::this_thread::get_id();
     std::atomic<int> onWorkers { 0 };
+    int collections = 0;
+    bool collectedOnAudioThread = false;
+    bool allDoneWhenCollected = true;
 };
 } // namespace
 
@@ -130,6 +142,31 @@ TEST (MixerThreadPool, EveryVoiceOnceOverManyJobs)
 
         for (auto& count : renderer.counts)
             ASSERT_EQ (count.load(), 1) << round;
+
+        ASSERT_EQ (renderer.collections, 1) << round;
+        ASSERT_TRUE (renderer.allDoneWhenCollected) << round;
+    }
+}
+
+TEST (MixerThreadPool, CollectsOnceOnTheCallingThreadAfterEveryVoice)
+{
+    // No voices, a few, and more than one job part holds.
+    MixerThreadPool pool;
+    pool.setNumThreads (3, 48000.0, 64);
+
+    for (const auto sharing : { MixerThreadPool::Sharing::measured, MixerThreadPool::Sharing::always })
+    {
+        pool.setSharing (sharing);
+
+        for (const int voices : { 0, 5, MixerThreadPool::maxJobVoices + 300 })
+        {
+            CountingRenderer renderer (voices);
+            MixerThreadPool::Job job (renderer, voices, 64);
+            pool.renderVoices (job);
+            EXPECT_EQ (renderer.collections, 1) << voices;
+            EXPECT_TRUE (renderer.collectedOnAudioThread) << voices;
+            EXPECT_TRUE (renderer.allDoneWhenCollected) << voices;
+        }
     }
 }
 
@@ -286,6 +323,7 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
     }
 
     EXPECT_EQ (cheap.onWorkers.load(), 0);
+    EXPECT_EQ (pool.getNumWakes(), 0u); // not even to measure
     EXPECT_GT (pool.getVoiceSampleCostNs(), 0.0);
 
     // Alone pieces are timed only now and then (one in eight), so the cost is known after a
