@@ -84,7 +84,10 @@ void playPhrases (benchmark::State& state, const char* name, int threads, int no
     }
 
     if (block != blockSize)
+    {
         rig->synth->prepare (rate, block);
+        rig->synth->getVoiceMixer().setNumThreads (threads - 1, rate, (std::uint64_t) block);
+    }
 
     std::vector<float> left ((std::size_t) block), right ((std::size_t) block);
     const int windowLength = (int) rate / 2;
@@ -136,8 +139,8 @@ struct Clocks
     threads' process time and wall time over one thread's. */
 void FactoryPhraseThreads (benchmark::State& state, const char* name)
 {
-    const int notes = (int) state.range (0), block = (int) state.range (1);
-    std::unique_ptr<ProductRig> rigs[2] { loadFactoryInstrument (name, 1), loadFactoryInstrument (name, 4) };
+    const int notes = (int) state.range (0), block = (int) state.range (1), threads = 4;
+    std::unique_ptr<ProductRig> rigs[2] { loadFactoryInstrument (name, 1), loadFactoryInstrument (name, threads) };
 
     if (rigs[0] == nullptr || rigs[1] == nullptr)
     {
@@ -146,7 +149,10 @@ void FactoryPhraseThreads (benchmark::State& state, const char* name)
     }
 
     for (auto& rig : rigs)
-        rig->synth->prepare (rate, block);
+    {
+        rig->synth->prepare (rate, block); // makes as many workers as the machine has processors, less one
+        rig->synth->getVoiceMixer().setNumThreads (rig.get() == rigs[0].get() ? 0 : threads - 1, rate, (std::uint64_t) block);
+    }
 
     std::vector<float> left ((std::size_t) block), right ((std::size_t) block);
     const int blocks = ((int) rate / 2 + block - 1) / block;

@@ -43,11 +43,11 @@ constexpr std::uint32_t timingInterval = 8;
 constexpr double estimateWeight = 0.125;     // running-average weight of a new measurement
 constexpr double maxForkJoinNs = 1.0e6;      // one outlier (a preempted worker) counts as at most 1 ms
 
-// Pieces that sharing would make faster by less than this fraction are rendered alone, a run of
-// checkRunLength once in checkInterval such pieces, to keep the estimates of voices alone fresh.
-constexpr double checkedGain = 0.7;
+// Once in checkInterval shared pieces, a run of checkRunLength is rendered alone, to keep the
+// estimates of voices alone fresh; a check moves the scale of those estimates by checkWeight.
 constexpr std::uint32_t checkInterval = 32;
 constexpr int checkRunLength = 4;
+constexpr double checkWeight = 0.5;
 
 // While pieces render alone, each fork-join estimate drifts back towards the lowest one measured
 // by this fraction per piece, so that a burst of outliers does not turn sharing off for good.
@@ -226,8 +226,8 @@ void MixerThreadPool::MixerThread::run()
             adoptCallerScheduling (wanted);
     };
 
-    // Reported whole from one sleep to the next, so that the kernel's part of sleeping and waking
-    // counts too.
+    // Reported whole from one piece to the next, so that the kernel's part of sleeping and
+    // waking counts too.
     auto cpuReported = threadCpuNs();
 
     for (;;)
@@ -246,14 +246,11 @@ void MixerThreadPool::MixerThread::run()
         {
             // The caller may have changed since the check above, just before it published.
             followCaller();
-            pool.finishChunks (*piece, participant, chunk);
+            pool.finishChunks (*piece, participant, chunk, &cpuReported);
             leave (*piece);
         }
         else if (! (pool.nextPieceSoon.load (std::memory_order_relaxed) && spinForSignal (seen)))
         {
-            const auto cpu = threadCpuNs();
-            pool.workerCpuSpentNs.fetch_add (cpu - cpuReported, std::memory_order_relaxed);
-            cpuReported = cpu;
             sleeping.store (true);
             sleepWhileEqual (signals, seen);
             sleeping.store (false);
@@ -483,11 +480,11 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
         if (collectMovedFloorNs < collectMovedNs)
             collectMovedNs += (collectMovedFloorNs - collectMovedNs) * relaxWeight;
     }
-    else if (++piecesSinceChecked >= (bestNs > checkedGain * aloneNs ? checkInterval : checkInterval * 4))
+    else if (++piecesSinceChecked >= checkInterval)
     {
         // Sharing rests on estimates that only pieces rendered alone refresh: now and then a
-        // few pieces are rendered alone, at little cost (more often when the gain is small).
-        // The first of them finds the voices in the caches of other cores and is not measured.
+        // few pieces are rendered alone, at little cost. The first of them finds the voices in
+        // the caches of other cores and is not measured.
         piecesSinceChecked = 0;
         checkRunLeft = checkRunLength;
     }
@@ -645,7 +642,11 @@ void MixerThreadPool::renderAlone (Job& job, int first, int count)
     }
 
     if (estimateSum > 0.0 && measured)
-        average (aloneScale, ((double) (now() - start) - (timed ? count * clockReadNs : 0.0)) / estimateSum);
+    {
+        // A check is the only measurement of a piece like those shared: it counts more.
+        const double scale = ((double) (now() - start) - (timed ? count * clockReadNs : 0.0)) / estimateSum;
+        aloneScale += (scale - aloneScale) * (checking ? checkWeight : estimateWeight);
+    }
 
     if (timed)
         reportMeasurements (job, first, count);
@@ -779,6 +780,7 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         piece.cursors[(std::size_t) p].next.store (0, std::memory_order_relaxed);
 
     piece.busyTicks.store (0, std::memory_order_relaxed);
+    piece.workersCpuNs.store (0, std::memory_order_relaxed);
     piece.remaining.store (piece.rangeStart[(std::size_t) participants], std::memory_order_relaxed);
 
     current.store (&piece);
@@ -831,10 +833,15 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
 
         // Processor time beyond the time alone, per worker: the caller's (its time here but
-        // asleep) and the workers' (a worker reports its time as it goes to sleep, so partly at
-        // the next shared piece).
-        const auto workersNs = (double) workerCpuSpentNs.exchange (0, std::memory_order_relaxed);
-        const double extraNs = (wallNs - (double) asleepNs + workersNs - aloneNs) / (participants - 1);
+        // asleep) and the workers' (each reports, before its last count, its time since its
+        // last report: this piece, and the sleep and wake-up before it).
+        const auto workersNs = (double) piece.workersCpuNs.load (std::memory_order_relaxed);
+        const double spentNs = wallNs - (double) asleepNs + workersNs;
+        const double extraNs = (spentNs - aloneNs) / (participants - 1);
+
+        // Shared, the voices took no less than alone: an estimate above what they took is high.
+        if (spentNs < aloneNs)
+            average (aloneScale, aloneScale * spentNs / aloneNs);
         average (workerCpuNs, juce::jlimit (0.0, maxForkJoinNs, extraNs));
         workerCpuFloorNs = juce::jmin (workerCpuFloorNs, workerCpuNs);
     }
@@ -890,7 +897,7 @@ void MixerThreadPool::leave (Piece& piece) noexcept
     piece.users.fetch_sub (1, std::memory_order_release);
 }
 
-void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk)
+void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk, std::int64_t* cpuReported)
 {
     const auto start = now();
 
@@ -906,7 +913,18 @@ void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk)
         const auto next = takeChunk (piece, participant);
 
         if (next < 0)
+        {
             piece.busyTicks.fetch_add (now() - start, std::memory_order_relaxed);
+
+            // A worker's time since it last reported, before its last count: the thread that
+            // sees the piece done sees every report.
+            if (cpuReported != nullptr)
+            {
+                const auto cpu = threadCpuNs();
+                piece.workersCpuNs.fetch_add (cpu - *cpuReported, std::memory_order_relaxed);
+                *cpuReported = cpu;
+            }
+        }
 
         // After this count the piece may be withdrawn, but not refilled while this thread is
         // counted in (users).

@@ -208,6 +208,7 @@ private:
         int participants = 1;
         std::atomic<std::int32_t> remaining { 0 };   // chunks not yet finished
         std::atomic<std::int64_t> busyTicks { 0 };   // time spent rendering, all threads
+        std::atomic<std::int64_t> workersCpuNs { 0 }; // processor time the workers reported
         std::atomic<std::int32_t> users { 0 };       // workers inside the piece
         std::array<std::int16_t, maxJobVoices> order {};
         std::array<std::int32_t, maxChunks + 1> chunkStart {};        // positions in order
@@ -249,7 +250,7 @@ private:
 
     /** Renders the taken chunk and every further one this thread can take, counting each; the
         thread that finishes the last one signals done. Adds the time spent to the piece. */
-    void finishChunks (Piece& piece, int participant, int chunk);
+    void finishChunks (Piece& piece, int participant, int chunk, std::int64_t* cpuReported = nullptr);
 
     static bool spinUntilDone (const Piece& piece) noexcept;
 
@@ -288,9 +289,6 @@ private:
     std::atomic<bool> nextPieceSoon { false };
     std::atomic<std::uint64_t> wakes { 0 };
 
-    // Processor time in nanoseconds the workers spent awake, added by each as it goes to sleep;
-    // taken by the calling thread after a shared piece.
-    alignas (64) std::atomic<std::int64_t> workerCpuSpentNs { 0 };
     std::array<Piece, 2> pieces;
     int nextPiece = 0;
     std::atomic<Piece*> current { nullptr };

@@ -814,8 +814,11 @@ float Synthesizer::getVoiceCost (int index)
 
 void Synthesizer::voiceMeasured (int index, float nanosecondsPerSample)
 {
+    // Side by side, a batch costs about the same however many of its lanes play: a voice's
+    // share is the batch's time over its lanes (a batch not full is then underestimated, never
+    // a full one overestimated from a batch not full).
     const auto& batch = batches[(std::size_t) index];
-    batch.sound->addVoiceCostMeasurement (nanosecondsPerSample / (float) batch.size);
+    batch.sound->addVoiceCostMeasurement (nanosecondsPerSample / (float) batch.limit);
 }
 
 void Synthesizer::addMixBuffersToSounds (std::size_t offset, std::size_t count)

@@ -9,6 +9,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -36,6 +37,12 @@ struct CountingRenderer : MixerThreadPool::VoiceRenderer
         if (delayMicroseconds > 0)
             std::this_thread::sleep_for (std::chrono::microseconds (delayMicroseconds));
 
+        // Busy, as a voice is: the processor time the pool measures is spent.
+        for (const auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < std::chrono::microseconds (busyMicroseconds);)
+        {
+        }
+
         if (std::this_thread::get_id() != audioThread)
             ++onWorkers;
     }
@@ -52,6 +59,7 @@ struct CountingRenderer : MixerThreadPool::VoiceRenderer
     std::vector<std::atomic<int>> counts;
     std::set<int> absent; // voices that are skipped: nothing rendered, still counted done
     int delayMicroseconds = 0;
+    int busyMicroseconds = 0;
     std::thread::id audioThread = std::this_thread::get_id();
     std::atomic<int> onWorkers { 0 };
     int collections = 0;
@@ -327,9 +335,9 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
     EXPECT_GT (pool.getVoiceSampleCostNs(), 0.0);
 
     // Alone pieces are timed only now and then (one in eight), so the cost is known after a
-    // few of them; from then on every piece is shared.
+    // few of them; from then on every piece is shared but for one short run of checks alone.
     CountingRenderer slow (8);
-    slow.delayMicroseconds = 400;
+    slow.busyMicroseconds = 400;
     int sharedLater = 0;
 
     for (int round = 0; round < 40; ++round)
@@ -339,7 +347,7 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
         sharedLater += round >= 20 && job.shared ? 1 : 0;
     }
 
-    EXPECT_GE (sharedLater, 19);
+    EXPECT_GE (sharedLater, 15);
     EXPECT_GT (slow.onWorkers.load(), 0);
 }
 
