@@ -80,7 +80,7 @@ inline std::int64_t now() noexcept
 }
 
 // Processor time of the calling thread in nanoseconds, its time in the kernel included (a system
-// call: a worker reads it once per sleep).
+// call: a worker reads it once per piece it takes part in).
 inline std::int64_t threadCpuNs() noexcept
 {
     timespec time {};

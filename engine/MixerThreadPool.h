@@ -176,10 +176,10 @@ public:
     /** The current estimates, in nanoseconds: the average voice for one sample, and one
         fork-join with this many participants (2 .. maxParticipants). */
     double getVoiceSampleCostNs() const noexcept { return voiceSampleCostNs; }
+    double getForkJoinCostNs (int participants) const noexcept;
 
     /** Workers woken from sleep so far (a signal to one awake is not counted). */
     std::uint64_t getNumWakes() const noexcept { return wakes.load (std::memory_order_relaxed); }
-    double getForkJoinCostNs (int participants) const noexcept;
 
 private:
     // The distribution before contiguous ranges (one voice per atomic take, voices sorted by
@@ -249,7 +249,8 @@ private:
     static void leave (Piece& piece) noexcept;
 
     /** Renders the taken chunk and every further one this thread can take, counting each; the
-        thread that finishes the last one signals done. Adds the time spent to the piece. */
+        thread that finishes the last one signals done. Adds the time spent to the piece, and a
+        worker (cpuReported: its processor time at its last report) its processor time since. */
     void finishChunks (Piece& piece, int participant, int chunk, std::int64_t* cpuReported = nullptr);
 
     static bool spinUntilDone (const Piece& piece) noexcept;
