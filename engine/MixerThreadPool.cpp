@@ -788,8 +788,12 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
     for (int p = 1; p < participants; ++p)
         workers.workers[(std::size_t) p - 1]->signal();
 
+    const auto callerBusyFrom = now();
+
     if (const auto chunk = takeChunk (piece, 0); chunk >= 0)
         finishChunks (piece, 0, chunk);
+
+    const auto callerBusyNs = now() - callerBusyFrom;
 
     std::int64_t asleepNs = 0;
 
@@ -832,12 +836,18 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         average (estimate, juce::jlimit (0.0, maxForkJoinNs, wallNs - aloneNs / participants));
         forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
 
-        // Processor time beyond the time alone, per worker: the caller's (its time here but
-        // asleep) and the workers' (each reports, before its last count, its time since its
-        // last report: this piece, and the sleep and wake-up before it).
+        // Processor time beyond the time alone, per worker: what the caller and the workers
+        // spent beside rendering (the caller: its time here but asleep; the workers: each
+        // reports, before its last count, its time since its last report, the sleep and
+        // wake-up before this piece included), and the voices' time beyond the estimate alone.
+        // Counted apart, so that an estimate alone that is too high hides none of the first.
         const auto workersNs = (double) piece.workersCpuNs.load (std::memory_order_relaxed);
-        const double spentNs = wallNs - (double) asleepNs + workersNs;
-        const double extraNs = (spentNs - aloneNs) / (participants - 1);
+        const auto busyNs = (double) piece.busyTicks.load (std::memory_order_relaxed);
+        const double callerNs = wallNs - (double) asleepNs;
+        const double spentNs = callerNs + workersNs;
+        const double besideNs = juce::jmax (0.0, callerNs - (double) callerBusyNs)
+                              + juce::jmax (0.0, workersNs - (busyNs - (double) callerBusyNs));
+        const double extraNs = (besideNs + juce::jmax (0.0, busyNs - aloneNs)) / (participants - 1);
 
         // Shared, the voices took no less than alone: an estimate above what they took is high.
         if (spentNs < aloneNs)
