@@ -43,11 +43,11 @@ constexpr std::uint32_t timingInterval = 8;
 constexpr double estimateWeight = 0.125;     // running-average weight of a new measurement
 constexpr double maxForkJoinNs = 1.0e6;      // one outlier (a preempted worker) counts as at most 1 ms
 
-// Pieces that sharing would make faster by less than this fraction are rendered alone, a run of
-// checkRunLength once in checkInterval such pieces, to keep the estimates of voices alone fresh.
-constexpr double checkedGain = 0.7;
+// Once in checkInterval shared pieces, a run of checkRunLength is rendered alone, to keep the
+// estimates of voices alone fresh; a check moves the scale of those estimates by checkWeight.
 constexpr std::uint32_t checkInterval = 32;
 constexpr int checkRunLength = 4;
+constexpr double checkWeight = 0.5;
 
 // While pieces render alone, each fork-join estimate drifts back towards the lowest one measured
 // by this fraction per piece, so that a burst of outliers does not turn sharing off for good.
@@ -79,8 +79,8 @@ inline std::int64_t now() noexcept
     return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Processor time of the calling thread in nanoseconds (a system call: read around shared pieces
-// and a worker's sleep only).
+// Processor time of the calling thread in nanoseconds, its time in the kernel included (a system
+// call: a worker reads it once per piece it takes part in).
 inline std::int64_t threadCpuNs() noexcept
 {
     timespec time {};
@@ -190,7 +190,10 @@ void MixerThreadPool::MixerThread::signal() noexcept
     signals.fetch_add (1);
 
     if (sleeping.load())
+    {
+        pool.wakes.fetch_add (1, std::memory_order_relaxed);
         wake (signals, 1);
+    }
 }
 
 bool MixerThreadPool::MixerThread::spinForSignal (std::uint32_t seen) const noexcept
@@ -223,7 +226,9 @@ void MixerThreadPool::MixerThread::run()
             adoptCallerScheduling (wanted);
     };
 
-    auto cpuAwake = threadCpuNs();
+    // Reported whole from one piece to the next, so that the kernel's part of sleeping and
+    // waking counts too.
+    auto cpuReported = threadCpuNs();
 
     for (;;)
     {
@@ -241,16 +246,14 @@ void MixerThreadPool::MixerThread::run()
         {
             // The caller may have changed since the check above, just before it published.
             followCaller();
-            pool.finishChunks (*piece, participant, chunk);
+            pool.finishChunks (*piece, participant, chunk, &cpuReported);
             leave (*piece);
         }
-        else if (! spinForSignal (seen))
+        else if (! (pool.nextPieceSoon.load (std::memory_order_relaxed) && spinForSignal (seen)))
         {
-            pool.workerCpuSpentNs.fetch_add (threadCpuNs() - cpuAwake, std::memory_order_relaxed);
             sleeping.store (true);
             sleepWhileEqual (signals, seen);
             sleeping.store (false);
-            cpuAwake = threadCpuNs();
         }
     }
 }
@@ -453,10 +456,8 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
     int best = 1;
     double bestNs = requiredGain * aloneNs;
 
-    // The most participants whose extra processor time stays within the budget.
-    const int affordable = 1 + (int) juce::jmin ((double) available, cpuBudget * aloneNs / workerCpuNs);
-
-    for (int p = 2; p <= juce::jmin (available, affordable); ++p)
+    // Only participants whose extra processor time stays within the budget.
+    for (int p = 2; p <= available && sharingCpuNs ((double) count * samples, p) <= cpuBudget * aloneNs; ++p)
     {
         const double shared = aloneNs / p + forkJoinNs[(std::size_t) p];
 
@@ -475,12 +476,15 @@ int MixerThreadPool::chooseParticipants (const Job& job, int first, int count, i
 
         if (workerCpuFloorNs < workerCpuNs)
             workerCpuNs += (workerCpuFloorNs - workerCpuNs) * relaxWeight;
+
+        if (collectMovedFloorNs < collectMovedNs)
+            collectMovedNs += (collectMovedFloorNs - collectMovedNs) * relaxWeight;
     }
-    else if (bestNs > checkedGain * aloneNs && ++piecesSinceChecked >= checkInterval)
+    else if (++piecesSinceChecked >= checkInterval)
     {
-        // A small gain rests on estimates that only pieces rendered alone refresh: now and
-        // then a few such pieces are rendered alone, at little cost. The first of them finds
-        // the voices in the caches of other cores and is not measured.
+        // Sharing rests on estimates that only pieces rendered alone refresh: now and then a
+        // few pieces are rendered alone, at little cost. The first of them finds the voices in
+        // the caches of other cores and is not measured.
         piecesSinceChecked = 0;
         checkRunLeft = checkRunLength;
     }
@@ -518,13 +522,17 @@ void MixerThreadPool::renderVoices (Job& job)
     job.participants = 1;
 
     if (job.numVoices <= 0)
+    {
+        job.renderer->collectVoices();
         return;
+    }
 
     // Read when the job is first shared: a job rendered alone needs no workers to follow.
     callerToFollow = callerToFollow || job.followCaller;
 
     const auto& workers = enterRender();
     const int samples = juce::jmax (1, job.samples);
+    double movedUnits = 0.0;
 
     for (int first = 0; first < job.numVoices; first += maxJobVoices)
     {
@@ -542,14 +550,10 @@ void MixerThreadPool::renderVoices (Job& job)
 
         if (participants > 1)
         {
-            if (callerToFollow)
-            {
-                followCaller();
-                callerToFollow = false;
-            }
-
+            nextPieceSoon.store (job.moreToFollow || first + count < job.numVoices, std::memory_order_relaxed);
             renderShared (piece, workers, job, first, count, participants, aloneNs);
             nextPiece ^= 1;
+            movedUnits += (double) count * samples * (participants - 1) / participants;
         }
         else
         {
@@ -558,6 +562,38 @@ void MixerThreadPool::renderVoices (Job& job)
     }
 
     leaveRender();
+    collect (job, movedUnits);
+}
+
+double MixerThreadPool::sharingCpuNs (double units, int participants) const noexcept
+{
+    return (participants - 1) * (workerCpuNs + units * collectMovedNs / participants);
+}
+
+void MixerThreadPool::collect (const Job& job, double movedUnits)
+{
+    const auto start = now();
+    job.renderer->collectVoices();
+
+    if (distribution != Distribution::ranges)
+        return;
+
+    // Short pieces take mostly the per-voice part.
+    if (job.samples < longPieceSamples)
+        return;
+
+    const double units = (double) job.numVoices * job.samples;
+    const double tookNs = juce::jmin ((double) (now() - start), maxForkJoinNs);
+
+    if (movedUnits <= 0.0)
+    {
+        average (collectNs, tookNs / units);
+    }
+    else
+    {
+        average (collectMovedNs, juce::jmax (0.0, tookNs - collectNs * units) / movedUnits);
+        collectMovedFloorNs = juce::jmin (collectMovedFloorNs, collectMovedNs);
+    }
 }
 
 void MixerThreadPool::renderAlone (Job& job, int first, int count)
@@ -606,7 +642,11 @@ void MixerThreadPool::renderAlone (Job& job, int first, int count)
     }
 
     if (estimateSum > 0.0 && measured)
-        average (aloneScale, ((double) (now() - start) - (timed ? count * clockReadNs : 0.0)) / estimateSum);
+    {
+        // A check is the only measurement of a piece like those shared: it counts more.
+        const double scale = ((double) (now() - start) - (timed ? count * clockReadNs : 0.0)) / estimateSum;
+        aloneScale += (scale - aloneScale) * (checking ? checkWeight : estimateWeight);
+    }
 
     if (timed)
         reportMeasurements (job, first, count);
@@ -718,7 +758,13 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
 {
     const auto start = now();
     const bool former = distribution == Distribution::formerPerVoice;
-    const auto callerCpuStart = former ? 0 : threadCpuNs();
+
+    // Timed with the piece: the workers need it only because it is shared.
+    if (callerToFollow)
+    {
+        followCaller();
+        callerToFollow = false;
+    }
 
     // No worker is inside the piece (users was 0 after it was withdrawn), and one that enters
     // now finds it unpublished and leaves without reading it.
@@ -734,6 +780,7 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         piece.cursors[(std::size_t) p].next.store (0, std::memory_order_relaxed);
 
     piece.busyTicks.store (0, std::memory_order_relaxed);
+    piece.workersCpuNs.store (0, std::memory_order_relaxed);
     piece.remaining.store (piece.rangeStart[(std::size_t) participants], std::memory_order_relaxed);
 
     current.store (&piece);
@@ -741,19 +788,27 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
     for (int p = 1; p < participants; ++p)
         workers.workers[(std::size_t) p - 1]->signal();
 
+    const auto callerBusyFrom = now();
+
     if (const auto chunk = takeChunk (piece, 0); chunk >= 0)
         finishChunks (piece, 0, chunk);
+
+    const auto callerBusyNs = now() - callerBusyFrom;
+
+    std::int64_t asleepNs = 0;
 
     if (! spinUntilDone (piece))
     {
         // Marked asleep before it looks: the worker that counts the last chunk either sees the
         // mark and wakes this thread, or this thread sees the count at 0.
+        const auto asleepFrom = now();
         callerSleeping.store (true);
 
         for (auto remaining = piece.remaining.load(); remaining > 0; remaining = piece.remaining.load())
             sleepWhileEqual (piece.remaining, remaining);
 
         callerSleeping.store (false);
+        asleepNs = now() - asleepFrom;
     }
 
     current.store (nullptr);
@@ -781,10 +836,22 @@ void MixerThreadPool::renderShared (Piece& piece, const WorkerSet& workers, Job&
         average (estimate, juce::jlimit (0.0, maxForkJoinNs, wallNs - aloneNs / participants));
         forkJoinFloorNs[(std::size_t) participants] = juce::jmin (forkJoinFloorNs[(std::size_t) participants], estimate);
 
-        // Processor time beyond the time alone, per worker: the caller's and the workers' (a
-        // worker reports its time awake as it goes to sleep, so partly at the next shared piece).
-        const auto workersNs = (double) workerCpuSpentNs.exchange (0, std::memory_order_relaxed);
-        const double extraNs = ((double) (threadCpuNs() - callerCpuStart) + workersNs - aloneNs) / (participants - 1);
+        // Processor time beyond the time alone, per worker: what the caller and the workers
+        // spent beside rendering (the caller: its time here but asleep; the workers: each
+        // reports, before its last count, its time since its last report, the sleep and
+        // wake-up before this piece included), and the voices' time beyond the estimate alone.
+        // Counted apart, so that an estimate alone that is too high hides none of the first.
+        const auto workersNs = (double) piece.workersCpuNs.load (std::memory_order_relaxed);
+        const auto busyNs = (double) piece.busyTicks.load (std::memory_order_relaxed);
+        const double callerNs = wallNs - (double) asleepNs;
+        const double spentNs = callerNs + workersNs;
+        const double besideNs = juce::jmax (0.0, callerNs - (double) callerBusyNs)
+                              + juce::jmax (0.0, workersNs - (busyNs - (double) callerBusyNs));
+        const double extraNs = (besideNs + juce::jmax (0.0, busyNs - aloneNs)) / (participants - 1);
+
+        // Shared, the voices took no less than alone: an estimate above what they took is high.
+        if (spentNs < aloneNs)
+            average (aloneScale, aloneScale * spentNs / aloneNs);
         average (workerCpuNs, juce::jlimit (0.0, maxForkJoinNs, extraNs));
         workerCpuFloorNs = juce::jmin (workerCpuFloorNs, workerCpuNs);
     }
@@ -840,7 +907,7 @@ void MixerThreadPool::leave (Piece& piece) noexcept
     piece.users.fetch_sub (1, std::memory_order_release);
 }
 
-void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk)
+void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk, std::int64_t* cpuReported)
 {
     const auto start = now();
 
@@ -856,7 +923,18 @@ void MixerThreadPool::finishChunks (Piece& piece, int participant, int chunk)
         const auto next = takeChunk (piece, participant);
 
         if (next < 0)
+        {
             piece.busyTicks.fetch_add (now() - start, std::memory_order_relaxed);
+
+            // A worker's time since it last reported, before its last count: the thread that
+            // sees the piece done sees every report.
+            if (cpuReported != nullptr)
+            {
+                const auto cpu = threadCpuNs();
+                piece.workersCpuNs.fetch_add (cpu - *cpuReported, std::memory_order_relaxed);
+                *cpuReported = cpu;
+            }
+        }
 
         // After this count the piece may be withdrawn, but not refilled while this thread is
         // counted in (users).

@@ -29,9 +29,12 @@ namespace Morvex::MultiCPU
     fork-join with that many costs (waking the workers, waiting for the last range); a piece
     that would not be clearly faster shared renders on the calling thread alone, so the mixer
     never makes a piece slower than one thread. Nor may sharing cost much more processor time
-    than rendering alone: the workers report the processor time they spent awake, and a piece
-    takes only as many participants as keep the extra time within a small fraction of the time
-    alone. No piece is shared only to measure.
+    than rendering alone: the workers report the processor time they spend (the kernel's part of
+    sleeping and waking included), the caller's collection of voices rendered on other cores is
+    timed against that of voices it rendered itself, and a piece takes only as many participants
+    as keep the extra time within a small fraction of the time alone. No piece is shared only to
+    measure, and no worker is woken for a piece rendered alone. After a piece, a worker waits
+    awake a little while only when the caller said another piece of its call follows.
 
     Workers take over the scheduling class, priority and nice value of the thread that renders
     (never a higher one): the caller's is read on every render call that asks for it (one system
@@ -69,6 +72,11 @@ public:
             pieces rendered alone are). */
         virtual void voiceMeasured (int index, float nanosecondsPerSample) { juce::ignoreUnused (index, nanosecondsPerSample); }
 
+        /** Takes up what the job's voices rendered (reads their results), on the calling thread
+            once they are all done. Timed: reading results other cores wrote costs more, and
+            that counts against sharing. */
+        virtual void collectVoices() {}
+
         /** A key that stays with the voice from block to block (its slot in the pool); only the
             former one-voice-per-take distribution uses it. */
         virtual int getVoiceKey (int index) { return index; }
@@ -91,6 +99,10 @@ public:
         // the workers are next woken: a caller that renders several pieces of one block needs
         // to for the first only.
         bool followCaller = true;
+
+        // Whether another job of the same call follows at once: workers then wait for it awake
+        // a little while, rather than going to sleep at once.
+        bool moreToFollow = false;
 
         bool shared = false;   // set by renderVoices: whether workers took part
         int participants = 1;  // set by renderVoices: threads that took part, the caller included
@@ -166,6 +178,9 @@ public:
     double getVoiceSampleCostNs() const noexcept { return voiceSampleCostNs; }
     double getForkJoinCostNs (int participants) const noexcept;
 
+    /** Workers woken from sleep so far (a signal to one awake is not counted). */
+    std::uint64_t getNumWakes() const noexcept { return wakes.load (std::memory_order_relaxed); }
+
 private:
     // The distribution before contiguous ranges (one voice per atomic take, voices sorted by
     // key, every worker woken, one cost for all voices, now and then a piece shared only to
@@ -193,6 +208,7 @@ private:
         int participants = 1;
         std::atomic<std::int32_t> remaining { 0 };   // chunks not yet finished
         std::atomic<std::int64_t> busyTicks { 0 };   // time spent rendering, all threads
+        std::atomic<std::int64_t> workersCpuNs { 0 }; // processor time the workers reported
         std::atomic<std::int32_t> users { 0 };       // workers inside the piece
         std::array<std::int16_t, maxJobVoices> order {};
         std::array<std::int32_t, maxChunks + 1> chunkStart {};        // positions in order
@@ -211,6 +227,14 @@ private:
     void cutByKey (Piece& piece, const Job& job, int first, int count, int participants) noexcept;
     void renderShared (Piece& piece, const WorkerSet& workers, Job& job, int first, int count, int participants, double aloneNs);
 
+    /** Calls the renderer's collectVoices and folds its time into the estimates: per voice
+        sample alone, and what a voice sample rendered on another thread adds. */
+    void collect (const Job& job, double movedUnits);
+
+    /** Extra processor time sharing a piece of this many voice samples with p participants is
+        expected to cost. */
+    double sharingCpuNs (double units, int participants) const noexcept;
+
     /** Folds the voice times of a timed piece rendered alone into the renderer's and the pool's
         estimates. */
     void reportMeasurements (Job& job, int first, int count);
@@ -225,8 +249,9 @@ private:
     static void leave (Piece& piece) noexcept;
 
     /** Renders the taken chunk and every further one this thread can take, counting each; the
-        thread that finishes the last one signals done. Adds the time spent to the piece. */
-    void finishChunks (Piece& piece, int participant, int chunk);
+        thread that finishes the last one signals done. Adds the time spent to the piece, and a
+        worker (cpuReported: its processor time at its last report) its processor time since. */
+    void finishChunks (Piece& piece, int participant, int chunk, std::int64_t* cpuReported = nullptr);
 
     static bool spinUntilDone (const Piece& piece) noexcept;
 
@@ -260,9 +285,11 @@ private:
 
     std::atomic<bool> callerSleeping { false };
 
-    // Processor time in nanoseconds the workers spent awake, added by each as it goes to sleep;
-    // taken by the calling thread after a shared piece.
-    alignas (64) std::atomic<std::int64_t> workerCpuSpentNs { 0 };
+    // Set by the calling thread before it publishes a piece: whether another follows at once
+    // (workers spin for it), a hint read relaxed.
+    std::atomic<bool> nextPieceSoon { false };
+    std::atomic<std::uint64_t> wakes { 0 };
+
     std::array<Piece, 2> pieces;
     int nextPiece = 0;
     std::atomic<Piece*> current { nullptr };
@@ -286,6 +313,9 @@ private:
     std::array<double, maxParticipants + 1> forkJoinFloorNs {}; // the lowest measured
     double workerCpuNs;                                     // extra processor time per worker and shared piece
     double workerCpuFloorNs;                                // the lowest measured
+    double collectNs = 0.0;                                 // per voice sample, rendered alone
+    double collectMovedNs = 0.0;                            // added per voice sample rendered elsewhere
+    double collectMovedFloorNs = 1.0e9;                     // the lowest measured (none yet)
     std::uint32_t piecesSinceTimed = 0;
     std::array<float, maxJobVoices> voiceCosts {};   // of the piece being cut, by position
     std::array<float, maxJobVoices> aloneVoiceNs {}; // of a timed piece rendered alone

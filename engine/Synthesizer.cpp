@@ -712,23 +712,31 @@ void Synthesizer::renderPiece (std::size_t offset, std::size_t count)
     }
 
     chunkCount = count;
+    chunkOffset = offset;
     const int numBatches = makeBatches();
 
     if (numActive > 3 && multiCPU)
     {
         MultiCPU::MixerThreadPool::Job job (*this, numBatches, (int) count);
         job.followCaller = mixerFollowsCaller;
+        job.moreToFollow = inputTimeOffset + offset + count < hostBlockLength;
         mixerFollowsCaller = false;
-        voiceMixer.renderVoices (job);
+        voiceMixer.renderVoices (job); // collects the voices
     }
     else
     {
         for (int b = 0; b < numBatches; ++b)
             renderVoice (b);
+
+        collectVoices();
     }
 
-    addMixBuffersToSounds (offset, count);
     dropStoppedVoices();
+}
+
+void Synthesizer::collectVoices()
+{
+    addMixBuffersToSounds (chunkOffset, chunkCount);
 }
 
 int Synthesizer::makeBatches()
@@ -806,8 +814,11 @@ float Synthesizer::getVoiceCost (int index)
 
 void Synthesizer::voiceMeasured (int index, float nanosecondsPerSample)
 {
+    // Side by side, a batch costs about the same however many of its lanes play: a voice's
+    // share is the batch's time over its lanes (a batch not full is then underestimated, never
+    // a full one overestimated from a batch not full).
     const auto& batch = batches[(std::size_t) index];
-    batch.sound->addVoiceCostMeasurement (nanosecondsPerSample / (float) batch.size);
+    batch.sound->addVoiceCostMeasurement (nanosecondsPerSample / (float) batch.limit);
 }
 
 void Synthesizer::addMixBuffersToSounds (std::size_t offset, std::size_t count)

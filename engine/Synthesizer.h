@@ -298,6 +298,7 @@ private:
     int getVoiceKey (int index) override;
     float getVoiceCost (int index) override;
     void voiceMeasured (int index, float nanosecondsPerSample) override;
+    void collectVoices() override;
 
     /** One block of at most blockSize samples: events, voices, then sounds into buses. */
     void renderBlock (float* const* outputs, std::size_t count, MIDIBuffer* midiInput);
@@ -343,6 +344,7 @@ private:
     std::vector<const float*> inputCursor;
     const float* const* chunkInputs = nullptr;
     std::size_t chunkCount = 0;
+    std::size_t chunkOffset = 0;
     std::size_t hostBlockLength = 0; // samples of the host's block being rendered
     bool mixerFollowsCaller = true;  // the voice mixer reads the caller's scheduling once per host call
     std::size_t inputTimeOffset = 0; // start of the current block within it

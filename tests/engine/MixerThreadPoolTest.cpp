@@ -9,6 +9,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -36,15 +37,34 @@ struct CountingRenderer : MixerThreadPool::VoiceRenderer
         if (delayMicroseconds > 0)
             std::this_thread::sleep_for (std::chrono::microseconds (delayMicroseconds));
 
+        // Busy, as a voice is: the processor time the pool measures is spent.
+        for (const auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < std::chrono::microseconds (busyMicroseconds);)
+        {
+        }
+
         if (std::this_thread::get_id() != audioThread)
             ++onWorkers;
+    }
+
+    void collectVoices() override
+    {
+        ++collections;
+        collectedOnAudioThread = std::this_thread::get_id() == audioThread;
+
+        for (int i = 0; i < (int) counts.size(); ++i)
+            allDoneWhenCollected = allDoneWhenCollected && counts[(std::size_t) i].load() == (absent.count (i) ? 0 : 1);
     }
 
     std::vector<std::atomic<int>> counts;
     std::set<int> absent; // voices that are skipped: nothing rendered, still counted done
     int delayMicroseconds = 0;
+    int busyMicroseconds = 0;
     std::thread::id audioThread = std::this_thread::get_id();
     std::atomic<int> onWorkers { 0 };
+    int collections = 0;
+    bool collectedOnAudioThread = false;
+    bool allDoneWhenCollected = true;
 };
 } // namespace
 
@@ -130,6 +150,31 @@ TEST (MixerThreadPool, EveryVoiceOnceOverManyJobs)
 
         for (auto& count : renderer.counts)
             ASSERT_EQ (count.load(), 1) << round;
+
+        ASSERT_EQ (renderer.collections, 1) << round;
+        ASSERT_TRUE (renderer.allDoneWhenCollected) << round;
+    }
+}
+
+TEST (MixerThreadPool, CollectsOnceOnTheCallingThreadAfterEveryVoice)
+{
+    // No voices, a few, and more than one job part holds.
+    MixerThreadPool pool;
+    pool.setNumThreads (3, 48000.0, 64);
+
+    for (const auto sharing : { MixerThreadPool::Sharing::measured, MixerThreadPool::Sharing::always })
+    {
+        pool.setSharing (sharing);
+
+        for (const int voices : { 0, 5, MixerThreadPool::maxJobVoices + 300 })
+        {
+            CountingRenderer renderer (voices);
+            MixerThreadPool::Job job (renderer, voices, 64);
+            pool.renderVoices (job);
+            EXPECT_EQ (renderer.collections, 1) << voices;
+            EXPECT_TRUE (renderer.collectedOnAudioThread) << voices;
+            EXPECT_TRUE (renderer.allDoneWhenCollected) << voices;
+        }
     }
 }
 
@@ -286,12 +331,13 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
     }
 
     EXPECT_EQ (cheap.onWorkers.load(), 0);
+    EXPECT_EQ (pool.getNumWakes(), 0u); // not even to measure
     EXPECT_GT (pool.getVoiceSampleCostNs(), 0.0);
 
     // Alone pieces are timed only now and then (one in eight), so the cost is known after a
-    // few of them; from then on every piece is shared.
+    // few of them; from then on every piece is shared but for one short run of checks alone.
     CountingRenderer slow (8);
-    slow.delayMicroseconds = 400;
+    slow.busyMicroseconds = 400;
     int sharedLater = 0;
 
     for (int round = 0; round < 40; ++round)
@@ -301,7 +347,7 @@ TEST (MixerThreadPool, SharesOnlyWhatIsWorthAForkJoin)
         sharedLater += round >= 20 && job.shared ? 1 : 0;
     }
 
-    EXPECT_GE (sharedLater, 19);
+    EXPECT_GE (sharedLater, 15);
     EXPECT_GT (slow.onWorkers.load(), 0);
 }
 
