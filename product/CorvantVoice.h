@@ -420,6 +420,7 @@ private:
     bool computesEverySource = false;
     bool modulationSettled = false;  // nothing has changed since the last step but the sources that change every step
     std::uint32_t settledKeyBits = 0; // the key source of the last step
+    std::uint32_t sampleUsers = 0;    // oscillators (bit k) that played samples at the last unsettled step
     DspRandom random { 1 }; // per voice, so renders repeat whichever thread renders the voice
 };
 

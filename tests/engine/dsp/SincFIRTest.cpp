@@ -220,3 +220,44 @@ TEST (SincFIR, PlainAndAvx2ProductsAgreeBitForBit)
     for (std::size_t i = 0; i < results[0].size(); ++i)
         ASSERT_EQ (results[0][i], results[1][i]) << i;
 }
+
+TEST (SincFIR, ARunReadsWhatSingleReadsGiveBitForBit)
+{
+    // Runs of every remainder after groups of four, from starts on and between phases, at
+    // speeds below, at and above one frame per value (one landing on the last phase).
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    std::vector<float> frames (1024);
+    for (auto& f : frames)
+        f = value (random);
+
+    struct Case
+    {
+        double start, step;
+        std::size_t count;
+    };
+    const Case cases[] = { { 30.0, 1.0, 16 },          { 30.0 + 127.0 / 128.0, 0.5, 17 }, { 41.3, 0.731, 18 },
+                           { 25.999999, 2.617, 19 },    { 60.25, 1.0 / 3.0, 3 },            { 30.0, 7.9, 1 },
+                           { 33.0 + 1.0 / 256.0, 1.25, 64 } };
+    const auto& set = *manager().getKernelSet (1.37);
+
+    for (const auto level : { Level::plain, Level::avx2 })
+    {
+        const ScopedLevel scoped (level);
+
+        for (const auto& c : cases)
+        {
+            std::vector<float> run (c.count);
+            const double end = set.readRun (frames.data(), c.start, c.step, run.data(), c.count);
+            double x = c.start;
+
+            for (std::size_t i = 0; i < c.count; ++i, x += c.step)
+            {
+                const auto g = (std::int64_t) x;
+                ASSERT_EQ (run[i], set.read (frames.data() + g, x - (double) g)) << (int) level << " " << c.start << " " << i;
+            }
+
+            EXPECT_EQ (end, x);
+        }
+    }
+}
