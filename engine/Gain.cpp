@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Morvex
 {
@@ -134,13 +135,16 @@ void Gain::run16 (const float* inputSamples, float* outputSamples, bool adding)
         current() = target();
         rampRemaining = 0;
     }
-    else if (adding)
-    {
-        juce::FloatVectorOperations::addWithMultiply (outputSamples, inputSamples, target(), n);
-    }
     else
     {
-        juce::FloatVectorOperations::multiply (outputSamples, inputSamples, target(), n);
+        // Each product rounded before it is added, as the vector operations do.
+        const __m128 gain = _mm_set1_ps (target());
+
+        for (std::size_t i = 0; i < n; i += 4)
+        {
+            const __m128 product = _mm_mul_ps (gain, _mm_loadu_ps (inputSamples + i));
+            _mm_storeu_ps (outputSamples + i, adding ? _mm_add_ps (_mm_loadu_ps (outputSamples + i), product) : product);
+        }
     }
 
     parameters[lastOutputParameter] = outputSamples[n - 1];

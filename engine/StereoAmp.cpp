@@ -143,7 +143,7 @@ void StereoAmp::processSteady (const float* signal, const float* level, float* l
     for (; i + 4 <= count; i += 4)
     {
         const __m128 x = _mm_mul_ps (_mm_loadu_ps (signal + i), _mm_loadu_ps (level + i));
-        const __m128 l = _mm_mul_ps (x, leftGain), r = _mm_mul_ps (x, rightGain);
+        const __m128 l = _mm_mul_ps (x, leftGain), r = _mm_mul_ps (rightGain, x);
         const __m128i lBits = _mm_and_si128 (_mm_castps_si128 (l), exponent);
         const __m128i rBits = _mm_and_si128 (_mm_castps_si128 (r), exponent);
         nonFinite = _mm_or_si128 (nonFinite, _mm_or_si128 (_mm_cmpeq_epi32 (lBits, exponent), _mm_cmpeq_epi32 (rBits, exponent)));

@@ -607,12 +607,12 @@ void CorvantVoice::renderOutputs (float* const* outputs)
         for (int i = 0; i < stepSize; i += 4)
         {
             const __m128 x = _mm_loadu_ps (amplified + i);
-            const __m128 d = _mm_mul_ps (x, dryGain);
+            const __m128 d = _mm_mul_ps (dryGain, x);
             _mm_storeu_ps (dryOut + i, writes ? d : _mm_add_ps (_mm_loadu_ps (dryOut + i), d));
 
             if (sends)
             {
-                const __m128 e = _mm_mul_ps (x, sendGain);
+                const __m128 e = _mm_mul_ps (sendGain, x);
                 _mm_storeu_ps (sendOut + i, writes ? e : _mm_add_ps (_mm_loadu_ps (sendOut + i), e));
             }
         }
