@@ -222,9 +222,9 @@ void CorvantVoice::updateModulation()
                     sampleUsers |= 1u << k;
         }
 
-        for (int k = 0; k < numOscillators; ++k)
+        for (int k = 0; k < numOscillators && sampleUsers != 0; ++k)
         {
-            if (currentSample[(std::size_t) k] != nullptr || (sampleUsers & (1u << k)) == 0 || ! modulatedSound->usesSamples (k))
+            if ((sampleUsers & (1u << k)) == 0 || currentSample[(std::size_t) k] != nullptr || ! modulatedSound->usesSamples (k))
                 continue;
 
             const int offset = oscillatorStride * k;
@@ -301,18 +301,7 @@ void CorvantVoice::renderOscillator (int k, const float* fmInput)
 
 void CorvantVoice::mixOscillator (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept
 {
-    auto& mixer = levelMixers[(std::size_t) k];
-
-    for (std::size_t s = 0; s < steps; ++s)
-    {
-        const std::size_t at = s * stepSize;
-
-        if (written)
-            mixer.processChannel16 (signal + at, destination + at);
-        else
-            mixer.processChannel16Replacing (signal + at, destination + at);
-    }
-
+    levelMixers[(std::size_t) k].processSteps16 (signal, destination, steps, written);
     written = true;
 }
 

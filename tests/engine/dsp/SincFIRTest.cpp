@@ -7,6 +7,7 @@
 #include <complex>
 #include <numeric>
 #include <random>
+#include <vector>
 
 using namespace Morvex;
 
@@ -41,6 +42,17 @@ double ratioOf (int set) { return std::exp2 ((double) set / SincFIRManager::sets
 
 /** Where the response is flat within 0.1 dB, in cycles per output sample, at speed s (1..2). */
 double flatBand (double s) { return 0.40 - 0.075 * (s - 1.0); }
+
+/** count frames uniform in -1..1. */
+std::vector<float> randomFrames (std::size_t count, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    std::vector<float> frames (count);
+    for (auto& f : frames)
+        f = value (random);
+    return frames;
+}
 
 using Level = SimdDispatch::Level;
 using ScopedLevel = SimdDispatch::ScopedLevel;
@@ -186,11 +198,7 @@ TEST (SincFIR, ReadBlendsNeighbouringPhases)
 TEST (SincFIR, PlainAndAvx2ProductsAgreeBitForBit)
 {
     // Random frames and fractions on a designed set; both paths against a double-precision sum.
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
-    std::vector<float> frames (4096);
-    for (auto& f : frames)
-        f = value (random);
+    const auto frames = randomFrames (4096, 7);
 
     const auto& set = *manager().getKernelSet (1.37);
     std::vector<float> results[2];
@@ -225,11 +233,7 @@ TEST (SincFIR, ARunReadsWhatSingleReadsGiveBitForBit)
 {
     // Runs of every remainder after groups of four, from starts on and between phases, at
     // speeds below, at and above one frame per value (one landing on the last phase).
-    std::mt19937 random (5);
-    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
-    std::vector<float> frames (1024);
-    for (auto& f : frames)
-        f = value (random);
+    const auto frames = randomFrames (1024, 5);
 
     struct Case
     {
