@@ -66,6 +66,7 @@ void StateVariableFilterOversample::updateCoefficients()
     const float qMax = std::min (2.0f, 2.0f / F - 0.6f * F);
     const float r = std::clamp (parameters[1], 0.0f, 1.0f);
     cutoffTarget = F;
+    dampingLimit = qMax;
     dampingTarget = std::min (2.0f - 2.0f * std::sqrt (std::sqrt (r)), qMax); // r^(1/4)
 
     switch (mode)

@@ -85,6 +85,7 @@ protected:
     float modulationDepth = 0.0f;
     float band = 0.0f, low = 0.0f;
     float gainTarget = 0.0f;
+    float dampingLimit = 2.0f; // the highest damping the cutoff target allows
     bool stale = true, snap = true;
     bool twoStages = false;
 
