@@ -279,16 +279,6 @@ void CorvantVoice::runModulationStep()
 }
 
 //==============================================================================
-bool CorvantVoice::oscillatorPlays (int k) const noexcept
-{
-    const int offset = oscillatorStride * k;
-
-    if (routes[(std::size_t) (oscActive + offset)].value * routes[(std::size_t) (oscLevel + offset)].value > 0.0f)
-        return true;
-
-    return k < 2 && routes[ringMod].value > 0.0f;
-}
-
 void CorvantVoice::renderOscillator (int k, const float* fmInput)
 {
     float* output = buffers.getChannel (k == 0 ? 0 : 1);
@@ -493,21 +483,6 @@ OscillatorBase* CorvantVoice::runOscillator (int k) noexcept
         case 8: return &superWaveOscillators[uk];
         default: return nullptr;
     }
-}
-
-bool CorvantVoice::filterActive (int f) const noexcept
-{
-    return routes[(std::size_t) (f == 0 ? filter1Active : filter2Active)].value > 0.0f;
-}
-
-const float* CorvantVoice::filterInput (int f) noexcept
-{
-    return buffers.getChannel (f == 1 && routes[driveActive].value > 0.0f ? 1 : 5);
-}
-
-float* CorvantVoice::filterOutput (int) noexcept
-{
-    return buffers.getChannel (5);
 }
 
 StateVariableFilterOversample* CorvantVoice::stateVariableFilter (int f) noexcept
