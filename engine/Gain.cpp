@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Morvex
 {
@@ -134,16 +135,44 @@ void Gain::run16 (const float* inputSamples, float* outputSamples, bool adding)
         current() = target();
         rampRemaining = 0;
     }
-    else if (adding)
-    {
-        juce::FloatVectorOperations::addWithMultiply (outputSamples, inputSamples, target(), n);
-    }
     else
     {
-        juce::FloatVectorOperations::multiply (outputSamples, inputSamples, target(), n);
+        scaleSteady (inputSamples, outputSamples, n, adding);
     }
 
     parameters[lastOutputParameter] = outputSamples[n - 1];
+}
+
+void Gain::scaleSteady (const float* inputSamples, float* outputSamples, std::size_t count, bool adding)
+{
+    // Each product rounded before it is added, as the vector operations do; count is a multiple of 4.
+    const __m128 gain = _mm_set1_ps (target());
+
+    for (std::size_t i = 0; i < count; i += 4)
+    {
+        const __m128 product = _mm_mul_ps (gain, _mm_loadu_ps (inputSamples + i));
+        _mm_storeu_ps (outputSamples + i, adding ? _mm_add_ps (_mm_loadu_ps (outputSamples + i), product) : product);
+    }
+}
+
+void Gain::runSteps (const float* inputSamples, float* outputSamples, std::size_t steps, bool adding)
+{
+    if (steps == 0)
+        return;
+
+    run16 (inputSamples, outputSamples, adding);
+
+    // Once at the target, every further step is the same steady product: one pass does them all.
+    if (target() == current() && ! recompute && ! jump)
+    {
+        const std::size_t count = steps * 16;
+        scaleSteady (inputSamples + 16, outputSamples + 16, count - 16, adding);
+        parameters[lastOutputParameter] = outputSamples[count - 1];
+        return;
+    }
+
+    for (std::size_t s = 1; s < steps; ++s)
+        run16 (inputSamples + 16 * s, outputSamples + 16 * s, adding);
 }
 
 void Gain::processChannel16 (const float* inputSamples, float* outputSamples)

@@ -81,6 +81,12 @@ protected:
     /** Writes or adds 16 samples ramping from the current gain to the target. */
     void run16 (const float* inputSamples, float* outputSamples, bool adding);
 
+    /** run16 for `steps` consecutive steps of 16 samples. */
+    void runSteps (const float* inputSamples, float* outputSamples, std::size_t steps, bool adding);
+
+    /** Writes or adds count (a multiple of 4) samples times the target. */
+    void scaleSteady (const float* inputSamples, float* outputSamples, std::size_t count, bool adding);
+
     float& target() { return parameters[targetParameter]; }
     float& step() { return parameters[stepParameter]; }
     float& current() { return parameters[currentParameter]; }

@@ -17,6 +17,13 @@ public:
 
     /** Writes instead of adding, as Gain's processChannel16. */
     void processChannel16Replacing (const float* inputSamples, float* outputSamples);
+
+    /** `steps` steps of 16 samples in a row, each added (or written) as processChannel16 (or
+        processChannel16Replacing) would. */
+    void processSteps16 (const float* inputSamples, float* outputSamples, std::size_t steps, bool adding)
+    {
+        runSteps (inputSamples, outputSamples, steps, adding);
+    }
 };
 
 } // namespace Morvex

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace Morvex
 {
@@ -75,6 +76,13 @@ void StereoAmp::process (const float* const* inputs, float* const* outputs, std:
 
     float* left = outputs[0];
     float* right = outputs[1];
+
+    if (! jump && rampRemaining == 0)
+    {
+        processSteady (inputs[0], inputs[1], left, right, count);
+        return;
+    }
+
     juce::FloatVectorOperations::multiply (left, inputs[0], inputs[1], count);
 
     float& leftCurrent = parameters[leftCurrentParameter];
@@ -115,6 +123,48 @@ void StereoAmp::process (const float* const* inputs, float* const* outputs, std:
 
     if (leftRepaired || rightRepaired)
     {
+        stereoAmpSite.reportNan();
+    }
+
+    parameters[lastLeftParameter] = left[count - 1];
+    parameters[lastRightParameter] = right[count - 1];
+}
+
+void StereoAmp::processSteady (const float* signal, const float* level, float* left, float* right, std::size_t count) noexcept
+{
+    // The products of the general path in one pass: (signal * level) * target per side.
+    const float leftTarget = parameters[leftTargetParameter];
+    const float rightTarget = parameters[rightTargetParameter];
+    const __m128 leftGain = _mm_set1_ps (leftTarget), rightGain = _mm_set1_ps (rightTarget);
+    const __m128i exponent = _mm_set1_epi32 (0x7f800000);
+    __m128i nonFinite = _mm_setzero_si128();
+    std::size_t i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 x = _mm_mul_ps (_mm_loadu_ps (signal + i), _mm_loadu_ps (level + i));
+        const __m128 l = _mm_mul_ps (x, leftGain), r = _mm_mul_ps (rightGain, x);
+        const __m128i lBits = _mm_and_si128 (_mm_castps_si128 (l), exponent);
+        const __m128i rBits = _mm_and_si128 (_mm_castps_si128 (r), exponent);
+        nonFinite = _mm_or_si128 (nonFinite, _mm_or_si128 (_mm_cmpeq_epi32 (lBits, exponent), _mm_cmpeq_epi32 (rBits, exponent)));
+        _mm_storeu_ps (left + i, l);
+        _mm_storeu_ps (right + i, r);
+    }
+
+    bool repair = _mm_movemask_epi8 (nonFinite) != 0;
+
+    for (; i < count; ++i)
+    {
+        const float x = signal[i] * level[i];
+        left[i] = x * leftTarget;
+        right[i] = x * rightTarget;
+        repair = repair || isNonFinite (left[i]) || isNonFinite (right[i]);
+    }
+
+    if (repair)
+    {
+        NanReporter::repairNonFinite (left, count);
+        NanReporter::repairNonFinite (right, count);
         stereoAmpSite.reportNan();
     }
 

@@ -51,6 +51,9 @@ public:
 private:
     void updateTargets();
 
+    /** process at the targets (no ramp, no jump pending), in one pass. */
+    void processSteady (const float* signal, const float* level, float* left, float* right, std::size_t count) noexcept;
+
     bool jump = true;
     std::int64_t rampRemaining = 0;
 };

@@ -7,12 +7,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Morvex
 {
 
 namespace
 {
+constexpr std::size_t maxVoicesAddedTogether = 8;
+
+/** destination[i] += sources[0][i], then sources[1][i] and so on: the sums of one add per
+    source, with one load and store of the destination. */
+void addInOrder (float* destination, const float* const* sources, std::size_t numSources, std::size_t count) noexcept
+{
+    std::size_t i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 sum = _mm_loadu_ps (destination + i);
+
+        for (std::size_t s = 0; s < numSources; ++s)
+            sum = _mm_add_ps (sum, _mm_loadu_ps (sources[s] + i));
+
+        _mm_storeu_ps (destination + i, sum);
+    }
+
+    for (; i < count; ++i)
+    {
+        float sum = destination[i];
+
+        for (std::size_t s = 0; s < numSources; ++s)
+            sum += sources[s][i];
+
+        destination[i] = sum;
+    }
+}
+
 /** A time in samples as a whole sample offset (events take effect at the sample they fall in). */
 std::int64_t toSampleOffset (double samples) noexcept
 {
@@ -824,23 +854,42 @@ void Synthesizer::voiceMeasured (int index, float nanosecondsPerSample)
 void Synthesizer::addMixBuffersToSounds (std::size_t offset, std::size_t count)
 {
     float* destination[Sound::maxChannels] {};
+    const float* sources[maxVoicesAddedTogether] {};
+    const std::size_t numVoices = activeVoices.size();
 
-    for (std::size_t i = 0; i < activeVoices.size(); ++i)
+    for (std::size_t i = 0; i < numVoices;)
     {
         auto* sound = mixTargets[i];
 
         if (sound == nullptr)
+        {
+            ++i;
             continue;
+        }
+
+        // The next voices of the same sound and width add in the same pass, each sample taking
+        // them in the same order as one pass per voice would.
+        std::size_t end = i + 1;
+
+        while (end < numVoices && end - i < maxVoicesAddedTogether && mixTargets[end] == sound && mixChannels[end] == mixChannels[i])
+            ++end;
 
         sound->getChannelPointers (offset, destination);
-        const auto& mix = *mixBuffers[i];
 
         for (int c = 0; c < mixChannels[i]; ++c)
-            juce::FloatVectorOperations::add (destination[c], mix.getChannel (c), count);
+        {
+            for (std::size_t v = i; v < end; ++v)
+                sources[v - i] = mixBuffers[v]->getChannel (c);
 
-        sound->setHasAudio (true);
-        mixTargets[i] = nullptr;
-        sound->decReferenceCount();
+            addInOrder (destination[c], sources, end - i, count);
+        }
+
+        for (; i < end; ++i)
+        {
+            sound->setHasAudio (true);
+            mixTargets[i] = nullptr;
+            sound->decReferenceCount();
+        }
     }
 }
 

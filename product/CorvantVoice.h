@@ -33,6 +33,7 @@
 #include "product/Dest.h"
 #include "product/ModifierSlot.h"
 #include "product/RouteTable.h"
+#include "product/SoundParameter.h"
 #include "samples/GrainOscillator.h"
 #include "samples/SampleOscillator.h"
 
@@ -420,7 +421,34 @@ private:
     bool computesEverySource = false;
     bool modulationSettled = false;  // nothing has changed since the last step but the sources that change every step
     std::uint32_t settledKeyBits = 0; // the key source of the last step
+    std::uint32_t sampleUsers = 0;    // oscillators (bit k) that played samples at the last unsettled step
     DspRandom random { 1 }; // per voice, so renders repeat whichever thread renders the voice
 };
+
+// Read for every voice at every step: inline.
+inline bool CorvantVoice::oscillatorPlays (int k) const noexcept
+{
+    const int offset = SoundParameter::oscillatorStride * k;
+
+    if (routes[(std::size_t) (SoundParameter::oscActive + offset)].value * routes[(std::size_t) (SoundParameter::oscLevel + offset)].value > 0.0f)
+        return true;
+
+    return k < 2 && routes[SoundParameter::ringMod].value > 0.0f;
+}
+
+inline bool CorvantVoice::filterActive (int f) const noexcept
+{
+    return routes[(std::size_t) (f == 0 ? SoundParameter::filter1Active : SoundParameter::filter2Active)].value > 0.0f;
+}
+
+inline const float* CorvantVoice::filterInput (int f) noexcept
+{
+    return buffers.getChannel (f == 1 && routes[SoundParameter::driveActive].value > 0.0f ? 1 : 5);
+}
+
+inline float* CorvantVoice::filterOutput (int) noexcept
+{
+    return buffers.getChannel (5);
+}
 
 } // namespace Morvex

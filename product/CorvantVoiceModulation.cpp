@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace Morvex
 {
@@ -122,20 +123,26 @@ void CorvantVoice::updateModulation()
     // 2. LFOs and envelopes that something reads.
     const std::uint64_t demand = liveSources (modulationVoice);
 
-    for (int n = 0; n < numLFOs; ++n)
-        if ((demand & ModulationDemand::lfoBit (n)) != 0)
-            sources[(std::size_t) (n < 4 ? firstLFOSource + n : firstUpperLFOSource + n - 4)] = lfos[(std::size_t) n].processSample (0.0f);
+    // Set bits in ascending order, so the sources run in the order of their numbers.
+    auto forEachBit = [] (std::uint64_t bits, auto&& run) {
+        for (; bits != 0; bits &= bits - 1)
+            run (__builtin_ctzll (bits));
+    };
 
-    for (int e = 0; e < 3; ++e)
-        if ((demand & ModulationDemand::envelopeBit (e)) != 0)
-            sources[(std::size_t) (firstEnvelopeSource + e)] = envelopes[(std::size_t) e].processSample (0.0f);
+    forEachBit (demand & ModulationDemand::allLFOs, [this] (int n) {
+        sources[(std::size_t) (n < 4 ? firstLFOSource + n : firstUpperLFOSource + n - 4)] = lfos[(std::size_t) n].processSample (0.0f);
+    });
+
+    forEachBit ((demand >> 8) & 0x7, [this] (int e) {
+        sources[(std::size_t) (firstEnvelopeSource + e)] = envelopes[(std::size_t) e].processSample (0.0f);
+    });
 
     sources[firstEnvelopeSource + 3] = amplitudeEnvelope.getParameter (0);
 
     // 3. Modifiers: a modifier reads those below it from this step.
-    for (int m = 0; m < numModifiers; ++m)
-        if ((demand & ModulationDemand::modifierBit (m)) != 0)
-            sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
+    forEachBit ((demand >> 16) & 0xffffffffu, [this] (int m) {
+        sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
+    });
 
     // 4. Assignments.
     if (modulatedSound != nullptr)
@@ -202,12 +209,22 @@ void CorvantVoice::updateModulation()
         }
     }
 
-    // 6. Samples for oscillators that have none yet (sounding voices only).
+    // 6. Samples for oscillators that have none yet (sounding voices only). Whether an oscillator
+    // plays samples changes only with the sound, so a settled step asks only those that did.
     if (modulatedSound != nullptr && modulationVoice != this)
     {
-        for (int k = 0; k < numOscillators; ++k)
+        if (moving == nullptr)
         {
-            if (currentSample[(std::size_t) k] != nullptr || ! modulatedSound->usesSamples (k))
+            sampleUsers = 0;
+
+            for (int k = 0; k < numOscillators; ++k)
+                if (modulatedSound->usesSamples (k))
+                    sampleUsers |= 1u << k;
+        }
+
+        for (int k = 0; k < numOscillators && sampleUsers != 0; ++k)
+        {
+            if ((sampleUsers & (1u << k)) == 0 || currentSample[(std::size_t) k] != nullptr || ! modulatedSound->usesSamples (k))
                 continue;
 
             const int offset = oscillatorStride * k;
@@ -262,16 +279,6 @@ void CorvantVoice::runModulationStep()
 }
 
 //==============================================================================
-bool CorvantVoice::oscillatorPlays (int k) const noexcept
-{
-    const int offset = oscillatorStride * k;
-
-    if (routes[(std::size_t) (oscActive + offset)].value * routes[(std::size_t) (oscLevel + offset)].value > 0.0f)
-        return true;
-
-    return k < 2 && routes[ringMod].value > 0.0f;
-}
-
 void CorvantVoice::renderOscillator (int k, const float* fmInput)
 {
     float* output = buffers.getChannel (k == 0 ? 0 : 1);
@@ -284,18 +291,7 @@ void CorvantVoice::renderOscillator (int k, const float* fmInput)
 
 void CorvantVoice::mixOscillator (int k, const float* signal, float* destination, bool& written, std::size_t steps) noexcept
 {
-    auto& mixer = levelMixers[(std::size_t) k];
-
-    for (std::size_t s = 0; s < steps; ++s)
-    {
-        const std::size_t at = s * stepSize;
-
-        if (written)
-            mixer.processChannel16 (signal + at, destination + at);
-        else
-            mixer.processChannel16Replacing (signal + at, destination + at);
-    }
-
+    levelMixers[(std::size_t) k].processSteps16 (signal, destination, steps, written);
     written = true;
 }
 
@@ -489,21 +485,6 @@ OscillatorBase* CorvantVoice::runOscillator (int k) noexcept
     }
 }
 
-bool CorvantVoice::filterActive (int f) const noexcept
-{
-    return routes[(std::size_t) (f == 0 ? filter1Active : filter2Active)].value > 0.0f;
-}
-
-const float* CorvantVoice::filterInput (int f) noexcept
-{
-    return buffers.getChannel (f == 1 && routes[driveActive].value > 0.0f ? 1 : 5);
-}
-
-float* CorvantVoice::filterOutput (int) noexcept
-{
-    return buffers.getChannel (5);
-}
-
 StateVariableFilterOversample* CorvantVoice::stateVariableFilter (int f) noexcept
 {
     const int type = filterTypes[(std::size_t) f];
@@ -576,23 +557,29 @@ void CorvantVoice::renderOutputs (float* const* outputs)
     const float send = value (fxLevel) * value (effectMix);
     const float dry = 1.0f - send;
 
-    // A first write is exact: 0 + x == x.
+    // A first write is exact: 0 + x == x. Each product is rounded before it is added.
     const bool writes = piece.output == Output::write;
+    const bool sends = numChannels >= 4;
+    const __m128 dryGain = _mm_set1_ps (dry), sendGain = _mm_set1_ps (send);
 
     for (int c = 0; c < 2; ++c)
     {
-        if (writes)
-            juce::FloatVectorOperations::multiply (outputs[c], amplifierOutputs[c], dry, stepSize);
-        else
-            juce::FloatVectorOperations::addWithMultiply (outputs[c], amplifierOutputs[c], dry, stepSize);
+        const float* amplified = amplifierOutputs[c];
+        float* dryOut = outputs[c];
+        float* sendOut = sends ? outputs[c + 2] : nullptr;
 
-        if (numChannels < 4)
-            continue;
+        for (int i = 0; i < stepSize; i += 4)
+        {
+            const __m128 x = _mm_loadu_ps (amplified + i);
+            const __m128 d = _mm_mul_ps (dryGain, x);
+            _mm_storeu_ps (dryOut + i, writes ? d : _mm_add_ps (_mm_loadu_ps (dryOut + i), d));
 
-        if (writes)
-            juce::FloatVectorOperations::multiply (outputs[c + 2], amplifierOutputs[c], send, stepSize);
-        else
-            juce::FloatVectorOperations::addWithMultiply (outputs[c + 2], amplifierOutputs[c], send, stepSize);
+            if (sends)
+            {
+                const __m128 e = _mm_mul_ps (sendGain, x);
+                _mm_storeu_ps (sendOut + i, writes ? e : _mm_add_ps (_mm_loadu_ps (sendOut + i), e));
+            }
+        }
     }
 }
 

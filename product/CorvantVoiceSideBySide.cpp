@@ -108,13 +108,20 @@ void CorvantVoice::processSideBySide (CorvantVoice* const* voices, std::size_t n
     for (; numVoices > maxSideBySide; numVoices -= maxSideBySide, voices += maxSideBySide, outputs += maxSideBySide)
         processSideBySide (voices, maxSideBySide, inputs, outputs, count, output);
 
-    // Each voice in its own random scope, as when it renders alone.
+    if (numVoices == 0)
+        return;
+
+    // Each voice draws from its own generator, as when it renders alone; between the voices'
+    // stages the thread draws from what it drew from before.
+    DspRandom::Scope random (voices[0]->getRandom());
     auto forEach = [&] (auto&& stage) {
         for (std::size_t v = 0; v < numVoices; ++v)
         {
-            const DspRandom::Scope ownRandom (voices[v]->getRandom());
+            random.lend (voices[v]->getRandom());
             stage (*voices[v], v);
         }
+
+        random.lendPrevious();
     };
 
     std::array<std::size_t, maxSideBySide> steps {};

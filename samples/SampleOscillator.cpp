@@ -287,16 +287,10 @@ void SampleOscillator::processChannel (const float* fmInput, float* output, std:
     else
     {
         // Nothing in reach this block: no fade, seam or end test per sample.
-        const auto& kernel = *kernelSet;
-        double x = position;
+        position = kernelSet->readRun (readPointer, position, currentSpeed, output, count);
 
-        for (std::size_t i = 0; i < count; ++i, x += currentSpeed)
-        {
-            const auto g = (std::int64_t) x;
-            output[i] = limit (kernel.read (readPointer + g, x - (double) g));
-        }
-
-        position = x;
+        for (std::size_t i = 0; i < count; ++i)
+            output[i] = limit (output[i]);
     }
 
     if (! loopActive() && position >= range.end + currentSpeed)

@@ -72,7 +72,7 @@ std::uint64_t DspRandom::seedFor (std::uint64_t number) noexcept
 
 DspRandom& DspRandom::forThisThread() noexcept
 {
-    if (auto* lending = findLending (currentThread()))
+    if (auto* lending = findLending (currentThread()); lending != nullptr && lending->generator != nullptr)
         return *lending->generator;
 
     return ownGenerator();
@@ -84,7 +84,10 @@ DspRandom::Scope::Scope (DspRandom& generator) noexcept
     auto* lending = findLending (thread);
 
     if (lending == nullptr)
+    {
         lending = claimLending (thread);
+        claimed = lending != nullptr;
+    }
 
     if (lending == nullptr) // more threads in scopes than slots: this one draws from its own
     {
@@ -97,6 +100,19 @@ DspRandom::Scope::Scope (DspRandom& generator) noexcept
     lent = lending;
 }
 
+void DspRandom::Scope::lend (DspRandom& generator) noexcept
+{
+    if (lent != nullptr)
+        static_cast<Lending*> (lent)->generator = &generator;
+}
+
+void DspRandom::Scope::lendPrevious() noexcept
+{
+    // Without an outer scope the slot stays claimed but lends nothing: draws use the thread's own.
+    if (lent != nullptr)
+        static_cast<Lending*> (lent)->generator = previous;
+}
+
 DspRandom::Scope::~Scope()
 {
     if (lent == nullptr)
@@ -105,7 +121,7 @@ DspRandom::Scope::~Scope()
     auto* lending = static_cast<Lending*> (lent);
     lending->generator = previous;
 
-    if (previous == nullptr)
+    if (claimed)
         lending->thread.store (0, std::memory_order_release);
 }
 

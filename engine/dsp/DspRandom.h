@@ -33,9 +33,17 @@ public:
         Scope (const Scope&) = delete;
         Scope& operator= (const Scope&) = delete;
 
+        /** Lends another generator for the rest of the scope (or until the next call), as a new
+            inner scope would, without looking up the thread's slot again. */
+        void lend (DspRandom& generator) noexcept;
+
+        /** Lends again what the thread drew from before the scope began. */
+        void lendPrevious() noexcept;
+
     private:
         DspRandom* previous = nullptr;
         void* lent = nullptr; // the thread's lending slot, when it got one
+        bool claimed = false; // whether this scope took the slot (and frees it at its end)
     };
 
     /** A seed far from the seeds of neighbouring numbers (splitmix64). */

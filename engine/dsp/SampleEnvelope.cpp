@@ -38,6 +38,11 @@ bool SampleEnvelope::holds (float level) const noexcept
 void SampleEnvelope::processChannel (const float*, float* output, std::size_t count)
 {
     juce::ScopedNoDenormals noDenormals;
+    render (output, count);
+}
+
+void SampleEnvelope::render (float* output, std::size_t count)
+{
     auto idle = [this] { return currentStage > endStage() || currentStage >= stageCount() || currentStage < 0; };
     if (idle())
     {
@@ -106,6 +111,7 @@ void SampleEnvelope::processSideBySide (SampleEnvelope* const* envelopes, float*
                                         std::size_t count)
 {
     jassert (numEnvelopes <= maxSideBySide);
+    juce::ScopedNoDenormals noDenormals;
     constexpr std::size_t lanes = maxSideBySide;
     constexpr std::size_t chunk = 16;
 
@@ -136,31 +142,60 @@ void SampleEnvelope::processSideBySide (SampleEnvelope* const* envelopes, float*
     if (stepped > 1)
     {
         // The scalar step in four lanes per register: the same operations in the same order. A lane
-        // that reaches its target or leaves the finite range stops and renders alone below.
+        // that reaches its target or leaves the finite range stops and renders alone below. The
+        // two groups of four step together, so their chains of operations overlap.
+        static_assert (lanes == 8);
         const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
         const __m128 largest = _mm_set1_ps (std::numeric_limits<float>::max());
         const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
 
-        for (std::size_t g = 0; g < lanes; g += 4)
+        struct Group
         {
-            const __m128 t = _mm_load_ps (target + g), mul = _mm_load_ps (m + g), add = _mm_load_ps (l + g);
-            const __m128 up = _mm_cmpneq_ps (_mm_load_ps (rising + g), zero);
-            const __m128 down = _mm_cmpneq_ps (_mm_load_ps (falling + g), zero);
-            __m128 on = _mm_cmpneq_ps (_mm_load_ps (running + g), zero);
-            __m128 lv = _mm_load_ps (level + g);
+            __m128 t, mul, add, up, down, on, lv;
+        };
 
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                const __m128 r = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_sub_ps (lv, t), mul), t), add);
-                const __m128 reached = _mm_or_ps (_mm_and_ps (up, _mm_cmpge_ps (r, t)), _mm_and_ps (down, _mm_cmple_ps (r, t)));
-                const __m128 finite = _mm_cmple_ps (_mm_and_ps (r, absMask), largest);
-                on = _mm_andnot_ps (reached, _mm_and_ps (on, finite));
-                lv = _mm_or_ps (_mm_and_ps (on, r), _mm_andnot_ps (on, lv));
-                _mm_store_ps (out[i] + g, _mm_min_ps (one, _mm_max_ps (zero, r))); // as std::clamp, -0 kept
-            }
+        auto load = [&] (std::size_t g) {
+            return Group { _mm_load_ps (target + g), _mm_load_ps (m + g), _mm_load_ps (l + g),
+                           _mm_cmpneq_ps (_mm_load_ps (rising + g), zero), _mm_cmpneq_ps (_mm_load_ps (falling + g), zero),
+                           _mm_cmpneq_ps (_mm_load_ps (running + g), zero), _mm_load_ps (level + g) };
+        };
 
-            _mm_store_ps (level + g, lv);
-            _mm_store_ps (running + g, _mm_and_ps (on, one));
+        auto step = [&] (Group& q, float* result) {
+            const __m128 r = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_sub_ps (q.lv, q.t), q.mul), q.t), q.add);
+            const __m128 reached = _mm_or_ps (_mm_and_ps (q.up, _mm_cmpge_ps (r, q.t)), _mm_and_ps (q.down, _mm_cmple_ps (r, q.t)));
+            const __m128 finite = _mm_cmple_ps (_mm_and_ps (r, absMask), largest);
+            q.on = _mm_andnot_ps (reached, _mm_and_ps (q.on, finite));
+            q.lv = _mm_or_ps (_mm_and_ps (q.on, r), _mm_andnot_ps (q.on, q.lv));
+            _mm_store_ps (result, _mm_min_ps (one, _mm_max_ps (zero, r))); // as std::clamp, -0 kept
+        };
+
+        Group low = load (0), high = load (4);
+
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            step (low, out[i]);
+            step (high, out[i] + 4);
+        }
+
+        _mm_store_ps (level, low.lv);
+        _mm_store_ps (level + 4, high.lv);
+        _mm_store_ps (running, _mm_and_ps (low.on, one));
+        _mm_store_ps (running + 4, _mm_and_ps (high.on, one));
+    }
+
+    // The stepped lanes' samples, four of four lanes at a time turned from rows of lanes into
+    // rows of samples; the rest of a count that is not a multiple of four follows below.
+    for (std::size_t g = 0; stepped > 1 && g < numEnvelopes; g += 4)
+    {
+        for (std::size_t i = 0; i + 4 <= count; i += 4)
+        {
+            __m128 rows[] = { _mm_load_ps (out[i] + g), _mm_load_ps (out[i + 1] + g), _mm_load_ps (out[i + 2] + g),
+                              _mm_load_ps (out[i + 3] + g) };
+            _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+
+            for (std::size_t j = 0; j < 4 && g + j < numEnvelopes; ++j)
+                if (envelopes[g + j] != nullptr && running[g + j] != 0.0f)
+                    _mm_storeu_ps (outputs[g + j] + i, rows[j]);
         }
     }
 
@@ -173,12 +208,12 @@ void SampleEnvelope::processSideBySide (SampleEnvelope* const* envelopes, float*
         {
             envelopes[v]->parameters[0] = level[v];
 
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = count & ~std::size_t { 3 }; i < count; ++i)
                 outputs[v][i] = out[i][v];
         }
         else
         {
-            envelopes[v]->processChannel (nullptr, outputs[v], count);
+            envelopes[v]->render (outputs[v], count);
         }
     }
 }

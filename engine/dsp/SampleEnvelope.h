@@ -27,6 +27,9 @@ protected:
     float stepRate() const override { return sampleRate; }
 
 private:
+    /** processChannel's work, in the caller's floating-point mode. */
+    void render (float* output, std::size_t count);
+
     /** The current stage's curve, read from the parameters when the block or a stage starts. */
     void loadCurve() noexcept;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Morvex
 {
@@ -94,6 +95,13 @@ float blendedPlain (const float* s, const float* a, const float* b, float blend)
                      _mm_add_ps (aHigh, _mm_mul_ps (t, _mm_sub_ps (bHigh, aHigh))));
 }
 
+// blendedAvx2's last step: the blend per lane, then the lanes summed.
+VANTOR_TARGET_AVX2 inline float finish (__m256 sumA, __m256 sumB, float blend) noexcept
+{
+    const __m256 v = _mm256_add_ps (sumA, _mm256_mul_ps (_mm256_set1_ps (blend), _mm256_sub_ps (sumB, sumA)));
+    return sumLanes (_mm256_castps256_ps128 (v), _mm256_extractf128_ps (v, 1));
+}
+
 VANTOR_TARGET_AVX2 float blendedAvx2 (const float* s, const float* a, const float* b, float blend) noexcept
 {
     __m256 x = _mm256_loadu_ps (s);
@@ -107,10 +115,83 @@ VANTOR_TARGET_AVX2 float blendedAvx2 (const float* s, const float* a, const floa
         sumB = _mm256_add_ps (sumB, _mm256_mul_ps (x, _mm256_load_ps (b + k)));
     }
 
-    const __m256 v = _mm256_add_ps (sumA, _mm256_mul_ps (_mm256_set1_ps (blend), _mm256_sub_ps (sumB, sumA)));
-    return sumLanes (_mm256_castps256_ps128 (v), _mm256_extractf128_ps (v, 1));
+    return finish (sumA, sumB, blend);
+}
+
+// Four blendedAvx2 products at once, each with its own sums in the same order: the four chains
+// of additions overlap instead of waiting on one another.
+VANTOR_TARGET_AVX2 void blendedAvx2x4 (const float* const* s, const float* const* a, const float* const* b,
+                                       const float* blend, float* out) noexcept
+{
+    __m256 sumA0 = _mm256_mul_ps (_mm256_loadu_ps (s[0]), _mm256_load_ps (a[0]));
+    __m256 sumB0 = _mm256_mul_ps (_mm256_loadu_ps (s[0]), _mm256_load_ps (b[0]));
+    __m256 sumA1 = _mm256_mul_ps (_mm256_loadu_ps (s[1]), _mm256_load_ps (a[1]));
+    __m256 sumB1 = _mm256_mul_ps (_mm256_loadu_ps (s[1]), _mm256_load_ps (b[1]));
+    __m256 sumA2 = _mm256_mul_ps (_mm256_loadu_ps (s[2]), _mm256_load_ps (a[2]));
+    __m256 sumB2 = _mm256_mul_ps (_mm256_loadu_ps (s[2]), _mm256_load_ps (b[2]));
+    __m256 sumA3 = _mm256_mul_ps (_mm256_loadu_ps (s[3]), _mm256_load_ps (a[3]));
+    __m256 sumB3 = _mm256_mul_ps (_mm256_loadu_ps (s[3]), _mm256_load_ps (b[3]));
+
+    for (int k = 8; k < SincFIR::numTaps; k += 8)
+    {
+        const __m256 x0 = _mm256_loadu_ps (s[0] + k), x1 = _mm256_loadu_ps (s[1] + k);
+        const __m256 x2 = _mm256_loadu_ps (s[2] + k), x3 = _mm256_loadu_ps (s[3] + k);
+        sumA0 = _mm256_add_ps (sumA0, _mm256_mul_ps (x0, _mm256_load_ps (a[0] + k)));
+        sumB0 = _mm256_add_ps (sumB0, _mm256_mul_ps (x0, _mm256_load_ps (b[0] + k)));
+        sumA1 = _mm256_add_ps (sumA1, _mm256_mul_ps (x1, _mm256_load_ps (a[1] + k)));
+        sumB1 = _mm256_add_ps (sumB1, _mm256_mul_ps (x1, _mm256_load_ps (b[1] + k)));
+        sumA2 = _mm256_add_ps (sumA2, _mm256_mul_ps (x2, _mm256_load_ps (a[2] + k)));
+        sumB2 = _mm256_add_ps (sumB2, _mm256_mul_ps (x2, _mm256_load_ps (b[2] + k)));
+        sumA3 = _mm256_add_ps (sumA3, _mm256_mul_ps (x3, _mm256_load_ps (a[3] + k)));
+        sumB3 = _mm256_add_ps (sumB3, _mm256_mul_ps (x3, _mm256_load_ps (b[3] + k)));
+    }
+
+    out[0] = finish (sumA0, sumB0, blend[0]);
+    out[1] = finish (sumA1, sumB1, blend[1]);
+    out[2] = finish (sumA2, sumB2, blend[2]);
+    out[3] = finish (sumA3, sumB3, blend[3]);
 }
 } // namespace
+
+double SincFIR::readRun (const float* frames, double x, double step, float* output, std::size_t count) const noexcept
+{
+    // Where read would look for each value: the frames, the two phases and their blend.
+    auto locate = [&] (double at, const float*& s, const float*& a, const float*& b, float& blend) {
+        const auto g = (std::int64_t) at;
+        const double t = (at - (double) g) * numPhases;
+        const int p = (int) t;
+        s = frames + g;
+        a = taps[p];
+        b = taps[p + 1];
+        blend = (float) (t - (double) p);
+    };
+
+    std::size_t i = 0;
+
+    if (SimdDispatch::useAvx2())
+    {
+        for (; i + 4 <= count; i += 4)
+        {
+            const float *s[4], *a[4], *b[4];
+            float blend[4];
+
+            for (int j = 0; j < 4; ++j, x += step)
+                locate (x, s[j], a[j], b[j], blend[j]);
+
+            blendedAvx2x4 (s, a, b, blend, output + i);
+        }
+    }
+
+    for (; i < count; ++i, x += step)
+    {
+        const float *s, *a, *b;
+        float blend;
+        locate (x, s, a, b, blend);
+        output[i] = blendedProduct (s, a, b, blend);
+    }
+
+    return x;
+}
 
 static_assert (SincFIR::numTaps % 8 == 0, "the products run eight lanes");
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Morvex
 {
 
@@ -47,6 +49,11 @@ public:
         const int p = (int) t;
         return blendedProduct (frames, taps[p], taps[p + 1], (float) (t - (double) p));
     }
+
+    /** read at x, x + step, ... (count values, x advanced by repeated addition) with `frames`
+        pointing 23 frames before frame 0; answers the position after the last. The values are
+        read's, bit for bit; with AVX2 several reads run interleaved. */
+    double readRun (const float* frames, double x, double step, float* output, std::size_t count) const noexcept;
 
     /** (1 - blend) x (frames . tapsA) + blend x (frames . tapsB) over 48 taps, with AVX2 when
         the processor has it (see SimdDispatch); both paths round alike, so they agree bit for

@@ -65,11 +65,6 @@ struct Kernel
 
 } // namespace
 
-bool StateVariableFilterLanes::canShare (const StateVariableFilterOversample& a, const StateVariableFilterOversample& b) noexcept
-{
-    return a.hasTwoStages() == b.hasTwoStages() && a.getTap() == b.getTap() && a.followsSignal() == b.followsSignal();
-}
-
 void StateVariableFilterLanes::process (StateVariableFilterOversample* const* filters, int numFilters,
                                         const float* const* inputs, float* const* outputs, std::size_t count) noexcept
 {

@@ -25,7 +25,10 @@ public:
 
     /** Whether two filters can share a run: same form (12 or 24 dB), tap kind and whether the
         cutoff follows the signal. */
-    static bool canShare (const StateVariableFilterOversample& a, const StateVariableFilterOversample& b) noexcept;
+    static bool canShare (const StateVariableFilterOversample& a, const StateVariableFilterOversample& b) noexcept
+    {
+        return a.hasTwoStages() == b.hasTwoStages() && a.getTap() == b.getTap() && a.followsSignal() == b.followsSignal();
+    }
 
     /** Runs count (up to maxBlock) samples of filters[0..numFilters) (up to maxLanes, all able to
         share with the first), filter v from inputs[v] into outputs[v]; an output may be its

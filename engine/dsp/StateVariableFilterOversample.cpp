@@ -66,6 +66,7 @@ void StateVariableFilterOversample::updateCoefficients()
     const float qMax = std::min (2.0f, 2.0f / F - 0.6f * F);
     const float r = std::clamp (parameters[1], 0.0f, 1.0f);
     cutoffTarget = F;
+    dampingLimit = qMax;
     dampingTarget = std::min (2.0f - 2.0f * std::sqrt (std::sqrt (r)), qMax); // r^(1/4)
 
     switch (mode)
@@ -86,14 +87,8 @@ void StateVariableFilterOversample::updateCoefficients()
     }
 }
 
-StateVariableFilterOversample::Working StateVariableFilterOversample::glideAndGuard (bool secondStage)
+void StateVariableFilterOversample::repairGuards (Working& w, bool secondStage)
 {
-    const float a = parameters[5];
-    cutoff += (cutoffTarget - cutoff) * a;
-    damping += (dampingTarget - damping) * a;
-    gain += (gainTarget - gain) * a;
-
-    Working w { std::clamp (cutoff, 0.0f, 1.0f), std::clamp (damping, -1.0f, 2.0f), std::clamp (gain, 0.0f, 1.0f) };
     if (! std::isfinite (w.f))
     {
         cutoffSite.reportNan();
@@ -112,7 +107,6 @@ StateVariableFilterOversample::Working StateVariableFilterOversample::glideAndGu
     }
     if (! std::isfinite (w.g))
         w.g = gain = 0.0f;
-    return w;
 }
 
 void StateVariableFilterOversample::storeCurrent (const Working& w, float lastModulatedCutoff, std::size_t count) noexcept

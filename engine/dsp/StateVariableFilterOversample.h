@@ -3,6 +3,8 @@
 #include "engine/AudioObject.h"
 #include "engine/dsp/SvfStage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 
 /** The voice's 12 dB multimode filter: a Chamberlin state-variable stage run three times per
@@ -60,7 +62,20 @@ protected:
     {
         float f, d, g;
     };
-    Working glideAndGuard (bool secondStage);
+    Working glideAndGuard (bool secondStage)
+    {
+        const float a = parameters[5];
+        cutoff += (cutoffTarget - cutoff) * a;
+        damping += (dampingTarget - damping) * a;
+        gain += (gainTarget - gain) * a;
+
+        Working w { std::clamp (cutoff, 0.0f, 1.0f), std::clamp (damping, -1.0f, 2.0f), std::clamp (gain, 0.0f, 1.0f) };
+        if (! (std::isfinite (w.f) && std::isfinite (w.d) && std::isfinite (w.g)))
+            repairGuards (w, secondStage);
+        return w;
+    }
+    /** Reports and replaces the non-finite values of a glide step. */
+    void repairGuards (Working& w, bool secondStage);
     Morvex::SvfBlock<float> blockFrom (const Working& w) const noexcept
     {
         return { parameters[2], modulationDepth, w.f, w.d, w.g, 0.0f, band + denormalOffset, low + denormalOffset, 0.0f, 0.0f, w.f };
@@ -85,6 +100,7 @@ protected:
     float modulationDepth = 0.0f;
     float band = 0.0f, low = 0.0f;
     float gainTarget = 0.0f;
+    float dampingLimit = 2.0f; // the highest damping the cutoff target allows
     bool stale = true, snap = true;
     bool twoStages = false;
 

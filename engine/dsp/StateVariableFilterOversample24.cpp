@@ -30,8 +30,7 @@ void StateVariableFilterOversample24::updateCoefficients()
 {
     const bool snapping = snap;
     StateVariableFilterOversample::updateCoefficients();
-    const float F = cutoffTarget;
-    damping2Target = std::min (2.0f, 2.0f / F - 0.6f * F);
+    damping2Target = dampingLimit;
     if (snapping)
         damping2 = damping2Target;
 }

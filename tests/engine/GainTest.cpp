@@ -182,6 +182,49 @@ TEST (Mix, AddsIntoTheOutput)
     EXPECT_EQ (out[15], 1.0f);
 }
 
+TEST (Mix, StepsInARowMatchStepByStep)
+{
+    // From a fresh mixer (its first step jumps), with a change pending (the first step ramps), with
+    // a non-finite gain stored as 0, and while nothing changes; adding and writing.
+    struct Case
+    {
+        float gainBefore;
+        bool adding;
+    };
+    const Case cases[] = { { 1.0f, true }, { 0.25f, false }, { std::nanf (""), true }, { -1.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        Mix together, alone;
+        std::vector<float> in (5 * 16), a (in.size(), 0.5f), b (a);
+
+        for (std::size_t i = 0; i < in.size(); ++i)
+            in[i] = std::sin (0.37f * (float) i);
+
+        for (int round = 0; round < 3; ++round)
+        {
+            for (auto* mix : { &together, &alone })
+            {
+                if (round == 0)
+                    prepareAt (*mix, 44100.0f);
+                if (round == 1)
+                    mix->setParameter (Gain::gainParameter, c.gainBefore);
+            }
+
+            together.processSteps16 (in.data(), a.data(), 5, c.adding);
+
+            for (std::size_t s = 0; s < 5; ++s)
+                if (c.adding)
+                    alone.processChannel16 (in.data() + 16 * s, b.data() + 16 * s);
+                else
+                    alone.processChannel16Replacing (in.data() + 16 * s, b.data() + 16 * s);
+
+            ASSERT_EQ (a, b) << c.gainBefore << " round " << round;
+            ASSERT_EQ (together.getParameter (Gain::lastOutputParameter), alone.getParameter (Gain::lastOutputParameter));
+        }
+    }
+}
+
 TEST (Gain, ProcessingDoesNotAllocate)
 {
     Gain gain;

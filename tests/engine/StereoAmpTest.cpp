@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <vector>
 
@@ -91,6 +93,28 @@ TEST (StereoAmp, NonFiniteOutputIsZeroedOnBothSidesAndReported)
 
     vantor_test::tickNanReporters();
     EXPECT_EQ (log.linesStartingWith ("StereoAmp ").size(), 1);
+
+    // Later blocks at the targets: an infinity in the groups of four and a NaN in the tail.
+    for (int block = 0; block < 2; ++block)
+    {
+        std::fill (signal.begin(), signal.end(), 1.0f);
+        signal[2] = std::numeric_limits<float>::infinity();
+        signal[13] = std::nanf ("");
+        amp.process (inputs, outputs, 15);
+
+        for (const int at : { 2, 13 })
+        {
+            EXPECT_EQ (left[(std::size_t) at], 0.0f) << block;
+            EXPECT_EQ (right[(std::size_t) at], 0.0f) << block;
+        }
+
+        EXPECT_EQ (left[12], 0.75f);
+        EXPECT_EQ (right[14], 0.75f);
+        EXPECT_EQ (amp.getParameter (StereoAmp::lastRightParameter), 0.75f);
+    }
+
+    vantor_test::tickNanReporters();
+    EXPECT_EQ (log.linesStartingWith ("StereoAmp ").size(), 2);
 }
 
 TEST (StereoAmp, BadParameterValuesBecomeZero)

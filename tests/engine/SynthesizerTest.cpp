@@ -511,6 +511,46 @@ TEST (Synthesizer, VoicesReachTheirSoundInBatchesOfItsOwnVoices)
     }
 }
 
+TEST (Synthesizer, VoicesAddIntoTheirSoundInListOrder)
+{
+    // Tone voices' sums depend on the order of the additions: the output equals each voice's own
+    // output, rendered alone, added one after another in the order of the active list, for
+    // counts of voices around the ones added in one pass and pieces that are not whole vectors.
+    struct Case
+    {
+        int notes;
+        std::size_t count;
+    };
+
+    const Case cases[] = { { 1, 37 }, { 5, 3 }, { 8, 64 }, { 9, 37 }, { 19, 255 } };
+
+    for (const auto& c : cases)
+    {
+        TestRig rig (32, true, 48000.0f, 256);
+
+        for (int n = 0; n < c.notes; ++n)
+            rig.synth.noteOn (0, 0, 40 + 3 * n, 0.0f, 0.3f + 0.03f * (float) n, -1, 0);
+
+        rig.render (c.count);
+        ASSERT_EQ (rig.synth.getNumActiveVoices(), (std::size_t) c.notes);
+        std::vector<float> expected (c.count, 0.0f);
+
+        for (std::size_t v = 0; v < rig.synth.getNumActiveVoices(); ++v)
+        {
+            const auto* voice = rig.synth.getActiveVoice (v);
+            TestRig alone (1, true, 48000.0f, 256);
+            alone.synth.noteOn (0, 0, voice->getNote(), 0.0f, voice->getVelocity(), -1, 0);
+            alone.render (c.count);
+
+            for (std::size_t i = 0; i < c.count; ++i)
+                expected[i] += alone.left[i];
+        }
+
+        EXPECT_EQ (std::memcmp (rig.left.data(), expected.data(), c.count * sizeof (float)), 0) << c.notes << " notes";
+        EXPECT_EQ (std::memcmp (rig.right.data(), expected.data(), c.count * sizeof (float)), 0) << c.notes << " notes";
+    }
+}
+
 TEST (Synthesizer, ThreeVoicesRenderOnTheAudioThreadFourOnThePool)
 {
     if (juce::SystemStats::getNumCpus() < 2)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -65,4 +66,43 @@ TEST (DspRandom, AThreadOutsideAnyScopeKeepsItsOwnSequence)
 
     EXPECT_EQ (&DspRandom::forThisThread(), &own);
     EXPECT_EQ (DspRandom::forThisThread().nextInt(), reference.nextInt());
+}
+
+TEST (DspRandom, AScopeLendsOneGeneratorAfterAnotherAndThenWhatCameBefore)
+{
+    // With and without an outer scope; a scope opened while nothing is lent gives back the slot
+    // it found, so the later lends still reach the thread.
+    auto& own = DspRandom::forThisThread();
+    DspRandom outer (1), a (2), b (3), nested (4);
+
+    for (const bool withOuter : { true, false })
+    {
+        std::optional<DspRandom::Scope> outerScope;
+
+        if (withOuter)
+            outerScope.emplace (outer);
+
+        DspRandom* const before = withOuter ? &outer : &own;
+        {
+            DspRandom::Scope scope (a);
+            EXPECT_EQ (&DspRandom::forThisThread(), &a);
+            scope.lend (b);
+            EXPECT_EQ (&DspRandom::forThisThread(), &b);
+            scope.lendPrevious();
+            EXPECT_EQ (&DspRandom::forThisThread(), before);
+
+            {
+                const DspRandom::Scope inner (nested);
+                EXPECT_EQ (&DspRandom::forThisThread(), &nested);
+            }
+
+            EXPECT_EQ (&DspRandom::forThisThread(), before);
+            scope.lend (a);
+            EXPECT_EQ (&DspRandom::forThisThread(), &a) << withOuter;
+        }
+
+        EXPECT_EQ (&DspRandom::forThisThread(), before);
+    }
+
+    EXPECT_EQ (&DspRandom::forThisThread(), &own);
 }

@@ -452,14 +452,17 @@ TEST (SampleEnvelope, SideBySideMatchesOneAtATime)
             envelopes[v] = v == 6 && block % 3 == 0 ? nullptr : &together[v]; // sits out some blocks
             outputs[v] = a.data() + 16 * v;
         }
-        Morvex::SampleEnvelope::processSideBySide (envelopes.data(), outputs.data(), lanes, 16);
+        // Some blocks are shorter than a step or leave the last lanes out.
+        const std::size_t count = block % 5 == 4 ? (std::size_t) (1 + block % 15) : 16;
+        const std::size_t used = block % 7 == 3 ? lanes - 1 - (std::size_t) (block % 3) : lanes;
+        Morvex::SampleEnvelope::processSideBySide (envelopes.data(), outputs.data(), used, count);
 
-        for (std::size_t v = 0; v < lanes; ++v)
+        for (std::size_t v = 0; v < used; ++v)
         {
             if (envelopes[v] == nullptr)
                 continue;
-            alone[v].processChannel (nullptr, b.data(), b.size());
-            ASSERT_EQ (0, std::memcmp (outputs[v], b.data(), sizeof (float) * b.size())) << "lane " << v << ", block " << block;
+            alone[v].processChannel (nullptr, b.data(), count);
+            ASSERT_EQ (0, std::memcmp (outputs[v], b.data(), sizeof (float) * count)) << "lane " << v << ", block " << block;
             const float x = together[v].getParameter (0), y = alone[v].getParameter (0);
             ASSERT_TRUE (std::memcmp (&x, &y, sizeof x) == 0) << "lane " << v << ", block " << block;
             ASSERT_EQ (together[v].getCurrentStage(), alone[v].getCurrentStage()) << "lane " << v << ", block " << block;

@@ -7,6 +7,7 @@
 #include <complex>
 #include <numeric>
 #include <random>
+#include <vector>
 
 using namespace Morvex;
 
@@ -41,6 +42,17 @@ double ratioOf (int set) { return std::exp2 ((double) set / SincFIRManager::sets
 
 /** Where the response is flat within 0.1 dB, in cycles per output sample, at speed s (1..2). */
 double flatBand (double s) { return 0.40 - 0.075 * (s - 1.0); }
+
+/** count frames uniform in -1..1. */
+std::vector<float> randomFrames (std::size_t count, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    std::vector<float> frames (count);
+    for (auto& f : frames)
+        f = value (random);
+    return frames;
+}
 
 using Level = SimdDispatch::Level;
 using ScopedLevel = SimdDispatch::ScopedLevel;
@@ -186,11 +198,7 @@ TEST (SincFIR, ReadBlendsNeighbouringPhases)
 TEST (SincFIR, PlainAndAvx2ProductsAgreeBitForBit)
 {
     // Random frames and fractions on a designed set; both paths against a double-precision sum.
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
-    std::vector<float> frames (4096);
-    for (auto& f : frames)
-        f = value (random);
+    const auto frames = randomFrames (4096, 7);
 
     const auto& set = *manager().getKernelSet (1.37);
     std::vector<float> results[2];
@@ -219,4 +227,41 @@ TEST (SincFIR, PlainAndAvx2ProductsAgreeBitForBit)
 
     for (std::size_t i = 0; i < results[0].size(); ++i)
         ASSERT_EQ (results[0][i], results[1][i]) << i;
+}
+
+TEST (SincFIR, ARunReadsWhatSingleReadsGiveBitForBit)
+{
+    // Runs of every remainder after groups of four, from starts on and between phases, at
+    // speeds below, at and above one frame per value (one landing on the last phase).
+    const auto frames = randomFrames (1024, 5);
+
+    struct Case
+    {
+        double start, step;
+        std::size_t count;
+    };
+    const Case cases[] = { { 30.0, 1.0, 16 },          { 30.0 + 127.0 / 128.0, 0.5, 17 }, { 41.3, 0.731, 18 },
+                           { 25.999999, 2.617, 19 },    { 60.25, 1.0 / 3.0, 3 },            { 30.0, 7.9, 1 },
+                           { 33.0 + 1.0 / 256.0, 1.25, 64 } };
+    const auto& set = *manager().getKernelSet (1.37);
+
+    for (const auto level : { Level::plain, Level::avx2 })
+    {
+        const ScopedLevel scoped (level);
+
+        for (const auto& c : cases)
+        {
+            std::vector<float> run (c.count);
+            const double end = set.readRun (frames.data(), c.start, c.step, run.data(), c.count);
+            double x = c.start;
+
+            for (std::size_t i = 0; i < c.count; ++i, x += c.step)
+            {
+                const auto g = (std::int64_t) x;
+                ASSERT_EQ (run[i], set.read (frames.data() + g, x - (double) g)) << (int) level << " " << c.start << " " << i;
+            }
+
+            EXPECT_EQ (end, x);
+        }
+    }
 }
