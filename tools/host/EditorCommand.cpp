@@ -85,6 +85,9 @@ private:
     lit): only a display that never gets there waits this long. */
 constexpr int stateLimitMs = 60000;
 
+/** How long a clicked page button may take to light before it is clicked again. */
+constexpr int clickAgainMs = 5000;
+
 bool windowHasSize (Display* display, ::Window window, int width, int height)
 {
     XWindowAttributes attributes {};
@@ -355,13 +358,22 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                     runMessagesUntil (showsSize, stateLimitMs);
                 }
 
-                clickAt (display, window, { juce::roundToInt (page.centre.x * (float) report.width),
-                                            juce::roundToInt (page.centre.y * (float) report.height) });
-                movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
-
+                // The plug-in's toolkit can't be asked whether it took the click in; on a busy
+                // machine one can land before it has laid out the new size, so a page that does
+                // not show is clicked again (its button again is harmless).
                 const int button = buttonOf (page);
+                const auto clickLimit = juce::Time::getMillisecondCounterHiRes() + stateLimitMs;
+                bool shown = false;
 
-                if (! runMessagesUntil ([&] { return shownPage (1) == button; }, stateLimitMs))
+                while (! shown && juce::Time::getMillisecondCounterHiRes() < clickLimit)
+                {
+                    clickAt (display, window, { juce::roundToInt (page.centre.x * (float) report.width),
+                                                juce::roundToInt (page.centre.y * (float) report.height) });
+                    movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
+                    shown = runMessagesUntil ([&] { return shownPage (1) == button; }, clickAgainMs);
+                }
+
+                if (! shown)
                     report.pagesNotShown.add (page.caption.toLowerCase());
 
                 takePictures ("-" + page.caption.toLowerCase(), button);
