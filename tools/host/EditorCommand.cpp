@@ -313,6 +313,23 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
                 runMessages (500);
             }
 
+            const auto resizeTo = [&] (int scale)
+            {
+                if (editor->getWidth() != report.width * scale)
+                    editor->setSize (report.width * scale, report.height * scale);
+
+                runMessagesUntil (showsSize, stateLimitMs);
+            };
+
+            // The plug-in lays a new size out on its own message thread: on a busy machine the
+            // window can take a size the plug-in never lays out, so the size is given again.
+            const auto resizeAgain = [&] (int scale)
+            {
+                editor->setSize (report.width * scale + 1, report.height * scale);
+                runMessagesUntil (showsSize, stateLimitMs);
+                resizeTo (scale);
+            };
+
             // The pictures of one page (or of the editor as it stands), at its size and twice it.
             // Each picture waits for what it shows: the window at its size, painted, and the page's
             // button (when it has one) lit at that size.
@@ -320,13 +337,16 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
             {
                 for (int scale : { 1, 2 })
                 {
-                    if (editor->getWidth() != report.width * scale)
-                        editor->setSize (report.width * scale, report.height * scale);
-
-                    runMessagesUntil (showsSize, stateLimitMs);
+                    resizeTo (scale);
 
                     if (pageButton >= 0)
-                        runMessagesUntil ([&] { return shownPage (scale) == pageButton; }, stateLimitMs);
+                    {
+                        const auto limit = juce::Time::getMillisecondCounterHiRes() + stateLimitMs;
+
+                        while (! runMessagesUntil ([&] { return shownPage (scale) == pageButton; }, clickAgainMs)
+                               && juce::Time::getMillisecondCounterHiRes() < limit)
+                            resizeAgain (scale);
+                    }
 
                     report.scaledWidths.push_back (editor->getWidth());
                     juce::Image image;
@@ -352,21 +372,20 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
 
             for (const auto& page : pictures ? options.pages : std::vector<PageButton>())
             {
-                if (editor->getWidth() != report.width)
-                {
-                    editor->setSize (report.width, report.height);
-                    runMessagesUntil (showsSize, stateLimitMs);
-                }
+                resizeTo (1);
 
                 // The plug-in's toolkit can't be asked whether it took the click in; on a busy
                 // machine one can land before it has laid out the new size, so a page that does
-                // not show is clicked again (its button again is harmless).
+                // not show gets its size again and is clicked again (its button again is harmless).
                 const int button = buttonOf (page);
                 const auto clickLimit = juce::Time::getMillisecondCounterHiRes() + stateLimitMs;
                 bool shown = false;
 
-                while (! shown && juce::Time::getMillisecondCounterHiRes() < clickLimit)
+                for (bool first = true; ! shown && juce::Time::getMillisecondCounterHiRes() < clickLimit; first = false)
                 {
+                    if (! first)
+                        resizeAgain (1);
+
                     clickAt (display, window, { juce::roundToInt (page.centre.x * (float) report.width),
                                                 juce::roundToInt (page.centre.y * (float) report.height) });
                     movePointer (display, window, { report.width * 2 + 16, report.height * 2 + 16 });
