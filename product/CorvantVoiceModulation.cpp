@@ -133,14 +133,18 @@ void CorvantVoice::updateModulation()
         sources[(std::size_t) (n < 4 ? firstLFOSource + n : firstUpperLFOSource + n - 4)] = lfos[(std::size_t) n].processSample (0.0f);
     });
 
-    forEachBit ((demand >> 8) & 0x7, [this] (int e) {
+    // The envelopes' and the modifiers' bits, each shifted down to bit 0.
+    constexpr int envelopeShift = __builtin_ctzll (ModulationDemand::envelopeBit (0));
+    constexpr int modifierShift = __builtin_ctzll (ModulationDemand::modifierBit (0));
+
+    forEachBit ((demand >> envelopeShift) & 0x7, [this] (int e) {
         sources[(std::size_t) (firstEnvelopeSource + e)] = envelopes[(std::size_t) e].processSample (0.0f);
     });
 
     sources[firstEnvelopeSource + 3] = amplitudeEnvelope.getParameter (0);
 
     // 3. Modifiers: a modifier reads those below it from this step.
-    forEachBit ((demand >> 16) & 0xffffffffu, [this] (int m) {
+    forEachBit ((demand >> modifierShift) & ((std::uint64_t { 1 } << numModifiers) - 1), [this] (int m) {
         sources[(std::size_t) (firstModifierSource + m)] = modifiers[(std::size_t) m].modify();
     });
 

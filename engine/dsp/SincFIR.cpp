@@ -155,17 +155,6 @@ VANTOR_TARGET_AVX2 void blendedAvx2x4 (const float* const* s, const float* const
 
 double SincFIR::readRun (const float* frames, double x, double step, float* output, std::size_t count) const noexcept
 {
-    // Where read would look for each value: the frames, the two phases and their blend.
-    auto locate = [&] (double at, const float*& s, const float*& a, const float*& b, float& blend) {
-        const auto g = (std::int64_t) at;
-        const double t = (at - (double) g) * numPhases;
-        const int p = (int) t;
-        s = frames + g;
-        a = taps[p];
-        b = taps[p + 1];
-        blend = (float) (t - (double) p);
-    };
-
     std::size_t i = 0;
 
     if (SimdDispatch::useAvx2())
@@ -175,8 +164,16 @@ double SincFIR::readRun (const float* frames, double x, double step, float* outp
             const float *s[4], *a[4], *b[4];
             float blend[4];
 
+            // Where read would look for each value: the frames, the two phases and their blend.
             for (int j = 0; j < 4; ++j, x += step)
-                locate (x, s[j], a[j], b[j], blend[j]);
+            {
+                const auto g = (std::int64_t) x;
+                const auto phase = phaseAt (x - (double) g);
+                s[j] = frames + g;
+                a[j] = phase.tapsA;
+                b[j] = phase.tapsB;
+                blend[j] = phase.blend;
+            }
 
             blendedAvx2x4 (s, a, b, blend, output + i);
         }
@@ -184,10 +181,8 @@ double SincFIR::readRun (const float* frames, double x, double step, float* outp
 
     for (; i < count; ++i, x += step)
     {
-        const float *s, *a, *b;
-        float blend;
-        locate (x, s, a, b, blend);
-        output[i] = blendedProduct (s, a, b, blend);
+        const auto g = (std::int64_t) x;
+        output[i] = read (frames + g, x - (double) g);
     }
 
     return x;

@@ -45,9 +45,8 @@ public:
     /** The value at fraction f (0 <= f < 1) past frame n, `frames` pointing at frame n - 23. */
     float read (const float* frames, double fraction) const noexcept
     {
-        const double t = fraction * numPhases;
-        const int p = (int) t;
-        return blendedProduct (frames, taps[p], taps[p + 1], (float) (t - (double) p));
+        const auto phase = phaseAt (fraction);
+        return blendedProduct (frames, phase.tapsA, phase.tapsB, phase.blend);
     }
 
     /** read at x, x + step, ... (count values, x advanced by repeated addition) with `frames`
@@ -61,6 +60,21 @@ public:
     static float blendedProduct (const float* frames, const float* tapsA, const float* tapsB, float blend) noexcept;
 
 private:
+    /** The two phases around a fraction of a frame, and the blend between them. */
+    struct Phase
+    {
+        const float* tapsA;
+        const float* tapsB;
+        float blend;
+    };
+
+    Phase phaseAt (double fraction) const noexcept
+    {
+        const double t = fraction * numPhases;
+        const int p = (int) t;
+        return { taps[p], taps[p + 1], (float) (t - (double) p) };
+    }
+
     alignas (64) float taps[numPhases + 1][numTaps] {};
     float ratio = 1.0f;
 };
