@@ -45,6 +45,11 @@
 #include <iostream>
 #include <map>
 
+namespace Vst2
+{
+#include <pluginterfaces/vst2.x/aeffectx.h>
+}
+
 using namespace vantor_host;
 
 namespace
@@ -127,6 +132,37 @@ juce::String codeText (int code)
     return text;
 }
 
+/** Each output bus as "name (layout)", comma-separated, as the host's wrapper sees them. */
+juce::String outputBuses (juce::AudioPluginInstance& instance)
+{
+    juce::StringArray buses;
+
+    for (int i = 0; i < instance.getBusCount (false); ++i)
+        if (const auto* bus = instance.getBus (false, i))
+            buses.add (bus->getName() + " (" + bus->getCurrentLayout().getDescription() + ")");
+
+    return buses.joinIntoString (", ");
+}
+
+/** The flags of each output pin, as the VST2 module reports them (space-separated). */
+juce::String vst2OutputPinFlags (juce::AudioPluginInstance& instance)
+{
+    auto* effect = static_cast<Vst2::AEffect*> (instance.getPlatformSpecificData());
+    juce::StringArray flags;
+
+    for (int pin = 0; effect != nullptr && pin < effect->numOutputs; ++pin)
+    {
+        Vst2::VstPinProperties properties {};
+
+        if (effect->dispatcher (effect, Vst2::effGetOutputProperties, pin, 0, &properties, 0.0f) == 0)
+            break;
+
+        flags.add (juce::String (properties.flags));
+    }
+
+    return flags.joinIntoString (" ");
+}
+
 int info (Host& host, const Arguments& args)
 {
     juce::PluginDescription d;
@@ -149,11 +185,16 @@ int info (Host& host, const Arguments& args)
               << "inputs: " << instance->getTotalNumInputChannels() << "\n"
               << "outputs: " << instance->getTotalNumOutputChannels() << "\n"
               << "output bus: " << (instance->getBusCount (false) > 0 ? instance->getBus (false, 0)->getName() : juce::String()) << "\n"
+              << "output buses: " << outputBuses (*instance) << "\n"
               << "accepts midi: " << (instance->acceptsMidi() ? "yes" : "no") << "\n"
               << "produces midi: " << (instance->producesMidi() ? "yes" : "no") << "\n"
               << "programs: " << instance->getNumPrograms() << "\n"
               << "program name: " << instance->getProgramName (0) << "\n"
               << "parameters: " << instance->getParameters().size() << std::endl;
+
+    if (d.pluginFormatName == "VST")
+        std::cout << "output pin flags: " << vst2OutputPinFlags (*instance) << std::endl;
+
     return 0;
 }
 

@@ -209,6 +209,27 @@ TEST (HostEndToEnd, BothModulesShowTheProductsIdentity)
     EXPECT_EQ (run2.value ("parameters"), "24576");
 }
 
+// One stereo output bus in both formats. A VST2 host builds its buses from the pin flags: both
+// pins active, the first marking the stereo pair (the standard values 1 and 2).
+TEST (HostEndToEnd, BothModulesShowOneStereoOutputBus)
+{
+    for (const auto& module : { vst3, vst2 })
+    {
+        const auto run = host ({ "info", module.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        const auto buses = run.value ("output buses");
+        EXPECT_FALSE (buses.contains (",")) << buses;
+        EXPECT_TRUE (buses.endsWith ("(Stereo)")) << buses;
+    }
+
+    const auto run = host ({ "info", vst2.getFullPathName() });
+    const auto pins = juce::StringArray::fromTokens (run.value ("output pin flags"), " ", "");
+    constexpr int active = 1, stereo = 2;
+    ASSERT_EQ (pins.size(), 2) << run.output;
+    EXPECT_EQ (pins[0].getIntValue() & (active | stereo), active | stereo);
+    EXPECT_EQ (pins[1].getIntValue() & active, active);
+}
+
 // The first 24576 host parameters are the catalogue's ids in order, with its names; the VST3
 // wrapper's own parameters follow.
 TEST (HostEndToEnd, HostParametersComeFirstWithCatalogueNamesAndSteps)

@@ -6,6 +6,8 @@
 // Likewise fst's pin properties end at the short label, without the reserved bytes the original
 // record has after it; JUCE's client writes the short label's terminator past it, so a host that
 // declares the record with fst's size loses a byte of its stack. The record is declared here whole.
+// fst also leaves the pin flags at 0, so a host saw two unrelated mono pins; they take their
+// standard values here.
 #pragma once
 
 // fst marks what it has not documented as deprecated; JUCE uses those names.
@@ -15,9 +17,22 @@
 
 #define VstSpeakerArrangement VstSpeakerArrangementWithOpenArray
 #define VstPinProperties VstPinPropertiesWithoutReserve
+#define kVstPinIsActive fstPinIsActiveUnknown
+#define kVstPinUseSpeaker fstPinUseSpeakerUnknown
+#define kVstPinIsStereo fstPinIsStereoUnknown
 #include <pluginterfaces/fst/aeffectx.h>
+#undef kVstPinIsStereo
+#undef kVstPinUseSpeaker
+#undef kVstPinIsActive
 #undef VstPinProperties
 #undef VstSpeakerArrangement
+
+enum
+{
+    kVstPinIsActive = 1 << 0,
+    kVstPinIsStereo = 1 << 1,
+    kVstPinUseSpeaker = 1 << 2
+};
 
 struct VstPinProperties
 {
