@@ -1226,8 +1226,9 @@ def performance_page(w, width, height):
     ring_panel = min(height, width * 3 // 5)
     open_panel(w, "RING", 0, 0, ring_panel, height, edges="right")
     side = min(ring_panel - 2 * PAD, height - TITLE - PAD)
-    w.leaf("xyring", name="Ring", bounds=bounds((ring_panel - side) // 2, TITLE + (height - TITLE - side) // 2, side, side), xIndex=RING_X, yIndex=RING_Y,
-           animationIndex=RING_MODE, text="", outlineColour="transparent")
+    # Opaque: the ring paints all of itself, so the panel behind it is not painted again at every frame.
+    w.leaf("xyring", name="Ring", bounds=bounds((ring_panel - side) // 2, TITLE + (height - TITLE - side) // 2, side, side), opaque="true",
+           xIndex=RING_X, yIndex=RING_Y, animationIndex=RING_MODE, text="", outlineColour="transparent")
     w.close("customgroup")
 
     macros_width = width - ring_panel
