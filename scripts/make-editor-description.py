@@ -125,6 +125,13 @@ def stepped(name, caption, centred=False):
     return ("step", name, caption, {"center": "0.5"} if centred else {})
 
 
+def number(name, caption):
+    """A whole-number value whose steps are too fine for a bar (the bend ranges: 120 semitones,
+    under a pixel each): read as its number alone. A bar of its usual values would be a mark
+    through the digits over the centre."""
+    return ("pick", name, caption)
+
+
 def choice(name, caption):
     return ("choice", name, caption)
 
@@ -245,8 +252,9 @@ def write_choice(w, name, caption, x, y, width):
 
 def write_value(w, kind, name, caption, x, y, width, options, shown_by=None):
     """A value without its caption: the slot, the bar ("bar"), the stepped slider display
-    ("step") or a stepped display that picks a name from a list without a bar ("pick"), and the
-    value's text over them; with `shown_by`, the text shows only while that switch is on."""
+    ("step") or a stepped display without a bar ("pick": a name from a list, or a number whose
+    steps are finer than the bar's pixels), and the value's text over them; with `shown_by`, the
+    text shows only while that switch is on."""
     cx, cw = x, width
     w.leaf("label", name=caption + " slot", bounds=bounds(cx, y, cw, ROW), backgroundColour="slot", outlineColour="outline")
     slider = bounds(cx + 1, y + 1, cw - 2, ROW - 2)
@@ -255,7 +263,8 @@ def write_value(w, kind, name, caption, x, y, width, options, shown_by=None):
                 neutralThumbColour="bar", showValueText="false", textBoxTextColour="transparent",
                 textBoxOutlineColour="transparent", textBoxBackgroundColour="transparent")
     if kind == "pick":
-        # A bar's length says nothing about which name of a list is picked.
+        # A bar's length says nothing about which name of a list is picked, nor about a number
+        # whose steps are finer than its pixels.
         look["rotarySliderFillColour"] = "transparent"
     if kind in ("step", "pick"):
         # Dragged anywhere, a full range over 200 pixels; the parameter's steps snap it.
@@ -647,7 +656,7 @@ def voice():
     return [[choice("Sound Glide Type", "Glide")],
             [toggle("Sound Glide Legato", "LEGATO"), bipolar("Sound Detune", "Fine")],
             [bar("Sound Unison Detune", "Detune"), bar("Sound Unison Stereo Spread", "Width")],
-            [stepped("Sound Pitch Bend Up", "Bend +", True), stepped("Sound Pitch Bend Down", "Bend -", True)],
+            [number("Sound Pitch Bend Up", "Bend +"), number("Sound Pitch Bend Down", "Bend -")],
             [bar("Sound Pitch", "Pitch"), None]]
 
 
@@ -1084,7 +1093,10 @@ def modulation_page(w, width, height):
 def arp_options():
     return [[toggle("Sound Arp Freeze", "FREEZE"), bar("Sound Arp Length", "Length")],
             [stepped("Sound Arp Repeat", "Repeat"), stepped("Sound Arp Maximum Notes", "Max")],
-            [choice("Sound Arp Sort Order", "Sort"), choice("Sound Arp Note Mode", "Notes")],
+            # A row each: in half a row the box is too narrow for "Descending" or "Fold Octave" at
+            # the look's combo-box font (15 pixels at the row's height, whatever font is named).
+            [choice("Sound Arp Sort Order", "Sort")],
+            [choice("Sound Arp Note Mode", "Notes")],
             [toggle("Sound Arp Velocity Mode", "FIX VEL"), stepped("Sound Arp Fix Velocity", "Vel")],
             [stepped("Sound Arp Lowest Note", "Lowest"), stepped("Sound Arp Highest Note", "Highest")]]
 
@@ -1226,8 +1238,9 @@ def performance_page(w, width, height):
     ring_panel = min(height, width * 3 // 5)
     open_panel(w, "RING", 0, 0, ring_panel, height, edges="right")
     side = min(ring_panel - 2 * PAD, height - TITLE - PAD)
-    w.leaf("xyring", name="Ring", bounds=bounds((ring_panel - side) // 2, TITLE + (height - TITLE - side) // 2, side, side), xIndex=RING_X, yIndex=RING_Y,
-           animationIndex=RING_MODE, text="", outlineColour="transparent")
+    # Opaque: the ring paints all of itself, so the panel behind it is not painted again at every frame.
+    w.leaf("xyring", name="Ring", bounds=bounds((ring_panel - side) // 2, TITLE + (height - TITLE - side) // 2, side, side), opaque="true",
+           xIndex=RING_X, yIndex=RING_Y, animationIndex=RING_MODE, text="", outlineColour="transparent")
     w.close("customgroup")
 
     macros_width = width - ring_panel

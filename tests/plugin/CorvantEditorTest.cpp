@@ -602,6 +602,96 @@ TEST (CorvantEditor, ButtonCaptionsFitAndBarsShowOneTextInTheirDescribedColour)
     EXPECT_GT (bars, 100);
 }
 
+// What the pictures showed: the bend ranges' bars, 0.6 pixel a semitone from the centre, a mark
+// through their digits. Every value bar with the label over it, pictured at 1x and 2x at the
+// values it is built with, either draws nothing or reaches past its text.
+TEST (CorvantEditor, NoValueBarIsAMarkInsideItsText)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+    int cells = 0;
+
+    const auto checkCell = [&] (corvant::PSlider& slider, juce::Label& label)
+    {
+        const auto area = label.getLookAndFeel().getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
+        const float textWidth = label.getFont().getStringWidthFloat (label.getText());
+        const float textLeft = (float) (label.getX() - slider.getX()) + area.getX() + (area.getWidth() - textWidth) / 2.0f;
+
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            const auto image = slider.createComponentSnapshot (slider.getLocalBounds(), true, scale);
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+            int barLeft = INT_MAX, barRight = INT_MIN;
+
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (pixels.getPixelColour (x, image.getHeight() / 2).getAlpha() > 0)
+                    barLeft = juce::jmin (barLeft, x), barRight = juce::jmax (barRight, x);
+
+            const bool inside = barLeft <= barRight && (float) barLeft >= std::floor (textLeft * scale)
+                                && (float) (barRight + 1) <= std::ceil ((textLeft + textWidth) * scale);
+            EXPECT_FALSE (inside) << slider.getName() << " \"" << label.getText() << "\" at " << scale << "x: bar " << barLeft << ".."
+                                  << barRight;
+        }
+
+        ++cells;
+    };
+
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* slider = dynamic_cast<corvant::PSlider*> (child); slider != nullptr && dynamic_cast<corvant::VUMeter*> (child) == nullptr
+                && slider->getSliderStyle() == juce::Slider::LinearBar && slider->getWidth() > slider->getHeight())
+            {
+                const auto index = slider->getProperties()["index"];
+
+                for (auto* sibling : c.getChildren())
+                    if (auto* label = dynamic_cast<juce::Label*> (sibling);
+                        label != nullptr && label->getProperties()["index"] == index && label->getBounds().contains (slider->getBounds()))
+                        checkCell (*slider, *label);
+            }
+
+            walk (*child);
+        }
+    };
+    walk (*editor);
+
+    EXPECT_GT (cells, 100);
+}
+
+// What the pictures showed: the arpeggiator's sort order squeezed into its box. The look draws a
+// box's text in its own combo-box font, whatever the description names, so each name of the
+// arpeggiator's choices fits the text area of its box at the font its label draws with (the
+// editor's scale transforms the laid-out text, so a fit at 1x is a fit at 2x).
+TEST (CorvantEditor, TheArpChoicesShowEveryNameUnsqueezed)
+{
+    EditorFixture f;
+    auto editor = f.open();
+    EditorFixture::paint (*editor);
+    auto* page = findNamed (*editor, "Arp page");
+    ASSERT_NE (page, nullptr);
+
+    for (const auto* row : { "Sound Arp Sort Order", "Sound Arp Note Mode" })
+    {
+        auto* box = findBound<corvant::MyComboBox> (*page, idOf (row));
+        ASSERT_NE (box, nullptr) << row;
+        juce::Label* label = nullptr;
+
+        for (auto* child : box->getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (child))
+                label = l;
+
+        ASSERT_NE (label, nullptr) << row;
+        const auto area = label->getLookAndFeel().getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds());
+        ASSERT_GT (box->getNumItems(), 2) << row;
+
+        for (int i = 0; i < box->getNumItems(); ++i)
+            EXPECT_LE (label->getFont().getStringWidthFloat (box->getItemText (i)), (float) area.getWidth())
+                << row << ": \"" << box->getItemText (i) << "\" in a box " << box->getWidth() << " wide";
+    }
+}
+
 // The converter's button shows only while the converter is available; it opens the converter
 // page, whose panel works on the process's converter.
 TEST (CorvantEditor, TheConverterButtonShowsOnlyWhereAvailableAndOpensTheConverterPage)
