@@ -4,6 +4,7 @@
 #include "utilities/GlobalSettings.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/platform/AtomicFileWriter.h"
+#include "utilities/platform/ChildFile.h"
 #include "utilities/platform/FileStamp.h"
 #include "utilities/platform/SpecialFolders.h"
 
@@ -45,7 +46,7 @@ juce::File targetInside (const juce::File& folder, const juce::String& path)
     if (contained.isEmpty())
         return {};
 
-    const auto target = folder.getChildFile (contained);
+    const auto target = childFile (folder, contained);
     return target.isAChildOf (folder) ? target : juce::File();
 }
 
@@ -76,16 +77,17 @@ juce::String unquoted (juce::String item)
 
 /** Copies one entry into its target in one step; false when the entry can't be read whole, is
     longer than it says, doesn't match its checksum, overruns the budget, or the file can't be
-    written. */
-bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::File& target, juce::int64& budget)
+    written inside the folder (links followed). */
+bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::File& target, const juce::File& folder,
+                 juce::int64& budget)
 {
     const auto* entry = zip.getEntry (index);
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
 
-    if (entry == nullptr || in == nullptr || ! target.getParentDirectory().createDirectory())
+    if (entry == nullptr || in == nullptr)
         return false;
 
-    AtomicFileWriter out (target);
+    AtomicFileWriter out (target, folder);
     juce::HeapBlock<char> buffer (copyBufferBytes);
     juce::int64 copied = 0;
     Crc32 checksum;
@@ -372,7 +374,7 @@ ContentInstaller::Outcome ContentInstaller::installFromKeys (juce::ZipFile& zip,
         if (name.endsWithChar ('/') || ! name.startsWithChar ('$'))
             continue;
 
-        juce::File target;
+        juce::File target, folder;
         const auto key = name.upToLastOccurrenceOf ("$", true, false);
 
         if (auto exact = destinations.find (key); exact != destinations.end())
@@ -383,21 +385,23 @@ ContentInstaller::Outcome ContentInstaller::installFromKeys (juce::ZipFile& zip,
                 rest = rest.substring (1);
 
             target = targetInside (exact->second, rest);
+            folder = exact->second;
         }
         else
         {
-            for (const auto& [prefix, folder] : destinations)
+            for (const auto& [prefix, prefixFolder] : destinations)
             {
                 if (name.startsWith (prefix))
                 {
-                    target = targetInside (folder, name.substring (prefix.length()).trimCharactersAtStart ("/"));
+                    target = targetInside (prefixFolder, name.substring (prefix.length()).trimCharactersAtStart ("/"));
+                    folder = prefixFolder;
                     break;
                 }
             }
         }
 
         if (target != juce::File())
-            plan.emplace_back (i, target);
+            plan.push_back ({ i, target, folder });
     }
 
     return writePlan (zip, directory, plan);
@@ -454,7 +458,7 @@ ContentInstaller::Outcome ContentInstaller::installFromManifest (juce::ZipFile& 
 
                 if (name.length() > prefix.length() && name.startsWith (prefix) && ! name.endsWithChar ('/'))
                     if (const auto target = targetInside (destination->second, name); target != juce::File())
-                        plan.emplace_back (i, target);
+                        plan.push_back ({ i, target, destination->second });
             }
         }
     }
@@ -466,8 +470,8 @@ ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const
 {
     juce::int64 declared = 0;
 
-    for (const auto& [index, target] : plan)
-        declared += juce::jmax ((juce::int64) 0, zip.getEntry (index)->uncompressedSize);
+    for (const auto& entry : plan)
+        declared += juce::jmax ((juce::int64) 0, zip.getEntry (entry.index)->uncompressedSize);
 
     if (declared > maxBytesPerPack)
         return Outcome::failed;
@@ -475,12 +479,12 @@ ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const
     auto budget = maxBytesPerPack;
     std::vector<juce::File> written;
 
-    for (const auto& [index, target] : plan)
+    for (const auto& entry : plan)
     {
         if (shouldStop())
             return Outcome::cancelled;
 
-        if (! writeEntry (zip, index, directory[(size_t) index].crc, target, budget))
+        if (! writeEntry (zip, entry.index, directory[(size_t) entry.index].crc, entry.target, entry.folder, budget))
         {
             // A damaged or cut pack leaves none of its files behind; it is tried again later.
             for (const auto& file : written)
@@ -489,7 +493,7 @@ ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const
             return Outcome::failed;
         }
 
-        written.push_back (target);
+        written.push_back (entry.target);
     }
 
     return Outcome::installed;

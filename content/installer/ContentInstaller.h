@@ -31,8 +31,9 @@ namespace brackvane_utilities
     "manifest.txt" at the archive's root (UTF-8 or marked UTF-16, at most 1 MiB) holds lines
     "key: item, item ..."; each item is a folder of the archive that is extracted, with its own
     folder level, into the key's folder. Names
-    are read with "\" taken as "/"; no entry reaches a file outside its folder, and the bytes one
-    pack may write are capped.
+    are read with "\" taken as "/", and each is a name ("~" is no home folder); no entry reaches
+    a file outside its folder, also not through a link, and the bytes one pack may write are
+    capped.
 
     Set up (destinations, callbacks, limits) on the message thread before the first startWorker;
     from then on the worker reads them without a lock. Callbacks run on the message thread and
@@ -103,7 +104,8 @@ public:
     void handleAsyncUpdate() override;
 
 private:
-    using Plan = std::vector<std::pair<int, juce::File>>; // entry index, target
+    struct PlannedEntry { int index; juce::File target, folder; }; // folder: the destination it stays in
+    using Plan = std::vector<PlannedEntry>;
     using Directory = std::vector<ZipCentralDirectory::Entry>; // entry i of the pack's juce::ZipFile
 
     /** Writes the planned entries, capped, each checked against its checksum; at the first
