@@ -8,6 +8,8 @@
 #include "utilities/platform/FileStamp.h"
 #include "utilities/platform/SpecialFolders.h"
 
+#include <cstdio>
+#include <map>
 #include <utility>
 
 namespace brackvane_utilities
@@ -75,11 +77,73 @@ juce::String unquoted (juce::String item)
     return item;
 }
 
+/** The files one pack has written so far, so that a pack that does not install whole leaves
+    every file as it was. A file that a pack replaces is first moved aside, hidden beside it, and
+    comes back when the pack fails; a file that a pack made is removed again. */
+class PackChanges
+{
+public:
+    /** Before a file is written: moves the file it replaces aside (once per pack, the first time
+        it is written). False when that fails, or a folder is in its place. */
+    bool setAside (const juce::File& file)
+    {
+        if (formers.count (file) != 0)
+            return true;
+
+        if (file.isDirectory())
+            return false;
+
+        juce::File former;
+
+        if (file.existsAsFile())
+        {
+            // Hidden and without the file's extension, so that a leftover (after a crash) is never taken for content.
+            do
+                former = childFile (file.getParentDirectory(), "." + file.getFileName() + ".former" + juce::String::toHexString (random.nextInt64()));
+            while (former.exists());
+
+            if (std::rename (file.getFullPathName().toRawUTF8(), former.getFullPathName().toRawUTF8()) != 0)
+                return false;
+        }
+
+        formers.emplace (file, former);
+        return true;
+    }
+
+    /** The pack failed or stopped: every file it replaced comes back, every file it made goes. */
+    void undo()
+    {
+        for (const auto& [file, former] : formers)
+        {
+            if (former != juce::File())
+                std::rename (former.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+            else
+                file.deleteFile();
+        }
+
+        formers.clear();
+    }
+
+    /** The pack is complete: the replaced files are dropped. */
+    void keep()
+    {
+        for (const auto& [file, former] : formers)
+            if (former != juce::File())
+                former.deleteFile();
+
+        formers.clear();
+    }
+
+private:
+    std::map<juce::File, juce::File> formers; // written file -> the file it replaced, none when it is new
+    juce::Random random;
+};
+
 /** Copies one entry into its target in one step; false when the entry can't be read whole, is
     longer than it says, doesn't match its checksum, overruns the budget, or the file can't be
     written inside the folder (links followed). */
 bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::File& target, const juce::File& folder,
-                 juce::int64& budget)
+                 juce::int64& budget, PackChanges& changes)
 {
     const auto* entry = zip.getEntry (index);
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
@@ -108,7 +172,8 @@ bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::Fi
     }
 
     budget -= copied;
-    return copied == entry->uncompressedSize && checksum.get() == crc && out.commit().wasOk();
+    return copied == entry->uncompressedSize && checksum.get() == crc && changes.setAside (out.getDestination())
+           && out.commit().wasOk();
 }
 } // namespace
 
@@ -477,25 +542,25 @@ ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const
         return Outcome::failed;
 
     auto budget = maxBytesPerPack;
-    std::vector<juce::File> written;
+    PackChanges changes;
 
     for (const auto& entry : plan)
     {
+        // A cancelled, damaged or cut pack leaves every file as it was; it is tried again later.
         if (shouldStop())
-            return Outcome::cancelled;
-
-        if (! writeEntry (zip, entry.index, directory[(size_t) entry.index].crc, entry.target, entry.folder, budget))
         {
-            // A damaged or cut pack leaves none of its files behind; it is tried again later.
-            for (const auto& file : written)
-                file.deleteFile();
-
-            return Outcome::failed;
+            changes.undo();
+            return Outcome::cancelled;
         }
 
-        written.push_back (entry.target);
+        if (! writeEntry (zip, entry.index, directory[(size_t) entry.index].crc, entry.target, entry.folder, budget, changes))
+        {
+            changes.undo();
+            return Outcome::failed;
+        }
     }
 
+    changes.keep();
     return Outcome::installed;
 }
 
