@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 #include <utility>
 
 namespace brackvane_utilities
@@ -78,13 +79,13 @@ juce::String unquoted (juce::String item)
 }
 
 /** The files one pack has written so far, so that a pack that does not install whole leaves
-    every file as it was. A file that a pack replaces is first moved aside, hidden beside it, and
-    comes back when the pack fails; a file that a pack made is removed again. */
+    every file as it was. A file that a pack replaces is first kept under a hidden name beside
+    it, and comes back when the pack fails; a file that a pack made is removed again. */
 class PackChanges
 {
 public:
-    /** Before a file is written: moves the file it replaces aside (once per pack, the first time
-        it is written). False when that fails, or a folder is in its place. */
+    /** Before a file is written: keeps the file it replaces (once per pack, the first time it
+        is written). False when that fails, or a folder is in its place. */
     bool setAside (const juce::File& file)
     {
         if (formers.count (file) != 0)
@@ -102,7 +103,9 @@ public:
                 former = childFile (file.getParentDirectory(), "." + file.getFileName() + ".former" + juce::String::toHexString (random.nextInt64()));
             while (former.exists());
 
-            if (std::rename (file.getFullPathName().toRawUTF8(), former.getFullPathName().toRawUTF8()) != 0)
+            // A second name for the same bytes: the file stays in place until the new one replaces it.
+            if (::link (file.getFullPathName().toRawUTF8(), former.getFullPathName().toRawUTF8()) != 0
+                && std::rename (file.getFullPathName().toRawUTF8(), former.getFullPathName().toRawUTF8()) != 0)
                 return false;
         }
 
