@@ -4,6 +4,7 @@
 #include "samples/ScrambledFileInputStream.h"
 #include "samples/ScrambledFileOutputStream.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/ChildFile.h"
 
 namespace Morvex
 {
@@ -102,8 +103,8 @@ bool SampleFileTypeRegistry::scrambleFile (juce::File& file, const juce::File& d
     if (input == nullptr)
         return false;
 
-    const auto target = destinationFolder.getChildFile (file.getFileNameWithoutExtension())
-                            .withFileExtension (extension);
+    const auto target = brackvane_utilities::childFile (destinationFolder, file.getFileNameWithoutExtension()
+                                                                    + (extension.startsWithChar ('.') ? "" : ".") + extension);
 
     std::unique_ptr<juce::FileOutputStream> output;
 

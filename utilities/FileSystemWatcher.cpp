@@ -5,6 +5,7 @@
 
 #include "FileSystemWatcher.h"
 
+#include "platform/ChildFile.h"
 #include "platform/DirectoryChangeReader.h"
 
 #include <unordered_set>
@@ -117,7 +118,7 @@ private:
 
         for (const auto& change : changes)
         {
-            Entry entry { folder.getChildFile (change.relativePath), toEvent (change.action) };
+            Entry entry { childFile (folder, change.relativePath), toEvent (change.action) };
 
             // One entry per path and kind until the next delivery.
             if (queued.insert (entry.file.getFullPathName() + "|" + juce::String ((int) entry.event)).second)

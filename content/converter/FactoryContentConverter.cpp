@@ -4,6 +4,7 @@
 #include "samples/SampleFileTypeRegistry.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/ChildFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -25,7 +26,7 @@ namespace
     void forEachSampleFile (const juce::File& from, const juce::File& to, Action&& action)
     {
         for (const auto& file : brackvane_utilities::findFilesRecursively (from, FactoryContentConverter::sampleWildcard))
-            action (file, to.getChildFile (file.getRelativePathFrom (from)));
+            action (file, brackvane_utilities::childFile (to, file.getRelativePathFrom (from)));
     }
 } // namespace
 
@@ -210,7 +211,7 @@ juce::StringArray FactoryContentConverter::copyPayload (const juce::String& dest
         if (! perform)
             continue;
 
-        const auto destination = juce::File (destinationRoot).getChildFile (library->folder).getChildFile (relativePath);
+        const auto destination = brackvane_utilities::childFile (juce::File (destinationRoot).getChildFile (library->folder), relativePath);
 
         if (! destination.getParentDirectory().createDirectory() || ! source.copyFileTo (destination))
             problems.add ("Error: copying " + source.getFullPathName() + " to " + destination.getFullPathName() + " failed");

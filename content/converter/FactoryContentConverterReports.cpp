@@ -7,6 +7,7 @@
 #include "samples/MultiSampleManager.h"
 #include "utilities/PlaceholderPaths.h"
 #include "utilities/TextHelpers.h"
+#include "utilities/platform/ChildFile.h"
 
 namespace corvant
 {
@@ -190,7 +191,7 @@ void FactoryContentConverter::checkMultiSampleFile (const juce::File& file)
     if (report.isEmpty())
         return;
 
-    auto target = file.withFileExtension ("txt");
+    auto target = brackvane_utilities::childFile (file.getParentDirectory(), file.getFileNameWithoutExtension() + ".txt");
 
     if (! target.hasWriteAccess())
     {

@@ -4,9 +4,13 @@
 #include "utilities/GlobalSettings.h"
 #include "utilities/TextHelpers.h"
 #include "utilities/platform/AtomicFileWriter.h"
+#include "utilities/platform/ChildFile.h"
 #include "utilities/platform/FileStamp.h"
 #include "utilities/platform/SpecialFolders.h"
 
+#include <cstdio>
+#include <map>
+#include <unistd.h>
 #include <utility>
 
 namespace brackvane_utilities
@@ -45,7 +49,7 @@ juce::File targetInside (const juce::File& folder, const juce::String& path)
     if (contained.isEmpty())
         return {};
 
-    const auto target = folder.getChildFile (contained);
+    const auto target = childFile (folder, contained);
     return target.isAChildOf (folder) ? target : juce::File();
 }
 
@@ -74,18 +78,83 @@ juce::String unquoted (juce::String item)
     return item;
 }
 
+/** The files one pack has written so far, so that a pack that does not install whole leaves
+    every file as it was. A file that a pack replaces is first kept under a hidden name beside
+    it, and comes back when the pack fails; a file that a pack made is removed again. */
+class PackChanges
+{
+public:
+    /** Before a file is written: keeps the file it replaces (once per pack, the first time it
+        is written). False when that fails, or a folder is in its place. */
+    bool setAside (const juce::File& file)
+    {
+        if (formers.count (file) != 0)
+            return true;
+
+        if (file.isDirectory())
+            return false;
+
+        juce::File former;
+
+        if (file.existsAsFile())
+        {
+            // Hidden and without the file's extension, so that a leftover (after a crash) is never taken for content.
+            do
+                former = childFile (file.getParentDirectory(), "." + file.getFileName() + ".former" + juce::String::toHexString (random.nextInt64()));
+            while (former.exists());
+
+            // A second name for the same bytes: the file stays in place until the new one replaces it.
+            if (::link (file.getFullPathName().toRawUTF8(), former.getFullPathName().toRawUTF8()) != 0
+                && std::rename (file.getFullPathName().toRawUTF8(), former.getFullPathName().toRawUTF8()) != 0)
+                return false;
+        }
+
+        formers.emplace (file, former);
+        return true;
+    }
+
+    /** The pack failed or stopped: every file it replaced comes back, every file it made goes. */
+    void undo()
+    {
+        for (const auto& [file, former] : formers)
+        {
+            if (former != juce::File())
+                std::rename (former.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+            else
+                file.deleteFile();
+        }
+
+        formers.clear();
+    }
+
+    /** The pack is complete: the replaced files are dropped. */
+    void keep()
+    {
+        for (const auto& [file, former] : formers)
+            if (former != juce::File())
+                former.deleteFile();
+
+        formers.clear();
+    }
+
+private:
+    std::map<juce::File, juce::File> formers; // written file -> the file it replaced, none when it is new
+    juce::Random random;
+};
+
 /** Copies one entry into its target in one step; false when the entry can't be read whole, is
     longer than it says, doesn't match its checksum, overruns the budget, or the file can't be
-    written. */
-bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::File& target, juce::int64& budget)
+    written inside the folder (links followed). */
+bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::File& target, const juce::File& folder,
+                 juce::int64& budget, PackChanges& changes)
 {
     const auto* entry = zip.getEntry (index);
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
 
-    if (entry == nullptr || in == nullptr || ! target.getParentDirectory().createDirectory())
+    if (entry == nullptr || in == nullptr)
         return false;
 
-    AtomicFileWriter out (target);
+    AtomicFileWriter out (target, folder);
     juce::HeapBlock<char> buffer (copyBufferBytes);
     juce::int64 copied = 0;
     Crc32 checksum;
@@ -106,7 +175,8 @@ bool writeEntry (juce::ZipFile& zip, int index, juce::uint32 crc, const juce::Fi
     }
 
     budget -= copied;
-    return copied == entry->uncompressedSize && checksum.get() == crc && out.commit().wasOk();
+    return copied == entry->uncompressedSize && checksum.get() == crc && changes.setAside (out.getDestination())
+           && out.commit().wasOk();
 }
 } // namespace
 
@@ -372,7 +442,7 @@ ContentInstaller::Outcome ContentInstaller::installFromKeys (juce::ZipFile& zip,
         if (name.endsWithChar ('/') || ! name.startsWithChar ('$'))
             continue;
 
-        juce::File target;
+        juce::File target, folder;
         const auto key = name.upToLastOccurrenceOf ("$", true, false);
 
         if (auto exact = destinations.find (key); exact != destinations.end())
@@ -383,21 +453,23 @@ ContentInstaller::Outcome ContentInstaller::installFromKeys (juce::ZipFile& zip,
                 rest = rest.substring (1);
 
             target = targetInside (exact->second, rest);
+            folder = exact->second;
         }
         else
         {
-            for (const auto& [prefix, folder] : destinations)
+            for (const auto& [prefix, prefixFolder] : destinations)
             {
                 if (name.startsWith (prefix))
                 {
-                    target = targetInside (folder, name.substring (prefix.length()).trimCharactersAtStart ("/"));
+                    target = targetInside (prefixFolder, name.substring (prefix.length()).trimCharactersAtStart ("/"));
+                    folder = prefixFolder;
                     break;
                 }
             }
         }
 
         if (target != juce::File())
-            plan.emplace_back (i, target);
+            plan.push_back ({ i, target, folder });
     }
 
     return writePlan (zip, directory, plan);
@@ -454,7 +526,7 @@ ContentInstaller::Outcome ContentInstaller::installFromManifest (juce::ZipFile& 
 
                 if (name.length() > prefix.length() && name.startsWith (prefix) && ! name.endsWithChar ('/'))
                     if (const auto target = targetInside (destination->second, name); target != juce::File())
-                        plan.emplace_back (i, target);
+                        plan.push_back ({ i, target, destination->second });
             }
         }
     }
@@ -466,32 +538,32 @@ ContentInstaller::Outcome ContentInstaller::writePlan (juce::ZipFile& zip, const
 {
     juce::int64 declared = 0;
 
-    for (const auto& [index, target] : plan)
-        declared += juce::jmax ((juce::int64) 0, zip.getEntry (index)->uncompressedSize);
+    for (const auto& entry : plan)
+        declared += juce::jmax ((juce::int64) 0, zip.getEntry (entry.index)->uncompressedSize);
 
     if (declared > maxBytesPerPack)
         return Outcome::failed;
 
     auto budget = maxBytesPerPack;
-    std::vector<juce::File> written;
+    PackChanges changes;
 
-    for (const auto& [index, target] : plan)
+    for (const auto& entry : plan)
     {
+        // A cancelled, damaged or cut pack leaves every file as it was; it is tried again later.
         if (shouldStop())
-            return Outcome::cancelled;
-
-        if (! writeEntry (zip, index, directory[(size_t) index].crc, target, budget))
         {
-            // A damaged or cut pack leaves none of its files behind; it is tried again later.
-            for (const auto& file : written)
-                file.deleteFile();
-
-            return Outcome::failed;
+            changes.undo();
+            return Outcome::cancelled;
         }
 
-        written.push_back (target);
+        if (! writeEntry (zip, entry.index, directory[(size_t) entry.index].crc, entry.target, entry.folder, budget, changes))
+        {
+            changes.undo();
+            return Outcome::failed;
+        }
     }
 
+    changes.keep();
     return Outcome::installed;
 }
 

@@ -22,17 +22,20 @@ namespace brackvane_utilities
     are installed. A pack in the content folder is deleted once it has installed completely; a
     queued pack is never deleted. A pack that can't be read, is cut short, holds an entry whose
     bytes don't match their checksum or whose name is not valid UTF-8, or whose files can't all
-    be written counts as failed and stays where it is for a later pass; the files it wrote in
-    that pass are removed again. Files in the content folder that are still growing (written in
-    the last settle time and changing) are left for a pass that follows soon after.
+    be written counts as failed and stays where it is for a later pass. A pack that fails or is
+    cancelled leaves every file as it was: the files it wrote are removed again and the files
+    they replaced are put back (they wait beside them, hidden, until the pack is complete).
+    Files in the content folder that are still growing (written in the last settle time and
+    changing) are left for a pass that follows soon after.
 
     Packs come in two layouts. Key layout: each entry names its destination by a key at its start
     ("$Vantor 2$/Samples/Piano/C3.wav"), and goes below the key's folder. Manifest layout: a
     "manifest.txt" at the archive's root (UTF-8 or marked UTF-16, at most 1 MiB) holds lines
     "key: item, item ..."; each item is a folder of the archive that is extracted, with its own
     folder level, into the key's folder. Names
-    are read with "\" taken as "/"; no entry reaches a file outside its folder, and the bytes one
-    pack may write are capped.
+    are read with "\" taken as "/", and each is a name ("~" is no home folder); no entry reaches
+    a file outside its folder, also not through a link, and the bytes one pack may write are
+    capped.
 
     Set up (destinations, callbacks, limits) on the message thread before the first startWorker;
     from then on the worker reads them without a lock. Callbacks run on the message thread and
@@ -102,12 +105,18 @@ public:
     void run() override;
     void handleAsyncUpdate() override;
 
+protected:
+    /** Whether the running pass stops: cancelled, or the worker asked to exit. Asked before each
+        entry of a pack (virtual so that a test can stop a pack between two entries). */
+    virtual bool shouldStop() const { return threadShouldExit() || cancelRequested.load(); }
+
 private:
-    using Plan = std::vector<std::pair<int, juce::File>>; // entry index, target
+    struct PlannedEntry { int index; juce::File target, folder; }; // folder: the destination it stays in
+    using Plan = std::vector<PlannedEntry>;
     using Directory = std::vector<ZipCentralDirectory::Entry>; // entry i of the pack's juce::ZipFile
 
-    /** Writes the planned entries, capped, each checked against its checksum; at the first
-        failure the files written so far are removed. */
+    /** Writes the planned entries, capped, each checked against its checksum; on a failure or a
+        stop every file is put back as it was before. */
     Outcome writePlan (juce::ZipFile& zip, const Directory& directory, const Plan& plan);
 
     /** One pass; true when a file was left because it was still growing. */
@@ -117,7 +126,6 @@ private:
         longer ago than that count at once); growing is set when one did not. */
     juce::Array<juce::File> completeFiles (const juce::Array<juce::File>& files, bool& growing);
 
-    bool shouldStop() const { return threadShouldExit() || cancelRequested.load(); }
     void deletePack (const juce::File& pack);
 
     Outcome installFromKeys (juce::ZipFile& zip, const Directory& directory);

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "presets/PresetIds.h"
+#include "support/TestFolders.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <initializer_list>
 #include <ostream>
 #include <utility>
-
-namespace juce
-{
-/** gtest shows string lists as their items. */
-inline void PrintTo (const StringArray& list, std::ostream* os)
-{
-    *os << "{ \"" << list.joinIntoString ("\", \"") << "\" }";
-}
-} // namespace juce
 
 namespace vantor_test
 {

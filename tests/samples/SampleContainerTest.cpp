@@ -160,6 +160,16 @@ TEST (SampleFileTypeRegistry, ScrambleFileWritesAContainerBesideTheSource)
     EXPECT_EQ (again, path);
     EXPECT_EQ (path.getLastModificationTime(), modified);
 
+    // Only the extension is replaced, and a name starting with "~" is a name in the folder.
+    for (const auto& [name, container] : { std::pair { "Kit.v2.wav", "Kit.v2.vantor2sample" }, std::pair { "~C3.wav", "~C3.vantor2sample" } })
+    {
+        auto named = juce::File (source.getParentDirectory().getFullPathName() + "/" + name);
+        ASSERT_TRUE (source.copyFileTo (named));
+        EXPECT_TRUE (registry.scrambleFile (named, target, "vantor2sample")) << name;
+        EXPECT_EQ (named.getFullPathName(), target.getFullPathName() + "/" + container);
+        EXPECT_TRUE (named.existsAsFile()) << name;
+    }
+
     auto none = root.getChildFile ("missing.wav");
     EXPECT_FALSE (registry.scrambleFile (none, target, "vantor2sample"));
     EXPECT_FALSE (registry.scrambleFile (path = source, target, ""));

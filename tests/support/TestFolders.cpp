@@ -23,4 +23,15 @@ juce::File makeTempFolder (const juce::String& hint)
     return folder;
 }
 
+juce::StringArray pathsBelow (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+        paths.add (entry.getFile().getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
+}
+
 } // namespace vantor_test

@@ -1,6 +1,7 @@
 #include "utilities/FileSystemWatcher.h"
 
 #include "support/MessageLoop.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,20 @@ TEST_F (WatchedFolder, WatchesSubfoldersIncludingNewOnes)
     // The new folder is watched from now on.
     ASSERT_TRUE (write (root.getChildFile ("new/inner/later.txt"), "z"));
     EXPECT_TRUE (waitFor ([&] { return listener.has ("created new/inner/later.txt"); }));
+}
+
+TEST_F (WatchedFolder, NamesStartingWithATildeAreFilesAndFoldersOfTheWatchedFolder)
+{
+    // "~" would be read from HOME: a folder of its own beside the watched one.
+    const vantor_test::ScopedEnv home ("HOME", vantor_test::makeTempFolder ("home").getFullPathName().toRawUTF8());
+    const juce::File tildeFolder (root.getFullPathName() + "/~");
+    ASSERT_TRUE (tildeFolder.createDirectory());
+    watch();
+
+    ASSERT_TRUE (write (juce::File (root.getFullPathName() + "/~C3.wav"), "c3"));
+    ASSERT_TRUE (write (juce::File (tildeFolder.getFullPathName() + "/inside.wav"), "x"));
+    EXPECT_TRUE (waitFor ([&] { return listener.has ("created ~C3.wav") && listener.has ("created ~/inside.wav"); }))
+        << listener.log.joinIntoString ("\n");
 }
 
 TEST_F (WatchedFolder, EveryDeliveryStartsWithOneFolderChangedEvenForSubfolderChanges)

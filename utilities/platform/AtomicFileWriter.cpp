@@ -1,5 +1,8 @@
 #include "AtomicFileWriter.h"
 
+#include "CanonicalFile.h"
+#include "ChildFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -25,6 +28,43 @@ bool sameFile (const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+/** The path with its folders resolved as the system resolves them, so that ".." after a link
+    means what it means to the system: the deepest of its folders that exists, with its links
+    followed, then the names below it that don't exist yet, each taken as a name. Nothing for a
+    relative path, or when one of the names still to be made is "..". */
+std::optional<juce::File> resolveFolders (const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+    {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+
+    auto slash = path.rfind ('/');
+    auto folder = slash == 0 ? std::string ("/") : path.substr (0, slash);
+    auto names = juce::String::fromUTF8 (path.c_str() + slash + 1);
+
+    for (;;)
+    {
+        if (char* real = ::realpath (folder.c_str(), nullptr))
+        {
+            const auto resolved = childFile (juce::File (juce::String::fromUTF8 (real)), names);
+            std::free (real);
+
+            if (resolved != juce::File())
+                return resolved;
+
+            errno = ENOENT;
+            return std::nullopt;
+        }
+
+        // Not there yet (or not readable): one folder up, this one's name joins those to be made.
+        slash = folder.rfind ('/');
+        names = juce::String::fromUTF8 (folder.c_str() + slash + 1) + "/" + names;
+        folder = slash == 0 ? std::string ("/") : folder.substr (0, slash);
+    }
+}
+
 /** The file that a write to `file` replaces: the file itself, or the end of its chain of symbolic
     links (which need not exist yet). Nothing on a loop of links (errno tells why). */
 std::optional<juce::File> followLinks (const juce::File& file)
@@ -36,21 +76,7 @@ std::optional<juce::File> followLinks (const juce::File& file)
         struct stat info;
 
         if (::lstat (path.c_str(), &info) != 0 || ! S_ISLNK (info.st_mode))
-        {
-            // The folder's physical path, so that ".." after a link means what it means to the system.
-            const auto slash = path.rfind ('/');
-            const auto folder = slash == 0 ? std::string ("/") : path.substr (0, slash);
-            const auto name = juce::String::fromUTF8 (path.c_str() + slash + 1);
-
-            if (char* real = ::realpath (folder.c_str(), nullptr))
-            {
-                const juce::File resolved (juce::String::fromUTF8 (real));
-                std::free (real);
-                return resolved.getChildFile (name);
-            }
-
-            return juce::File (juce::String::fromUTF8 (path.c_str())); // a folder that is still to be made
-        }
+            return resolveFolders (path);
 
         std::vector<char> buffer ((std::size_t) std::max<off_t> (info.st_size, 255) + 1);
         const auto length = ::readlink (path.c_str(), buffer.data(), buffer.size() - 1);
@@ -82,7 +108,7 @@ bool isTemporaryName (const std::string& name, const std::string& prefix)
 }
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter (const juce::File& file) : target (file)
+AtomicFileWriter::AtomicFileWriter (const juce::File& file, const juce::File& within) : target (file)
 {
     if (target == juce::File())
     {
@@ -100,6 +126,14 @@ AtomicFileWriter::AtomicFileWriter (const juce::File& file) : target (file)
     }
 
     destination = *resolved;
+
+    if (within != juce::File() && ! destination.isAChildOf (getCanonicalFile (within)))
+    {
+        status = juce::Result::fail ("Cannot write " + target.getFullPathName() + ": it leads to " + destination.getFullPathName()
+                                     + ", outside " + within.getFullPathName());
+        return;
+    }
+
     const auto folder = destination.getParentDirectory();
 
     if (const auto made = folder.createDirectory(); made.failed())

@@ -21,11 +21,16 @@ namespace brackvane_utilities
 
     The new file keeps the permission bits of the file it replaces; a new file gets 0666 less the
     process umask. Missing parent folders are created. Not thread-safe: one writer per thread.
+
+    Every name of the path is taken as it stands: a file named "~" or "~C3.wav" is that file in
+    its folder, never a home folder.
 */
 class AtomicFileWriter
 {
 public:
-    explicit AtomicFileWriter (const juce::File& target);
+    /** With a folder given as `within`, a target whose folders or links lead outside that folder
+        (both as the system resolves them) fails at once, before anything is made or written. */
+    explicit AtomicFileWriter (const juce::File& target, const juce::File& within = {});
     ~AtomicFileWriter();
 
     AtomicFileWriter (const AtomicFileWriter&) = delete;
@@ -39,6 +44,10 @@ public:
         temporary file could not be made or written, or the rename fails (the target is a folder,
         the folder is read-only ...); the message names the file and the reason. */
     juce::Result commit();
+
+    /** The file that commit() replaces: the target with its links and folders resolved (none
+        when they could not be followed). */
+    const juce::File& getDestination() const noexcept { return destination; }
 
     /** Writes the bytes and commits them in one call. */
     static juce::Result replaceFile (const juce::File& target, const void* data, std::size_t numBytes);

@@ -1,5 +1,7 @@
 #include "DirectoryChangeReader.h"
 
+#include "ChildFile.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -245,7 +247,7 @@ void DirectoryChangeReader::translate (const std::vector<RawEvent>& events, std:
 
 void DirectoryChangeReader::watchTree (const juce::String& relativeDir, std::vector<Change>* reportContentsTo)
 {
-    const auto dir = relativeDir.isEmpty() ? root : root.getChildFile (relativeDir);
+    const auto dir = childFile (root, relativeDir);
     const auto wd = ::inotify_add_watch (notifyFd, dir.getFullPathName().toRawUTF8(), watchMask);
 
     if (wd < 0)

@@ -191,11 +191,13 @@ TEST_F (FactoryContentConverterTest, PayloadCopiesUsedFilesOfRecognisedLibraries
     library.addSample ("public images", "Pack/default_about.png");
     library.addSample ("public samples", "unused.wav");
     const auto outside = library.addSample ("public sounds", "outside.wav");
+    ASSERT_TRUE (sample_test::writeWav (juce::File (library.folder ("public samples").getFullPathName() + "/~tom.wav"), 1, 64));
 
     const auto piano = library.folder ("public instruments").getChildFile ("Piano.vantor2inst");
     converter.prepareConversion();
 
     for (const juce::String key : { "[public samples]/Kit/kick.wav", "[public samples]/Own/snare.wav", "[public images]/Pack/default_about.png",
+                                    "[public samples]/~tom.wav", // a name, not a home folder
                                     "[public samples]/../public sounds/outside.wav", "[public sounds]/outside.wav" })
         converter.notePayloadFile (key, piano);
 
@@ -212,12 +214,13 @@ TEST_F (FactoryContentConverterTest, PayloadCopiesUsedFilesOfRecognisedLibraries
     EXPECT_TRUE (root.getChildFile ("Samples/Kit/kick.wav").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("Samples/Own/snare.wav").existsAsFile()) << "found under the private library";
     EXPECT_TRUE (root.getChildFile ("Images/Pack/default_about.png").existsAsFile());
+    EXPECT_TRUE (juce::File (root.getFullPathName() + "/Samples/~tom.wav").existsAsFile());
     EXPECT_FALSE (root.getChildFile ("Samples/unused.wav").exists());
     EXPECT_FALSE (library.root.getChildFile ("Payload/Pack/public sounds").exists());
 
     juce::Array<juce::File> copied;
     root.findChildFiles (copied, juce::File::findFiles, true);
-    EXPECT_EQ (copied.size(), 3);
+    EXPECT_EQ (copied.size(), 4);
 
     // The escaping path, another library's key and an absolute path are skipped and reported,
     // in the result and in the log.

@@ -2,6 +2,7 @@
 
 #include "content/installer/ContentInstaller.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,28 @@ struct Installer
     }
 };
 
+/** An installer that stops at the given check of shouldStop (counted from 1): a cancel that
+    arrives after the entries before it were written. */
+struct StoppingInstaller : ContentInstaller
+{
+    using ContentInstaller::ContentInstaller;
+
+    bool shouldStop() const override { return (stopAtCheck > 0 && ++checks >= stopAtCheck) || ContentInstaller::shouldStop(); }
+
+    int stopAtCheck = 0;
+    mutable int checks = 0;
+};
+
+/** Makes the folder the working folder for one scope, so that a file made at a relative path
+    lands where the test sees it. */
+struct ScopedWorkingFolder
+{
+    explicit ScopedWorkingFolder (const juce::File& folder) { folder.setAsCurrentWorkingDirectory(); }
+    ~ScopedWorkingFolder() { previous.setAsCurrentWorkingDirectory(); }
+
+    const juce::File previous = juce::File::getCurrentWorkingDirectory();
+};
+
 } // namespace
 
 //==============================================================================
@@ -96,6 +119,94 @@ TEST (ContentInstaller, KeyLayoutEntriesLandBelowTheirKeysFolderAndNeverOutsideI
                                                         "Vantor 2 Pads.content" }));
     EXPECT_EQ (f.instruments.getChildFile ("Pads/Old.vti").loadFileAsString(), "new");
     EXPECT_EQ (f.samples.getChildFile ("Piano/C3.wav").loadFileAsString(), "c3");
+}
+
+TEST (ContentInstaller, NamesStartingWithATildeAndLinksInALibraryWriteNothingOutsideTheLibraries)
+{
+    Installer f;
+
+    // "~" would be read from HOME: a home that does not exist yet, below the test's folder, which
+    // is the working folder too, so that a file made in a home or at a relative path shows below.
+    const vantor_test::ScopedEnv home ("HOME", f.root.getChildFile ("home").getFullPathName().toRawUTF8());
+    const ScopedWorkingFolder working (f.root);
+
+    // A folder in the samples library that links out of it, and an images library that is itself
+    // a link (to another disk, say).
+    const auto elsewhere = f.root.getChildFile ("Elsewhere"), movedImages = f.root.getChildFile ("Moved Images");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk() && movedImages.createDirectory().wasOk() && f.images.deleteRecursively());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (f.samples.getChildFile ("Linked"), false));
+    ASSERT_TRUE (movedImages.createSymbolicLink (f.images, false));
+
+    const auto tildes = writePack (f.root.getChildFile ("Vantor 2 Tildes.content"),
+                                   { { "$Vantor 2$/Samples/a/~", "tilde" },
+                                     { "$Vantor 2$/Samples/Piano/~C3.wav", "c3" },
+                                     { "$Vantor 2$/Samples/~D3.wav", "d3" },
+                                     { "$Vantor 2$/Images/Art/cover.png", "png" } });
+    const auto linked = writePack (f.root.getChildFile ("Vantor 2 Linked.content"),
+                                   { { "$Vantor 2$/Samples/Linked/x.wav", "x" }, { "$Vantor 2$/Samples/Linked/New/y.wav", "y" } });
+    const auto before = vantor_test::pathsBelow (f.root);
+
+    EXPECT_EQ (f.installer.installContentFile (tildes), Outcome::installed);
+    EXPECT_EQ (f.installer.installContentFile (linked), Outcome::failed);
+
+    juce::StringArray made, expected { "Libraries/Samples/a", "Libraries/Samples/a/~", "Libraries/Samples/Piano", "Libraries/Samples/Piano/~C3.wav",
+                                       "Libraries/Samples/~D3.wav", "Moved Images/Art", "Moved Images/Art/cover.png" };
+    expected.sort (false);
+
+    for (const auto& path : vantor_test::pathsBelow (f.root))
+        if (! before.contains (path))
+            made.add (path);
+
+    EXPECT_EQ (made, expected);
+    EXPECT_EQ (juce::File (f.samples.getFullPathName() + "/a/~").loadFileAsString(), "tilde");
+    EXPECT_EQ (juce::File (f.samples.getFullPathName() + "/Piano/~C3.wav").loadFileAsString(), "c3");
+}
+
+TEST (ContentInstaller, APackThatFailsOrIsCancelledLeavesEveryFileAsItWas)
+{
+    Installer f;
+    StoppingInstaller installer ({ product }, f.content);
+    installer.addDestination (samplesKey, f.samples);
+    installer.setPassesOnForeground (false);
+
+    const auto firstPack = writePack (f.root.getChildFile ("Vantor 2 Piano.content"),
+                                      { { "$Vantor 2$/Samples/Piano/C3.wav", "c3 of the first pack" },
+                                        { "$Vantor 2$/Samples/Piano/D3.wav", "d3 of the first pack" } });
+    ASSERT_EQ (installer.installContentFile (firstPack), Outcome::installed);
+    const auto installed = vantor_test::pathsBelow (f.samples);
+
+    // An update that replaces both files and adds one before its last entry; stored, so that a
+    // copy of it can be damaged in place.
+    const content_test::Entries update { { "$Vantor 2$/Samples/Piano/C3.wav", "c3 of the update" },
+                                         { "$Vantor 2$/Samples/Piano/E3.wav", "e3 of the update" },
+                                         { "$Vantor 2$/Samples/Piano/D3.wav", "d3 of the update" },
+                                         { "$Vantor 2$/Samples/Piano/F3.wav", "f3, intact" } };
+    const auto whole = writePack (f.root.getChildFile ("Vantor 2 Piano Update.content"), update, 0);
+    const auto damaged = writePack (f.root.getChildFile ("Vantor 2 Piano Damaged.content"), update, 0);
+    ASSERT_TRUE (content_test::replaceBytes (damaged, "f3, intact", "f3, broken"));
+
+    struct Case { const char* what; juce::File pack; int stopAtCheck; Outcome outcome; };
+
+    for (const auto& c : { Case { "damaged last entry", damaged, 0, Outcome::failed },
+                           Case { "cancelled before the last entry", whole, 4, Outcome::cancelled } })
+    {
+        installer.stopAtCheck = c.stopAtCheck;
+        installer.checks = 0;
+        EXPECT_EQ (installer.installContentFile (c.pack), c.outcome) << c.what;
+
+        // The former bytes, nothing new, and no temporary or set-aside file left.
+        EXPECT_EQ (f.samples.getChildFile ("Piano/C3.wav").loadFileAsString(), "c3 of the first pack") << c.what;
+        EXPECT_EQ (f.samples.getChildFile ("Piano/D3.wav").loadFileAsString(), "d3 of the first pack") << c.what;
+        EXPECT_EQ (vantor_test::pathsBelow (f.samples), installed) << c.what;
+    }
+
+    // Whole and not stopped, the update goes in and leaves nothing else behind.
+    installer.stopAtCheck = 0;
+    EXPECT_EQ (installer.installContentFile (whole), Outcome::installed);
+    EXPECT_EQ (f.samples.getChildFile ("Piano/C3.wav").loadFileAsString(), "c3 of the update");
+    EXPECT_EQ (f.samples.getChildFile ("Piano/D3.wav").loadFileAsString(), "d3 of the update");
+    EXPECT_EQ (vantor_test::pathsBelow (f.samples),
+               juce::StringArray ({ "Piano", "Piano/C3.wav", "Piano/D3.wav", "Piano/E3.wav", "Piano/F3.wav" }));
 }
 
 TEST (ContentInstaller, ManifestItemsExtractTheirFoldersIntoTheKeysFolder)

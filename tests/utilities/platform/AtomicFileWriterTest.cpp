@@ -1,9 +1,11 @@
 #include "utilities/platform/AtomicFileWriter.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -206,6 +208,32 @@ TEST (AtomicFileWriter, ASaveThroughALinkReplacesTheFileItPointsTo)
     ASSERT_EQ (::symlink (loopA.getFullPathName().toRawUTF8(), loopB.getFullPathName().toRawUTF8()), 0);
     EXPECT_TRUE (replaceWithText (loopA, "x").failed());
     EXPECT_TRUE (loopA.isSymbolicLink());
+}
+
+TEST (AtomicFileWriter, ANameStartingWithATildeIsAFileInItsFolderNeverAHomeFolder)
+{
+    const auto folder = vantor_test::makeTempFolder();
+    const vantor_test::ScopedEnv home ("HOME", folder.getChildFile ("home").getFullPathName().toRawUTF8());
+
+    for (const auto* name : { "~", "~C3.wav", "~nobody" })
+    {
+        // Spelled out: juce::File::getChildFile would read the name as a home folder itself.
+        const juce::File target (folder.getFullPathName() + "/" + name);
+        AtomicFileWriter writer (target);
+
+        // Checked before the commit, so that a wrong place (another user's home) is never written.
+        if (writer.getDestination() != target)
+        {
+            ADD_FAILURE() << name << " would replace " << writer.getDestination().getFullPathName();
+            continue;
+        }
+
+        ASSERT_TRUE (writer.write (name, std::strlen (name)));
+        EXPECT_TRUE (writer.commit().wasOk()) << name;
+        EXPECT_EQ (target.loadFileAsString(), name);
+    }
+
+    EXPECT_EQ (vantor_test::pathsBelow (folder), juce::StringArray ({ "~", "~C3.wav", "~nobody" }));
 }
 
 TEST (AtomicFileWriter, KeepsThePermissionsOfTheFileItReplaces)

@@ -1,4 +1,5 @@
 #include "utilities/platform/SpecialFolders.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -6,24 +7,7 @@
 #include <cstdlib>
 
 using brackvane_utilities::SpecialFolders;
-
-namespace
-{
-/** Sets an environment variable for one scope and restores it afterwards. */
-struct ScopedEnv
-{
-    ScopedEnv (const char* n, const char* value) : name (n)
-    {
-        if (const char* old = std::getenv (n)) { hadOld = true; oldValue = old; }
-        if (value != nullptr) ::setenv (n, value, 1); else ::unsetenv (n);
-    }
-    ~ScopedEnv() { if (hadOld) ::setenv (name, oldValue.c_str(), 1); else ::unsetenv (name); }
-
-    const char* name;
-    bool hadOld = false;
-    std::string oldValue;
-};
-} // namespace
+using vantor_test::ScopedEnv;
 
 TEST (SpecialFolders, RootMovesBothFoldersBelowIt)
 {
