@@ -6,6 +6,7 @@
 #include "samples/MultiSampleManager.h"
 #include "utilities/LibraryRegistry.h"
 #include "utilities/PlaceholderPaths.h"
+#include "utilities/platform/ChildFile.h"
 #include "utilities/platform/GuardedFileInputStream.h"
 
 #include <algorithm>
@@ -271,7 +272,7 @@ void SoundAndInstrumentFiles::showSaveDialog (const juce::String& title, const j
     const auto extension = brackvane_utilities::getLibraryExtension (library);
     auto start = lastFile.existsAsFile() ? lastFile.getParentDirectory() : lastFile;
 
-    saveChooser = std::make_unique<juce::FileChooser> (title + " " + name, start.getChildFile (name + "." + extension),
+    saveChooser = std::make_unique<juce::FileChooser> (title + " " + name, brackvane_utilities::childFile (start, name + "." + extension),
                                                        "*." + extension, true, false, controller.getEditorTopLevelComponent());
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,

@@ -8,6 +8,7 @@
 #include "utilities/BackgroundTasks.h"
 #include "utilities/FolderChooser.h"
 #include "utilities/PlaceholderPaths.h"
+#include "utilities/platform/ChildFile.h"
 
 namespace corvant
 {
@@ -56,7 +57,7 @@ namespace
     {
         for (const auto& file : source.findChildFiles (juce::File::findFiles, true))
         {
-            const auto copied = copy.getChildFile (file.getRelativePathFrom (source));
+            const auto copied = brackvane_utilities::childFile (copy, file.getRelativePathFrom (source));
 
             if (! copied.existsAsFile() || copied.getSize() != file.getSize())
                 return false;
@@ -193,7 +194,7 @@ bool FactoryContentConverterComponent::copyPayloadClicked()
         || controller == nullptr || ! juce::File::isAbsolutePath (payload))
         return false;
 
-    const auto root = juce::File (payload).getChildFile (pack).getChildFile ("$" + controller->getPluginName() + "$");
+    const auto root = brackvane_utilities::childFile (juce::File (payload), pack).getChildFile ("$" + controller->getPluginName() + "$");
     const auto instrumentsPath = instrumentsSelector.getPath();
     auto problems = std::make_shared<juce::StringArray>();
 

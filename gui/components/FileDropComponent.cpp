@@ -1,6 +1,7 @@
 #include "FileDropComponent.h"
 
 #include "utilities/BackgroundTasks.h"
+#include "utilities/platform/ChildFile.h"
 
 #include <mutex>
 #include <vector>
@@ -95,7 +96,7 @@ FileDropComponent::CopyPlan FileDropComponent::planFor (const juce::String& drop
     if (! accepts (plan.source) || plan.source.isAChildOf (folder) || isRefusedName (name))
         return plan;
 
-    plan.destination = folder.getChildFile (name);
+    plan.destination = brackvane_utilities::childFile (folder, name);
     plan.copy = plan.destination != plan.source;
     return plan;
 }

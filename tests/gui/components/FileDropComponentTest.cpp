@@ -143,6 +143,23 @@ TEST_F (FileDropTest, NamesThatAreNoFileNamesAreRefused)
     EXPECT_EQ (library.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
+// A name is a name: "~" and "~root" are files of the folder, never a home folder.
+TEST_F (FileDropTest, NamesStartingWithATildeAreCopiedIntoTheFolder)
+{
+    drop.setFileTypes ("*");
+
+    for (const char* name : { "~", "~root", "~Kick.wav" })
+    {
+        const juce::File source (outside.getFullPathName() + "/" + name);
+        ASSERT_TRUE (source.replaceWithText (name));
+        const auto expected = library.getFullPathName() + "/" + name;
+
+        EXPECT_EQ (drop.planFor (source.getFullPathName()).destination.getFullPathName(), expected) << name;
+        EXPECT_EQ (dropAndWait ({ source.getFullPathName() }), juce::StringArray (expected)) << name;
+        EXPECT_EQ (juce::File (expected).loadFileAsString(), name);
+    }
+}
+
 TEST_F (FileDropTest, InterestNeedsOneMatchingFile)
 {
     EXPECT_FALSE (drop.isInterestedInFileDrag ({ "/a/b.txt" }));
