@@ -29,6 +29,14 @@ void BlockValueTable::setRanges (std::vector<Range> newRanges)
     }
 }
 
+void BlockValueTable::forgetAll() noexcept
+{
+    for (std::size_t i = 0; i < numSlots; ++i)
+        values[i].store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+
+    resendAll();
+}
+
 std::int64_t BlockValueTable::slotOf (std::int32_t id) const noexcept
 {
     for (std::size_t r = 0; r < ranges.size(); ++r)

@@ -42,8 +42,12 @@ public:
         Any thread. */
     void resendAll() noexcept { resendPending.store (true, std::memory_order_relaxed); }
 
+    /** Every place becomes never stored, and its next value is delivered whatever was delivered
+        before (the values of an instrument that was replaced). Any thread; allocates nothing. */
+    void forgetAll() noexcept;
+
     /** Calls deliver (id, value) for every stored place whose value differs from the one last
-        delivered (every stored place after resendAll). The reader's thread only. */
+        delivered (every stored place after resendAll). One reader at a time. */
     template <typename Deliver>
     void collectChanged (Deliver&& deliver)
     {
@@ -59,7 +63,13 @@ public:
                 {
                     const float value = values[slot].load (std::memory_order_relaxed);
 
-                    if (value != value || (! all && value == delivered[slot])) // NaN: never stored
+                    if (value != value) // NaN: never stored, or forgotten
+                    {
+                        delivered[slot] = value;
+                        continue;
+                    }
+
+                    if (! all && value == delivered[slot])
                         continue;
 
                     delivered[slot] = value;

@@ -65,7 +65,12 @@ void AudioProcessor2::prepareToPlay (double sampleRate, int maximumBlockSize)
                               + mpeKeyboardState.getMaxMergeBytes();
     blockMidi.ensureSize ((std::size_t) (hostMidiBytes + keyboardBytes));
 
-    engineToHostQueue.clear();
+    {
+        const std::lock_guard<std::recursive_mutex> delivering (engineValuesLock);
+        engineToHostQueue.clear();
+        settleRestore();
+    }
+
     startTimer (50);
 }
 
@@ -192,14 +197,30 @@ void AudioProcessor2::drainHostValues()
             engineToHostQueue.push (id, value);
     };
 
+    announceRestoredSet();
     hostToEngineQueue.drainUnless (deliver, setPending);
 
     // A set that became ready meanwhile swaps now if it can, and what waited goes to it.
     if (setPending())
     {
         engine->setNextSet();
+        announceRestoredSet();
         hostToEngineQueue.drainUnless (deliver, setPending);
     }
+}
+
+void AudioProcessor2::announceRestoredSet() noexcept
+{
+    const auto restore = restoreBuilt.load();
+
+    // The restore's set was ready before its number was stored: while it is pending, the
+    // instrument before it still plays.
+    if (restore == restoreAnnounced.load (std::memory_order_relaxed) || engine->hasPendingInstrument())
+        return;
+
+    engine->getBlockValues().forgetAll();
+    restoreAnnounced.store (restore);
+    engineToHostQueue.push (restoreMarker, (float) restore);
 }
 
 int AudioProcessor2::midiBufferBytes (int eventSize) noexcept
@@ -235,19 +256,12 @@ void AudioProcessor2::getStateInformation (juce::MemoryBlock& destination)
     if (controller == nullptr)
         return;
 
-    // What the engine has taken and the timer has not yet handed on belongs in the state too. A
-    // host may save on a thread of its own (a module's messages then run on a thread of JUCE's):
-    // the message thread is held meanwhile.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // What the engine has taken and the timer has not yet handed on belongs in the state too. It
+    // is handed on here, on the host's thread: a host may save while its UI thread, which can be
+    // the module's message thread, waits for that save.
     {
+        const std::lock_guard<std::recursive_mutex> delivering (engineValuesLock);
         deliverEngineValues();
-    }
-    else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-    {
-        const juce::MessageManagerLock messageThread;
-
-        if (messageThread.lockWasGained())
-            deliverEngineValues();
     }
 
     controller->getStateInformation (destination);
@@ -255,10 +269,30 @@ void AudioProcessor2::getStateInformation (juce::MemoryBlock& destination)
 
 void AudioProcessor2::setStateInformation (const void* data, int size)
 {
+    // What the engine reported so far goes to the documents it is about; what it reports from here
+    // until the audio thread plays the restored instrument is about the one replaced.
+    std::uint32_t restore = 0;
+
+    {
+        const std::lock_guard<std::recursive_mutex> delivering (engineValuesLock);
+
+        if (controller != nullptr)
+            deliverEngineValues();
+
+        restore = restoresBegun = (restoresBegun + 1) & restoreNumberMask;
+    }
+
     hostToEngineQueue.clear();
 
     if (controller != nullptr)
         controller->setStateInformation (data, size);
+
+    // The restored set is ready now (or none is coming); a restore begun meanwhile stands for
+    // this one.
+    const std::lock_guard<std::recursive_mutex> delivering (engineValuesLock);
+
+    if (restore == restoresBegun)
+        restoreBuilt.store (restore);
 }
 
 //==============================================================================
@@ -408,17 +442,39 @@ void AudioProcessor2::deliverEngineChanges()
     if (controller == nullptr)
         return;
 
-    deliverEngineValues();
+    {
+        const std::lock_guard<std::recursive_mutex> delivering (engineValuesLock);
+        deliverEngineValues();
+    }
+
     showHostWritesToLinkedParameters();
 }
 
 void AudioProcessor2::deliverEngineValues()
 {
     const auto deliver = [this] (std::int32_t id, float value) { controller->audioProcessorParameterChanged (this, id, value); };
-    engineToHostQueue.drain (deliver);
 
-    if (engine != nullptr)
+    engineToHostQueue.drain ([&] (std::int32_t id, float value)
+                             {
+                                 if (id == restoreMarker)
+                                     restoreSeen = (std::uint32_t) value;
+                                 else if (restoreSeen == restoresBegun)
+                                     deliver (id, value);
+                             });
+
+    settleRestore();
+
+    if (restoreSeen == restoresBegun && engine != nullptr)
         engine->getBlockValues().collectChanged (deliver);
+}
+
+void AudioProcessor2::settleRestore()
+{
+    // Announced first, then marked: with the announcement seen and the queue empty, everything
+    // the audio thread reported before it has been taken.
+    if (restoreSeen != restoresBegun && restoreAnnounced.load() == restoresBegun
+        && engineToHostQueue.getNumWaiting() == 0)
+        restoreSeen = restoresBegun;
 }
 
 void AudioProcessor2::findLinkableParameters()

@@ -12,7 +12,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Morvex
@@ -29,10 +32,14 @@ class CorvantParameter;
     controller, and so the documents, from a 50 ms timer on the message thread: what must all
     arrive through the engine-to-host queue, the values reported every block (meters, displays,
     positions, load) as the latest of each from the engine's block-value table, only when changed.
-    The audio callback never writes a document. The same timer shows the blocks' MIDI on both
-    on-screen keyboards (their states grow as notes arrive and are guarded by JUCE's locks, so they
-    are never fed on the audio thread). The keyboards' own events reach the audio thread through
-    lock-free queues and are merged into a MIDI buffer of the processor's, sized in prepareToPlay.
+    The state calls hand the same on, on the host's thread, without waiting for the message
+    thread; one consumer at a time takes them, under a lock of their own. What the engine reports
+    from the start of a state restore until the audio thread plays the restored instrument is about
+    the instrument replaced and is dropped. The audio callback never writes a document. The same
+    timer shows the blocks' MIDI on both on-screen keyboards (their states grow as notes arrive and
+    are guarded by JUCE's locks, so they are never fed on the audio thread). The keyboards' own
+    events reach the audio thread through lock-free queues and are merged into a MIDI buffer of the
+    processor's, sized in prepareToPlay.
 
     One stereo output bus "Output", no input. A derived processor creates the engine, the
     controller and the host parameters.
@@ -145,9 +152,20 @@ protected:
 private:
     void timerCallback() override;
 
-    /** The engine-to-host queue, then the block values that changed, into the controller.
-        Message thread, with a controller. */
+    /** The engine-to-host queue, then the block values that changed, into the controller; what
+        was reported about an instrument a restore replaced is dropped. Any thread, under
+        engineValuesLock, with a controller. */
     void deliverEngineValues();
+
+    /** Under engineValuesLock, with nothing waiting in the engine-to-host queue: once the audio
+        thread has announced the latest restore, what it reports next is about the restored
+        instrument, also when the queue lost the marker (emptied, or full). */
+    void settleRestore();
+
+    /** Audio thread: once the instrument the latest restore built plays, forgets the block values
+        of the one before and marks in the engine-to-host queue where the restored one's reports
+        begin. Neither allocates nor waits. */
+    void announceRestoredSet() noexcept;
 
     /** A host write of one of two linked parameters is told to the host for the other. */
     void showHostWritesToLinkedParameters();
@@ -164,11 +182,24 @@ private:
     /** Marks a queued host write whose value the audio thread echoes (global ids stay far below). */
     static constexpr std::int32_t echoAfterApplying = 1 << 30;
 
+    /** The id of the engine-to-host entry that announces a restore (its number as the value); no
+        global id is negative. Restore numbers wrap within the integers a float holds exactly. */
+    static constexpr std::int32_t restoreMarker = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::uint32_t restoreNumberMask = 0xFFFFFF;
+
     /** What an event of eventSize bytes takes in a MidiBuffer. */
     static int midiBufferBytes (int eventSize) noexcept;
 
     ParameterChangeFifo hostToEngineQueue { queueSize };
     ParameterChangeFifo engineToHostQueue { queueSize };
+
+    // Every consumer of the engine-to-host queue and the block values holds it: the timer and the
+    // state calls. Recursive: a host may save from inside a notification of a delivery.
+    std::recursive_mutex engineValuesLock;
+    std::uint32_t restoresBegun = 0, restoreSeen = 0; // under engineValuesLock
+    std::atomic<std::uint32_t> restoreBuilt { 0 };     // the latest restore, once its instrument is built
+    std::atomic<std::uint32_t> restoreAnnounced { 0 }; // written by the audio thread
+
     std::unique_ptr<float*[]> inputChannels, outputChannels;
     double lastPpqPosition = -1.0;
     std::uint32_t lastTransportState = 0;

@@ -4,6 +4,7 @@
 #include "plugin/CorvantParameter.h"
 #include "support/AllocationCounter.h"
 #include "support/FifoWatchdog.h"
+#include "support/MessageLoop.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -723,6 +725,133 @@ TEST (CorvantAudioProcessor, AHostValueSetAfterARestoreWinsOverTheRestoreSwappin
 
     p.deliverEngineChanges();
     EXPECT_NEAR (p.getParameter (cutoff), later, 1.0e-6f);
+    p.releaseResources();
+}
+
+// A host may save on a thread of its own while its UI thread, which runs the module's messages,
+// waits for that save (a VST2 host holds its dispatch lock across both): the state call needs no
+// message thread, and it holds what the engine reported last, queued and per block.
+TEST (CorvantAudioProcessor, AStateSavedWhileTheMessageThreadWaitsForItReturnsWithWhatTheEngineReported)
+{
+    auto p = makeProcessor();
+    const int cutoff = globalId (soundPart, 0, 196);
+    const int position = globalId (instrumentPart, 0, CatalogueRows::instrumentModSeqPos);
+    const float echoed = p->getParameter (cutoff) > 0.5f ? 0.25f : 0.75f;
+    const float at = manager().normalise (position, 5.0f);
+    ASSERT_NE (p->getController()->getCurrentDocument()->getValue (position), at);
+
+    p->getEngine()->notifyParameterChanged (0, cutoff, echoed);
+    p->getEngine()->reportBlockValue (position, at);
+
+    std::promise<juce::MemoryBlock> saved;
+    auto state = saved.get_future();
+    std::thread host ([&]
+    {
+        juce::MemoryBlock block;
+        p->getStateInformation (block);
+        saved.set_value (block);
+    });
+
+    // This, the message thread, dispatches nothing until the save is back; should the save wait
+    // for it all the same, it is let through afterwards, so the test fails instead of hanging.
+    const auto back = [&] (int seconds)
+    { return state.wait_for (std::chrono::seconds (seconds)) == std::future_status::ready; };
+    const bool returned = back (20);
+
+    if (! returned)
+        vantor_test::runMessageLoopUntil ([&] { return back (0); }, 60000);
+
+    host.join();
+    ASSERT_TRUE (returned) << "the state call waited for the message thread";
+
+    const auto block = state.get();
+    auto restored = makeProcessor();
+    restored->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_NEAR (restored->getParameter (cutoff), echoed, 1.0e-5f);
+    EXPECT_EQ (restored->getController()->getCurrentDocument()->getValue (position), at);
+}
+
+// What the engine reported about the instrument a restore replaces, before the restore or while
+// the audio thread still plays that instrument, never reaches the restored documents: saved at
+// once, the state is the one restored. Once the restored instrument plays, its reports arrive.
+TEST (CorvantAudioProcessor, ReportsAboutTheInstrumentARestoreReplacesStayOutOfTheRestoredOne)
+{
+    struct Processor : CorvantAudioProcessor
+    {
+        Processor() : CorvantAudioProcessor (Configuration { "Vantor 2", true, false }) {}
+
+        void engineParameterChanged (std::int64_t time, std::int32_t id, float value) override
+        {
+            CorvantAudioProcessor::engineParameterChanged (time, id, value);
+
+            if (id == watched)
+                if (auto step = std::exchange (onReport, nullptr))
+                    step();
+        }
+
+        int watched = -1;
+        std::function<void()> onReport;
+    } p;
+
+    const int cutoff = globalId (soundPart, 0, 196);
+    const int position = globalId (instrumentPart, 0, CatalogueRows::instrumentModSeqPos);
+    p.prepareToPlay (48000.0, 64);
+    render (p, 64);
+
+    // A state as a restore leaves it (the first restore names the empty macros).
+    juce::MemoryBlock first, state;
+    p.getStateInformation (first);
+    p.setStateInformation (first.getData(), (int) first.getSize());
+    render (p, 64);
+    p.deliverEngineChanges();
+    p.getStateInformation (state);
+
+    const auto stored = [&] (int id) { return p.getController()->getCurrentDocument()->getValue (id); };
+    const float storedCutoff = stored (cutoff), storedPosition = stored (position);
+    const auto report = [&] (float real)
+    {
+        p.getEngine()->notifyParameterChanged (0, cutoff, storedCutoff > 0.5f ? 0.1f * real : 1.0f - 0.1f * real);
+        p.getEngine()->reportBlockValue (position, manager().normalise (position, real));
+    };
+
+    report (3.0f); // waiting when the restore begins
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    report (4.0f); // the restored instrument is not swapped in yet
+    p.deliverEngineChanges();
+
+    juce::MemoryBlock after;
+    p.getStateInformation (after);
+    EXPECT_EQ (after, state);
+
+    // The next block swaps the restored instrument in. The timer runs as the echo of a host write
+    // that instrument took arrives: none of the block values it finds are the former one's.
+    report (5.0f);
+    p.getParameters()[cutoff]->setValue (0.6f);
+    float positionAtSwap = -1.0f;
+    p.watched = cutoff;
+    p.onReport = [&]
+    {
+        p.deliverEngineChanges();
+        positionAtSwap = stored (position);
+    };
+
+    render (p, 64);
+    ASSERT_EQ (p.onReport, nullptr);
+    EXPECT_EQ (positionAtSwap, storedPosition);
+
+    p.deliverEngineChanges();
+    EXPECT_NEAR (p.getParameter (cutoff), 0.6f, 1.0e-6f);
+
+    // A host that prepares again after a block of the restored instrument empties the queue with
+    // the restore's mark in it: what the engine reports next still arrives.
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    render (p, 64);
+    p.releaseResources();
+    p.prepareToPlay (48000.0, 64);
+    p.getParameters()[cutoff]->setValue (0.4f);
+    render (p, 64);
+    p.deliverEngineChanges();
+    EXPECT_NEAR (p.getParameter (cutoff), 0.4f, 1.0e-6f);
     p.releaseResources();
 }
 

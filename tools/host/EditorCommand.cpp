@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 namespace vantor_host
@@ -479,6 +483,75 @@ bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& option
 
     XCloseDisplay (display);
     return ok;
+}
+
+bool saveWhileHeld (juce::AudioPluginInstance& instance, int index, float value, int limitMs, juce::MemoryBlock& state,
+                    juce::String& error)
+{
+    XSetErrorHandler (logXError);
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        error = "no display (run under xvfb-run)";
+        return false;
+    }
+
+    constexpr int blockSize = 256;
+    instance.prepareToPlay (48000.0, blockSize);
+    auto editor = openEditor (instance);
+
+    if (editor == nullptr || index < 0 || index >= instance.getParameters().size())
+    {
+        error = editor == nullptr ? "the plug-in has no editor" : "no parameter " + juce::String (index);
+        XCloseDisplay (display);
+        return false;
+    }
+
+    auto window = (::Window) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+    runMessagesUntil ([&] { return windowHasSize (display, window, editor->getWidth(), editor->getHeight()); }, stateLimitMs);
+    runMessages (500);
+
+    instance.getParameters()[index]->setValue (value);
+    juce::AudioBuffer<float> buffer (juce::jmax (2, instance.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool saved = false;
+
+    // The format's own state call, with this (the message) thread held until it returns: the
+    // module's messages, and the timer that hands the engine's values on, wait meanwhile.
+    const auto save = [&]
+    {
+        const juce::MessageManagerLock held;
+        instance.getStateInformation (state);
+        const std::lock_guard<std::mutex> lock (mutex);
+        saved = true;
+        returned.notify_all();
+    };
+
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+
+        if (! returned.wait_for (lock, std::chrono::milliseconds (limitMs), [&] { return saved; }))
+        {
+            std::cout << "state call returned: no" << std::endl;
+            std::_Exit (1);
+        }
+    });
+
+    std::thread saver (save);
+    runMessagesUntil ([&] { const std::lock_guard<std::mutex> lock (mutex); return saved; }, limitMs + 1000);
+    saver.join();
+    watchdog.join();
+
+    closeEditor (editor);
+    instance.releaseResources();
+    XCloseDisplay (display);
+    return true;
 }
 
 } // namespace vantor_host

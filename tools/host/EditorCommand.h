@@ -76,4 +76,13 @@ struct EditorReport
     throughout. False with a message when there is no display or no editor. */
 bool runEditor (juce::AudioPluginInstance& instance, const EditorOptions& options, EditorReport& report, juce::String& error);
 
+/** A host saving on a thread of its own while its UI thread waits for it: opens the instance's
+    editor (the module then runs its messages on this thread), has the engine take `value` for
+    parameter `index` in a block, then takes the state on another thread that holds this one
+    meanwhile. A save that waits for this thread never returns: when none has come back after
+    limitMs, the process ends at once with exit code 1. False with a message when there is no
+    display or no editor. */
+bool saveWhileHeld (juce::AudioPluginInstance& instance, int index, float value, int limitMs, juce::MemoryBlock& state,
+                    juce::String& error);
+
 } // namespace vantor_host

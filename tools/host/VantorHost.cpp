@@ -11,6 +11,7 @@
 //   vantor_host editor MODULE [--out PREFIX] [--size WxH] [--cycles N] [--click X,Y ...] [--page all|NAME,...] [--rest SECONDS]
 //                                                                                           (needs a display: xvfb-run)
 //   vantor_host layout DESCRIPTION [--out FILE] [--click X,Y | --drag X,Y,X2,Y2 ...]   (needs a display)
+//   vantor_host heldsave MODULE --parameter INDEX --value V [--limit SECONDS]     (needs a display)
 //
 // Options: --rate HZ, --block N[,N...] (blocks used in turn), --tail SECONDS,
 // --automation FILE (lines "sample index value"), --state-in FILE, --state-out FILE,
@@ -31,6 +32,9 @@
 // a temporary file. Without gestures the designer edits in the window (right-click for the menu;
 // the description's tree window beside it) and closing the window saves. --click and --drag
 // (points of the unscaled GUI) run in the order given, then the description is saved.
+// heldsave opens the editor, has the engine take the value in a block, then saves on a thread
+// that holds the message thread meanwhile (default limit 30 s), and gives the state to a second
+// instance: it prints whether the save returned and the value the second instance holds.
 // Results go to standard output as "key: value" lines or tab-separated rows; failures to
 // standard error with exit code 1.
 
@@ -474,6 +478,33 @@ int roundtrip (Host& host, const Arguments& args)
     return 0;
 }
 
+int heldSaveCommand (Host& host, const Arguments& args)
+{
+    juce::String error;
+    auto instance = host.createInstance (args.module, 48000.0, 256, error);
+
+    if (instance == nullptr)
+        return fail (error);
+
+    const int index = args.options["parameter"].getIntValue();
+    const float value = args.options["value"].getFloatValue();
+    const int limitSeconds = juce::jmax (1, args.options.getValue ("limit", "30").getIntValue());
+    juce::MemoryBlock state;
+
+    if (! saveWhileHeld (*instance, index, value, limitSeconds * 1000, state, error))
+        return fail (error);
+
+    auto restored = host.createInstance (args.module, 48000.0, 256, error);
+
+    if (restored == nullptr)
+        return fail (error);
+
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    std::cout << "state call returned: yes\nstate bytes: " << (int) state.getSize()
+              << "\nrestored value: " << restored->getParameters()[index]->getValue() << std::endl;
+    return 0;
+}
+
 int phraseCommand (const Arguments& args)
 {
     const auto file = args.module;
@@ -607,7 +638,7 @@ int main (int argc, char** argv)
     Arguments args;
 
     if (! parse (argc, argv, args))
-        return fail ("usage: vantor_host info|params|ids|texts|load|render|roundtrip|editor MODULE [--option value ...]\n"
+        return fail ("usage: vantor_host info|params|ids|texts|load|render|roundtrip|editor|heldsave MODULE [--option value ...]\n"
                      "       vantor_host layout DESCRIPTION [--out FILE] [--click X,Y | --drag X,Y,X2,Y2 ...]\n"
                      "       vantor_host phrase FILE.mid");
 
@@ -645,6 +676,8 @@ int main (int argc, char** argv)
         return editorCommand (host, args);
     if (args.command == "layout")
         return layoutCommand (args);
+    if (args.command == "heldsave")
+        return heldSaveCommand (host, args);
 
     return fail ("unknown command " + args.command);
 }

@@ -525,6 +525,29 @@ TEST (HostEndToEnd, DemoInstallsAndRendersThreeInstruments)
     home.deleteRecursively();
 }
 
+// A host saves on a thread of its own while its message thread, which runs the module's messages
+// once the editor is open, is held: the state call comes back, holding the value the engine took
+// in the block before, and a second instance restores that value, in both module formats.
+TEST (HostEndToEnd, AStateSavedWhileTheMessageThreadIsHeldReturnsWithTheEnginesValue)
+{
+    const juce::File xvfbRun ("/usr/bin/xvfb-run");
+    ASSERT_TRUE (xvfbRun.existsAsFile()) << "scripts/setup.sh installs xvfb";
+    auto& manager = *Morvex::CorvantParameterManager::getInstance();
+    const int cutoff = manager.getGlobalId (Morvex::CorvantParameterManager::soundPart, 0, 196);
+
+    for (const auto& module : { vst3, vst2 })
+    {
+        SCOPED_TRACE (module.getFileName());
+        const auto run = runProcess ({ xvfbRun.getFullPathName(), "-a", "-s", "-screen 0 2560x1920x24", VANTOR_HOST_PATH,
+                                       "heldsave", module.getFullPathName(), "--parameter", juce::String (cutoff),
+                                       "--value", "0.25" });
+        EXPECT_EQ (run.value ("state call returned"), "yes") << run.output;
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_GT (run.value ("state bytes").getIntValue(), 1000);
+        EXPECT_NEAR (run.value ("restored value").getFloatValue(), 0.25f, 1.0e-4f) << run.output;
+    }
+}
+
 // The editor on a virtual display: both pictures in the build folder, the window at its own and
 // at twice its size, then a hundred openings while audio renders without growing the heap.
 TEST (HostEndToEnd, TheEditorOpensAtBothScalesAndReopensWithoutLeaking)
