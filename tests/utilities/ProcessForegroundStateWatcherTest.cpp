@@ -1,39 +1,10 @@
 #include "utilities/ProcessForegroundStateWatcher.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace brackvane_utilities;
-
-namespace
-{
-/** Sets or clears an environment variable for the scope, restoring it afterwards. */
-struct ScopedEnvironment
-{
-    ScopedEnvironment (const char* nameToUse, const char* value) : name (nameToUse)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = old, hadValue = true;
-
-        set (value);
-    }
-
-    ~ScopedEnvironment() { set (hadValue ? previous.c_str() : nullptr); }
-
-    void set (const char* value)
-    {
-        if (value != nullptr)
-            ::setenv (name, value, 1);
-        else
-            ::unsetenv (name);
-    }
-
-    const char* name;
-    std::string previous;
-    bool hadValue = false;
-};
-} // namespace
+using vantor_test::ScopedEnv;
 
 TEST (ProcessForegroundStateWatcher, PollsOnlyWhileItHasAFunction)
 {
@@ -50,8 +21,8 @@ TEST (ProcessForegroundStateWatcher, PollsOnlyWhileItHasAFunction)
 
 TEST (ProcessForegroundStateWatcher, ReportsEachChangeOnceAndTrueWithoutAnyWindow)
 {
-    ScopedEnvironment wayland ("WAYLAND_DISPLAY", nullptr);
-    ScopedEnvironment display ("DISPLAY", nullptr);
+    ScopedEnv wayland ("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv display ("DISPLAY", nullptr);
 
     ProcessForegroundStateWatcher watcher;
     std::vector<bool> reports;
@@ -63,7 +34,7 @@ TEST (ProcessForegroundStateWatcher, ReportsEachChangeOnceAndTrueWithoutAnyWindo
     EXPECT_EQ (reports, std::vector<bool> { true });
 
     // A display where none of this process's windows has the focus.
-    display.set (":99");
+    const ScopedEnv someDisplay ("DISPLAY", ":99");
     watcher.timerCallback();
     watcher.timerCallback();
     EXPECT_EQ (reports, (std::vector<bool> { true, false }));
